@@ -114,6 +114,14 @@ std::string_view without_trailing_blanks(std::string_view s) {
 
 }  // namespace
 
+Decoded decode_at(std::string_view s, std::size_t offset) {
+  std::size_t n = sequence_length(s, offset);
+  if (n == 0) return {std::nullopt, 1};
+  return {decode(s, offset, n), n};
+}
+
+void append_utf8(std::string& out, char32_t code_point) { encode(code_point, out); }
+
 std::size_t length(std::string_view s) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < s.size(); i += char_size(s, i)) ++count;
