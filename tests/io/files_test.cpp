@@ -81,15 +81,15 @@ TEST(Files, AppendsWholeLines) {
 
 TEST(Files, CopiesMovesAndDeletes) {
   test::TempFolder disk;
-  const std::string original = disk.write("Davka.txt", "DAVKA_OD=01.03.2024");
+  const std::string control_file = disk.write("Davka.txt", "DAVKA_OD=01.03.2024");
   const std::string copy = disk / "copy.txt";
   disk.write("copy.txt", "old content that is longer");
-  copy_file(original, copy);
+  copy_file(control_file, copy);
   EXPECT_EQ(read_file(copy), "DAVKA_OD=01.03.2024");
 
   const std::string archived = disk.make_folder("archiv") + "/20240317_0805.txt";
-  move_file(original, archived);
-  EXPECT_FALSE(exists(original));
+  move_file(control_file, archived);
+  EXPECT_FALSE(exists(control_file));
   EXPECT_EQ(read_file(archived), "DAVKA_OD=01.03.2024");
 
   EXPECT_TRUE(delete_file(copy));
