@@ -13,10 +13,10 @@
 namespace dilna::schema {
 
 inline constexpr std::array stored_tables = {
-    fi_hlav::table,  fi_radky::table, fi_karty::table, fi_hobj::table,  fi_guid::table,  fi_plat::table,
-    fi_polo::table,  afi_plat::table, afi_polo::table, fi_fina::table,  fi_banky::table, fi_parov::table,
-    fi_zaloh::table, uc_hlav::table,  uc_radky::table, uc_osno::table,  stav_sys::table, uc_nast::table,
-    zmeny::table,    id_nuvel::table, ci_polo::table,  polozky::table,  csmeny_f::table, fi_plat_et::table,
+    fi_hlav::table,  fi_radky::table, fi_karty::table, fi_hobj::table, fi_guid::table,  fi_plat::table,
+    fi_polo::table,  afi_plat::table, afi_polo::table, fi_fina::table, fi_banky::table, fi_parov::table,
+    fi_zaloh::table, uc_hlav::table,  uc_radky::table, uc_osno::table, stav_sys::table, uc_nast::table,
+    zmeny::table,    id_nuvel::table, ci_polo::table,  polozky::table, csmeny_f::table, fi_plat_et::table,
 };
 
 // Work cursors with a fixed layout, for tests and for creating them.

@@ -7,31 +7,31 @@ namespace dilna {
 
 // Cash-document header (subsystem "POK"); fields named like those of fi_hlav take their widths.
 namespace fi_plat {
-inline constexpr Field<Int> id_radek{"id_radek", 11};     // own id, assigned on append
-inline constexpr Field<Int> id_doklad{"id_doklad", 11};   // document id = its running-balance line's id
+inline constexpr Field<Int> id_radek{"id_radek", 11};       // own id, assigned on append
+inline constexpr Field<Int> id_doklad{"id_doklad", 11};     // document id = its running-balance line's id
 inline constexpr Field<Text> cid_doklad{"cid_doklad", 40};  // text id of the document, set by the suite
 inline constexpr Field<Text> subsystem{"subsystem", 3};
-inline constexpr Field<Text> ucet{"ucet", 9};             // cash-desk account (code list 101)
-inline constexpr Field<Date> datum{"datum"};              // date of the document
-inline constexpr Field<Int> p_plat_dne{"p_plat_dne", 11};  // order within its desk and day
-inline constexpr Field<Text> cis_doklad{"cis_doklad", 20};  // document number ("New..." until numbered)
-inline constexpr Field<Text> evc_dok{"evc_dok", 30};      // registration number of the document
-inline constexpr Field<Int> id_rady{"id_rady", 11};       // number series
-inline constexpr Field<Int> cis_radek{"cis_radek", 11};   // written as 0
+inline constexpr Field<Text> ucet{"ucet", 9};                // cash-desk account (code list 101)
+inline constexpr Field<Date> datum{"datum"};                 // date of the document
+inline constexpr Field<Int> p_plat_dne{"p_plat_dne", 11};    // order within its desk and day
+inline constexpr Field<Text> cis_doklad{"cis_doklad", 20};   // document number ("New..." until numbered)
+inline constexpr Field<Text> evc_dok{"evc_dok", 30};         // registration number of the document
+inline constexpr Field<Int> id_rady{"id_rady", 11};          // number series
+inline constexpr Field<Int> cis_radek{"cis_radek", 11};      // written as 0
 inline constexpr Field<Text> druh_platby{"druh_platby", 1};  // P receipt, V expense
-inline constexpr Field<Text> typ_dok{"typ_dok", 1};       // F final document, Z advance
-inline constexpr Field<Text> dan_udaj{"dan_udaj", 1};     // D tax document, N non-tax
-inline constexpr Field<Text> zarazeni{"zarazeni", 20};    // classification (code list 106)
-inline constexpr Field<Text> ucel{"ucel", 70};            // purpose
-inline constexpr Field<Text> poznamka{"poznamka", 80};    // note; may carry a whole receipt id
+inline constexpr Field<Text> typ_dok{"typ_dok", 1};          // F final document, Z advance
+inline constexpr Field<Text> dan_udaj{"dan_udaj", 1};        // D tax document, N non-tax
+inline constexpr Field<Text> zarazeni{"zarazeni", 20};       // classification (code list 106)
+inline constexpr Field<Text> ucel{"ucel", 70};               // purpose
+inline constexpr Field<Text> poznamka{"poznamka", 80};       // note; may carry a whole receipt id
 inline constexpr Field<Text> varib_sym{"varib_sym", 15};
 inline constexpr Field<Text> konst_sym{"konst_sym", 15};
 inline constexpr Field<Text> cis_u_plat{"cis_u_plat", 20};
 inline constexpr Field<Text> smer_k_ban{"smer_k_ban", 4};
-inline constexpr Field<Decimal> cast_cel{"cast_cel", 12, 2};  // gross total
-inline constexpr Field<Decimal> cast_b_d{"cast_b_d", 12, 2};  // total without VAT
-inline constexpr Field<Decimal> cast_dane{"cast_dane", 12, 2};  // total VAT
-inline constexpr Field<Decimal> dph_proc{"dph_proc", 12, 2};  // VAT rate
+inline constexpr Field<Decimal> cast_cel{"cast_cel", 12, 2};      // gross total
+inline constexpr Field<Decimal> cast_b_d{"cast_b_d", 12, 2};      // total without VAT
+inline constexpr Field<Decimal> cast_dane{"cast_dane", 12, 2};    // total VAT
+inline constexpr Field<Decimal> dph_proc{"dph_proc", 12, 2};      // VAT rate
 inline constexpr Field<Decimal> cast_karta{"cast_karta", 12, 2};  // part paid by card
 inline constexpr Field<Decimal> cast_sek{"cast_sek", 12, 2};      // part paid by cheque
 inline constexpr Field<Decimal> cast_strav{"cast_strav", 12, 2};  // part paid by meal vouchers
@@ -56,23 +56,23 @@ inline constexpr Field<Int> fyz_osoba{"fyz_osoba", 11};
 inline constexpr Field<bool> externi{"externi"};
 inline constexpr Field<bool> stornovany{"stornovany"};  // reversed by a storno document
 inline constexpr Field<bool> zauctovano{"zauctovano"};  // posted to the general ledger
-inline constexpr Field<Int> fiskal{"fiskal", 11};        // id of the EET submission row
-inline constexpr Field<Text> guid{"guid", 80};           // receipt id returned by the fiscal device
+inline constexpr Field<Int> fiskal{"fiskal", 11};       // id of the EET submission row
+inline constexpr Field<Text> guid{"guid", 80};          // receipt id returned by the fiscal device
 inline constexpr Field<Int> uzi_id{"uzi_id", 11};
 inline constexpr Field<DateTime> uzi_dat{"uzi_dat"};
-inline constexpr Field<Text> zavod{"zavod", 1};          // plant
+inline constexpr Field<Text> zavod{"zavod", 1};  // plant
 
 inline constexpr Tag ID_DOKLAD{"ID_DOKLAD", id_doklad};
 inline constexpr Tag CIS_DOKLAD{"CIS_DOKLAD", trimmed(cis_doklad)};
 inline constexpr Tag SS_UC_D_CI{"SS_UC_D_CI", subsystem, ucet, datum, p_plat_dne, cis_doklad};
 
 inline constexpr FieldInfo fields[] = {
-    id_radek,  id_doklad,  cid_doklad, subsystem, ucet,      datum,      p_plat_dne, cis_doklad, evc_dok,  id_rady,
-    cis_radek, druh_platby, typ_dok,   dan_udaj,  zarazeni,  ucel,       poznamka,   varib_sym,  konst_sym, cis_u_plat,
-    smer_k_ban, cast_cel,  cast_b_d,   cast_dane, dph_proc,  cast_karta, cast_sek,   cast_strav, mena,     kurz,
-    jednotka,  cast_kc_z,  kurz_ban,   dat_ucto,  dat_dane,  id_organ,   ico,        dic,        naz_1,    naz_2,
-    ulice1,    ulice2,     psc,        misto,     stat,      fyz_osoba,  externi,    stornovany, zauctovano, fiskal,
-    guid,      uzi_id,     uzi_dat,    zavod};
+    id_radek,   id_doklad,  cid_doklad,  subsystem,  ucet,      datum,     p_plat_dne, cis_doklad, evc_dok,
+    id_rady,    cis_radek,  druh_platby, typ_dok,    dan_udaj,  zarazeni,  ucel,       poznamka,   varib_sym,
+    konst_sym,  cis_u_plat, smer_k_ban,  cast_cel,   cast_b_d,  cast_dane, dph_proc,   cast_karta, cast_sek,
+    cast_strav, mena,       kurz,        jednotka,   cast_kc_z, kurz_ban,  dat_ucto,   dat_dane,   id_organ,
+    ico,        dic,        naz_1,       naz_2,      ulice1,    ulice2,    psc,        misto,      stat,
+    fyz_osoba,  externi,    stornovany,  zauctovano, fiskal,    guid,      uzi_id,     uzi_dat,    zavod};
 inline constexpr Tag tags[] = {ID_DOKLAD, CIS_DOKLAD, SS_UC_D_CI};
 inline constexpr TableDef table{"fi_plat", fields, tags, "id_radek"};
 }  // namespace fi_plat
@@ -122,10 +122,10 @@ inline constexpr Tag FA_SS_RAD{"FA_SS_RAD", as_text(id_fak), subsystem, as_text(
 inline constexpr Tag KAL_ID_FAK{"KAL_ID_FAK", kalkul_vz, as_text(id_fak)};
 
 inline constexpr FieldInfo fields[] = {
-    id_radek,  id_fak,    subsystem, cis_dok,  cis_radku, druh_radku, dat_ucto, pol_cislo, pol_text,     tj,
-    mnozstvi,  cena_jed,  cast_b_d,  cast_dph, cast_cm,   dph_proc,   dph_kod,  ucet_pol,  ucet_dph,     ucet_pom,
-    zavod,     stredisko, zakazka,   kalkul_vz, druh_rad, id_apl,     kurz,     sklad,     id_poloz_skl, v_id,
-    id_ukol,   vin_kod,   spz_kod,   dat_zd_pl, evc_dok,  parov_sym,  parov_dat};
+    id_radek, id_fak,    subsystem, cis_dok,   cis_radku, druh_radku, dat_ucto, pol_cislo, pol_text,     tj,
+    mnozstvi, cena_jed,  cast_b_d,  cast_dph,  cast_cm,   dph_proc,   dph_kod,  ucet_pol,  ucet_dph,     ucet_pom,
+    zavod,    stredisko, zakazka,   kalkul_vz, druh_rad,  id_apl,     kurz,     sklad,     id_poloz_skl, v_id,
+    id_ukol,  vin_kod,   spz_kod,   dat_zd_pl, evc_dok,   parov_sym,  parov_dat};
 inline constexpr Tag tags[] = {ID_FAK, FA_SS_RAD, KAL_ID_FAK};
 inline constexpr TableDef table{"fi_polo", fields, tags, "id_radek"};
 }  // namespace fi_polo
@@ -158,9 +158,9 @@ namespace fi_fina {
 inline constexpr Field<Int> id_doklad{"id_doklad", 11};  // the cash document's id, assigned on append
 inline constexpr Field<Text> cis_doklad{"cis_doklad", 20};
 inline constexpr Field<Text> subsystem{"subsystem", 3};
-inline constexpr Field<Text> ucet{"ucet", 9};            // the desk's account
+inline constexpr Field<Text> ucet{"ucet", 9};  // the desk's account
 inline constexpr Field<Date> datum{"datum"};
-inline constexpr Field<Int> p_plat_dne{"p_plat_dne", 11};  // position among the desk's lines of the day
+inline constexpr Field<Int> p_plat_dne{"p_plat_dne", 11};         // position among the desk's lines of the day
 inline constexpr Field<Decimal> poc_stav{"poc_stav", 14, 2};      // opening balance
 inline constexpr Field<Decimal> pri_kredit{"pri_kredit", 14, 2};  // receipt
 inline constexpr Field<Decimal> vyd_debet{"vyd_debet", 14, 2};    // expense
@@ -175,8 +175,8 @@ inline constexpr TableDef table{"fi_fina", fields, tags, "id_doklad"};
 
 // Bank accounts of the ledger, read only.
 namespace fi_banky {
-inline constexpr Field<Text> ba_ucet{"ba_ucet", 9};   // ledger account of the bank account
-inline constexpr Field<Text> ba_mena{"ba_mena", 5};   // its currency, empty for the home currency
+inline constexpr Field<Text> ba_ucet{"ba_ucet", 9};    // ledger account of the bank account
+inline constexpr Field<Text> ba_mena{"ba_mena", 5};    // its currency, empty for the home currency
 inline constexpr Field<Int> id_banka{"id_banka", 11};  // matching account on the company card
 inline constexpr FieldInfo fields[] = {ba_ucet, ba_mena, id_banka};
 inline constexpr TableDef table{"fi_banky", fields};

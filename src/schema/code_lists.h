@@ -6,7 +6,7 @@ namespace dilna {
 
 // Code lists: rows of every list, by list number and code.
 namespace ci_polo {
-inline constexpr Field<Int> cislo_ci{"cislo_ci", 11};  // number of the list
+inline constexpr Field<Int> cislo_ci{"cislo_ci", 11};   // number of the list
 inline constexpr Field<Text> cislo_po{"cislo_po", 20};  // code
 inline constexpr Field<Text> nazev_po{"nazev_po", 60};  // name
 inline constexpr Field<Text> popis{"popis", 100};       // description
@@ -66,13 +66,13 @@ inline constexpr TableDef table{"xxxCis_13", xxcis_13::fields, xxcis_13::tags};
 
 // Item catalogue; the advance items "9996" to "9999" always exist.
 namespace polozky {
-inline constexpr Field<Text> cis_polo{"cis_polo", 15};  // item number, searched by its numeric value
-inline constexpr Field<Text> naz_polo{"naz_polo", 40};  // name
-inline constexpr Field<Text> ucet_polo{"ucet_polo", 9};  // account
-inline constexpr Field<Text> ucet_dph{"ucet_dph", 9};    // VAT account
+inline constexpr Field<Text> cis_polo{"cis_polo", 15};        // item number, searched by its numeric value
+inline constexpr Field<Text> naz_polo{"naz_polo", 40};        // name
+inline constexpr Field<Text> ucet_polo{"ucet_polo", 9};       // account
+inline constexpr Field<Text> ucet_dph{"ucet_dph", 9};         // VAT account
 inline constexpr Field<Decimal> dph_proc{"dph_proc", 12, 2};  // VAT rate
-inline constexpr Field<Text> zavod_polo{"zavod_polo", 1};  // plant
-inline constexpr Field<Text> stred_polo{"stred_polo", 7};  // cost centre
+inline constexpr Field<Text> zavod_polo{"zavod_polo", 1};     // plant
+inline constexpr Field<Text> stred_polo{"stred_polo", 7};     // cost centre
 inline constexpr Tag CIS_POLO{"CIS_POLO", numeric_value(cis_polo)};
 inline constexpr FieldInfo fields[] = {cis_polo, naz_polo, ucet_polo, ucet_dph, dph_proc, zavod_polo, stred_polo};
 inline constexpr Tag tags[] = {CIS_POLO};
@@ -81,11 +81,11 @@ inline constexpr TableDef table{"polozky", fields, tags};
 
 // Currency list of the company's shared free folder.
 namespace csmeny_f {
-inline constexpr Field<Text> me_kod{"me_kod", 5};        // currency code
+inline constexpr Field<Text> me_kod{"me_kod", 5};  // currency code
 inline constexpr Field<Text> me_symbol{"me_symbol", 5};
-inline constexpr Field<Text> me_nazev{"me_nazev", 30};   // name
-inline constexpr Field<Int> me_ord{"me_ord", 11};        // order
-inline constexpr Field<Int> me_jedn{"me_jedn", 4};       // units the rate refers to
+inline constexpr Field<Text> me_nazev{"me_nazev", 30};      // name
+inline constexpr Field<Int> me_ord{"me_ord", 11};           // order
+inline constexpr Field<Int> me_jedn{"me_jedn", 4};          // units the rate refers to
 inline constexpr Field<Decimal> me_kurz{"me_kurz", 10, 4};  // rate
 inline constexpr FieldInfo fields[] = {me_kod, me_symbol, me_nazev, me_ord, me_jedn, me_kurz};
 inline constexpr TableDef table{"csmeny_f", fields};

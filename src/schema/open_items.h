@@ -6,15 +6,15 @@
 namespace dilna {
 
 namespace fi_parov {
-inline constexpr Field<Int> id_radek{"id_radek", 11};  // row id, assigned on append
-inline constexpr Field<Text> ucet{"ucet", 9};          // the document's receivable account
-inline constexpr Field<Text> strana{"strana", 1};      // side: M debit
+inline constexpr Field<Int> id_radek{"id_radek", 11};        // row id, assigned on append
+inline constexpr Field<Text> ucet{"ucet", 9};                // the document's receivable account
+inline constexpr Field<Text> strana{"strana", 1};            // side: M debit
 inline constexpr Field<Int> id_doklad_1{"id_doklad_1", 11};  // the document that opens the item
 inline constexpr Field<Text> subsystem_1{"subsystem_1", 3};
 inline constexpr Field<Text> doklad_1{"doklad_1", 20};
-inline constexpr Field<Date> datum_1{"datum_1"};             // its issue date
+inline constexpr Field<Date> datum_1{"datum_1"};  // its issue date
 inline constexpr Field<Text> varib_sym{"varib_sym", 15};
-inline constexpr Field<Decimal> castka{"castka", 12, 2};      // still open before this row's payment
+inline constexpr Field<Decimal> castka{"castka", 12, 2};  // still open before this row's payment
 inline constexpr Field<Decimal> castkacm{"castkacm", 12, 2};
 inline constexpr Field<Decimal> splaceno{"splaceno", 12, 2};  // amount this row pays
 inline constexpr Field<Decimal> splacenocm{"splacenocm", 12, 2};
@@ -31,9 +31,9 @@ inline constexpr Tag XID_2{"XID_2", id_doklad_2};
 inline constexpr Tag ID_SS_1{"ID_SS_1", subsystem_1, as_text(id_doklad_1)};
 inline constexpr Tag DATUM_2{"DATUM_2", datum_2};
 
-inline constexpr FieldInfo fields[] = {id_radek, ucet,       strana,   id_doklad_1, subsystem_1, doklad_1, datum_1,
-                                       varib_sym, castka,    castkacm, splaceno,    splacenocm,  datum_2,  id_doklad_2,
-                                       subsystem_2, doklad_2, cis_rad_plat, poznamka_1, cislo_radku};
+inline constexpr FieldInfo fields[] = {
+    id_radek, ucet,       strana,  id_doklad_1, subsystem_1, doklad_1, datum_1,      varib_sym,  castka,     castkacm,
+    splaceno, splacenocm, datum_2, id_doklad_2, subsystem_2, doklad_2, cis_rad_plat, poznamka_1, cislo_radku};
 inline constexpr Tag tags[] = {XID_1, XID_2, ID_SS_1, DATUM_2};
 inline constexpr TableDef table{"fi_parov", fields, tags, "id_radek"};
 }  // namespace fi_parov
@@ -64,9 +64,9 @@ inline constexpr Tag ID_ZAL{"ID_ZAL", id_zal};
 inline constexpr Tag XID_FAK{"XID_FAK", id_fak};
 inline constexpr Tag DAT_FAK{"DAT_FAK", datum_fak};
 
-inline constexpr FieldInfo fields[] = {id_radek,  ucet,      strana,       id_zal,    cis_zal,   subsystem_zal, varib_zal,
-                                       datum_zal, castka,    castka_cm,    zapocteno, zapocteno_cm, id_fak,     cis_fak,
-                                       subsystem_fak, varib_fak, datum_fak, id_radku_fa, uzi_id,  uzi_dat};
+inline constexpr FieldInfo fields[] = {
+    id_radek,  ucet,         strana, id_zal,  cis_zal,       subsystem_zal, varib_zal, datum_zal,   castka, castka_cm,
+    zapocteno, zapocteno_cm, id_fak, cis_fak, subsystem_fak, varib_fak,     datum_fak, id_radku_fa, uzi_id, uzi_dat};
 inline constexpr Tag tags[] = {ID_ZAL, XID_FAK, DAT_FAK};
 inline constexpr TableDef table{"fi_zaloh", fields, tags, "id_radek"};
 }  // namespace fi_zaloh
