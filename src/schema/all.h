@@ -7,8 +7,10 @@
 #include "schema/code_lists.h"
 #include "schema/eet.h"
 #include "schema/invoices.h"
+#include "schema/job_orders.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
+#include "schema/stock.h"
 
 namespace dilna::schema {
 
@@ -21,7 +23,9 @@ inline constexpr std::array stored_tables = {
 
 // Work cursors with a fixed layout, for tests and for creating them.
 inline constexpr std::array cursors = {
-    cfi_hlav::table, cfi_radky::table, xxcis_13::table, xxxcis_13::table, qfi_plat::table, qfi_polo::table,
+    cfi_hlav::table, cfi_radky::table, xxcis_13::table,   xxxcis_13::table,  qfi_plat::table,   qfi_polo::table,
+    cdph::table,     c_polozky::table, c_historie::table, rekapitu::table,   rekapisk::table,   rekapiza::table,
+    rekapire::table, rekapipo::table,  rekapipa::table,   rekapismlc::table, c_aopozice::table, c_skarty::table,
 };
 
 }  // namespace dilna::schema
