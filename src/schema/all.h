@@ -6,6 +6,7 @@
 #include "schema/cash.h"
 #include "schema/code_lists.h"
 #include "schema/eet.h"
+#include "schema/fleet.h"
 #include "schema/invoices.h"
 #include "schema/job_orders.h"
 #include "schema/ledger.h"
@@ -23,9 +24,10 @@ inline constexpr std::array stored_tables = {
 
 // Work cursors with a fixed layout, for tests and for creating them.
 inline constexpr std::array cursors = {
-    cfi_hlav::table, cfi_radky::table, xxcis_13::table,   xxxcis_13::table,  qfi_plat::table,   qfi_polo::table,
-    cdph::table,     c_polozky::table, c_historie::table, rekapitu::table,   rekapisk::table,   rekapiza::table,
-    rekapire::table, rekapipo::table,  rekapipa::table,   rekapismlc::table, c_aopozice::table, c_skarty::table,
+    cfi_hlav::table,   cfi_radky::table,  xxcis_13::table,  xxxcis_13::table,  qfi_plat::table,
+    qfi_polo::table,   cdph::table,       c_polozky::table, c_historie::table, rekapitu::table,
+    rekapisk::table,   rekapiza::table,   rekapire::table,  rekapipo::table,   rekapipa::table,
+    rekapismlc::table, c_aopozice::table, c_skarty::table,  fleet::table,
 };
 
 }  // namespace dilna::schema
