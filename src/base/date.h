@@ -11,9 +11,9 @@ namespace dilna {
 
 class Date {
  public:
-  Date() = default;  // the empty date
+  Date() = default;                                                   // the empty date
   static std::optional<Date> from_ymd(int year, int month, int day);  // nothing when not a real day
-  static Date ymd(int year, int month, int day);                       // raises when not a real day
+  static Date ymd(int year, int month, int day);                      // raises when not a real day
   // "2024-03-17"; an empty text gives the empty date; anything unreadable gives nothing.
   static std::optional<Date> parse_iso(std::string_view text);
   // "17.03.2024" or "17.3.2024"; blanks or an empty text give the empty date.
@@ -21,9 +21,9 @@ class Date {
   static Date from_days(std::int32_t days_since_1970);
 
   bool empty() const { return days_ == empty_days; }
-  int year() const;   // 0 for the empty date
-  int month() const;  // 0 for the empty date
-  int day() const;    // 0 for the empty date
+  int year() const;     // 0 for the empty date
+  int month() const;    // 0 for the empty date
+  int day() const;      // 0 for the empty date
   int weekday() const;  // 1 Monday .. 7 Sunday; 0 for the empty date
   std::int32_t days() const { return days_; }
 
@@ -50,8 +50,8 @@ class DateTime {
   DateTime() = default;  // empty
   DateTime(Date date, int seconds_of_day) : date_(date), seconds_(date.empty() ? 0 : seconds_of_day) {}
   static std::optional<DateTime> parse_iso(std::string_view text);  // "2024-03-17T08:05:00" or with a blank
-  static DateTime from_unix(std::int64_t seconds);                    // UTC
-  std::int64_t unix_seconds() const;                                  // UTC; 0 for empty
+  static DateTime from_unix(std::int64_t seconds);                  // UTC
+  std::int64_t unix_seconds() const;                                // UTC; 0 for empty
 
   bool empty() const { return date_.empty(); }
   Date date() const { return date_; }

@@ -18,9 +18,9 @@ enum class Rounding {
 
 class Decimal {
  public:
-  Decimal();  // zero
-  Decimal(int value);  // NOLINT: whole numbers convert implicitly
-  Decimal(long value);  // NOLINT
+  Decimal();                 // zero
+  Decimal(int value);        // NOLINT: whole numbers convert implicitly
+  Decimal(long value);       // NOLINT
   Decimal(long long value);  // NOLINT
   Decimal(double) = delete;
   Decimal(float) = delete;

@@ -23,17 +23,29 @@ struct FieldInfo {
 template <class T>
 constexpr FieldKind kind_of();
 template <>
-constexpr FieldKind kind_of<Text>() { return FieldKind::text; }
+constexpr FieldKind kind_of<Text>() {
+  return FieldKind::text;
+}
 template <>
-constexpr FieldKind kind_of<Int>() { return FieldKind::integer; }
+constexpr FieldKind kind_of<Int>() {
+  return FieldKind::integer;
+}
 template <>
-constexpr FieldKind kind_of<Decimal>() { return FieldKind::decimal; }
+constexpr FieldKind kind_of<Decimal>() {
+  return FieldKind::decimal;
+}
 template <>
-constexpr FieldKind kind_of<Date>() { return FieldKind::date; }
+constexpr FieldKind kind_of<Date>() {
+  return FieldKind::date;
+}
 template <>
-constexpr FieldKind kind_of<DateTime>() { return FieldKind::datetime; }
+constexpr FieldKind kind_of<DateTime>() {
+  return FieldKind::datetime;
+}
 template <>
-constexpr FieldKind kind_of<bool>() { return FieldKind::logical; }
+constexpr FieldKind kind_of<bool>() {
+  return FieldKind::logical;
+}
 
 // A field whose values are of type T. A text field of width 0 is a memo (any length).
 template <class T>
@@ -74,8 +86,8 @@ struct Tag {
   bool descending = false;
 
   template <class... Parts>
-  constexpr Tag(std::string_view tag_name, const Parts&... key) : name(tag_name), parts{KeyPart(key)...},
-                                                                   count(sizeof...(Parts)) {
+  constexpr Tag(std::string_view tag_name, const Parts&... key)
+      : name(tag_name), parts{KeyPart(key)...}, count(sizeof...(Parts)) {
     static_assert(sizeof...(Parts) >= 1 && sizeof...(Parts) <= max_parts);
   }
   constexpr std::span<const KeyPart> key() const { return {parts.data(), static_cast<std::size_t>(count)}; }
