@@ -31,7 +31,7 @@ class Date {
   Date plus_months(int months) const;  // the day is cut to the month's last day
   Date first_of_month() const;         // the empty date stays empty
   Date last_of_month() const;
-  int days_until(const Date& later) const;
+  int days_until(const Date& later) const;  // 0 when either date is empty
 
   std::string iso() const;  // "2024-03-17", empty text for the empty date
   std::string dmy() const;  // "17.03.2024", "  .  .    " for the empty date
@@ -51,6 +51,7 @@ class DateTime {
   DateTime(Date date, int seconds_of_day) : date_(date), seconds_(date.empty() ? 0 : seconds_of_day) {}
   static std::optional<DateTime> parse_iso(std::string_view text);  // "2024-03-17T08:05:00" or with a blank
   static DateTime from_unix(std::int64_t seconds);                  // UTC
+  static DateTime from_unix_local(std::int64_t seconds);            // in the machine's time zone
   std::int64_t unix_seconds() const;                                // UTC; 0 for empty
 
   bool empty() const { return date_.empty(); }
@@ -62,7 +63,7 @@ class DateTime {
   DateTime plus_seconds(std::int64_t seconds) const;
 
   std::string iso() const;  // "2024-03-17T08:05:00", empty text for empty
-  std::string dmy() const;  // "17.03.2024 08:05:00"
+  std::string dmy() const;  // "17.03.2024 08:05:00", the blank mask for empty
 
   friend bool operator==(const DateTime&, const DateTime&) = default;
   friend std::strong_ordering operator<=>(const DateTime&, const DateTime&) = default;

@@ -1,0 +1,286 @@
+// Decimal on IEEE 754 decimal128 in binary integer encoding. This is the only file that sees the
+// decimal library: the packaged static library passes values by value and takes the rounding mode
+// and the status flags as arguments, which the three macros below select.
+#include "base/decimal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/error.h"
+
+#define DECIMAL_CALL_BY_REFERENCE 0
+#define DECIMAL_GLOBAL_ROUNDING 0
+#define DECIMAL_GLOBAL_EXCEPTION_FLAGS 0
+extern "C" {
+#include <bid_conf.h>
+#include <bid_functions.h>
+}
+
+namespace dilna {
+
+struct DecimalAccess {
+  static BID_UINT128 raw(const Decimal& d) {
+    BID_UINT128 r;
+    static_assert(sizeof r == sizeof d.bits_);
+    std::memcpy(&r, &d.bits_, sizeof r);
+    return r;
+  }
+  static Decimal make(BID_UINT128 raw);
+};
+
+namespace {
+
+// Intermediate results keep 34 digits; ties at the 34th digit go to even, which only matters far
+// below any decimal places that are ever stored.
+constexpr _IDEC_round arithmetic_rounding = BID_ROUNDING_TO_NEAREST;
+// Near-ties of a long chain of operations are settled at this many places before any rounding.
+constexpr int settle_decimals = 18;
+
+BID_UINT128 raw(const Decimal& d) { return DecimalAccess::raw(d); }
+
+bool is_zero_raw(BID_UINT128 x) { return bid128_isZero(x) != 0; }
+
+// A zero keeps no sign, so that -0 neither prints nor stores as "-0".
+BID_UINT128 unsigned_zero(BID_UINT128 x) {
+  if (is_zero_raw(x) && bid128_isSigned(x)) return bid128_negate(x);
+  return x;
+}
+
+BID_UINT128 checked(BID_UINT128 x, const char* operation) {
+  if (!bid128_isFinite(x)) fail(error_number::general, std::string("Decimal overflow in ") + operation);
+  return unsigned_zero(x);
+}
+
+BID_UINT128 from_int(long long value) { return bid128_from_int64(value); }
+
+// 10^exponent with a coefficient of 1: the quantum that quantize rounds to.
+BID_UINT128 quantum(int exponent) {
+  _IDEC_flags flags = 0;
+  return bid128_scalbn(from_int(1), exponent, arithmetic_rounding, &flags);
+}
+
+// The value's sign, coefficient digits and exponent, read from the library's own text form
+// "+1234E-2". The coefficient has no leading zeros ("0" for zero).
+struct Parts {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Parts parts_of(BID_UINT128 x) {
+  char buffer[64];
+  _IDEC_flags flags = 0;
+  bid128_to_string(buffer, x, &flags);
+  Parts p;
+  const char* c = buffer;
+  if (*c == '-' || *c == '+') p.negative = *c++ == '-';
+  while (*c >= '0' && *c <= '9') p.digits += *c++;
+  if (*c == 'E') p.exponent = std::atoi(c + 1);
+  std::size_t first = p.digits.find_first_not_of('0');
+  p.digits = first == std::string::npos ? "0" : p.digits.substr(first);
+  if (p.digits == "0") p.negative = false;
+  return p;
+}
+
+int exponent_of(BID_UINT128 x) { return parts_of(x).exponent; }
+
+// Rounds to a number of decimal places with a library rounding mode; a value that already has no
+// more places than that is returned unchanged (quantizing it could overflow 34 digits).
+BID_UINT128 quantized(BID_UINT128 x, int decimals, _IDEC_round mode) {
+  if (exponent_of(x) >= -decimals) return x;
+  _IDEC_flags flags = 0;
+  return unsigned_zero(bid128_quantize(x, quantum(-decimals), mode, &flags));
+}
+
+_IDEC_round mode_for(Rounding rule, bool negative) {
+  switch (rule) {
+    case Rounding::half_away_from_zero:
+      return BID_ROUNDING_TIES_AWAY;
+    case Rounding::away_from_zero:
+      return negative ? BID_ROUNDING_DOWN : BID_ROUNDING_UP;
+    case Rounding::toward_zero:
+      return BID_ROUNDING_TO_ZERO;
+  }
+  return BID_ROUNDING_TIES_AWAY;
+}
+
+// The plain text of a coefficient and exponent with at least `min_decimals` places.
+std::string plain_text(const Parts& p, int min_decimals) {
+  std::string digits = p.digits;
+  int decimals = 0;
+  if (p.exponent > 0 && digits != "0") digits.append(static_cast<std::size_t>(p.exponent), '0');
+  if (p.exponent < 0) decimals = -p.exponent;
+  if (decimals < min_decimals) {
+    digits.append(static_cast<std::size_t>(min_decimals - decimals), '0');
+    decimals = min_decimals;
+  }
+  if (static_cast<int>(digits.size()) <= decimals)
+    digits.insert(0, static_cast<std::size_t>(decimals - static_cast<int>(digits.size()) + 1), '0');
+  std::string text = p.negative ? "-" : "";
+  text += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+  if (decimals > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+  return text;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a trimmed text is [sign] digits [point digits] with at least one digit.
+bool plain_number(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+  }
+  return digits > 0 && i == s.size();
+}
+
+}  // namespace
+
+Decimal DecimalAccess::make(BID_UINT128 raw) {
+  Decimal::Bits bits;
+  std::memcpy(&bits, &raw, sizeof bits);
+  return Decimal(bits);
+}
+
+Decimal::Decimal() : Decimal(0LL) {}
+Decimal::Decimal(int value) : Decimal(static_cast<long long>(value)) {}
+Decimal::Decimal(long value) : Decimal(static_cast<long long>(value)) {}
+Decimal::Decimal(long long value) : bits_(DecimalAccess::make(from_int(value)).bits_) {}
+
+std::optional<Decimal> Decimal::parse(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  std::size_t last = text.find_last_not_of(" \t");
+  std::string s(text.substr(first, last - first + 1));
+  std::replace(s.begin(), s.end(), ',', '.');
+  if (!plain_number(s)) return std::nullopt;
+  _IDEC_flags flags = 0;
+  BID_UINT128 x = bid128_from_string(s.data(), arithmetic_rounding, &flags);
+  // A text with more digits than decimal128 holds would be silently rounded: refuse it instead.
+  if (flags & BID_INEXACT_EXCEPTION || !bid128_isFinite(x)) return std::nullopt;
+  return DecimalAccess::make(unsigned_zero(x));
+}
+
+Decimal Decimal::from_text(std::string_view text) {
+  std::optional<Decimal> d = parse(text);
+  if (!d) fail(error_number::general, "Not a number: \"" + std::string(text) + "\"");
+  return *d;
+}
+
+Decimal Decimal::from_scaled(std::int64_t digits, int decimals) {
+  _IDEC_flags flags = 0;
+  return DecimalAccess::make(unsigned_zero(bid128_scalbn(from_int(digits), -decimals, arithmetic_rounding, &flags)));
+}
+
+Decimal Decimal::operator-() const { return DecimalAccess::make(unsigned_zero(bid128_negate(raw(*this)))); }
+
+Decimal& Decimal::operator+=(const Decimal& other) {
+  _IDEC_flags flags = 0;
+  *this = DecimalAccess::make(checked(bid128_add(raw(*this), raw(other), arithmetic_rounding, &flags), "addition"));
+  return *this;
+}
+
+Decimal& Decimal::operator-=(const Decimal& other) {
+  _IDEC_flags flags = 0;
+  *this = DecimalAccess::make(checked(bid128_sub(raw(*this), raw(other), arithmetic_rounding, &flags), "subtraction"));
+  return *this;
+}
+
+Decimal& Decimal::operator*=(const Decimal& other) {
+  _IDEC_flags flags = 0;
+  *this =
+      DecimalAccess::make(checked(bid128_mul(raw(*this), raw(other), arithmetic_rounding, &flags), "multiplication"));
+  return *this;
+}
+
+Decimal& Decimal::operator/=(const Decimal& other) {
+  if (other.is_zero()) fail(error_number::division_by_zero, "Division by zero: " + to_string() + " / 0");
+  _IDEC_flags flags = 0;
+  *this = DecimalAccess::make(checked(bid128_div(raw(*this), raw(other), arithmetic_rounding, &flags), "division"));
+  return *this;
+}
+
+bool operator==(const Decimal& a, const Decimal& b) {
+  _IDEC_flags flags = 0;
+  return bid128_quiet_equal(raw(a), raw(b), &flags) != 0;
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  _IDEC_flags flags = 0;
+  if (bid128_quiet_less(raw(a), raw(b), &flags)) return std::strong_ordering::less;
+  if (bid128_quiet_greater(raw(a), raw(b), &flags)) return std::strong_ordering::greater;
+  return std::strong_ordering::equal;
+}
+
+Decimal Decimal::rounded(int decimals, Rounding rule) const {
+  BID_UINT128 x = raw(*this);
+  if (decimals < settle_decimals) x = quantized(x, settle_decimals, BID_ROUNDING_TIES_AWAY);
+  return DecimalAccess::make(quantized(x, decimals, mode_for(rule, is_negative())));
+}
+
+Decimal Decimal::abs() const { return is_negative() ? -*this : *this; }
+
+bool Decimal::is_zero() const { return is_zero_raw(raw(*this)); }
+
+bool Decimal::is_negative() const { return !is_zero() && bid128_isSigned(raw(*this)); }
+
+int Decimal::sign() const { return is_zero() ? 0 : is_negative() ? -1 : 1; }
+
+std::int64_t Decimal::to_int() const {
+  _IDEC_flags flags = 0;
+  std::int64_t whole = bid128_to_int64_int(raw(*this), &flags);
+  if (flags & BID_INVALID_EXCEPTION) fail(error_number::general, "Number too large for a whole number: " + to_string());
+  return whole;
+}
+
+Decimal Decimal::fraction() const {
+  _IDEC_flags flags = 0;
+  BID_UINT128 whole = bid128_round_integral_zero(raw(*this), &flags);
+  return DecimalAccess::make(unsigned_zero(bid128_sub(raw(*this), whole, arithmetic_rounding, &flags)));
+}
+
+std::string Decimal::to_string(int decimals) const {
+  // Rounding leaves no more places than asked for; plain_text pads to exactly that many.
+  Parts p = parts_of(raw(rounded(decimals)));
+  return plain_text(p, std::max(decimals, 0));
+}
+
+std::string Decimal::to_string() const {
+  Parts p = parts_of(raw(*this));
+  while (p.exponent < 0 && p.digits.size() > 1 && p.digits.back() == '0') {
+    p.digits.pop_back();
+    ++p.exponent;
+  }
+  if (p.digits == "0") p.exponent = 0;
+  return plain_text(p, 0);
+}
+
+// Layout, all printable ASCII so that a key reads in any SQL shell:
+//   class   'A' below zero, 'B' zero, 'C' above zero
+//   scale   4 hex digits of the position of the first significant digit, offset to stay positive
+//   digits  the significant digits without trailing zeros
+// Below zero, scale and digits are complemented and a '~' ends the digits, so that a longer
+// digit run (a larger magnitude) sorts first.
+std::string Decimal::key_bytes() const {
+  Parts p = parts_of(raw(*this));
+  if (p.digits == "0") return "B";
+  while (p.digits.size() > 1 && p.digits.back() == '0') {
+    p.digits.pop_back();
+    ++p.exponent;
+  }
+  constexpr int scale_offset = 0x8000;
+  int scale = p.exponent + static_cast<int>(p.digits.size()) + scale_offset;
+  if (p.negative) scale = 0xFFFF - scale;
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string key = p.negative ? "A" : "C";
+  for (int shift = 12; shift >= 0; shift -= 4) key += hex[(scale >> shift) & 0xF];
+  for (char digit : p.digits) key += p.negative ? static_cast<char>('9' - (digit - '0')) : digit;
+  if (p.negative) key += '~';
+  return key;
+}
+
+}  // namespace dilna

@@ -1,0 +1,210 @@
+#include "base/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/error.h"
+
+namespace dilna {
+namespace {
+
+Decimal d(const char* text) { return Decimal::from_text(text); }
+
+struct RoundingCase {
+  const char* value;
+  int decimals;
+  Rounding rule;
+  const char* expected;
+};
+
+TEST(Decimal, RoundsByTheNamedRule) {
+  const RoundingCase cases[] = {
+      {"2.5", 0, Rounding::half_away_from_zero, "3"},
+      {"-2.5", 0, Rounding::half_away_from_zero, "-3"},
+      {"2.345", 2, Rounding::half_away_from_zero, "2.35"},
+      {"-2.345", 2, Rounding::half_away_from_zero, "-2.35"},
+      {"2.3449", 2, Rounding::half_away_from_zero, "2.34"},
+      {"0.005", 2, Rounding::half_away_from_zero, "0.01"},
+      {"2.01", 0, Rounding::away_from_zero, "3"},
+      {"-2.01", 0, Rounding::away_from_zero, "-3"},
+      {"2.00", 0, Rounding::away_from_zero, "2"},
+      {"1.001", 2, Rounding::away_from_zero, "1.01"},
+      {"2.99", 0, Rounding::toward_zero, "2"},
+      {"-2.99", 0, Rounding::toward_zero, "-2"},
+      // Negative places round to tens, hundreds.
+      {"1234.5", -1, Rounding::half_away_from_zero, "1230"},
+      {"1235", -1, Rounding::half_away_from_zero, "1240"},
+      {"-1235", -1, Rounding::half_away_from_zero, "-1240"},
+      {"1201", -2, Rounding::away_from_zero, "1300"},
+      {"1299", -2, Rounding::toward_zero, "1200"},
+      // Places beyond what the value has change nothing.
+      {"7.5", 4, Rounding::toward_zero, "7.5"},
+      // Settling at 18 places first: a 19th-place remainder does not push "up".
+      {"0.0000000000000000004", 0, Rounding::away_from_zero, "0"},
+      {"0.000000000000000001", 0, Rounding::away_from_zero, "1"},
+      {"2.0000000000000000005", 2, Rounding::away_from_zero, "2.01"},
+  };
+  for (const RoundingCase& c : cases) {
+    EXPECT_EQ(d(c.value).rounded(c.decimals, c.rule).to_string(), c.expected)
+        << c.value << " to " << c.decimals << " places";
+  }
+}
+
+TEST(Decimal, LongChainsLandOnTheirTie) {
+  // 100.01 / 6 * 3 is 50.004999... in 34 digits; settled at 18 places it is the tie 50.005.
+  Decimal third = d("100.01") / Decimal(6) * Decimal(3);
+  EXPECT_EQ(third.money().to_string(), "50.01");
+  EXPECT_EQ(third.to_string(2), "50.01");
+  // 1 / 3 * 3 is 0.999... and must not fall to 0 when cut toward zero.
+  EXPECT_EQ((Decimal(1) / Decimal(3) * Decimal(3)).rounded(0, Rounding::toward_zero).to_string(), "1");
+}
+
+TEST(Decimal, ArithmeticIsExact) {
+  EXPECT_EQ(d("0.1") + d("0.2"), d("0.3"));
+  EXPECT_EQ(d("19.99") * Decimal(3), d("59.97"));
+  EXPECT_EQ(d("10") - d("10.01"), d("-0.01"));
+  EXPECT_EQ(d("1") / d("8"), d("0.125"));
+  EXPECT_EQ(-d("4.5"), d("-4.5"));
+}
+
+TEST(Decimal, DivisionByZeroRaises) {
+  for (Decimal dividend : {Decimal(5), Decimal(0), d("-0.01")}) {
+    try {
+      dividend / d("0.00");
+      ADD_FAILURE() << "no error for " << dividend.to_string() << " / 0";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), error_number::division_by_zero);
+    }
+  }
+}
+
+TEST(Decimal, ZeroHasNoSign) {
+  Decimal minus_zero = -Decimal(0);
+  EXPECT_EQ(minus_zero.to_string(), "0");
+  EXPECT_EQ(minus_zero.to_string(2), "0.00");
+  EXPECT_EQ(d("-0.004").to_string(2), "0.00");
+  EXPECT_EQ(d("-0.004").money().to_string(), "0");
+  EXPECT_EQ(d("-0").to_string(), "0");
+  EXPECT_EQ(minus_zero, Decimal(0));
+  EXPECT_FALSE(minus_zero.is_negative());
+  EXPECT_EQ(minus_zero.sign(), 0);
+  EXPECT_EQ((d("1.10") - d("1.1")).key_bytes(), Decimal().key_bytes());
+}
+
+TEST(Decimal, PrintsWithoutExponent) {
+  EXPECT_EQ(d("1.50").to_string(), "1.5");
+  EXPECT_EQ(d("100").to_string(), "100");
+  EXPECT_EQ(Decimal::from_scaled(1, -3).to_string(), "1000");
+  EXPECT_EQ(d("0.000001").to_string(), "0.000001");
+  EXPECT_EQ(d("1000000000000000000000000000000").to_string(), "1000000000000000000000000000000");
+  EXPECT_EQ(d("0.000000000000000000000000000001").to_string(), "0.000000000000000000000000000001");
+  EXPECT_EQ(d("1000000000000000000000000000000").to_string(2), "1000000000000000000000000000000.00");
+  EXPECT_EQ(d("-12.3").to_string(3), "-12.300");
+  EXPECT_EQ(d("0.5").to_string(0), "1");
+  EXPECT_EQ(d("-0.05").to_string(1), "-0.1");
+  EXPECT_EQ(d("1234.5").to_string(-2), "1200");
+  EXPECT_EQ(d("1.005").to_string(2), "1.01");
+}
+
+TEST(Decimal, ParsesPlainNumbersOnly) {
+  struct Case {
+    const char* text;
+    std::optional<const char*> value;
+  };
+  const Case cases[] = {
+      {"12,5", "12.5"},
+      {" 7 ", "7"},
+      {"\t-3.25 ", "-3.25"},
+      {"+3", "3"},
+      {".5", "0.5"},
+      {"5.", "5"},
+      {"-0", "0"},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"abc", std::nullopt},
+      {"1e5", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"- 3", std::nullopt},
+      {"1 000", std::nullopt},
+      {"12a", std::nullopt},
+      {"0x10", std::nullopt},
+      {"inf", std::nullopt},
+      {"NaN", std::nullopt},
+      // 35 significant digits do not fit and would be rounded silently.
+      {"12345678901234567890123456789012345", std::nullopt},
+      {"1234567890123456789012345678901234", "1234567890123456789012345678901234"},
+  };
+  for (const Case& c : cases) {
+    std::optional<Decimal> parsed = Decimal::parse(c.text);
+    if (!c.value) {
+      EXPECT_FALSE(parsed) << '"' << c.text << '"';
+    } else {
+      ASSERT_TRUE(parsed) << '"' << c.text << '"';
+      EXPECT_EQ(parsed->to_string(), *c.value) << '"' << c.text << '"';
+    }
+  }
+  EXPECT_THROW(Decimal::from_text("abc"), Error);
+}
+
+TEST(Decimal, ConvertsToWholeAndFractionParts) {
+  EXPECT_EQ(Decimal::from_scaled(12345, 2), d("123.45"));
+  EXPECT_EQ(Decimal::from_scaled(-5, 0), Decimal(-5));
+  EXPECT_EQ(Decimal::from_scaled(7, -2), Decimal(700));
+  EXPECT_EQ(d("12.99").to_int(), 12);
+  EXPECT_EQ(d("-12.99").to_int(), -12);
+  EXPECT_EQ(Decimal(9'000'000'000'000'000'000LL).to_int(), 9'000'000'000'000'000'000LL);
+  EXPECT_THROW(d("1000000000000000000000000000000").to_int(), Error);
+  EXPECT_EQ(d("12.34").fraction(), d("0.34"));
+  EXPECT_EQ(d("-12.34").fraction(), d("-0.34"));
+  EXPECT_EQ(Decimal(5).fraction().to_string(), "0");
+  EXPECT_EQ(d("-7.5").abs(), d("7.5"));
+  EXPECT_EQ(d("-7.5").sign(), -1);
+  EXPECT_EQ(d("0.01").sign(), 1);
+}
+
+TEST(Decimal, ComparesByValue) {
+  EXPECT_EQ(d("1.0"), d("1.00"));
+  EXPECT_LT(d("-12.34"), d("-12.3"));
+  EXPECT_LT(d("0.999"), Decimal(1));
+  EXPECT_GT(d("1000000000000000000000000000000"), d("999999999999999999999999999999.99"));
+}
+
+TEST(Decimal, KeyBytesSortLikeTheNumbers) {
+  const std::vector<Decimal> sorted = {
+      d("-1000000000000000000000000000000"),
+      d("-1000"),
+      d("-12.5"),
+      d("-12.34"),
+      d("-12.3"),
+      d("-1"),
+      d("-0.5"),
+      d("-0.001"),
+      d("-0.000000000000000000000000000001"),
+      Decimal(0),
+      d("0.000000000000000000000000000001"),
+      d("0.001"),
+      d("0.5"),
+      d("1"),
+      d("1.2"),
+      d("1.23"),
+      d("9.99"),
+      d("10"),
+      d("12.3"),
+      d("1000"),
+      d("1000000000000000000000000000000"),
+  };
+  for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+    EXPECT_LT(sorted[i].key_bytes(), sorted[i + 1].key_bytes())
+        << sorted[i].to_string() << " vs " << sorted[i + 1].to_string();
+  }
+  EXPECT_EQ(d("1.0").key_bytes(), d("1.00").key_bytes());
+  EXPECT_EQ(d("100").key_bytes(), Decimal::from_scaled(1, -2).key_bytes());
+  EXPECT_EQ(d("-0.000").key_bytes(), Decimal(0).key_bytes());
+  EXPECT_EQ(d("-2.50").key_bytes(), d("-2.5").key_bytes());
+}
+
+}  // namespace
+}  // namespace dilna
