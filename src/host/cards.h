@@ -46,8 +46,8 @@ struct CustomerCard {
   Int z_id = 0;  // 0: no such customer
   std::string z_ico, z_dic, z_fic;
   int z_pf = 0;
-  Int z_hucid = 0;   // id of the main bank account
-  Int z_hkoid = 0;   // id of the main contact person
+  Int z_hucid = 0;                     // id of the main bank account
+  Int z_hkoid = 0;                     // id of the main contact person
   std::vector<CardAddress> addresses;  // main, registration, postal; missing ones read blank
   std::vector<CardContact> contacts;
   std::vector<CardBankAccount> accounts;
@@ -55,11 +55,11 @@ struct CustomerCard {
 
   // Selectors.
   int iAdresaIndex = address_index::main;
-  Int zk_id = 0;   // 0: the first contact person
-  Int zu_id = 0;   // 0: the first bank account
+  Int zk_id = 0;  // 0: the first contact person
+  Int zu_id = 0;  // 0: the first bank account
 
-  const CardAddress& address() const;   // the selected address, blank when missing
-  const CardContact& contact() const;   // the selected contact person, blank when missing
+  const CardAddress& address() const;  // the selected address, blank when missing
+  const CardContact& contact() const;  // the selected contact person, blank when missing
   const CardBankAccount& account() const;
 };
 

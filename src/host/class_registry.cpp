@@ -24,9 +24,7 @@ std::vector<std::string> names_of(const Map& map) {
 
 }  // namespace
 
-void ClassRegistry::add_class(std::string_view name, Factory factory) {
-  classes_[key_of(name)] = std::move(factory);
-}
+void ClassRegistry::add_class(std::string_view name, Factory factory) { classes_[key_of(name)] = std::move(factory); }
 
 void ClassRegistry::add_program(std::string_view name, EntryProgram program) {
   programs_[key_of(name)] = std::move(program);

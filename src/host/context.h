@@ -21,6 +21,7 @@ struct Context {
   UserInterface& ui;
   Clock& clock;
   DataSession* data = nullptr;  // the caller's data session
+  int data_session_id = 1;      // its number, as the error handler records it
   app_serw* goApp = nullptr;
   SiblingModules modules;
   const ClassRegistry* classes = nullptr;

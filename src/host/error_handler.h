@@ -8,20 +8,35 @@
 
 namespace dilna {
 
+// One recorded error.
+struct ErrorReport {
+  std::string_view object;  // the object in which it happened; empty for none
+  int number = 0;
+  std::string_view procedure;
+  int line = 0;
+  int session = 0;  // the data session's number
+  std::string_view message;
+};
+
 class ErrorHandler {
  public:
   virtual ~ErrorHandler() = default;
-  // `object` is the name of the object in which it happened (empty for none), `session` the
-  // data session's id.
-  virtual void Handle(std::string_view object, int number, std::string_view procedure, int line, int session,
-                      std::string_view message = {}) = 0;
 
+  void Handle(std::string_view object, int number, std::string_view procedure, int line, int session,
+              std::string_view message = {}) {
+    record({object, number, procedure, line, session, message});
+  }
   // Records a caught Error.
   void Handle(std::string_view object, const Error& error, int session) {
-    Handle(object, error.number(), error.procedure(), error.line(), session, error.what());
+    const std::string procedure = error.procedure();
+    Handle(object, error.number(), procedure, error.line(), session, error.what());
   }
 
   bool lPreskocDialog = false;
+
+ protected:
+  // Records one error; with lPreskocDialog set it shows no dialog.
+  virtual void record(const ErrorReport& report) = 0;
 };
 
 // Sets lPreskocDialog for a scope and puts back the value it had before.

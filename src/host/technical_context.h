@@ -2,6 +2,7 @@
 // goTC: the company and technical context that the host gives the module. Folders are the
 // suite's own paths (backslashes, any case), turned into real paths only by io/.
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,20 +26,23 @@ inline constexpr int polish = 7;
 
 struct TechnicalContext {
   // Folders.
-  std::string cfn_dataroot;         // root of the company data
+  std::string cfn_dataroot;  // root of the company data
   std::string cfn_dataroot_1;
-  std::string cfn_tcdata;           // the current company's data folder
-  std::string cfn_systemroot;       // the suite's system folder
-  std::string cfn_dblsystemroot;    // the data-system root, ending in a backslash
+  std::string cfn_tcdata;         // the current company's data folder
+  std::string cfn_systemroot;     // the suite's system folder
+  std::string cfn_dblsystemroot;  // the data-system root, ending in a backslash
   std::string cfn_dblsystemservice;
-  std::string cfn_root;             // the installation's root
+  std::string cfn_root;  // the installation's root
   std::string cfn_tcdisk;
   std::string cfl_tcdisk;
   std::string cfl_appdata;
-  std::string cfl_apptemp;          // temporary folder
+  std::string cfl_apptemp;  // temporary folder
   std::string cfn_TempRoot;
-  std::string cfn_docarchroot;      // document archive
-  std::string program_folder;       // the host's program folder: the base of relative paths
+  std::string cfn_docarchroot;  // document archive
+
+  // The host's program folder as a real path: the current folder of the suite's own relative
+  // paths.
+  std::filesystem::path program_folder;
 
   // Identities.
   int apl_id = 106;  // the application: 106 workshop

@@ -83,9 +83,7 @@ TEST(Vat, CoefficientIsRoundedToFourDecimals) {
   EXPECT_EQ(cdph::coefficient(d("10")), d("0.0909"));
 }
 
-TEST(Vat, DefaultsAreNetAmountArithmeticToHundredths) {
-  EXPECT_EQ(cdph{}.dph(d("10.01"), d("21")), d("2.10"));
-}
+TEST(Vat, DefaultsAreNetAmountArithmeticToHundredths) { EXPECT_EQ(cdph{}.dph(d("10.01"), d("21")), d("2.10")); }
 
 TEST(Vat, ArgumentsOutOfRangeAreErrors) {
   const cdph calculator;
