@@ -1,0 +1,27 @@
+#pragma once
+// Every stored table of the installation, for creating them. Work cursors are built at run time
+// and are not listed here.
+#include <array>
+
+#include "schema/cash.h"
+#include "schema/code_lists.h"
+#include "schema/eet.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
+
+namespace dilna::schema {
+
+inline constexpr std::array stored_tables = {
+    fi_hlav::table,  fi_radky::table, fi_karty::table, fi_hobj::table, fi_guid::table,  fi_plat::table,
+    fi_polo::table,  afi_plat::table, afi_polo::table, fi_fina::table, fi_banky::table, fi_parov::table,
+    fi_zaloh::table, uc_hlav::table,  uc_radky::table, uc_osno::table, stav_sys::table, uc_nast::table,
+    zmeny::table,    id_nuvel::table, ci_polo::table,  polozky::table, csmeny_f::table, fi_plat_et::table,
+};
+
+// Work cursors with a fixed layout, for tests and for creating them.
+inline constexpr std::array cursors = {
+    cfi_hlav::table, cfi_radky::table, xxcis_13::table, xxxcis_13::table, qfi_plat::table, qfi_polo::table,
+};
+
+}  // namespace dilna::schema
