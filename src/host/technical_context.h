@@ -43,6 +43,8 @@ struct TechnicalContext {
   // The host's program folder as a real path: the current folder of the suite's own relative
   // paths.
   std::filesystem::path program_folder;
+  // Where the suite's drive letters land on this machine ("C:\" is <drives_folder>/c).
+  std::filesystem::path drives_folder;
 
   // Identities.
   int apl_id = 106;  // the application: 106 workshop

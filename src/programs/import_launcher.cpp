@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/error.h"
+#include "io/paths.h"
 #include "programs/entry_programs.h"
 
 namespace dilna {
@@ -12,11 +13,14 @@ namespace {
 
 // The launcher that the distributor module ships in its sibling folder, and where the host
 // runs it from: its own program folder.
+std::filesystem::path in_program_folder(const TechnicalContext& tc, std::string_view suite_path) {
+  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+}
 std::filesystem::path launcher_source(const TechnicalContext& tc) {
-  return tc.program_folder.parent_path() / "400" / "inc_Import_400_launcher.exx";
+  return in_program_folder(tc, "..\\400\\inc_Import_400_launcher.exx");
 }
 std::filesystem::path launcher_target(const TechnicalContext& tc) {
-  return tc.program_folder.parent_path() / "MekoraW" / "import_400_launcher.exe";
+  return in_program_folder(tc, "..\\MekoraW\\import_400_launcher.exe");
 }
 
 bool is_probe(const Value& mode) {
