@@ -6,8 +6,8 @@
 namespace dilna::devhost {
 
 DateTime SystemClock::now() const {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   return DateTime::from_unix(seconds.count());
 }
 
