@@ -45,4 +45,13 @@ std::string repeat(std::string_view s, std::size_t count);
 bool valid_utf8(std::string_view s);
 std::string repaired_utf8(std::string_view s);
 
+// One character read at a byte offset: its code point and its size in bytes. A byte that starts
+// no well-formed character gives no code point and a size of 1.
+struct Decoded {
+  std::optional<char32_t> code_point;
+  std::size_t size;
+};
+Decoded decode_at(std::string_view s, std::size_t offset);
+void append_utf8(std::string& out, char32_t code_point);
+
 }  // namespace dilna::text

@@ -42,7 +42,7 @@ class Value {
   }
 
   const Storage& storage() const { return v_; }
-  // Readable text for logs and tests: numbers plain, dates ISO, null as ".NULL.".
+  // Readable text for logs and tests: numbers plain, dates ISO, logicals ".T." and ".F.", null ".NULL.".
   std::string to_string() const;
 
   friend bool operator==(const Value&, const Value&) = default;
