@@ -35,7 +35,7 @@ class AliasState {
   std::string order;
   Connection* connection = nullptr;
   Installation* installation = nullptr;  // null for a cursor
-  LockFile* locks = nullptr;              // null for a cursor
+  LockFile* locks = nullptr;             // null for a cursor
   std::shared_ptr<Layout> layout;
   const bool* hide_deleted = nullptr;  // the session's switch
   Buffering buffering = Buffering::none;
@@ -43,10 +43,10 @@ class AliasState {
   bool cursor = false;
   Int* cursor_ids = nullptr;  // the next id of a cursor
 
-  std::map<Int, Pending> pending;   // by record number: rowid, or minus the append sequence
-  std::map<Int, Int> committed;     // an appended row's old record number -> its rowid
+  std::map<Int, Pending> pending;  // by record number: rowid, or minus the append sequence
+  std::map<Int, Int> committed;    // an appended row's old record number -> its rowid
   Int next_seq = 1;
-  Int buffered_row = 0;             // row buffering: the row whose changes are held
+  Int buffered_row = 0;  // row buffering: the row whose changes are held
   std::function<bool(const Row&)> filter;
   Row current;
   bool at_eof = true;

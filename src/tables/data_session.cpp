@@ -114,7 +114,8 @@ Table& DataSession::open(const std::filesystem::path& table_path, const OpenOpti
   return table;
 }
 
-Table& DataSession::create(const std::filesystem::path& table_path, const TableDef& layout, const OpenOptions& options) {
+Table& DataSession::create(const std::filesystem::path& table_path, const TableDef& layout,
+                           const OpenOptions& options) {
   std::shared_ptr<Installation> installation = Installation::containing(table_path);
   Connection& connection = impl_->connections.to(*installation);
   std::string name = installation->table_name(table_path);
@@ -233,19 +234,22 @@ void DataSession::open_database(std::string_view name) {
 
 void DataSession::close_database(std::string_view name) {
   for (std::size_t i = impl_->tables.size(); i-- > 0;)
-    if (same_alias(impl_->tables[i]->database(), name)) impl_->close(impl_->tables.begin() + static_cast<std::ptrdiff_t>(i));
+    if (same_alias(impl_->tables[i]->database(), name))
+      impl_->close(impl_->tables.begin() + static_cast<std::ptrdiff_t>(i));
   std::erase_if(impl_->databases, [&](const std::string& d) { return same_alias(d, name); });
   if (same_alias(impl_->current_database, name)) impl_->current_database.clear();
 }
 
 bool DataSession::is_database_open(std::string_view name) const {
-  return std::any_of(impl_->databases.begin(), impl_->databases.end(), [&](const auto& d) { return same_alias(d, name); });
+  return std::any_of(impl_->databases.begin(), impl_->databases.end(),
+                     [&](const auto& d) { return same_alias(d, name); });
 }
 
 std::vector<std::string> DataSession::databases() const { return impl_->databases; }
 
 void DataSession::set_current_database(std::string_view name) {
-  if (!name.empty() && !is_database_open(name)) fail(error_number::file_missing, fmt::format("database {} is not open", name));
+  if (!name.empty() && !is_database_open(name))
+    fail(error_number::file_missing, fmt::format("database {} is not open", name));
   impl_->current_database = std::string(name);
 }
 

@@ -16,11 +16,11 @@ class Connections;
 class Installation;
 
 struct OpenOptions {
-  std::string alias;     // empty: the file name without folder and extension
+  std::string alias;  // empty: the file name without folder and extension
   bool exclusive = false;
   std::string database;  // the database the table belongs to; opened with it when not open
   Buffering buffering = Buffering::none;
-  std::string order;     // tag name; empty for record-number order
+  std::string order;  // tag name; empty for record-number order
 };
 
 class DataSession {

@@ -15,7 +15,7 @@ namespace dilna {
 
 namespace {
 constexpr int gate_wait_ms = 10000;  // how long a writer waits for another station's gate
-constexpr Int id_block = 64;          // ids reserved at once, so most appends touch no file
+constexpr Int id_block = 64;         // ids reserved at once, so most appends touch no file
 
 std::string ascii_lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -125,7 +125,8 @@ std::string Installation::table_name(const std::filesystem::path& table_path) co
   std::filesystem::path relative = std::filesystem::weakly_canonical(table_path).lexically_relative(root_);
   relative.replace_extension();
   std::string name = ascii_lower(relative.generic_string());
-  if (name.empty() || name.starts_with("..")) fail(error_number::file_missing, "not below the installation: " + table_path.string());
+  if (name.empty() || name.starts_with(".."))
+    fail(error_number::file_missing, "not below the installation: " + table_path.string());
   return name;
 }
 

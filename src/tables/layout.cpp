@@ -51,13 +51,20 @@ std::string first_characters(std::string_view s, std::size_t count) {
 
 const char* kind_name(FieldKind k) {
   switch (k) {
-    case FieldKind::text: return "text";
-    case FieldKind::memo: return "memo";
-    case FieldKind::integer: return "integer";
-    case FieldKind::decimal: return "decimal";
-    case FieldKind::date: return "date";
-    case FieldKind::datetime: return "datetime";
-    case FieldKind::logical: return "logical";
+    case FieldKind::text:
+      return "text";
+    case FieldKind::memo:
+      return "memo";
+    case FieldKind::integer:
+      return "integer";
+    case FieldKind::decimal:
+      return "decimal";
+    case FieldKind::date:
+      return "date";
+    case FieldKind::datetime:
+      return "datetime";
+    case FieldKind::logical:
+      return "logical";
   }
   return "text";
 }
@@ -71,11 +78,16 @@ std::optional<FieldKind> kind_named(std::string_view name) {
 
 const char* transform_name(KeyTransform t) {
   switch (t) {
-    case KeyTransform::none: return "value";
-    case KeyTransform::trimmed: return "trimmed";
-    case KeyTransform::upper: return "upper";
-    case KeyTransform::numeric_value: return "numeric_value";
-    case KeyTransform::as_text: return "as_text";
+    case KeyTransform::none:
+      return "value";
+    case KeyTransform::trimmed:
+      return "trimmed";
+    case KeyTransform::upper:
+      return "upper";
+    case KeyTransform::numeric_value:
+      return "numeric_value";
+    case KeyTransform::as_text:
+      return "as_text";
   }
   return "value";
 }
@@ -139,9 +151,12 @@ Value part_value(const FieldInfo& f, KeyTransform t, const Value& v) {
     case KeyTransform::none:
       if (f.kind == FieldKind::text || f.kind == FieldKind::memo) return Value(without_trailing_blanks(text_of(v)));
       return fitted(f, v);
-    case KeyTransform::trimmed: return Value(text::trim(text_of(v)));
-    case KeyTransform::upper: return Value(text::upper(without_trailing_blanks(text_of(v))));
-    case KeyTransform::numeric_value: return Value(number_of(v));
+    case KeyTransform::trimmed:
+      return Value(text::trim(text_of(v)));
+    case KeyTransform::upper:
+      return Value(text::upper(without_trailing_blanks(text_of(v))));
+    case KeyTransform::numeric_value:
+      return Value(number_of(v));
     case KeyTransform::as_text:
       if (v.is<Text>()) return Value(text_of(v));
       return Value(number_text(f, v));
@@ -207,21 +222,25 @@ const StoredTag& Layout::tag_or_raise(std::string_view tag_name) const {
 Value empty_value(FieldKind kind) {
   switch (kind) {
     case FieldKind::text:
-    case FieldKind::memo: return Value(Text());
-    case FieldKind::integer: return Value(Int{0});
-    case FieldKind::decimal: return Value(Decimal());
-    case FieldKind::date: return Value(Date());
-    case FieldKind::datetime: return Value(DateTime());
-    case FieldKind::logical: return Value(false);
+    case FieldKind::memo:
+      return Value(Text());
+    case FieldKind::integer:
+      return Value(Int{0});
+    case FieldKind::decimal:
+      return Value(Decimal());
+    case FieldKind::date:
+      return Value(Date());
+    case FieldKind::datetime:
+      return Value(DateTime());
+    case FieldKind::logical:
+      return Value(false);
   }
   return {};
 }
 
 Value fitted(const FieldInfo& f, const Value& v) {
   if (v.is_null()) return empty_value(f.kind);
-  auto mismatch = [&]() -> Value {
-    fail(type_mismatch, fmt::format("{} cannot hold {}", f.name, v.to_string()));
-  };
+  auto mismatch = [&]() -> Value { fail(type_mismatch, fmt::format("{} cannot hold {}", f.name, v.to_string())); };
   switch (f.kind) {
     case FieldKind::text:
       if (!v.is<Text>()) return mismatch();
@@ -293,17 +312,27 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
   Value v = fitted(f, value);
   switch (f.kind) {
     case FieldKind::text:
-    case FieldKind::memo: s.bind(index, v.get<Text>()); break;
-    case FieldKind::integer: s.bind(index, v.get<Int>()); break;
+    case FieldKind::memo:
+      s.bind(index, v.get<Text>());
+      break;
+    case FieldKind::integer:
+      s.bind(index, v.get<Int>());
+      break;
     case FieldKind::decimal:
       if (f.decimals == 0)
         s.bind(index, v.get<Decimal>().to_int());
       else
         s.bind(index, v.get<Decimal>().to_string(f.decimals));
       break;
-    case FieldKind::date: s.bind(index, v.get<Date>().iso()); break;
-    case FieldKind::datetime: s.bind(index, v.get<DateTime>().iso()); break;
-    case FieldKind::logical: s.bind(index, Int{v.get<bool>() ? 1 : 0}); break;
+    case FieldKind::date:
+      s.bind(index, v.get<Date>().iso());
+      break;
+    case FieldKind::datetime:
+      s.bind(index, v.get<DateTime>().iso());
+      break;
+    case FieldKind::logical:
+      s.bind(index, Int{v.get<bool>() ? 1 : 0});
+      break;
   }
 }
 
@@ -311,14 +340,19 @@ Value column_value(const Statement& s, int column, const FieldInfo& f) {
   if (s.is_null(column)) return empty_value(f.kind);
   switch (f.kind) {
     case FieldKind::text:
-    case FieldKind::memo: return Value(s.text(column));
-    case FieldKind::integer: return Value(s.integer(column));
+    case FieldKind::memo:
+      return Value(s.text(column));
+    case FieldKind::integer:
+      return Value(s.integer(column));
     case FieldKind::decimal:
       if (f.decimals == 0) return Value(Decimal(static_cast<long long>(s.integer(column))));
       return Value(Decimal::parse(s.text(column)).value_or(Decimal()));
-    case FieldKind::date: return Value(Date::parse_iso(s.text(column)).value_or(Date()));
-    case FieldKind::datetime: return Value(DateTime::parse_iso(s.text(column)).value_or(DateTime()));
-    case FieldKind::logical: return Value(s.integer(column) != 0);
+    case FieldKind::date:
+      return Value(Date::parse_iso(s.text(column)).value_or(Date()));
+    case FieldKind::datetime:
+      return Value(DateTime::parse_iso(s.text(column)).value_or(DateTime()));
+    case FieldKind::logical:
+      return Value(s.integer(column) != 0);
   }
   return {};
 }
@@ -342,17 +376,18 @@ bool table_exists(Connection& c, const std::string& table) {
 
 void create_table(Connection& c, const Layout& layout) {
   std::string columns = "_recno INTEGER PRIMARY KEY AUTOINCREMENT, _deleted INTEGER NOT NULL DEFAULT 0";
-  for (const FieldInfo& f : layout.fields) columns += fmt::format(", {} {}", quoted(f.name), sql_type(f));
-  for (const StoredTag& t : layout.tags) columns += fmt::format(", {} BLOB NOT NULL DEFAULT x''", quoted(t.column));
-  c.exec(fmt::format("CREATE TABLE {} ({})", quoted(layout.table), columns));
+  for (const FieldInfo& f : layout.fields) columns += fmt::format(", {} {}", sql_name(f.name), sql_type(f));
+  for (const StoredTag& t : layout.tags) columns += fmt::format(", {} BLOB NOT NULL DEFAULT x''", sql_name(t.column));
+  c.exec(fmt::format("CREATE TABLE {} ({})", sql_name(layout.table), columns));
   for (const StoredTag& t : layout.tags)
-    c.exec(fmt::format("CREATE INDEX {} ON {} ({}, _recno)", quoted(layout.table + "." + t.name), quoted(layout.table),
-                       quoted(t.column)));
+    c.exec(fmt::format("CREATE INDEX {} ON {} ({}, _recno)", sql_name(layout.table + "." + t.name),
+                       sql_name(layout.table), sql_name(t.column)));
   if (layout.id_field >= 0)
-    c.exec(fmt::format("CREATE INDEX {} ON {} ({})", quoted(layout.table + "._id"), quoted(layout.table),
-                       quoted(layout.fields[static_cast<std::size_t>(layout.id_field)].name)));
+    c.exec(fmt::format("CREATE INDEX {} ON {} ({})", sql_name(layout.table + "._id"), sql_name(layout.table),
+                       sql_name(layout.fields[static_cast<std::size_t>(layout.id_field)].name)));
   if (c.installation() == nullptr) return;
-  std::string id_name = layout.id_field >= 0 ? std::string(layout.fields[static_cast<std::size_t>(layout.id_field)].name) : "";
+  std::string id_name =
+      layout.id_field >= 0 ? std::string(layout.fields[static_cast<std::size_t>(layout.id_field)].name) : "";
   c.prepare("INSERT INTO _dilna_tables (name, id_field) VALUES (?1, ?2)").bind(1, layout.table).bind(2, id_name).run();
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     const FieldInfo& f = layout.fields[i];
@@ -399,8 +434,8 @@ std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table) {
       auto kind = kind_named(s.text(1));
       if (!kind) damaged("a field of unknown kind");
       layout->names.push_back(s.text(0));
-      layout->fields.push_back({layout->names.back(), *kind, static_cast<int>(s.integer(2)),
-                                static_cast<int>(s.integer(3))});
+      layout->fields.push_back(
+          {layout->names.back(), *kind, static_cast<int>(s.integer(2)), static_cast<int>(s.integer(3))});
     }
   }
   if (layout->fields.empty()) damaged("no fields");
@@ -422,14 +457,14 @@ std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table) {
   if (!id_field.empty()) layout->id_field = layout->index_of(id_field);
   // Every column the catalogue names must be there: preparing a read of them tells.
   std::string columns = "_recno, _deleted";
-  for (const FieldInfo& f : layout->fields) columns += ", " + quoted(f.name);
-  for (const StoredTag& t : layout->tags) columns += ", " + quoted(t.column);
-  c.prepare(fmt::format("SELECT {} FROM {} LIMIT 0", columns, quoted(table)));
+  for (const FieldInfo& f : layout->fields) columns += ", " + sql_name(f.name);
+  for (const StoredTag& t : layout->tags) columns += ", " + sql_name(t.column);
+  c.prepare(fmt::format("SELECT {} FROM {} LIMIT 0", columns, sql_name(table)));
   return layout;
 }
 
 void drop_table(Connection& c, const std::string& table) {
-  c.exec(fmt::format("DROP TABLE IF EXISTS {}", quoted(table)));
+  c.exec(fmt::format("DROP TABLE IF EXISTS {}", sql_name(table)));
   if (c.installation() == nullptr) return;
   for (const char* cat : {"_dilna_tables", "_dilna_fields", "_dilna_tags"}) {
     std::string column = std::string_view(cat) == "_dilna_tables" ? "name" : "tbl";

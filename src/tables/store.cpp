@@ -11,7 +11,7 @@ namespace {
 constexpr int busy_wait_ms = 5000;  // how long a statement waits for another station
 }
 
-std::string quoted(std::string_view identifier) {
+std::string sql_name(std::string_view identifier) {
   std::string out = "\"";
   for (char c : identifier) {
     if (c == '"') out += '"';
@@ -54,15 +54,26 @@ bool Statement::step() {
   int number = error_number::general;
   switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: number = error_number::file_in_use; break;
-    case SQLITE_READONLY: number = error_number::read_only; break;
+    case SQLITE_LOCKED:
+      number = error_number::file_in_use;
+      break;
+    case SQLITE_READONLY:
+      number = error_number::read_only;
+      break;
     case SQLITE_FULL:
-    case SQLITE_IOERR: number = error_number::disk_full; break;
+    case SQLITE_IOERR:
+      number = error_number::disk_full;
+      break;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: number = error_number::table_damaged; break;
+    case SQLITE_NOTADB:
+      number = error_number::table_damaged;
+      break;
     case SQLITE_PERM:
-    case SQLITE_CANTOPEN: number = error_number::file_access; break;
-    default: break;
+    case SQLITE_CANTOPEN:
+      number = error_number::file_access;
+      break;
+    default:
+      break;
   }
   fail(number, fmt::format("{} ({})", message, sql_));
 }

@@ -16,7 +16,7 @@ namespace dilna {
 class Installation;
 
 // An identifier quoted for SQL, so that no table or field name can change a statement.
-std::string quoted(std::string_view identifier);
+std::string sql_name(std::string_view identifier);
 
 class Statement {
  public:

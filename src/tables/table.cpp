@@ -51,7 +51,8 @@ class MergedSource : public RowRange::Source {
     while (!stored_done_ && stored.empty()) fetch(stored);
     std::vector<Row> out;
     for (auto& [pos, row] : stored) {
-      while (next_ < pending_.size() && before(pending_[next_].first, pos, reverse_)) out.push_back(pending_[next_++].second);
+      while (next_ < pending_.size() && before(pending_[next_].first, pos, reverse_))
+        out.push_back(pending_[next_++].second);
       out.push_back(std::move(row));
     }
     if (stored_done_)
@@ -67,8 +68,8 @@ class MergedSource : public RowRange::Source {
     }
     const Layout& l = *a_.layout;
     std::string columns = "_recno, _deleted";
-    for (const FieldInfo& f : l.fields) columns += ", " + quoted(f.name);
-    std::string key = tag_ ? quoted(tag_->column) : std::string("''");
+    for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
+    std::string key = tag_ ? sql_name(tag_->column) : std::string("''");
     columns += ", " + key;
     std::string where = "1";
     const char* desc = reverse_ ? " DESC" : "";
@@ -85,9 +86,8 @@ class MergedSource : public RowRange::Source {
     }
     if (a_.hide_deleted != nullptr && *a_.hide_deleted) where += " AND _deleted = 0";
     std::string order = tag_ ? fmt::format("{}{}, _recno{}", key, desc, desc) : fmt::format("_recno{}", desc);
-    Statement& s = a_.connection->prepare(
-        fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT {}", columns, quoted(l.table), where, order,
-                    batch_size));
+    Statement& s = a_.connection->prepare(fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT {}", columns,
+                                                      sql_name(l.table), where, order, batch_size));
     Reset reset(s);
     if (tag_) {
       s.bind_blob(1, low_);
@@ -107,7 +107,8 @@ class MergedSource : public RowRange::Source {
       if (a_.pending.count(rowid) != 0) continue;  // its buffered version is among the pending rows
       std::vector<Value> values;
       values.reserve(l.fields.size());
-      for (std::size_t i = 0; i < l.fields.size(); ++i) values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
+      for (std::size_t i = 0; i < l.fields.size(); ++i)
+        values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
       out.push_back({pos, a_.make_row(values, rowid, s.integer(1) != 0)});
     }
     if (fetched < batch_size) stored_done_ = true;
@@ -142,8 +143,9 @@ Row AliasState::make_row(const std::vector<Value>& values, Int recno, bool delet
 std::optional<Row> AliasState::stored_row(Int rowid) const {
   if (rowid <= 0) return std::nullopt;
   std::string columns = "_deleted";
-  for (const FieldInfo& f : layout->fields) columns += ", " + quoted(f.name);
-  Statement& s = connection->prepare(fmt::format("SELECT {} FROM {} WHERE _recno = ?1", columns, quoted(layout->table)));
+  for (const FieldInfo& f : layout->fields) columns += ", " + sql_name(f.name);
+  Statement& s =
+      connection->prepare(fmt::format("SELECT {} FROM {} WHERE _recno = ?1", columns, sql_name(layout->table)));
   Reset reset(s);
   s.bind(1, rowid);
   if (!s.step()) return std::nullopt;
@@ -192,7 +194,8 @@ void AliasState::before_write(Int recno) {
     Int held = resolve(buffered_row);
     buffered_row = 0;
     if (!commit_rows(CommitMode::force, held))
-      fail(error_number::update_conflict, fmt::format("the changes of record {} of {} could not be stored", held, alias));
+      fail(error_number::update_conflict,
+           fmt::format("the changes of record {} of {} could not be stored", held, alias));
   }
 }
 
@@ -244,12 +247,12 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       for (std::size_t i = 0; i < now.size(); ++i) {
         if (!p.changed[i]) continue;
         now[i] = p.values[i];
-        sets += fmt::format(", {} = ?{}", quoted(l.fields[i].name), i + 2);
+        sets += fmt::format(", {} = ?{}", sql_name(l.fields[i].name), i + 2);
       }
       std::size_t key_index = now.size() + 2;
-      for (const StoredTag& t : l.tags) sets += fmt::format(", {} = ?{}", quoted(t.column), key_index++);
-      Statement& s = connection->prepare(
-          fmt::format("UPDATE {} SET {} WHERE _recno = ?{}", quoted(l.table), sets, key_index));
+      for (const StoredTag& t : l.tags) sets += fmt::format(", {} = ?{}", sql_name(t.column), key_index++);
+      Statement& s =
+          connection->prepare(fmt::format("UPDATE {} SET {} WHERE _recno = ?{}", sql_name(l.table), sets, key_index));
       Reset reset(s);
       s.bind(1, Int{p.deleted ? 1 : 0});
       for (std::size_t i = 0; i < now.size(); ++i)
@@ -266,14 +269,15 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       std::string columns = "_deleted", marks = "?1";
       int n = 2;
       for (const FieldInfo& f : l.fields) {
-        columns += ", " + quoted(f.name);
+        columns += ", " + sql_name(f.name);
         marks += fmt::format(", ?{}", n++);
       }
       for (const StoredTag& t : l.tags) {
-        columns += ", " + quoted(t.column);
+        columns += ", " + sql_name(t.column);
         marks += fmt::format(", ?{}", n++);
       }
-      Statement& s = connection->prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", quoted(l.table), columns, marks));
+      Statement& s =
+          connection->prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", sql_name(l.table), columns, marks));
       for (Int recno : appends) {
         Pending& p = pending.at(recno);
         Reset reset(s);
@@ -402,17 +406,18 @@ Row Table::append(const Row& from) {
   Pending p;
   p.seq = a.next_seq++;
   const Layout& l = *a.layout;
-  for (const FieldInfo& f : l.fields) p.values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
+  for (const FieldInfo& f : l.fields)
+    p.values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
   p.changed.assign(p.values.size(), true);
   if (l.id_field >= 0) {
     Int id = 0;
     if (a.cursor) {
       id = (*a.cursor_ids)++;
     } else {
-      std::string column = quoted(l.fields[static_cast<std::size_t>(l.id_field)].name);
+      std::string column = sql_name(l.fields[static_cast<std::size_t>(l.id_field)].name);
       Connection& c = *a.connection;
       id = a.installation->next_id(l.table, [&]() -> Int {
-        Statement& s = c.prepare(fmt::format("SELECT max({}) FROM {}", column, quoted(l.table)));
+        Statement& s = c.prepare(fmt::format("SELECT max({}) FROM {}", column, sql_name(l.table)));
         Reset reset(s);
         return s.step() ? s.integer(0) : 0;
       });
@@ -481,12 +486,13 @@ bool Table::changed() const { return !state_->pending.empty(); }
 
 void Table::purge() {
   AliasState& a = *state_;
-  if (!a.exclusive && !a.cursor) fail(error_number::file_access, fmt::format("{} must be open exclusively to purge it", a.alias));
+  if (!a.exclusive && !a.cursor)
+    fail(error_number::file_access, fmt::format("{} must be open exclusively to purge it", a.alias));
   if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
   if (a.installation) a.connection->check_writable();
   std::optional<WriteGate::Hold> gate;
   if (a.installation) gate.emplace(a.installation->gate());
-  a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", quoted(a.layout->table)));
+  a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
 }
 
 bool Table::lock(const Row& row) {
@@ -495,7 +501,8 @@ bool Table::lock(const Row& row) {
 }
 
 void Table::unlock(const Row& row) {
-  if (state_->locks) state_->locks->unlock(LockFile::offset_of(fmt::format("{}#{}", name(), state_->resolve(row.recno()))));
+  if (state_->locks)
+    state_->locks->unlock(LockFile::offset_of(fmt::format("{}#{}", name(), state_->resolve(row.recno()))));
 }
 
 // ---- navigation
@@ -536,7 +543,8 @@ void leave_row(AliasState& a) {
     Int held = a.resolve(a.buffered_row);
     a.buffered_row = 0;
     if (!a.commit_rows(CommitMode::force, held))
-      fail(error_number::update_conflict, fmt::format("the changes of record {} of {} could not be stored", held, a.alias));
+      fail(error_number::update_conflict,
+           fmt::format("the changes of record {} of {} could not be stored", held, a.alias));
   }
 }
 

@@ -24,8 +24,8 @@ namespace dilna {
 
 namespace error_number {
 inline constexpr int record_out_of_range = 5;  // no row with that record number
-inline constexpr int tag_missing = 1683;         // the table has no index tag of that name
-}
+inline constexpr int tag_missing = 1683;       // the table has no index tag of that name
+}  // namespace error_number
 
 // How an alias holds its changes: 1 writes land at once; 2 and 3 hold the changes of one row
 // and store them when the row is left; 4 and 5 hold every change until commit. The even
@@ -156,6 +156,7 @@ class Table {
   void replace(std::string_view field_name, const Value& value);
 
   AliasState& state() { return *state_; }
+  const AliasState& state() const { return *state_; }
 
  private:
   std::unique_ptr<AliasState> state_;
