@@ -75,7 +75,7 @@ std::size_t replace_character(std::string_view input, std::size_t offset, std::s
 }
 
 // The upper half of Kamenický: Czech and Slovak letters, then the box drawing and symbols it
-// shares with the original PC code page.
+// shares with code page 437.
 constexpr std::array<char32_t, 128> kamenicky_upper_half = {
     U'Č', U'ü', U'é', U'ď', U'ä', U'Ď', U'Ť', U'č', U'ě', U'Ě', U'Ĺ', U'Í', U'ľ', U'ĺ', U'Ä', U'Á',  //
     U'É', U'ž', U'Ž', U'ô', U'ö', U'Ó', U'ů', U'Ú', U'ý', U'Ö', U'Ü', U'Š', U'Ľ', U'Ý', U'Ř', U'ť',  //

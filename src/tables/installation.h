@@ -48,8 +48,9 @@ class WriteGate {
 
 // Failures a test can provoke.
 struct Faults {
-  std::string fail_commit_of;  // the SQL name of a table whose commits fail as refused
-  bool full_disk = false;      // the next COMMIT aborts its transaction as on a full disk
+  std::string fail_commit_of;        // the name of a table whose commits are refused
+  bool full_disk_at_write = false;   // the next stored write aborts its transaction, as on a full disk
+  bool full_disk_at_commit = false;  // the next COMMIT does so
 };
 
 class Installation {

@@ -156,6 +156,7 @@ class Table {
   void replace(std::string_view field_name, const Value& value);
 
   AliasState& state() { return *state_; }
+  const AliasState& state() const { return *state_; }
 
  private:
   std::unique_ptr<AliasState> state_;
