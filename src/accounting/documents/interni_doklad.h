@@ -1,5 +1,6 @@
 #pragma once
-// The internal document, built in work cursors and posted under "SKL" as the host sees it: its state and one-line methods.
+// The internal document, built in work cursors and posted under "SKL" as the host sees it: its state and one-line
+// methods.
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"

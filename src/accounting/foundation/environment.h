@@ -18,8 +18,8 @@ enum class DateFormat { day_month_year_points, other };
 
 struct SessionSwitches {
   DateFormat date_format = DateFormat::day_month_year_points;
-  bool open_exclusive = false;        // tables open exclusively unless stated otherwise
-  bool prefix_comparison = true;      // a text equals another when it begins with it
+  bool open_exclusive = false;         // tables open exclusively unless stated otherwise
+  bool prefix_comparison = true;       // a text equals another when it begins with it
   bool whole_query_comparison = true;  // queries compare whole values, trailing blanks ignored
 };
 

@@ -21,7 +21,8 @@ std::vector<Text> first_lines(const std::string& bytes, std::size_t count) {
   while (lines.size() < count && start < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
-    lines.push_back(text::left(codepage::from_cp1250(std::string_view(bytes).substr(start, end - start)), longest_line));
+    lines.push_back(
+        text::left(codepage::from_cp1250(std::string_view(bytes).substr(start, end - start)), longest_line));
     start = end;
     if (start < bytes.size() && bytes[start] == '\r') ++start;
     if (start < bytes.size() && bytes[start] == '\n') ++start;

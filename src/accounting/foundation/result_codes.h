@@ -9,15 +9,15 @@ namespace dilna {
 
 namespace result_code {
 inline constexpr Int ok = 0;
-inline constexpr Int no_selection = -1;          // no open selection cursor was named
-inline constexpr Int closed_month = 7;           // the document lies in a closed accounting month
-inline constexpr Int tables_not_opened = 91;     // the operation's tables could not be opened
-inline constexpr Int closed_vat_period = 93;     // the posting lies in a closed VAT period
-inline constexpr Int not_stored = 99;            // a commit or a number failed, or a setting is missing
-inline constexpr Int argument_types = 201;       // an argument is of the wrong kind
-inline constexpr Int argument_values = 202;      // an argument is empty or out of range
-inline constexpr Int not_found = 205;            // the invoice or the deposit does not exist
-inline constexpr Int advance_not_moved = 207;    // the moved deposit rows could not be stored
+inline constexpr Int no_selection = -1;             // no open selection cursor was named
+inline constexpr Int closed_month = 7;              // the document lies in a closed accounting month
+inline constexpr Int tables_not_opened = 91;        // the operation's tables could not be opened
+inline constexpr Int closed_vat_period = 93;        // the posting lies in a closed VAT period
+inline constexpr Int not_stored = 99;               // a commit or a number failed, or a setting is missing
+inline constexpr Int argument_types = 201;          // an argument is of the wrong kind
+inline constexpr Int argument_values = 202;         // an argument is empty or out of range
+inline constexpr Int not_found = 205;               // the invoice or the deposit does not exist
+inline constexpr Int advance_not_moved = 207;       // the moved deposit rows could not be stored
 inline constexpr Int rows_table_not_opened = 1001;  // the invoice rows could not be opened
 }  // namespace result_code
 

@@ -39,47 +39,53 @@ constexpr T cash_opens[] = {T::stav_sys, T::ci_polo,  T::csmeny_f, T::uc_osno,  
                             T::id_nuvel, T::polozky,  T::uc_hlav,  T::uc_radky, T::fi_parov, T::fi_hlav};
 // The settings and the read-only tables do not count: their commit may fail without failing
 // the document.
-constexpr CommitStep cash_commits[] = {
-    {T::stav_sys, false}, {T::ci_polo},          {T::uc_osno, false},        {T::fi_polo},
-    {T::fi_plat},         {T::fi_plat_et},       {T::afi_polo},              {T::afi_plat},
-    {T::fi_fina},         {T::uc_nast, false, true}, {T::fi_zaloh},          {T::polozky, false, true},
-    {T::uc_hlav},         {T::uc_radky},         {T::fi_parov},              {T::fi_hlav}};
-constexpr CommitStep cash_host_commits[] = {
-    {T::stav_sys},        {T::ci_polo},          {T::uc_osno, false},        {T::fi_polo},
-    {T::fi_plat},         {T::fi_plat_et},       {T::afi_polo},              {T::afi_plat},
-    {T::fi_fina},         {T::uc_nast, false, true}, {T::fi_zaloh},          {T::polozky, false, true},
-    {T::uc_hlav},         {T::uc_radky},         {T::fi_parov},              {T::fi_hlav}};
-constexpr T cash_closes[] = {T::stav_sys, T::ci_polo, T::csmeny_f, T::uc_osno,  T::fi_polo,  T::fi_plat,
-                             T::fi_plat_et, T::afi_polo, T::afi_plat, T::fi_fina, T::uc_nast, T::fi_zaloh,
-                             T::polozky,  T::uc_hlav, T::uc_radky, T::fi_parov, T::fi_hlav, T::id_nuvel};
+constexpr CommitStep cash_commits[] = {{T::stav_sys, false}, {T::ci_polo},
+                                       {T::uc_osno, false},  {T::fi_polo},
+                                       {T::fi_plat},         {T::fi_plat_et},
+                                       {T::afi_polo},        {T::afi_plat},
+                                       {T::fi_fina},         {T::uc_nast, false, true},
+                                       {T::fi_zaloh},        {T::polozky, false, true},
+                                       {T::uc_hlav},         {T::uc_radky},
+                                       {T::fi_parov},        {T::fi_hlav}};
+constexpr CommitStep cash_host_commits[] = {{T::stav_sys},       {T::ci_polo},
+                                            {T::uc_osno, false}, {T::fi_polo},
+                                            {T::fi_plat},        {T::fi_plat_et},
+                                            {T::afi_polo},       {T::afi_plat},
+                                            {T::fi_fina},        {T::uc_nast, false, true},
+                                            {T::fi_zaloh},       {T::polozky, false, true},
+                                            {T::uc_hlav},        {T::uc_radky},
+                                            {T::fi_parov},       {T::fi_hlav}};
+constexpr T cash_closes[] = {T::stav_sys,   T::ci_polo,  T::csmeny_f, T::uc_osno,  T::fi_polo, T::fi_plat,
+                             T::fi_plat_et, T::afi_polo, T::afi_plat, T::fi_fina,  T::uc_nast, T::fi_zaloh,
+                             T::polozky,    T::uc_hlav,  T::uc_radky, T::fi_parov, T::fi_hlav, T::id_nuvel};
 
 // ---- Invoice: its writer commits its tables itself.
-constexpr T invoice_opens[] = {T::stav_sys, T::ci_polo, T::csmeny_f, T::uc_osno,  T::fi_hlav,  T::fi_radky,
-                               T::fi_plat,  T::fi_plat_et, T::fi_polo, T::afi_plat, T::afi_polo, T::uc_nast,
-                               T::fi_parov, T::uc_hlav, T::uc_radky, T::fi_karty, T::fi_zaloh, T::id_nuvel,
-                               T::polozky,  T::zmeny};
-constexpr T invoice_closes[] = {T::stav_sys, T::ci_polo,  T::csmeny_f, T::uc_osno,  T::fi_hlav,  T::fi_radky,
-                                T::fi_plat,  T::fi_plat_et, T::fi_polo, T::afi_plat, T::afi_polo, T::uc_nast,
-                                T::fi_parov, T::uc_hlav,  T::uc_radky, T::fi_karty, T::fi_zaloh, T::id_nuvel,
-                                T::polozky,  T::zmeny};
-constexpr T invoice_release[] = {T::stav_sys, T::ci_polo,  T::csmeny_f, T::uc_osno,  T::fi_hlav,  T::fi_radky,
+constexpr T invoice_opens[] = {T::stav_sys, T::ci_polo,  T::csmeny_f,   T::uc_osno, T::fi_hlav,
+                               T::fi_radky, T::fi_plat,  T::fi_plat_et, T::fi_polo, T::afi_plat,
+                               T::afi_polo, T::uc_nast,  T::fi_parov,   T::uc_hlav, T::uc_radky,
+                               T::fi_karty, T::fi_zaloh, T::id_nuvel,   T::polozky, T::zmeny};
+constexpr T invoice_closes[] = {T::stav_sys, T::ci_polo,  T::csmeny_f,   T::uc_osno, T::fi_hlav,
+                                T::fi_radky, T::fi_plat,  T::fi_plat_et, T::fi_polo, T::afi_plat,
+                                T::afi_polo, T::uc_nast,  T::fi_parov,   T::uc_hlav, T::uc_radky,
+                                T::fi_karty, T::fi_zaloh, T::id_nuvel,   T::polozky, T::zmeny};
+constexpr T invoice_release[] = {T::stav_sys, T::ci_polo,  T::csmeny_f, T::uc_osno,  T::fi_hlav, T::fi_radky,
                                  T::uc_nast,  T::fi_parov, T::uc_hlav,  T::uc_radky, T::fi_karty};
 
 // ---- Internal document: built in work cursors, its writer commits the ledger itself.
-constexpr T internal_opens[] = {T::stav_sys, T::ci_polo,  T::uc_osno,  T::uc_nast,  T::uc_hlav,  T::uc_radky,
-                                T::fi_karty, T::fi_zaloh, T::fi_parov, T::id_nuvel, T::polozky,  T::cfi_hlav,
-                                T::cfi_radky};
-constexpr CommitStep internal_host_commits[] = {{T::stav_sys}, {T::ci_polo},  {T::uc_osno},
+constexpr T internal_opens[] = {T::stav_sys, T::ci_polo,  T::uc_osno,  T::uc_nast,  T::uc_hlav,
+                                T::uc_radky, T::fi_karty, T::fi_zaloh, T::fi_parov, T::id_nuvel,
+                                T::polozky,  T::cfi_hlav, T::cfi_radky};
+constexpr CommitStep internal_host_commits[] = {{T::stav_sys}, {T::ci_polo}, {T::uc_osno},
                                                 {T::uc_nast},  {T::uc_hlav}, {T::uc_radky}};
-constexpr T internal_closes[] = {T::stav_sys, T::ci_polo,  T::uc_osno,  T::cfi_hlav, T::cfi_radky, T::uc_nast,
-                                 T::fi_parov, T::uc_hlav,  T::uc_radky, T::fi_karty, T::fi_zaloh,  T::id_nuvel,
-                                 T::polozky};
-constexpr T internal_host_closes[] = {T::stav_sys, T::ci_polo,  T::csmeny_f, T::uc_osno,  T::cfi_hlav,
-                                      T::cfi_radky, T::uc_nast, T::fi_parov, T::uc_hlav,  T::uc_radky,
-                                      T::fi_karty, T::fi_zaloh, T::polozky,  T::id_nuvel};
+constexpr T internal_closes[] = {T::stav_sys, T::ci_polo,  T::uc_osno, T::cfi_hlav, T::cfi_radky,
+                                 T::uc_nast,  T::fi_parov, T::uc_hlav, T::uc_radky, T::fi_karty,
+                                 T::fi_zaloh, T::id_nuvel, T::polozky};
+constexpr T internal_host_closes[] = {T::stav_sys,  T::ci_polo,  T::csmeny_f, T::uc_osno, T::cfi_hlav,
+                                      T::cfi_radky, T::uc_nast,  T::fi_parov, T::uc_hlav, T::uc_radky,
+                                      T::fi_karty,  T::fi_zaloh, T::polozky,  T::id_nuvel};
 constexpr T internal_cursors[] = {T::cfi_hlav, T::cfi_radky};
-constexpr T internal_release[] = {T::stav_sys, T::ci_polo,  T::uc_osno,  T::cfi_hlav, T::cfi_radky,
-                                  T::uc_nast,  T::fi_parov, T::uc_hlav,  T::uc_radky, T::fi_karty};
+constexpr T internal_release[] = {T::stav_sys, T::ci_polo,  T::uc_osno, T::cfi_hlav, T::cfi_radky,
+                                  T::uc_nast,  T::fi_parov, T::uc_hlav, T::uc_radky, T::fi_karty};
 
 const SessionPlan cash_plan{
     .kind = DocumentKind::cash,

@@ -41,9 +41,9 @@ inline constexpr std::size_t session_table_count = static_cast<std::size_t>(Sess
 
 // Where a session table comes from.
 enum class TableSource {
-  accounting,        // the accounting folder, database NUVEL
-  company_free,      // the company's shared free folder (the currency list)
-  work_cursor,       // an in-memory cursor, created empty by each session
+  accounting,    // the accounting folder, database NUVEL
+  company_free,  // the company's shared free folder (the currency list)
+  work_cursor,   // an in-memory cursor, created empty by each session
 };
 
 struct SessionTableInfo {
@@ -79,7 +79,7 @@ struct SessionPlan {
   std::span<const SessionTable> release_closes;  // what releasing the object closes (own tables only)
   bool local_restores_switches = false;          // ending an own operation puts back the construction switches
   bool host_restores_switches = false;
-  bool host_closes_whatever_asked = false;       // the host's end closes even without `_zavritabulky`
+  bool host_closes_whatever_asked = false;  // the host's end closes even without `_zavritabulky`
 };
 
 const SessionPlan& plan_of(DocumentKind kind);

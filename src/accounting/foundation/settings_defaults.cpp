@@ -29,11 +29,11 @@ struct TextDefault {
 using namespace uc_nast;
 
 constexpr NumberDefault number_defaults[] = {
-    {ob_uzaverky, 1},  {ob_zak_dane, 1}, {ob_kurz_n, 2},    {ob_kurz_p, 1},    {ob_kon_exp, 2},    {ob_suma_exp, 2},
-    {ob_msg_exp, 1},   {ob_zauctovani, 2}, {vy_vykon_uc, 2}, {vy_vykon_st, 2}, {vy_mat_uc, 2},     {vy_mat_st, 2},
-    {vy_koo_uc, 2},    {vy_koo_st, 2},   {vy_var_sym, 1},   {vy_splat, 10},    {vy_cislovat, 1},   {vy_poc_up, 3},
-    {vy_zakl_cm, 2},   {vy_dph_pol, 1},  {do_cislovat, 1},  {do_dat_uct, 1},   {po_cislovat, 1},   {po_cislovani, 2},
-    {po_zaok_dph, 1},  {uc_delka, 6},    {ba_cislovat, 1},
+    {ob_uzaverky, 1}, {ob_zak_dane, 1},   {ob_kurz_n, 2},   {ob_kurz_p, 1},   {ob_kon_exp, 2},  {ob_suma_exp, 2},
+    {ob_msg_exp, 1},  {ob_zauctovani, 2}, {vy_vykon_uc, 2}, {vy_vykon_st, 2}, {vy_mat_uc, 2},   {vy_mat_st, 2},
+    {vy_koo_uc, 2},   {vy_koo_st, 2},     {vy_var_sym, 1},  {vy_splat, 10},   {vy_cislovat, 1}, {vy_poc_up, 3},
+    {vy_zakl_cm, 2},  {vy_dph_pol, 1},    {do_cislovat, 1}, {do_dat_uct, 1},  {po_cislovat, 1}, {po_cislovani, 2},
+    {po_zaok_dph, 1}, {uc_delka, 6},      {ba_cislovat, 1},
 };
 
 constexpr TextDefault text_defaults[] = {

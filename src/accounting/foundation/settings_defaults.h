@@ -32,20 +32,21 @@ bool rozpis_mech(Context& context, DocumentCommon& document);
 
 // Positions of the switch row `ob_dorov_tx`, counted from 1.
 namespace settings_switch {
-inline constexpr int workshop_cost_rows = 4;        // "A": every kind's cost rows post their stock account; "N": the row's own account first
-inline constexpr int new_car_cost_rows = 5;         // "A"
-inline constexpr int used_car_cost_rows = 6;        // "A"
-inline constexpr int posted_invoice_changes = 11;   // "A": a posted invoice may be corrected or reopened
-inline constexpr int numbering_by_issue_date = 14;  // "N"
-inline constexpr int material_pairing = 15;         // "A"
-inline constexpr int car_sale_pairing = 16;         // "A"
+inline constexpr int workshop_cost_rows =
+    4;  // "A": every kind's cost rows post their stock account; "N": the row's own account first
+inline constexpr int new_car_cost_rows = 5;           // "A"
+inline constexpr int used_car_cost_rows = 6;          // "A"
+inline constexpr int posted_invoice_changes = 11;     // "A": a posted invoice may be corrected or reopened
+inline constexpr int numbering_by_issue_date = 14;    // "N"
+inline constexpr int material_pairing = 15;           // "A"
+inline constexpr int car_sale_pairing = 16;           // "A"
 inline constexpr int other_application_pairing = 17;  // "A"
-inline constexpr int kind_17_pairing = 18;          // "A"
-inline constexpr int full_deposit_own_vat = 20;     // "A"
-inline constexpr int open_item_pairing = 22;        // "A"
-inline constexpr int every_invoice_paid = 26;       // "A"
-inline constexpr int cost_rows_without_price = 31;  // "A"
-inline constexpr int deposit_row_text = 34;         // "1" to "4"
+inline constexpr int kind_17_pairing = 18;            // "A"
+inline constexpr int full_deposit_own_vat = 20;       // "A"
+inline constexpr int open_item_pairing = 22;          // "A"
+inline constexpr int every_invoice_paid = 26;         // "A"
+inline constexpr int cost_rows_without_price = 31;    // "A"
+inline constexpr int deposit_row_text = 34;           // "1" to "4"
 }  // namespace settings_switch
 
 // The character at a position of the switch row; empty past its end.

@@ -126,8 +126,7 @@ void report_not_stored(DocumentResult& result, FailedCommit failed) {
 // Commits the steps in one transaction, the object's own when none is open. After the first
 // counted failure nothing more is tried. A failure inside the own transaction rolls it back and
 // drops what is still pending, so that nothing of the operation reaches a later commit.
-bool commit_steps(Context& context, DocumentCommon& document, std::span<const CommitStep> steps,
-                  FailedCommit failed) {
+bool commit_steps(Context& context, DocumentCommon& document, std::span<const CommitStep> steps, FailedCommit failed) {
   DataSession& data = *context.data;
   Connections& connections = data.connections();
   const bool own = connections.level() == 0;

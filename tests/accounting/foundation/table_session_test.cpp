@@ -7,8 +7,8 @@
 #include "accounting/documents/pokladna.h"
 #include "accounting_fixture.h"
 #include "base/codepage.h"
-#include "io/files.h"
 #include "devhost/host_tables.h"
+#include "io/files.h"
 #include "schema/code_lists.h"
 
 namespace dilna::testing {
@@ -47,9 +47,9 @@ TEST_F(TableSessionTest, EachKindOpensItsTablesAndClosesThemAgain) {
        {"stav_sys", "ci_polo", "csmeny_f", "uc_osno", "fi_plat", "fi_plat_et", "fi_polo", "afi_plat", "afi_polo",
         "fi_fina", "uc_nast", "fi_zaloh", "id_nuvel", "polozky", "uc_hlav", "uc_radky", "fi_parov", "fi_hlav"}},
       {DocumentKind::invoice,
-       {"stav_sys", "ci_polo",  "csmeny_f", "uc_osno",  "fi_hlav",  "fi_radky", "fi_plat",
-        "fi_plat_et", "fi_polo", "afi_plat", "afi_polo", "uc_nast", "fi_parov", "uc_hlav",
-        "uc_radky", "fi_karty", "fi_zaloh", "id_nuvel", "polozky", "zmeny", "xxCis_13", "xxxCis_13"}},
+       {"stav_sys", "ci_polo",  "csmeny_f", "uc_osno", "fi_hlav",  "fi_radky", "fi_plat",  "fi_plat_et",
+        "fi_polo",  "afi_plat", "afi_polo", "uc_nast", "fi_parov", "uc_hlav",  "uc_radky", "fi_karty",
+        "fi_zaloh", "id_nuvel", "polozky",  "zmeny",   "xxCis_13", "xxxCis_13"}},
       {DocumentKind::internal,
        {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky", "fi_karty", "fi_zaloh", "fi_parov",
         "id_nuvel", "polozky", "cfi_hlav", "cfi_radky", "xxCis_13", "xxxCis_13"}},
@@ -120,8 +120,8 @@ TEST_F(TableSessionTest, ACashCommitStoresEveryChangedTable) {
 // Whichever counted table fails, nothing of the operation is stored: not the tables committed
 // before it, nor those after it, and nothing stays pending for a later commit.
 TEST_F(TableSessionTest, AFailedCountedCommitStoresNone) {
-  const char* counted[] = {"ci_polo", "fi_polo", "fi_plat", "fi_plat_et", "fi_fina", "fi_zaloh",
-                           "uc_hlav", "uc_radky", "fi_parov", "fi_hlav"};
+  const char* counted[] = {"ci_polo",  "fi_polo", "fi_plat",  "fi_plat_et", "fi_fina",
+                           "fi_zaloh", "uc_hlav", "uc_radky", "fi_parov",   "fi_hlav"};
   for (const char* failing : counted) {
     SCOPED_TRACE(failing);
     pokladna cash(context);
@@ -317,7 +317,9 @@ TEST_F(TableSessionTest, TheAccountingMonthIsTheFirstDayOfTheMonth) {
 }
 
 TEST_F(TableSessionTest, TheGuardPutsTheEnvironmentBack) {
-  SessionSwitches switches{.date_format = DateFormat::other, .open_exclusive = true, .prefix_comparison = false,
+  SessionSwitches switches{.date_format = DateFormat::other,
+                           .open_exclusive = true,
+                           .prefix_comparison = false,
                            .whole_query_comparison = false};
   session.set_hide_deleted(false);
   {
