@@ -34,7 +34,7 @@ TEST_F(SettingsDefaultsTest, AnEmptyTableGetsOneRowWithEveryDefault) {
   const std::vector<Row> settings = rows("uc_nast");
   ASSERT_EQ(settings.size(), 1U);
   const Row& s = settings[0];
-  EXPECT_EQ(s[uc_nast::ob_kon_exp], 2);  // no strict checks
+  EXPECT_EQ(s[uc_nast::ob_kon_exp], 2);     // no strict checks
   EXPECT_EQ(s[uc_nast::ob_zauctovani], 2);  // no posting while writing
   EXPECT_EQ(s[uc_nast::vy_splat], 10);
   EXPECT_EQ(s[uc_nast::uc_delka], 6);
