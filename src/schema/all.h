@@ -27,7 +27,7 @@ inline constexpr std::array stored_tables = {
 // Work cursors with a fixed layout, for tests and for creating them.
 inline constexpr std::array cursors = {
     cfi_hlav::table, cfi_radky::table, xxcis_13::table,   xxxcis_13::table,  qfi_plat::table,   qfi_polo::table,
-    cdph::table,     c_polozky::table, c_historie::table, rekapitu::table,   rekapisk::table,   rekapiza::table,
+    CDPH::table,     c_polozky::table, c_historie::table, rekapitu::table,   rekapisk::table,   rekapiza::table,
     rekapire::table, rekapipo::table,  rekapipa::table,   rekapismlc::table, c_aopozice::table, c_skarty::table,
 };
 

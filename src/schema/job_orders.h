@@ -243,13 +243,14 @@ using namespace aotext;
 inline constexpr TableDef table{"_aotext", aotext::fields, aotext::tags, "p_id"};
 }  // namespace _aotext
 
-// VAT rates of the loaded order by VAT type, shared by the data session.
-namespace cdph {
+// VAT rates of the loaded order by VAT type, shared by the data session. The cursor keeps its
+// upper-case name here, because the VAT calculator is the class cdph.
+namespace CDPH {
 inline constexpr Field<Int> cid{"cid", 4};               // VAT type 1 to 5
 inline constexpr Field<Decimal> csazba{"csazba", 5, 2};  // rate in percent
 inline constexpr FieldInfo fields[] = {cid, csazba};
 inline constexpr TableDef table{"CDPH", fields};
-}  // namespace cdph
+}  // namespace CDPH
 
 // Lines of the popup list of the order form; `c_historie` has the same layout.
 namespace c_polozky {
