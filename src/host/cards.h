@@ -1,0 +1,98 @@
+#pragma once
+// Customer and company cards as the host hands them out. A card shows one of its addresses,
+// contact persons, bank accounts or connections at a time; its selector members choose which.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/value.h"
+
+namespace dilna {
+
+class DataSession;
+
+struct CardAddress {
+  std::string za_firma1, za_firma2, za_ulice1, za_ulice2, za_psc, za_misto, za_stat;
+};
+
+struct CardContact {
+  Int zk_id = 0;
+  std::string zk_titul1, zk_prijmeni, zk_jmeno1, zk_jmeno2, zk_titul2, zk_oslov, zk_rc, zk_cop;
+};
+
+struct CardBankAccount {
+  Int id = 0;
+  int akz = 1;  // 1: the account is in use
+  std::string predc, cislo, bkod, bnazev, nazev, swift, iban;
+};
+
+// A telephone, mobile or e-mail connection: kind 10 telephone, 30 mobile, 40 e-mail.
+struct CardConnection {
+  int kind = 0;
+  std::string zs_spoj;
+};
+
+// Address selectors.
+namespace address_index {
+inline constexpr int main = 1;
+inline constexpr int registration = 2;
+inline constexpr int postal = 3;
+}  // namespace address_index
+
+inline constexpr int legal_form_natural_person = 10;  // z_pf of a natural person
+
+struct CustomerCard {
+  Int z_id = 0;  // 0: no such customer
+  std::string z_ico, z_dic, z_fic;
+  int z_pf = 0;
+  Int z_hucid = 0;                     // id of the main bank account
+  Int z_hkoid = 0;                     // id of the main contact person
+  std::vector<CardAddress> addresses;  // main, registration, postal; missing ones read blank
+  std::vector<CardContact> contacts;
+  std::vector<CardBankAccount> accounts;
+  std::vector<CardConnection> connections;
+
+  // Selectors.
+  int iAdresaIndex = address_index::main;
+  Int zk_id = 0;  // 0: the first contact person
+  Int zu_id = 0;  // 0: the first bank account
+
+  const CardAddress& address() const;  // the selected address, blank when missing
+  const CardContact& contact() const;  // the selected contact person, blank when missing
+  const CardBankAccount& account() const;
+};
+
+struct CompanyCard {
+  Int f_id = 0;
+  std::string f_ico, f_dic, f_nazev;
+  std::vector<CardAddress> addresses;
+  std::vector<CardBankAccount> accounts;
+  std::vector<CardConnection> connections;
+
+  int iAdresaIndex = address_index::main;
+  int iucetindex = 1;  // 1 .. iuctu()
+
+  int iuctu() const { return static_cast<int>(accounts.size()); }
+  const CardAddress& address() const;
+  const CardBankAccount& account() const;  // the account at iucetindex, blank outside the range
+};
+
+class CustomerCards {
+ public:
+  virtual ~CustomerCards() = default;
+  // The card of a customer id; a card with z_id 0 when there is none. `mode` and `variant`
+  // are the host's call arguments (2 and 1 as the module passes them).
+  virtual CustomerCard Zakaznik_Karta(Int customer_id, int mode, std::optional<int> variant = {},
+                                      DataSession* session = nullptr) = 0;
+};
+
+class CompanyCards {
+ public:
+  virtual ~CompanyCards() = default;
+  // The main company's card, or a branch's when `branch_id` is given; nothing when the
+  // branch does not exist.
+  virtual std::optional<CompanyCard> Firma_Karta(int mode, std::optional<Int> branch_id = {}) = 0;
+};
+
+}  // namespace dilna

@@ -1,0 +1,49 @@
+#include "host/class_registry.h"
+
+#include <cctype>
+
+#include "base/error.h"
+
+namespace dilna {
+namespace {
+
+// Class and program names are plain ASCII identifiers, compared without regard to case.
+std::string key_of(std::string_view name) {
+  std::string key;
+  for (char c : name)
+    if (c != ' ') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+template <class Map>
+std::vector<std::string> names_of(const Map& map) {
+  std::vector<std::string> names;
+  for (const auto& [name, item] : map) names.push_back(name);
+  return names;
+}
+
+}  // namespace
+
+void ClassRegistry::add_class(std::string_view name, Factory factory) { classes_[key_of(name)] = std::move(factory); }
+
+void ClassRegistry::add_program(std::string_view name, EntryProgram program) {
+  programs_[key_of(name)] = std::move(program);
+}
+
+std::unique_ptr<HostObject> ClassRegistry::create(std::string_view name, Context& context) const {
+  auto it = classes_.find(key_of(name));
+  return it == classes_.end() ? nullptr : it->second(context);
+}
+
+bool ClassRegistry::has_program(std::string_view name) const { return programs_.contains(key_of(name)); }
+
+bool ClassRegistry::run(std::string_view name, Context& context, const Value& argument) const {
+  auto it = programs_.find(key_of(name));
+  if (it == programs_.end()) fail(error_number::general, "Neznámý program: " + std::string(name));
+  return it->second(context, argument);
+}
+
+std::vector<std::string> ClassRegistry::class_names() const { return names_of(classes_); }
+std::vector<std::string> ClassRegistry::program_names() const { return names_of(programs_); }
+
+}  // namespace dilna

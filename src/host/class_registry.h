@@ -1,0 +1,47 @@
+#pragma once
+// The module's classes and entry programs by name, as the host creates and runs them.
+// Names are matched without regard to letter case. programs/ fills the registry.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/value.h"
+
+namespace dilna {
+
+struct Context;
+
+// Every object that the host creates by class name.
+class HostObject {
+ public:
+  virtual ~HostObject() = default;
+};
+
+class ClassRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<HostObject>(Context&)>;
+  // An entry program takes one argument (null when missing) and answers true or false.
+  using EntryProgram = std::function<bool(Context&, const Value& argument)>;
+
+  void add_class(std::string_view name, Factory factory);
+  void add_program(std::string_view name, EntryProgram program);
+
+  // Null when no class of that name is registered.
+  std::unique_ptr<HostObject> create(std::string_view name, Context& context) const;
+  bool has_program(std::string_view name) const;
+  // Raises an Error when no entry program of that name is registered.
+  bool run(std::string_view name, Context& context, const Value& argument) const;
+
+  std::vector<std::string> class_names() const;
+  std::vector<std::string> program_names() const;
+
+ private:
+  std::map<std::string, Factory> classes_;
+  std::map<std::string, EntryProgram> programs_;
+};
+
+}  // namespace dilna

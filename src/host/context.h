@@ -1,0 +1,30 @@
+#pragma once
+// The one context of a call: everything the module reaches of its host. It is passed by
+// reference; nothing in the module keeps a global or a pointer to goApp.
+#include "host/class_registry.h"
+#include "host/clock.h"
+#include "host/error_handler.h"
+#include "host/sibling_modules.h"
+#include "host/technical_context.h"
+#include "host/texts.h"
+#include "host/user_interface.h"
+
+namespace dilna {
+
+class app_serw;  // the application object; the fleet batch swaps it, so nobody keeps a pointer
+class DataSession;
+
+struct Context {
+  TechnicalContext& goTC;
+  const Texts& goLn;
+  ErrorHandler& goEr;
+  UserInterface& ui;
+  Clock& clock;
+  DataSession* data = nullptr;  // the caller's data session
+  int data_session_id = 1;      // its number, as the error handler records it
+  app_serw* goApp = nullptr;
+  SiblingModules modules;
+  const ClassRegistry* classes = nullptr;
+};
+
+}  // namespace dilna

@@ -1,0 +1,28 @@
+#pragma once
+// The suite's other modules, as far as this module reaches them. Each is its own small
+// interface and is null when it is not installed.
+namespace dilna {
+
+class CommonModule;
+class SupportModule;
+class VehicleModule;
+class DistributorModule;
+class BrandWarrantyModule;
+class BrandCrmModule;
+class PlannerModule;
+class TyreStorageModule;
+class DocumentClient;
+
+struct SiblingModules {
+  CommonModule* common = nullptr;
+  SupportModule* support = nullptr;
+  VehicleModule* vehicle = nullptr;
+  DistributorModule* distributor = nullptr;
+  BrandWarrantyModule* brand_warranty = nullptr;
+  BrandCrmModule* brand_crm = nullptr;
+  PlannerModule* planner = nullptr;
+  TyreStorageModule* tyre_storage = nullptr;
+  DocumentClient* document_client = nullptr;
+};
+
+}  // namespace dilna

@@ -1,0 +1,13 @@
+#include "programs/entry_programs.h"
+
+namespace dilna {
+
+void register_module(ClassRegistry& registry) {
+  registry.add_program("dilna", [](Context& context, const Value&) {
+    dilna_main(context);
+    return false;
+  });
+  registry.add_program("import_400_launcher_save", import_400_launcher_save);
+}
+
+}  // namespace dilna

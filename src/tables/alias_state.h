@@ -1,0 +1,70 @@
+#pragma once
+// The state behind one open alias: its layout, its connection, its buffer of pending
+// changes and the host's navigation.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tables/layout.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+class Connection;
+class Installation;
+class LockFile;
+
+// A row's pending change: its values now, which fields changed, and the row as it was read.
+struct Pending {
+  Int rowid = 0;  // 0 for a row appended and not committed
+  Int seq = 0;    // the order of appending, for appended rows
+  std::vector<Value> values;
+  std::vector<bool> changed;
+  std::vector<Value> original;  // as read when first changed, for conflict detection
+  bool deleted = false;
+  bool was_deleted = false;
+};
+
+class AliasState {
+ public:
+  std::string alias;
+  std::string database;
+  std::string order;
+  Connection* connection = nullptr;
+  Installation* installation = nullptr;  // null for a cursor
+  LockFile* locks = nullptr;             // null for a cursor
+  std::shared_ptr<Layout> layout;
+  const bool* hide_deleted = nullptr;  // the session's switch
+  Buffering buffering = Buffering::none;
+  bool exclusive = false;
+  bool cursor = false;
+  Int* cursor_ids = nullptr;  // the next id of a cursor
+
+  std::map<Int, Pending> pending;  // by record number: rowid, or minus the append sequence
+  std::map<Int, Int> committed;    // an appended row's old record number -> its rowid
+  Int next_seq = 1;
+  Int buffered_row = 0;  // row buffering: the row whose changes are held
+  std::function<bool(const Row&)> filter;
+  Row current;
+  bool at_eof = true;
+  bool at_bof = false;
+
+  Int resolve(Int recno) const;
+  std::optional<Row> stored_row(Int rowid) const;
+  std::optional<Row> buffered_row_of(Int recno) const;
+  Row make_row(const std::vector<Value>& values, Int recno, bool deleted) const;
+  Pending& pending_for(const Row& row);
+  void after_write(Int recno);
+  void before_write(Int recno);
+  bool commit_rows(CommitMode mode, std::optional<Int> only);
+  std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse) const;
+  bool hidden(bool deleted) const { return deleted && hide_deleted != nullptr && *hide_deleted; }
+  std::string key_of_values(const StoredTag& tag, const std::vector<Value>& values) const {
+    return key_bytes(*layout, tag, values);
+  }
+};
+
+}  // namespace dilna

@@ -1,0 +1,74 @@
+#include "tables/connections.h"
+
+#include <map>
+#include <vector>
+
+#include "base/error.h"
+#include "tables/installation.h"
+#include "tables/layout.h"
+#include "tables/store.h"
+
+namespace dilna {
+
+struct Connections::Impl {
+  int level = 0;
+  bool aborted = false;
+  // Kept alive with their installations; in the order they were opened.
+  std::vector<std::pair<std::shared_ptr<Installation>, std::unique_ptr<Connection>>> open;
+};
+
+Connections::Connections() : impl_(std::make_unique<Impl>()) {}
+
+Connections::~Connections() {
+  for (auto it = impl_->open.rbegin(); it != impl_->open.rend(); ++it) it->second.reset();
+}
+
+void Connections::begin() {
+  for (auto& [installation, connection] : impl_->open) connection->begin();
+  ++impl_->level;
+}
+
+void Connections::end() {
+  if (impl_->level == 0) return;
+  --impl_->level;
+  std::optional<Error> first_failure;
+  for (auto& [installation, connection] : impl_->open) {
+    try {
+      connection->end();
+    } catch (const Error& e) {
+      if (!first_failure) first_failure = e;
+    }
+  }
+  if (first_failure) throw *first_failure;
+}
+
+void Connections::rollback() {
+  if (impl_->level == 0) return;
+  --impl_->level;
+  for (auto& [installation, connection] : impl_->open) connection->rollback();
+}
+
+int Connections::level() const { return impl_->level; }
+
+bool Connections::aborted() const {
+  for (const auto& [installation, connection] : impl_->open)
+    if (connection->aborted()) return true;
+  return false;
+}
+
+Connection& Connections::to(Installation& installation) {
+  for (auto& [i, c] : impl_->open)
+    if (i.get() == &installation) return *c;
+  auto shared = Installation::at(installation.root());
+  auto connection = std::make_unique<Connection>(shared.get());
+  if (!connection->read_only()) {
+    WriteGate::Hold gate(shared->gate());
+    ensure_catalogue(*connection);
+  }
+  // A connection opened inside a transaction joins it at the same depth.
+  for (int i = 0; i < impl_->level; ++i) connection->begin();
+  impl_->open.emplace_back(std::move(shared), std::move(connection));
+  return *impl_->open.back().second;
+}
+
+}  // namespace dilna

@@ -1,0 +1,271 @@
+#include "tables/data_session.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "base/error.h"
+#include "tables/alias_state.h"
+#include "tables/connections.h"
+#include "tables/installation.h"
+#include "tables/locks.h"
+#include "tables/store.h"
+
+namespace dilna {
+
+namespace {
+bool same_alias(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+struct DataSession::Impl {
+  explicit Impl(Connections& c) : connections(c), memory(nullptr) {}
+  Connections& connections;
+  Connection memory;  // the session's cursors
+  Int cursor_ids = 1;
+  bool hide_deleted = true;
+  std::vector<std::unique_ptr<Table>> tables;  // in opening order
+  std::string selected;
+  std::vector<std::string> databases;
+  std::string current_database;
+  // One lock descriptor per installation; how many aliases use each table and how.
+  std::map<Installation*, std::unique_ptr<LockFile>> locks;
+  std::map<std::pair<Installation*, std::string>, std::pair<int, int>> uses;  // shared, exclusive
+
+  LockFile& locks_of(Installation& i) {
+    auto& l = locks[&i];
+    if (!l) l = std::make_unique<LockFile>(i.lock_file());
+    return *l;
+  }
+
+  std::vector<std::unique_ptr<Table>>::iterator find(std::string_view alias) {
+    return std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return same_alias(t->alias(), alias); });
+  }
+
+  // Takes the table's use lock for this session: shared, or exclusive while any alias of the
+  // session has it exclusively.
+  bool take_use(Installation& i, const std::string& table, bool exclusive) {
+    auto& [shared, excl] = uses[{&i, table}];
+    bool want_exclusive = exclusive || excl > 0;
+    if (!locks_of(i).try_lock(LockFile::offset_of("table:" + table), want_exclusive)) return false;
+    ++(exclusive ? excl : shared);
+    return true;
+  }
+
+  void drop_use(Installation& i, const std::string& table, bool exclusive) {
+    auto& [shared, excl] = uses[{&i, table}];
+    --(exclusive ? excl : shared);
+    std::uint64_t offset = LockFile::offset_of("table:" + table);
+    if (shared + excl == 0)
+      locks_of(i).unlock(offset);
+    else
+      locks_of(i).try_lock(offset, excl > 0);
+  }
+
+  void close(std::vector<std::unique_ptr<Table>>::iterator it) {
+    AliasState& a = (*it)->state();
+    Table& t = **it;
+    t.revert();
+    if (a.installation) drop_use(*a.installation, a.layout->table, a.exclusive);
+    if (same_alias(selected, a.alias)) selected.clear();
+    tables.erase(it);
+  }
+};
+
+DataSession::DataSession(Connections& connections) : impl_(std::make_unique<Impl>(connections)) {}
+DataSession::~DataSession() { close_all(); }
+
+Table& DataSession::open(const std::filesystem::path& table_path, const OpenOptions& options) {
+  std::string alias = options.alias.empty() ? table_path.stem().string() : options.alias;
+  if (impl_->find(alias) != impl_->tables.end())
+    fail(error_number::already_open, fmt::format("alias {} is already in use", alias));
+  std::shared_ptr<Installation> installation = Installation::containing(table_path);
+  Connection& connection = impl_->connections.to(*installation);
+  std::string name = installation->table_name(table_path);
+  std::shared_ptr<Layout> layout = read_layout(connection, name);
+  if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
+  if (!impl_->take_use(*installation, name, options.exclusive))
+    fail(error_number::file_in_use, fmt::format("file {} is in use by another", table_path.string()));
+
+  auto state = std::make_unique<AliasState>();
+  state->alias = alias;
+  state->database = options.database;
+  state->connection = &connection;
+  state->installation = installation.get();
+  state->locks = &impl_->locks_of(*installation);
+  state->layout = std::move(layout);
+  state->hide_deleted = &impl_->hide_deleted;
+  state->buffering = options.buffering;
+  state->exclusive = options.exclusive;
+  if (!options.database.empty() && !is_database_open(options.database)) open_database(options.database);
+  impl_->tables.push_back(std::make_unique<Table>(std::move(state)));
+  Table& table = *impl_->tables.back();
+  try {
+    if (!options.order.empty()) table.set_order(options.order);
+  } catch (...) {
+    close(alias);
+    throw;
+  }
+  impl_->selected = alias;
+  return table;
+}
+
+Table& DataSession::create(const std::filesystem::path& table_path, const TableDef& layout,
+                           const OpenOptions& options) {
+  std::shared_ptr<Installation> installation = Installation::containing(table_path);
+  Connection& connection = impl_->connections.to(*installation);
+  std::string name = installation->table_name(table_path);
+  auto stored = Layout::from(name, layout);
+  {
+    connection.check_writable();
+    WriteGate::Hold gate(installation->gate());
+    if (read_layout(connection, name) || table_exists(connection, name))
+      fail(error_number::already_open, fmt::format("table {} exists already", name));
+    bool outer = connection.level() == 0;
+    connection.exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT create_table");
+    try {
+      create_table(connection, *stored);
+      connection.exec(outer ? "COMMIT" : "RELEASE create_table");
+    } catch (...) {
+      sqlite3_exec(connection.handle(), outer ? "ROLLBACK" : "ROLLBACK TO create_table; RELEASE create_table", nullptr,
+                   nullptr, nullptr);
+      throw;
+    }
+  }
+  return open(table_path, options);
+}
+
+bool DataSession::exists(const std::filesystem::path& table_path) {
+  try {
+    std::shared_ptr<Installation> installation = Installation::containing(table_path);
+    return read_layout(impl_->connections.to(*installation), installation->table_name(table_path)) != nullptr;
+  } catch (const Error& e) {
+    if (e.number() == error_number::file_missing) return false;
+    throw;
+  }
+}
+
+Table& DataSession::create_cursor(std::string_view alias, const TableDef& layout) {
+  if (is_open(alias)) close(alias);
+  std::string name = fmt::format("cursor_{}", impl_->cursor_ids++);
+  auto stored = Layout::from(name, layout);
+  create_table(impl_->memory, *stored);
+  auto state = std::make_unique<AliasState>();
+  state->alias = std::string(alias);
+  state->connection = &impl_->memory;
+  state->layout = std::move(stored);
+  state->hide_deleted = &impl_->hide_deleted;
+  state->buffering = Buffering::none;
+  state->exclusive = true;
+  state->cursor = true;
+  state->cursor_ids = &impl_->cursor_ids;
+  impl_->tables.push_back(std::make_unique<Table>(std::move(state)));
+  impl_->selected = std::string(alias);
+  return *impl_->tables.back();
+}
+
+void DataSession::copy_to(const Table& from, const std::filesystem::path& table_path) {
+  std::filesystem::path folder = std::filesystem::weakly_canonical(table_path).parent_path();
+  try {
+    Installation::containing(table_path);
+  } catch (const Error& e) {
+    if (e.number() != error_number::file_missing) throw;
+    Installation::create(folder);
+  }
+  std::vector<Tag> tags;
+  Table& target = create(table_path, from.state().layout->as_def(tags),
+                         OpenOptions{.alias = fmt::format("copy_{}", impl_->cursor_ids++), .exclusive = true});
+  target.set_buffering(Buffering::table_optimistic);
+  // The rows keep their ids: a copy is the same data elsewhere.
+  for (const Row& row : from.all()) {
+    Row copy = target.append(row);
+    const Layout& l = *target.state().layout;
+    if (l.id_field >= 0) {
+      std::string_view id = l.fields[static_cast<std::size_t>(l.id_field)].name;
+      target.set_value(copy, id, row.value(id));
+    }
+    if (row.deleted()) target.remove(copy);
+  }
+  bool stored = target.commit();
+  close(target.alias());
+  if (!stored) fail(error_number::disk_full, fmt::format("the copy {} could not be stored", table_path.string()));
+}
+
+Table& DataSession::table(std::string_view alias) {
+  Table* t = find(alias);
+  if (t == nullptr) fail(error_number::alias_missing, fmt::format("alias {} is not found", alias));
+  return *t;
+}
+
+Table* DataSession::find(std::string_view alias) {
+  auto it = impl_->find(alias);
+  return it == impl_->tables.end() ? nullptr : it->get();
+}
+
+bool DataSession::is_open(std::string_view alias) const { return impl_->find(alias) != impl_->tables.end(); }
+
+std::vector<std::string> DataSession::aliases() const {
+  std::vector<std::string> out;
+  for (const auto& t : impl_->tables) out.push_back(t->alias());
+  return out;
+}
+
+void DataSession::close(std::string_view alias) {
+  auto it = impl_->find(alias);
+  if (it != impl_->tables.end()) impl_->close(it);
+}
+
+void DataSession::close_all() {
+  while (!impl_->tables.empty()) impl_->close(impl_->tables.end() - 1);
+}
+
+void DataSession::select(std::string_view alias) { impl_->selected = table(alias).alias(); }
+Table* DataSession::selected() { return impl_->selected.empty() ? nullptr : find(impl_->selected); }
+std::string DataSession::selected_alias() const { return impl_->selected; }
+
+void DataSession::open_database(std::string_view name) {
+  if (!is_database_open(name)) impl_->databases.emplace_back(name);
+  impl_->current_database = std::string(name);
+}
+
+void DataSession::close_database(std::string_view name) {
+  for (std::size_t i = impl_->tables.size(); i-- > 0;)
+    if (same_alias(impl_->tables[i]->database(), name))
+      impl_->close(impl_->tables.begin() + static_cast<std::ptrdiff_t>(i));
+  std::erase_if(impl_->databases, [&](const std::string& d) { return same_alias(d, name); });
+  if (same_alias(impl_->current_database, name)) impl_->current_database.clear();
+}
+
+bool DataSession::is_database_open(std::string_view name) const {
+  return std::any_of(impl_->databases.begin(), impl_->databases.end(),
+                     [&](const auto& d) { return same_alias(d, name); });
+}
+
+std::vector<std::string> DataSession::databases() const { return impl_->databases; }
+
+void DataSession::set_current_database(std::string_view name) {
+  if (!name.empty() && !is_database_open(name))
+    fail(error_number::file_missing, fmt::format("database {} is not open", name));
+  impl_->current_database = std::string(name);
+}
+
+const std::string& DataSession::current_database() const { return impl_->current_database; }
+
+void DataSession::set_hide_deleted(bool hide) { impl_->hide_deleted = hide; }
+bool DataSession::hide_deleted() const { return impl_->hide_deleted; }
+
+bool DataSession::lock(Installation& installation, std::string_view name) {
+  return impl_->locks_of(installation).try_lock(LockFile::offset_of(fmt::format("name:{}", name)), true);
+}
+
+void DataSession::unlock(Installation& installation, std::string_view name) {
+  impl_->locks_of(installation).unlock(LockFile::offset_of(fmt::format("name:{}", name)));
+}
+
+Connections& DataSession::connections() { return impl_->connections; }
+
+}  // namespace dilna

@@ -1,0 +1,167 @@
+#include "tables/installation.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <map>
+#include <thread>
+
+#include "base/error.h"
+#include "tables/layout.h"
+#include "tables/locks.h"
+#include "tables/store.h"
+
+namespace dilna {
+
+namespace {
+constexpr int gate_wait_ms = 10000;  // how long a writer waits for another station's gate
+constexpr Int id_block = 64;         // ids reserved at once, so most appends touch no file
+
+std::string ascii_lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Installations of this process by root, so that all contexts share one gate and one id
+// block per installation. A forked child builds its own.
+std::mutex registry_mutex;
+std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>>& registry() {
+  static std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>> r;
+  return r;
+}
+}  // namespace
+
+// ---- WriteGate
+
+struct WriteGate::State {
+  explicit State(const std::filesystem::path& file) : lock_file(file) {}
+  std::recursive_timed_mutex mutex;
+  std::thread::id owner;
+  int depth = 0;
+  LockFile lock_file;
+};
+
+WriteGate::WriteGate(std::filesystem::path lock_file) : state_(std::make_unique<State>(lock_file)) {}
+WriteGate::~WriteGate() = default;
+
+void WriteGate::enter() {
+  State& s = *state_;
+  if (!s.mutex.try_lock_for(std::chrono::milliseconds(gate_wait_ms)))
+    fail(error_number::file_in_use, "the tables are being written by another session");
+  if (s.depth == 0 && !s.lock_file.lock(0, true, gate_wait_ms)) {
+    s.mutex.unlock();
+    fail(error_number::file_in_use, "the tables are being written by another station");
+  }
+  s.owner = std::this_thread::get_id();
+  ++s.depth;
+}
+
+void WriteGate::leave() {
+  State& s = *state_;
+  if (--s.depth == 0) {
+    s.owner = {};
+    s.lock_file.unlock(0);
+  }
+  s.mutex.unlock();
+}
+
+bool WriteGate::held_here() const { return state_->depth > 0 && state_->owner == std::this_thread::get_id(); }
+
+// ---- ids
+
+struct Installation::Ids {
+  std::mutex mutex;
+  std::unique_ptr<Connection> file;
+  std::map<std::string, std::pair<Int, Int>, std::less<>> blocks;  // next, last
+};
+
+// ---- Installation
+
+Installation::Installation(std::filesystem::path root)
+    : root_(std::move(root)), gate_(std::make_unique<WriteGate>(root_ / "dilna.lock")), ids_(std::make_unique<Ids>()) {}
+
+Installation::~Installation() = default;
+
+std::shared_ptr<Installation> Installation::create(const std::filesystem::path& root) {
+  std::filesystem::create_directories(root);
+  if (!std::filesystem::exists(root / "dilna.sqlite")) {
+    sqlite3* db = nullptr;
+    std::string file = (root / "dilna.sqlite").string();
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) fail(error_number::file_access, "cannot create " + file);
+  }
+  return at(root);
+}
+
+std::shared_ptr<Installation> Installation::at(const std::filesystem::path& root) {
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(root);
+  if (!std::filesystem::exists(canonical / "dilna.sqlite"))
+    fail(error_number::file_missing, fmt::format("no tables at {}", canonical.string()));
+  std::lock_guard lock(registry_mutex);
+  auto& entry = registry()[canonical];
+  if (entry.first == ::getpid())
+    if (auto existing = entry.second.lock()) return existing;
+  std::shared_ptr<Installation> made(new Installation(canonical));
+  entry = {::getpid(), made};
+  return made;
+}
+
+std::shared_ptr<Installation> Installation::containing(const std::filesystem::path& table_path) {
+  std::filesystem::path p = std::filesystem::weakly_canonical(table_path).parent_path();
+  for (;; p = p.parent_path()) {
+    if (std::filesystem::exists(p / "dilna.sqlite")) return at(p);
+    if (p == p.parent_path()) break;
+  }
+  fail(error_number::file_missing, fmt::format("no tables hold {}", table_path.string()));
+}
+
+const std::filesystem::path& Installation::root() const { return root_; }
+std::filesystem::path Installation::database_file() const { return root_ / "dilna.sqlite"; }
+std::filesystem::path Installation::lock_file() const { return root_ / "dilna.lock"; }
+
+std::string Installation::table_name(const std::filesystem::path& table_path) const {
+  std::filesystem::path relative = std::filesystem::weakly_canonical(table_path).lexically_relative(root_);
+  relative.replace_extension();
+  std::string name = ascii_lower(relative.generic_string());
+  if (name.empty() || name.starts_with(".."))
+    fail(error_number::file_missing, "not below the installation: " + table_path.string());
+  return name;
+}
+
+Int Installation::next_id(std::string_view table, const std::function<Int()>& largest_stored) {
+  std::lock_guard lock(ids_->mutex);
+  auto it = ids_->blocks.find(table);
+  if (it != ids_->blocks.end() && it->second.first <= it->second.second) return it->second.first++;
+  if (!ids_->file) ids_->file = std::make_unique<Connection>(root_ / "dilna-ids.sqlite");
+  // The reservation is stored durably before any id of it is handed out, so that no
+  // crash or rollback hands one out twice, in this process or another.
+  Connection& c = *ids_->file;
+  c.exec("BEGIN IMMEDIATE");
+  try {
+    Int reserved = 0;
+    {
+      Statement& s = c.prepare("SELECT reserved FROM ids WHERE tbl = ?1");
+      Reset reset(s);
+      s.bind(1, table);
+      if (s.step()) reserved = s.integer(0);
+    }
+    Int first = std::max(reserved, largest_stored()) + 1;
+    c.prepare("INSERT INTO ids (tbl, reserved) VALUES (?1, ?2) ON CONFLICT (tbl) DO UPDATE SET reserved = ?2")
+        .bind(1, table)
+        .bind(2, first + id_block - 1)
+        .run();
+    c.exec("COMMIT");
+    ids_->blocks[std::string(table)] = {first + 1, first + id_block - 1};
+    return first;
+  } catch (...) {
+    sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+WriteGate& Installation::gate() { return *gate_; }
+Faults& Installation::faults() { return faults_; }
+
+}  // namespace dilna

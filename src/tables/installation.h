@@ -1,0 +1,92 @@
+#pragma once
+// One installation: a root folder whose tables live in its dilna.sqlite. It hands out ids,
+// holds the write gate, and carries the fault hooks that tests use.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "base/value.h"
+
+namespace dilna {
+
+// The one gate per installation that every stored write, transaction and number passes, in
+// this process and between processes. Re-entrant. A writer takes it after its checks and
+// holds it until its outermost transaction ends, so what it read is still true when it
+// commits. Whoever must wait for the gate and for another lock takes the gate first.
+class WriteGate {
+ public:
+  explicit WriteGate(std::filesystem::path lock_file);
+  ~WriteGate();
+  WriteGate(const WriteGate&) = delete;
+  WriteGate& operator=(const WriteGate&) = delete;
+
+  void enter();  // waits at most the bounded wait, then raises error_number::file_in_use
+  void leave();
+  bool held_here() const;  // held by this thread
+
+  // Holds the gate for a scope.
+  class Hold {
+   public:
+    explicit Hold(WriteGate& gate) : gate_(&gate) { gate_->enter(); }
+    ~Hold() {
+      if (gate_ != nullptr) gate_->leave();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    WriteGate* gate_;
+  };
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Failures a test can provoke.
+struct Faults {
+  std::string fail_commit_of;        // the name of a table whose commits are refused
+  bool full_disk_at_write = false;   // the next stored write aborts its transaction, as on a full disk
+  bool full_disk_at_commit = false;  // the next COMMIT does so
+};
+
+class Installation {
+ public:
+  // The installation at `root`, creating its dilna.sqlite when it has none.
+  static std::shared_ptr<Installation> create(const std::filesystem::path& root);
+  // The installation whose root is `root`; raises error_number::file_missing without one.
+  static std::shared_ptr<Installation> at(const std::filesystem::path& root);
+  // The installation of a table file: the nearest folder above it with a dilna.sqlite.
+  // Raises error_number::file_missing when there is none.
+  static std::shared_ptr<Installation> containing(const std::filesystem::path& table_path);
+
+  ~Installation();
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+  const std::filesystem::path& root() const;
+  std::filesystem::path database_file() const;  // root / "dilna.sqlite"
+  std::filesystem::path lock_file() const;      // root / "dilna.lock"
+  // A table path's name: its part below the root, lower case, '/', no extension.
+  std::string table_name(const std::filesystem::path& table_path) const;
+
+  // A fresh id for a table: above every id stored or handed out before, in any process.
+  // `largest_stored` is asked for the table's largest stored id when a new block is reserved.
+  Int next_id(std::string_view table, const std::function<Int()>& largest_stored);
+
+  WriteGate& gate();
+  Faults& faults();
+
+ private:
+  explicit Installation(std::filesystem::path root);
+  struct Ids;
+  std::filesystem::path root_;
+  std::unique_ptr<WriteGate> gate_;
+  std::unique_ptr<Ids> ids_;
+  Faults faults_;
+};
+
+}  // namespace dilna

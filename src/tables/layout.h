@@ -1,0 +1,87 @@
+#pragma once
+// What the store knows of one table or cursor: its fields, its tags and their key columns,
+// and the conversions between values, keys and SQL.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/value.h"
+#include "tables/field.h"
+#include "tables/key.h"
+#include "tables/row.h"
+
+namespace dilna {
+
+class Connection;
+class Statement;
+
+struct StoredPart {
+  int field = 0;  // index into Layout::fields
+  KeyTransform transform = KeyTransform::none;
+};
+
+struct StoredTag {
+  std::string name;  // upper case
+  std::vector<StoredPart> parts;
+  bool descending = false;
+  std::string column;  // the hidden column that holds the key bytes
+};
+
+struct Layout {
+  std::string table;  // the SQL name
+  std::deque<std::string> names;
+  std::vector<FieldInfo> fields;  // names point into `names`
+  std::vector<StoredTag> tags;
+  int id_field = -1;
+
+  static std::shared_ptr<Layout> from(std::string table, const TableDef& def);
+  int index_of(std::string_view field_name) const;  // -1 when missing
+  const StoredTag* tag(std::string_view tag_name) const;
+  const StoredTag& tag_or_raise(std::string_view tag_name) const;
+  TableDef as_def(std::vector<Tag>& tag_storage) const;
+};
+
+// A value made fit for a field: the field's kind, texts cut to width without trailing
+// blanks, numbers rounded to the decimals. Null becomes the kind's empty value.
+Value fitted(const FieldInfo& field, const Value& value);
+Value empty_value(FieldKind kind);
+
+// Order-preserving key bytes of a row under a tag, and of a lookup key (`bounded` false
+// leaves the last text part open, for a prefix match).
+std::string key_bytes(const Layout& layout, const StoredTag& tag, const std::vector<Value>& values);
+std::string lookup_bytes(const Layout& layout, const StoredTag& tag, const Key& key);
+std::vector<Value> key_values(const Layout& layout, const StoredTag& tag, const std::vector<Value>& values);
+// The smallest byte string above every string that begins with `prefix`; empty for none.
+std::string successor(std::string prefix);
+
+// SQL columns.
+void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value);
+Value column_value(const Statement& s, int column, const FieldInfo& field);
+
+// The catalogue.
+void ensure_catalogue(Connection& c);
+bool table_exists(Connection& c, const std::string& table);
+void create_table(Connection& c, const Layout& layout);
+std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table);  // null when missing
+void drop_table(Connection& c, const std::string& table);
+
+struct RowAccess {
+  static Row make(std::shared_ptr<const Layout> layout, std::vector<Value> values, Int recno, bool deleted) {
+    Row r;
+    r.layout_ = std::move(layout);
+    r.values_ = std::move(values);
+    r.recno_ = recno;
+    r.deleted_ = deleted;
+    return r;
+  }
+  static std::vector<Value>& values(Row& r) { return r.values_; }
+  static const std::vector<Value>& values(const Row& r) { return r.values_; }
+  static const Layout* layout(const Row& r) { return r.layout_.get(); }
+  static void set_recno(Row& r, Int recno) { r.recno_ = recno; }
+  static void set_deleted(Row& r, bool d) { r.deleted_ = d; }
+};
+
+}  // namespace dilna

@@ -1,0 +1,23 @@
+#include "tables/row.h"
+
+#include "tables/layout.h"
+
+namespace dilna {
+
+const Value* Row::find(std::string_view name) const {
+  if (!layout_) return nullptr;
+  int i = layout_->index_of(name);
+  return i < 0 ? nullptr : &values_[static_cast<std::size_t>(i)];
+}
+
+Value Row::value(std::string_view field_name) const {
+  const Value* v = find(field_name);
+  return v ? *v : Value();
+}
+
+std::span<const FieldInfo> Row::fields() const {
+  if (!layout_) return {};
+  return layout_->fields;
+}
+
+}  // namespace dilna

@@ -1,0 +1,52 @@
+#pragma once
+// A row of a table as the module sees it: values by field name, read through typed field
+// handles. A field that the row's table lacks reads as its type's empty value; has() tells.
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/value.h"
+#include "tables/field.h"
+
+namespace dilna {
+
+struct Layout;  // the fields and tags of one stored table or cursor
+
+class Row {
+ public:
+  Row() = default;  // a blank row of no table: every field reads empty
+
+  template <class T>
+  T operator[](const Field<T>& field) const {
+    const Value* v = find(field.name);
+    if (v == nullptr) return T{};
+    if (const T* typed = v->get_if<T>()) return *typed;
+    return T{};
+  }
+  // The stored value of a field by name; null when the row's table has no such field.
+  Value value(std::string_view field_name) const;
+  bool has(const FieldInfo& field) const { return find(field.name) != nullptr; }
+  bool has(std::string_view field_name) const { return find(field_name) != nullptr; }
+
+  // The record number: the stored row's rowid, negative for a row appended but not yet
+  // committed, 0 for a blank row (past the end of a table).
+  Int recno() const { return recno_; }
+  bool blank() const { return recno_ == 0; }
+  bool deleted() const { return deleted_; }
+  // Name, kind, width and decimals of the row's fields, in table order.
+  std::span<const FieldInfo> fields() const;
+
+ private:
+  friend struct RowAccess;
+  const Value* find(std::string_view name) const;
+
+  std::shared_ptr<const Layout> layout_;
+  std::vector<Value> values_;
+  Int recno_ = 0;
+  bool deleted_ = false;
+};
+
+}  // namespace dilna

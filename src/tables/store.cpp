@@ -1,0 +1,242 @@
+#include "tables/store.h"
+
+#include <fmt/format.h>
+
+#include "base/error.h"
+#include "tables/installation.h"
+
+namespace dilna {
+
+namespace {
+constexpr int busy_wait_ms = 5000;  // how long a statement waits for another station
+}
+
+std::string sql_name(std::string_view identifier) {
+  std::string out = "\"";
+  for (char c : identifier) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+Statement::Statement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  if (rc != SQLITE_OK) fail(error_number::table_damaged, fmt::format("{}: {}", sqlite3_errmsg(db), sql));
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::bind(int index, Int value) {
+  sqlite3_bind_int64(stmt_, index, value);
+  return *this;
+}
+Statement& Statement::bind(int index, std::string_view text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+Statement& Statement::bind_blob(int index, std::string_view bytes) {
+  sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+Statement& Statement::bind_null(int index) {
+  sqlite3_bind_null(stmt_, index);
+  return *this;
+}
+
+bool Statement::step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  std::string message = sqlite3_errmsg(db_);
+  sqlite3_reset(stmt_);
+  int number = error_number::general;
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      number = error_number::file_in_use;
+      break;
+    case SQLITE_READONLY:
+      number = error_number::read_only;
+      break;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+      number = error_number::disk_full;
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      number = error_number::table_damaged;
+      break;
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+      number = error_number::file_access;
+      break;
+    default:
+      break;
+  }
+  fail(number, fmt::format("{} ({})", message, sql_));
+}
+
+void Statement::run() {
+  Reset r(*this);
+  while (step()) {
+  }
+}
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+Int Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::string Statement::text(int column) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+std::string Statement::blob(int column) const {
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+  return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+Connection::Connection(Installation* installation) : installation_(installation) {
+  open(installation ? installation->database_file().string() : std::string(":memory:"), installation != nullptr);
+}
+
+Connection::Connection(const std::filesystem::path& file) {
+  open(file.string(), true);
+  exec("CREATE TABLE IF NOT EXISTS ids (tbl TEXT PRIMARY KEY, reserved INTEGER NOT NULL)");
+}
+
+void Connection::open(const std::string& file, bool durable) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (installation_ ? 0 : SQLITE_OPEN_CREATE);
+  int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    int number = rc == SQLITE_CANTOPEN || rc == SQLITE_PERM ? error_number::file_access : error_number::table_damaged;
+    fail(number, fmt::format("{}: {}", file, message));
+  }
+  sqlite3_busy_timeout(db_, busy_wait_ms);
+  try {
+    if (durable) {
+      // Reading the schema tells a file that is not a store from one that is.
+      prepare("SELECT count(*) FROM sqlite_master").run();
+      if (!read_only()) exec("PRAGMA journal_mode=WAL");
+      exec("PRAGMA synchronous=FULL");
+    }
+  } catch (...) {
+    statements_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+Connection::~Connection() {
+  statements_.clear();
+  if (level_ > 0 && !aborted_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (level_ > 0 && installation_) installation_->gate().leave();
+  sqlite3_close(db_);
+}
+
+Statement& Connection::prepare(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+  return *it->second;
+}
+
+void Connection::exec(const std::string& sql) {
+  Statement s(db_, sql);
+  s.run();
+}
+
+bool Connection::read_only() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+void Connection::mark_aborted() {
+  if (level_ > 0) aborted_ = true;
+}
+
+void Connection::check_writable() {
+  if (aborted_) fail(error_number::disk_full, "the transaction was aborted; roll it back first");
+  if (read_only()) fail(error_number::read_only, "the tables cannot be written");
+  if (installation_ && installation_->faults().full_disk_at_write) {
+    installation_->faults().full_disk_at_write = false;
+    if (level_ > 0) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      aborted_ = true;
+    }
+    fail(error_number::disk_full, "database or disk is full");
+  }
+}
+
+void Connection::begin() {
+  if (aborted_) fail(error_number::disk_full, "the transaction was aborted; roll it back first");
+  if (level_ == 0) {
+    if (installation_) installation_->gate().enter();
+    try {
+      exec("BEGIN IMMEDIATE");
+    } catch (...) {
+      if (installation_) installation_->gate().leave();
+      throw;
+    }
+  } else {
+    exec(fmt::format("SAVEPOINT level{}", level_ + 1));
+  }
+  ++level_;
+}
+
+void Connection::end() {
+  if (level_ == 0) return;
+  if (aborted_) {
+    if (--level_ == 0) {
+      aborted_ = false;
+      if (installation_) installation_->gate().leave();
+    }
+    fail(error_number::disk_full, "the transaction was aborted");
+  }
+  if (level_ > 1) {
+    exec(fmt::format("RELEASE level{}", level_));
+    --level_;
+    return;
+  }
+  bool full = installation_ && installation_->faults().full_disk_at_commit;
+  int rc = SQLITE_FULL;
+  if (full) {
+    installation_->faults().full_disk_at_commit = false;
+  } else {
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    std::string message = full ? "database or disk is full" : sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    level_ = 0;
+    if (installation_) installation_->gate().leave();
+    fail(error_number::disk_full, "the transaction could not be stored: " + message);
+  }
+  level_ = 0;
+  if (installation_) installation_->gate().leave();
+}
+
+void Connection::rollback() {
+  if (level_ == 0) return;
+  if (!aborted_) {
+    if (level_ > 1) {
+      exec(fmt::format("ROLLBACK TO level{}", level_));
+      exec(fmt::format("RELEASE level{}", level_));
+    } else {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+  if (--level_ == 0) {
+    aborted_ = false;
+    if (installation_) installation_->gate().leave();
+  }
+}
+
+[[noreturn]] void Connection::raise(int rc, std::string_view what) {
+  if (level_ > 0 && sqlite3_get_autocommit(db_)) aborted_ = true;
+  fail(rc, std::string(what));
+}
+
+}  // namespace dilna

@@ -1,0 +1,97 @@
+#pragma once
+// The only place that speaks SQL: a connection to one dilna.sqlite (or to the memory that
+// holds a session's cursors), its cached statements and its transaction level.
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/value.h"
+
+namespace dilna {
+
+class Installation;
+
+// An identifier quoted for SQL, so that no table or field name can change a statement.
+std::string sql_name(std::string_view identifier);
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int index, Int value);
+  Statement& bind(int index, std::string_view text);
+  Statement& bind_blob(int index, std::string_view bytes);
+  Statement& bind_null(int index);
+  bool step();  // true while a row is there
+  void run();   // steps to the end
+  void reset();
+  bool is_null(int column) const;
+  Int integer(int column) const;
+  std::string text(int column) const;
+  std::string blob(int column) const;
+  const std::string& sql() const { return sql_; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::string sql_;
+};
+
+// Resets a statement when the scope ends, so that no statement keeps a read open.
+class Reset {
+ public:
+  explicit Reset(Statement& s) : s_(s) {}
+  ~Reset() { s_.reset(); }
+  Reset(const Reset&) = delete;
+  Reset& operator=(const Reset&) = delete;
+
+ private:
+  Statement& s_;
+};
+
+class Connection {
+ public:
+  // A connection to an installation's file, or, with no installation, to memory.
+  explicit Connection(Installation* installation);
+  // A connection to a file of its own that no installation's gate covers (the ids file).
+  explicit Connection(const std::filesystem::path& file);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Installation* installation() const { return installation_; }
+  Statement& prepare(const std::string& sql);  // cached for the connection's life
+  void exec(const std::string& sql);
+  bool read_only() const;
+  // Raises the error that an SQLite result code means; notes an aborted transaction.
+  [[noreturn]] void raise(int rc, std::string_view what);
+  // Whether a write is allowed now; raises error_number::disk_full after an abort.
+  void check_writable();
+
+  // Transactions: begin takes the write gate at the outermost level.
+  int level() const { return level_; }
+  bool aborted() const { return aborted_; }
+  void begin();
+  void end();
+  void rollback();
+  void mark_aborted();
+
+  sqlite3* handle() { return db_; }
+
+ private:
+  void open(const std::string& file, bool durable);
+  Installation* installation_ = nullptr;
+  sqlite3* db_ = nullptr;
+  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  int level_ = 0;
+  bool aborted_ = false;
+};
+
+}  // namespace dilna

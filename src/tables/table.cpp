@@ -1,0 +1,649 @@
+#include "tables/table.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "tables/alias_state.h"
+#include "tables/installation.h"
+#include "tables/locks.h"
+#include "tables/store.h"
+
+namespace dilna {
+
+namespace {
+
+constexpr std::size_t batch_size = 64;
+constexpr Int appended_order = Int{1} << 62;  // appended rows follow every stored row
+
+struct Position {
+  std::string key;
+  Int order = 0;
+};
+
+bool before(const Position& a, const Position& b, bool reverse) {
+  if (a.key != b.key) return reverse ? a.key > b.key : a.key < b.key;
+  return reverse ? a.order > b.order : a.order < b.order;
+}
+
+Int order_of(Int recno) { return recno > 0 ? recno : appended_order - recno; }
+
+// Stored rows of a key range merged with the alias's pending rows.
+class MergedSource : public RowRange::Source {
+ public:
+  MergedSource(const AliasState& a, const StoredTag* tag, std::string low, std::string high, bool reverse,
+               std::optional<Position> after)
+      : a_(a), tag_(tag), low_(std::move(low)), high_(std::move(high)), reverse_(reverse), after_(std::move(after)) {
+    for (const auto& [recno, p] : a_.pending) {
+      if (a_.hidden(p.deleted)) continue;
+      Position pos{tag_ ? a_.key_of_values(*tag_, p.values) : std::string(), order_of(recno)};
+      if (pos.key < low_ || (!high_.empty() && pos.key >= high_)) continue;
+      if (after_ && !before(*after_, pos, reverse_)) continue;
+      pending_.push_back({pos, a_.make_row(p.values, recno, p.deleted)});
+    }
+    std::sort(pending_.begin(), pending_.end(),
+              [&](const auto& x, const auto& y) { return before(x.first, y.first, reverse_); });
+  }
+
+  std::vector<Row> next_batch() override {
+    std::vector<std::pair<Position, Row>> stored;
+    while (!stored_done_ && stored.empty()) fetch(stored);
+    std::vector<Row> out;
+    for (auto& [pos, row] : stored) {
+      while (next_ < pending_.size() && before(pending_[next_].first, pos, reverse_))
+        out.push_back(pending_[next_++].second);
+      out.push_back(std::move(row));
+    }
+    if (stored_done_)
+      while (next_ < pending_.size()) out.push_back(pending_[next_++].second);
+    return out;
+  }
+
+ private:
+  void fetch(std::vector<std::pair<Position, Row>>& out) {
+    if (a_.layout->fields.empty() || a_.connection == nullptr) {
+      stored_done_ = true;
+      return;
+    }
+    const Layout& l = *a_.layout;
+    std::string columns = "_recno, _deleted";
+    for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
+    std::string key = tag_ ? sql_name(tag_->column) : std::string("''");
+    columns += ", " + key;
+    std::string where = "1";
+    const char* desc = reverse_ ? " DESC" : "";
+    const char* cmp = reverse_ ? "<" : ">";
+    if (tag_) {
+      where += fmt::format(" AND {} >= ?1", key);
+      if (!high_.empty()) where += fmt::format(" AND {} < ?2", key);
+    }
+    if (after_) {
+      if (tag_)
+        where += fmt::format(" AND ({0} {1} ?3 OR ({0} = ?3 AND _recno {1} ?4))", key, cmp);
+      else
+        where += fmt::format(" AND _recno {} ?4", cmp);
+    }
+    if (a_.hide_deleted != nullptr && *a_.hide_deleted) where += " AND _deleted = 0";
+    std::string order = tag_ ? fmt::format("{}{}, _recno{}", key, desc, desc) : fmt::format("_recno{}", desc);
+    Statement& s = a_.connection->prepare(fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT {}", columns,
+                                                      sql_name(l.table), where, order, batch_size));
+    Reset reset(s);
+    if (tag_) {
+      s.bind_blob(1, low_);
+      if (!high_.empty()) s.bind_blob(2, high_);
+    }
+    if (after_) {
+      if (tag_) s.bind_blob(3, after_->key);
+      s.bind(4, std::min(after_->order, appended_order));
+    }
+    std::size_t fetched = 0;
+    int key_column = static_cast<int>(l.fields.size()) + 2;
+    while (s.step()) {
+      ++fetched;
+      Int rowid = s.integer(0);
+      Position pos{tag_ ? s.blob(key_column) : std::string(), rowid};
+      after_ = pos;
+      if (a_.pending.count(rowid) != 0) continue;  // its buffered version is among the pending rows
+      std::vector<Value> values;
+      values.reserve(l.fields.size());
+      for (std::size_t i = 0; i < l.fields.size(); ++i)
+        values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
+      out.push_back({pos, a_.make_row(values, rowid, s.integer(1) != 0)});
+    }
+    if (fetched < batch_size) stored_done_ = true;
+  }
+
+  const AliasState& a_;
+  const StoredTag* tag_;
+  std::string low_, high_;
+  bool reverse_;
+  std::optional<Position> after_;
+  std::vector<std::pair<Position, Row>> pending_;
+  std::size_t next_ = 0;
+  bool stored_done_ = false;
+};
+
+// Thrown inside a commit for an expected refusal, caught by the commit itself.
+struct Refused {};
+
+}  // namespace
+
+// ---- AliasState
+
+Int AliasState::resolve(Int recno) const {
+  auto it = committed.find(recno);
+  return it == committed.end() ? recno : it->second;
+}
+
+Row AliasState::make_row(const std::vector<Value>& values, Int recno, bool deleted) const {
+  return RowAccess::make(layout, values, recno, deleted);
+}
+
+std::optional<Row> AliasState::stored_row(Int rowid) const {
+  if (rowid <= 0) return std::nullopt;
+  std::string columns = "_deleted";
+  for (const FieldInfo& f : layout->fields) columns += ", " + sql_name(f.name);
+  Statement& s =
+      connection->prepare(fmt::format("SELECT {} FROM {} WHERE _recno = ?1", columns, sql_name(layout->table)));
+  Reset reset(s);
+  s.bind(1, rowid);
+  if (!s.step()) return std::nullopt;
+  std::vector<Value> values;
+  for (std::size_t i = 0; i < layout->fields.size(); ++i)
+    values.push_back(column_value(s, static_cast<int>(i) + 1, layout->fields[i]));
+  return make_row(values, rowid, s.integer(0) != 0);
+}
+
+std::optional<Row> AliasState::buffered_row_of(Int recno) const {
+  recno = resolve(recno);
+  auto it = pending.find(recno);
+  if (it != pending.end()) return make_row(it->second.values, recno, it->second.deleted);
+  return stored_row(recno);
+}
+
+std::unique_ptr<RowRange::Source> AliasState::source(const StoredTag* tag, std::string low, std::string high,
+                                                     bool reverse) const {
+  return std::make_unique<MergedSource>(*this, tag, std::move(low), std::move(high), reverse, std::nullopt);
+}
+
+Pending& AliasState::pending_for(const Row& row) {
+  Int recno = resolve(row.recno());
+  if (row.blank() || RowAccess::layout(row) == nullptr) fail(error_number::general, "no row to change (end of table)");
+  auto it = pending.find(recno);
+  if (it != pending.end()) return it->second;
+  std::optional<Row> stored = stored_row(recno);
+  if (!stored) fail(error_number::record_out_of_range, fmt::format("record {} is not in {}", recno, alias));
+  if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) {
+    if (locks && !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", layout->table, recno)), true))
+      fail(error_number::record_in_use, fmt::format("record {} of {} is in use by another", recno, alias));
+  }
+  Pending p;
+  p.rowid = recno;
+  p.values = RowAccess::values(*stored);
+  p.original = p.values;
+  p.changed.assign(p.values.size(), false);
+  p.deleted = p.was_deleted = stored->deleted();
+  return pending.emplace(recno, std::move(p)).first->second;
+}
+
+void AliasState::before_write(Int recno) {
+  if (connection && installation) connection->check_writable();
+  bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic;
+  if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno)) {
+    Int held = resolve(buffered_row);
+    buffered_row = 0;
+    if (!commit_rows(CommitMode::force, held))
+      fail(error_number::update_conflict,
+           fmt::format("the changes of record {} of {} could not be stored", held, alias));
+  }
+}
+
+void AliasState::after_write(Int recno) {
+  recno = resolve(recno);
+  if (buffering == Buffering::none) {
+    if (!commit_rows(CommitMode::force, recno)) {
+      pending.erase(recno);
+      fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", recno, alias));
+    }
+  } else if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) {
+    buffered_row = recno;
+  }
+}
+
+bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
+  std::vector<Int> edits, appends;
+  for (const auto& [recno, p] : pending) {
+    if (only && recno != *only) continue;
+    (recno > 0 ? edits : appends).push_back(recno);
+  }
+  if (edits.empty() && appends.empty()) return true;
+  std::sort(appends.begin(), appends.end(), std::greater<>());  // -1, -2, ...: in appending order
+  if (installation && installation->faults().fail_commit_of == layout->table) return false;
+  if (installation && connection->aborted()) return false;
+  if (connection && installation) connection->check_writable();
+
+  std::optional<WriteGate::Hold> gate;
+  if (installation) gate.emplace(installation->gate());
+  bool outer = connection->level() == 0;
+  connection->exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT commit_table");
+  std::map<Int, Int> new_rowids;
+  const Layout& l = *layout;
+  try {
+    for (Int rowid : edits) {
+      Pending& p = pending.at(rowid);
+      if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
+          !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
+        throw Refused{};
+      std::optional<Row> stored = stored_row(rowid);
+      if (!stored) throw Refused{};
+      std::vector<Value> now = RowAccess::values(*stored);
+      if (mode == CommitMode::detect_conflicts) {
+        if (stored->deleted() != p.was_deleted) throw Refused{};
+        for (std::size_t i = 0; i < now.size(); ++i)
+          if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
+      }
+      std::string sets = "_deleted = ?1";
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!p.changed[i]) continue;
+        now[i] = p.values[i];
+        sets += fmt::format(", {} = ?{}", sql_name(l.fields[i].name), i + 2);
+      }
+      std::size_t key_index = now.size() + 2;
+      for (const StoredTag& t : l.tags) sets += fmt::format(", {} = ?{}", sql_name(t.column), key_index++);
+      Statement& s =
+          connection->prepare(fmt::format("UPDATE {} SET {} WHERE _recno = ?{}", sql_name(l.table), sets, key_index));
+      Reset reset(s);
+      s.bind(1, Int{p.deleted ? 1 : 0});
+      for (std::size_t i = 0; i < now.size(); ++i)
+        if (p.changed[i]) bind_value(s, static_cast<int>(i) + 2, l.fields[i], now[i]);
+      key_index = now.size() + 2;
+      for (const StoredTag& t : l.tags) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
+      s.bind(static_cast<int>(key_index), rowid);
+      s.run();
+      if (!p.changed.empty() && locks && buffering != Buffering::row_pessimistic &&
+          buffering != Buffering::table_pessimistic)
+        locks->unlock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)));
+    }
+    if (!appends.empty()) {
+      std::string columns = "_deleted", marks = "?1";
+      int n = 2;
+      for (const FieldInfo& f : l.fields) {
+        columns += ", " + sql_name(f.name);
+        marks += fmt::format(", ?{}", n++);
+      }
+      for (const StoredTag& t : l.tags) {
+        columns += ", " + sql_name(t.column);
+        marks += fmt::format(", ?{}", n++);
+      }
+      Statement& s =
+          connection->prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", sql_name(l.table), columns, marks));
+      for (Int recno : appends) {
+        Pending& p = pending.at(recno);
+        Reset reset(s);
+        s.bind(1, Int{p.deleted ? 1 : 0});
+        int i = 2;
+        for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
+        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
+        s.run();
+        new_rowids[recno] = sqlite3_last_insert_rowid(connection->handle());
+      }
+    }
+    if (outer) {
+      if (installation && installation->faults().full_disk_at_commit) {
+        installation->faults().full_disk_at_commit = false;
+        fail(error_number::disk_full, "database or disk is full");
+      }
+      connection->exec("COMMIT");
+    } else {
+      connection->exec("RELEASE commit_table");
+    }
+  } catch (...) {
+    sqlite3* db = connection->handle();
+    bool in_sql_transaction = !sqlite3_get_autocommit(db);
+    if (outer) {
+      if (in_sql_transaction) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if (in_sql_transaction) {
+      sqlite3_exec(db, "ROLLBACK TO commit_table; RELEASE commit_table", nullptr, nullptr, nullptr);
+    } else {
+      connection->mark_aborted();  // the store gave up the whole transaction
+    }
+    try {
+      throw;
+    } catch (const Refused&) {
+      return false;
+    } catch (const Error& e) {
+      if (e.number() == error_number::disk_full || e.number() == error_number::file_in_use) {
+        if (!outer && e.number() == error_number::disk_full) connection->mark_aborted();
+        return false;
+      }
+      throw;
+    }
+  }
+  for (Int rowid : edits) {
+    if (locks && (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic))
+      locks->unlock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)));
+    pending.erase(rowid);
+  }
+  for (Int recno : appends) {
+    committed[recno] = new_rowids[recno];
+    pending.erase(recno);
+  }
+  if (only ? resolve(buffered_row) == resolve(*only) : true) buffered_row = 0;
+  if (!current.blank()) RowAccess::set_recno(current, resolve(current.recno()));
+  return true;
+}
+
+// ---- Table
+
+Table::Table(std::unique_ptr<AliasState> state) : state_(std::move(state)) {}
+Table::~Table() = default;
+
+const std::string& Table::alias() const { return state_->alias; }
+const std::string& Table::name() const { return state_->layout->table; }
+const std::string& Table::database() const { return state_->database; }
+bool Table::exclusive() const { return state_->exclusive; }
+bool Table::is_cursor() const { return state_->cursor; }
+std::span<const FieldInfo> Table::fields() const { return state_->layout->fields; }
+bool Table::has(const FieldInfo& field) const { return state_->layout->index_of(field.name) >= 0; }
+bool Table::has_tag(std::string_view tag_name) const { return state_->layout->tag(tag_name) != nullptr; }
+
+RowRange Table::find_key(const Tag& tag, const Key& key) const {
+  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
+  std::string low = lookup_bytes(*state_->layout, t, key);
+  std::string high = successor(low);
+  bool reverse = tag.descending || t.descending;
+  if (low.empty()) return all(tag);
+  return RowRange(state_->source(&t, std::move(low), std::move(high), reverse));
+}
+
+RowRange Table::all(const Tag& tag) const {
+  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
+  return RowRange(state_->source(&t, std::string(), std::string(), tag.descending || t.descending));
+}
+
+RowRange Table::all() const { return RowRange(state_->source(nullptr, std::string(), std::string(), false)); }
+
+std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
+  RowRange range = find_key(tag, key);
+  for (const Row& row : range) return row;
+  return std::nullopt;
+}
+
+std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
+  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
+  std::string low = lookup_bytes(*state_->layout, t, key);
+  bool reverse = tag.descending || t.descending;
+  RowRange range = reverse ? RowRange(state_->source(&t, std::string(), successor(low), true))
+                           : RowRange(state_->source(&t, low, std::string(), false));
+  for (const Row& row : range) return row;
+  return std::nullopt;
+}
+
+std::optional<Row> Table::get(Int recno) const { return state_->buffered_row_of(recno); }
+
+std::vector<Value> Table::key_of(const Row& row, const Tag& tag) const {
+  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
+  std::vector<Value> values;
+  for (const FieldInfo& f : state_->layout->fields) values.push_back(fitted(f, row.value(f.name)));
+  return key_values(*state_->layout, t, values);
+}
+
+std::optional<Row> Table::stored(const Row& row) const { return state_->stored_row(state_->resolve(row.recno())); }
+
+Row Table::blank() const {
+  std::vector<Value> values;
+  for (const FieldInfo& f : state_->layout->fields) values.push_back(empty_value(f.kind));
+  return state_->make_row(values, 0, false);
+}
+
+Row Table::append() { return append(Row()); }
+
+Row Table::append(const Row& from) {
+  AliasState& a = *state_;
+  Int recno = -a.next_seq;
+  a.before_write(recno);
+  Pending p;
+  p.seq = a.next_seq++;
+  const Layout& l = *a.layout;
+  for (const FieldInfo& f : l.fields)
+    p.values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
+  p.changed.assign(p.values.size(), true);
+  if (l.id_field >= 0) {
+    Int id = 0;
+    if (a.cursor) {
+      id = (*a.cursor_ids)++;
+    } else {
+      std::string column = sql_name(l.fields[static_cast<std::size_t>(l.id_field)].name);
+      Connection& c = *a.connection;
+      id = a.installation->next_id(l.table, [&]() -> Int {
+        Statement& s = c.prepare(fmt::format("SELECT max({}) FROM {}", column, sql_name(l.table)));
+        Reset reset(s);
+        return s.step() ? s.integer(0) : 0;
+      });
+    }
+    p.values[static_cast<std::size_t>(l.id_field)] = fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
+  }
+  Row row = a.make_row(p.values, recno, false);
+  a.pending.emplace(recno, std::move(p));
+  a.after_write(recno);
+  return a.make_row(RowAccess::values(row), a.resolve(recno), false);
+}
+
+void Table::set_value(Row& row, std::string_view field_name, const Value& value) {
+  AliasState& a = *state_;
+  int i = a.layout->index_of(field_name);
+  if (i < 0) fail(error_number::field_missing, fmt::format("{} has no field {}", a.alias, field_name));
+  Value fit = fitted(a.layout->fields[static_cast<std::size_t>(i)], value);
+  a.before_write(row.recno());
+  Pending& p = a.pending_for(row);
+  p.values[static_cast<std::size_t>(i)] = fit;
+  p.changed[static_cast<std::size_t>(i)] = true;
+  Int recno = a.resolve(row.recno());
+  row = a.make_row(p.values, recno, p.deleted);
+  a.after_write(recno);
+}
+
+void Table::copy_fields(Row& row, const Row& from) {
+  const Layout& l = *state_->layout;
+  for (std::size_t i = 0; i < l.fields.size(); ++i)
+    if (static_cast<int>(i) != l.id_field && from.has(l.fields[i].name))
+      set_value(row, l.fields[i].name, from.value(l.fields[i].name));
+}
+
+void Table::remove(Row& row) {
+  AliasState& a = *state_;
+  a.before_write(row.recno());
+  Pending& p = a.pending_for(row);
+  p.deleted = true;
+  Int recno = a.resolve(row.recno());
+  row = a.make_row(p.values, recno, true);
+  a.after_write(recno);
+}
+
+void Table::recall(Row& row) {
+  AliasState& a = *state_;
+  a.before_write(row.recno());
+  Pending& p = a.pending_for(row);
+  p.deleted = false;
+  Int recno = a.resolve(row.recno());
+  row = a.make_row(p.values, recno, false);
+  a.after_write(recno);
+}
+
+bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::nullopt); }
+
+void Table::revert() {
+  AliasState& a = *state_;
+  if (a.locks)
+    for (const auto& [recno, p] : a.pending)
+      if (recno > 0) a.locks->unlock(LockFile::offset_of(fmt::format("{}#{}", a.layout->table, recno)));
+  a.pending.clear();
+  a.buffered_row = 0;
+}
+
+bool Table::changed() const { return !state_->pending.empty(); }
+
+void Table::purge() {
+  AliasState& a = *state_;
+  if (!a.exclusive && !a.cursor)
+    fail(error_number::file_access, fmt::format("{} must be open exclusively to purge it", a.alias));
+  if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
+  if (a.installation) a.connection->check_writable();
+  std::optional<WriteGate::Hold> gate;
+  if (a.installation) gate.emplace(a.installation->gate());
+  a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
+}
+
+bool Table::lock(const Row& row) {
+  if (!state_->locks) return true;
+  return state_->locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", name(), state_->resolve(row.recno()))), true);
+}
+
+void Table::unlock(const Row& row) {
+  if (state_->locks)
+    state_->locks->unlock(LockFile::offset_of(fmt::format("{}#{}", name(), state_->resolve(row.recno()))));
+}
+
+// ---- navigation
+
+Buffering Table::buffering() const { return state_->buffering; }
+
+void Table::set_buffering(Buffering mode) {
+  AliasState& a = *state_;
+  bool table_mode = a.buffering == Buffering::table_optimistic || a.buffering == Buffering::table_pessimistic;
+  bool to_table = mode == Buffering::table_optimistic || mode == Buffering::table_pessimistic;
+  if (table_mode && !to_table && !a.pending.empty())
+    fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
+  if (!table_mode && a.buffered_row != 0) {
+    Int held = a.resolve(a.buffered_row);
+    a.buffered_row = 0;
+    a.commit_rows(CommitMode::force, held);
+  }
+  a.buffering = mode;
+}
+
+void Table::set_order(std::string_view tag_name) {
+  if (tag_name.empty()) {
+    state_->order.clear();
+    return;
+  }
+  state_->order = state_->layout->tag_or_raise(tag_name).name;
+}
+
+const std::string& Table::order() const { return state_->order; }
+
+void Table::set_filter(std::function<bool(const Row&)> filter) { state_->filter = std::move(filter); }
+
+namespace {
+
+// Moves off the current row: row buffering stores what it held.
+void leave_row(AliasState& a) {
+  if (a.buffered_row != 0 && (a.buffering == Buffering::row_optimistic || a.buffering == Buffering::row_pessimistic)) {
+    Int held = a.resolve(a.buffered_row);
+    a.buffered_row = 0;
+    if (!a.commit_rows(CommitMode::force, held))
+      fail(error_number::update_conflict,
+           fmt::format("the changes of record {} of {} could not be stored", held, a.alias));
+  }
+}
+
+// The next row in the alias's order and filter after (or before) a position.
+std::optional<Row> step(const AliasState& a, std::optional<Position> from, bool forward) {
+  const StoredTag* tag = a.order.empty() ? nullptr : a.layout->tag(a.order);
+  bool reverse = (tag && tag->descending) != !forward;
+  RowRange range(std::make_unique<MergedSource>(a, tag, std::string(), std::string(), reverse, std::move(from)));
+  for (const Row& row : range)
+    if (!a.filter || a.filter(row)) return row;
+  return std::nullopt;
+}
+
+Position position_of(const AliasState& a, const Row& row) {
+  const StoredTag* tag = a.order.empty() ? nullptr : a.layout->tag(a.order);
+  return {tag ? a.key_of_values(*tag, RowAccess::values(row)) : std::string(), order_of(a.resolve(row.recno()))};
+}
+
+void land(AliasState& a, std::optional<Row> row, bool forward) {
+  if (row) {
+    a.current = *row;
+    a.at_eof = a.at_bof = false;
+  } else {
+    a.at_eof = forward;
+    a.at_bof = !forward;
+    if (forward) a.current = Row();
+  }
+}
+
+}  // namespace
+
+void Table::go_top() {
+  leave_row(*state_);
+  land(*state_, step(*state_, std::nullopt, true), true);
+  state_->at_bof = false;
+}
+
+void Table::go_bottom() {
+  leave_row(*state_);
+  auto row = step(*state_, std::nullopt, false);
+  land(*state_, row, true);
+}
+
+void Table::skip(Int count) {
+  AliasState& a = *state_;
+  leave_row(a);
+  bool forward = count >= 0;
+  for (Int i = 0; i < (count < 0 ? -count : count); ++i) {
+    if (forward && a.at_eof) return;
+    std::optional<Position> from;
+    if (!a.at_eof) from = position_of(a, a.current);
+    auto row = step(a, from, forward);
+    if (!row) {
+      land(a, row, forward);
+      return;
+    }
+    land(a, row, forward);
+  }
+}
+
+void Table::go(Int recno) {
+  leave_row(*state_);
+  auto row = state_->buffered_row_of(recno);
+  if (!row) fail(error_number::record_out_of_range, fmt::format("record {} is out of range in {}", recno, alias()));
+  land(*state_, row, true);
+}
+
+bool Table::seek_key(const Key& key) {
+  AliasState& a = *state_;
+  leave_row(a);
+  if (a.order.empty()) fail(error_number::tag_missing, fmt::format("{} has no order to seek in", a.alias));
+  const StoredTag& t = a.layout->tag_or_raise(a.order);
+  std::string low = lookup_bytes(*a.layout, t, key);
+  RowRange range(std::make_unique<MergedSource>(a, &t, low, successor(low), t.descending, std::nullopt));
+  for (const Row& row : range)
+    if (!a.filter || a.filter(row)) {
+      land(a, row, true);
+      return true;
+    }
+  land(a, std::nullopt, true);
+  return false;
+}
+
+bool Table::eof() const { return state_->at_eof; }
+bool Table::bof() const { return state_->at_bof; }
+
+Row Table::current() const {
+  const AliasState& a = *state_;
+  if (a.at_eof) return blank();
+  return a.buffered_row_of(a.current.recno()).value_or(a.current);
+}
+
+Int Table::recno() const { return state_->at_eof ? 0 : state_->resolve(state_->current.recno()); }
+
+void Table::replace(std::string_view field_name, const Value& value) {
+  if (state_->at_eof) fail(error_number::general, fmt::format("{} is at its end", alias()));
+  Row row = current();
+  set_value(row, field_name, value);
+  state_->current = row;
+}
+
+}  // namespace dilna

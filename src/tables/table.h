@@ -1,0 +1,165 @@
+#pragma once
+// An open table under one alias of a data session: typed lookups that merge the alias's
+// pending changes, buffered writes, commit and revert, and the host's navigation.
+//
+// Inside the module, pass rows and ranges as arguments: find(), first() and nearest() neither
+// move the current row nor obey the alias's filter. Only the navigation calls at the end do.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "base/text.h"
+#include "base/value.h"
+#include "tables/field.h"
+#include "tables/key.h"
+#include "tables/row.h"
+#include "tables/row_range.h"
+
+namespace dilna {
+
+namespace error_number {
+inline constexpr int record_out_of_range = 5;  // no row with that record number
+inline constexpr int tag_missing = 1683;       // the table has no index tag of that name
+}  // namespace error_number
+
+// How an alias holds its changes: 1 writes land at once; 2 and 3 hold the changes of one row
+// and store them when the row is left; 4 and 5 hold every change until commit. The even
+// modes also lock each row they change.
+enum class Buffering {
+  none = 1,
+  row_pessimistic = 2,
+  row_optimistic = 3,
+  table_pessimistic = 4,
+  table_optimistic = 5,
+};
+
+enum class CommitMode {
+  force,             // the changed fields win over what others stored meanwhile
+  detect_conflicts,  // a row that others changed since it was read fails the commit
+};
+
+class AliasState;
+
+class Table {
+ public:
+  explicit Table(std::unique_ptr<AliasState> state);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const std::string& alias() const;
+  // The table's name in its installation ("data/servis/zakazky/aozak"), or the cursor's alias.
+  const std::string& name() const;
+  const std::string& database() const;  // empty for a table outside any database
+  bool exclusive() const;
+  bool is_cursor() const;
+  // Name, kind, width and decimals of the stored table's fields, in order.
+  std::span<const FieldInfo> fields() const;
+  bool has(const FieldInfo& field) const;
+  bool has_tag(std::string_view tag_name) const;
+
+  // ---- Lookups. Rows in the tag's order (reversed for a descending tag), pending changes
+  // merged in; rows with equal keys in insertion order.
+  template <class... K>
+  RowRange find(const Tag& tag, const K&... key) const {
+    return find_key(tag, Key{{Value(key)...}, text::Match::whole});
+  }
+  template <class... K>
+  RowRange find(const Tag& tag, text::Match how, const K&... key) const {
+    return find_key(tag, Key{{Value(key)...}, how});
+  }
+  RowRange find_key(const Tag& tag, const Key& key) const;
+  // Every row in the tag's order.
+  RowRange all(const Tag& tag) const;
+  // Every row in record-number order.
+  RowRange all() const;
+
+  template <class... K>
+  std::optional<Row> first(const Tag& tag, const K&... key) const {
+    return first_key(tag, Key{{Value(key)...}, text::Match::whole});
+  }
+  template <class... K>
+  std::optional<Row> first(const Tag& tag, text::Match how, const K&... key) const {
+    return first_key(tag, Key{{Value(key)...}, how});
+  }
+  std::optional<Row> first_key(const Tag& tag, const Key& key) const;
+  // The first row whose key is at or after the given one in the tag's order.
+  template <class... K>
+  std::optional<Row> nearest(const Tag& tag, const K&... key) const {
+    return nearest_key(tag, Key{{Value(key)...}, text::Match::whole});
+  }
+  std::optional<Row> nearest_key(const Tag& tag, const Key& key) const;
+  // The row with this record number, as the buffer has it.
+  std::optional<Row> get(Int recno) const;
+  // The row's key under a tag: each part's value after its transform.
+  std::vector<Value> key_of(const Row& row, const Tag& tag) const;
+  // The row as stored, ignoring the buffer; nothing for a row not stored yet.
+  std::optional<Row> stored(const Row& row) const;
+
+  // ---- Writes. Storing converts at once: texts are cut to the field's width in
+  // characters, numbers rounded half away from zero to its decimals.
+  Row blank() const;  // a new row of this layout, not appended
+  // Appends a blank row, or one copied by field name from `values`; the id field gets a
+  // fresh id either way.
+  Row append();
+  Row append(const Row& values);
+  template <class T>
+  void set(Row& row, const Field<T>& field, const std::type_identity_t<T>& value) {
+    set_value(row, field.name, Value(value));
+  }
+  // Sets a field by name; a field the table lacks raises error_number::field_missing.
+  void set_value(Row& row, std::string_view field_name, const Value& value);
+  // Copies every field that both layouts have, by name, except the id field.
+  void copy_fields(Row& row, const Row& from);
+  void remove(Row& row);  // marks the row deleted
+  void recall(Row& row);  // takes the deleted mark off
+
+  // Stores the pending changes. Returns false for an expected failure (a conflict, the row
+  // locked by another, a refused write), leaving the changes pending.
+  bool commit(CommitMode mode = CommitMode::force);
+  void revert();  // drops the pending changes
+  bool changed() const;
+  // Removes the rows marked deleted for good; needs exclusive use.
+  void purge();
+
+  // Row locks between sessions and processes; false when another holds the row.
+  bool lock(const Row& row);
+  void unlock(const Row& row);
+
+  // ---- What the host sees.
+  Buffering buffering() const;
+  void set_buffering(Buffering mode);  // leaving table buffering with changes pending raises
+  // The order by a tag of the table, or record-number order for an empty name; a tag that
+  // the table lacks raises error_number::tag_missing.
+  void set_order(std::string_view tag_name);
+  const std::string& order() const;
+  void set_filter(std::function<bool(const Row&)> filter);  // empty: none
+  void go_top();
+  void go_bottom();
+  void skip(Int count = 1);
+  void go(Int recno);  // a record number with no row raises error_number::record_out_of_range
+  template <class... K>
+  bool seek(const K&... key) {
+    return seek_key(Key{{Value(key)...}, text::Match::whole});
+  }
+  bool seek_key(const Key& key);  // in the current order; false leaves it at the end
+  bool eof() const;
+  bool bof() const;
+  Row current() const;  // blank past the end
+  Int recno() const;
+  // Writes to the current row, as the host does with REPLACE.
+  void replace(std::string_view field_name, const Value& value);
+
+  AliasState& state() { return *state_; }
+  const AliasState& state() const { return *state_; }
+
+ private:
+  std::unique_ptr<AliasState> state_;
+};
+
+}  // namespace dilna

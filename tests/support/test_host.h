@@ -1,0 +1,40 @@
+#pragma once
+// A whole stand-in host for a test: a temporary installation folder, a fake clock, a
+// scripted user interface, an error log in the folder, Czech texts and the module's registry.
+#include <filesystem>
+
+#include "devhost/clocks.h"
+#include "devhost/error_log.h"
+#include "devhost/language_texts.h"
+#include "devhost/scripted_ui.h"
+#include "host/context.h"
+
+namespace dilna::testing {
+
+// A fresh, empty folder below the system's temporary folder, removed with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct TestHost {
+  TestHost();
+
+  TempFolder folder;
+  devhost::FakeClock clock{DateTime(Date::ymd(2024, 3, 15), 9 * 3600)};
+  devhost::ScriptedUserInterface ui;
+  devhost::FileErrorHandler errors{folder.path() / "chyby.log", clock};
+  devhost::LanguageTexts texts;
+  TechnicalContext tc;
+  ClassRegistry registry;
+  Context context{tc, texts, errors, ui, clock};
+};
+
+}  // namespace dilna::testing

@@ -1,0 +1,99 @@
+#include <cstdlib>
+#include <fstream>
+
+#include "fixture.h"
+
+namespace dilna::testing {
+namespace {
+
+std::vector<Text> names(RowRange range) {
+  std::vector<Text> out;
+  for (const Row& r : range) out.push_back(r[lines::name]);
+  return out;
+}
+
+TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
+  Table& t = make_lines();
+  Row r = add(t, 1, "Žluťoučký kůň  ", Decimal::from_text("1.005"));
+  EXPECT_EQ(r[lines::name], "Žluťoučký ");
+  ASSERT_TRUE(t.commit());
+  Row stored = *t.stored(r);
+  EXPECT_EQ(stored[lines::name], "Žluťoučký");  // stored without trailing blanks
+  EXPECT_EQ(stored[lines::amount], Decimal::from_text("1.01"));
+  EXPECT_GT(stored[lines::id], 0);
+}
+
+TEST_F(TablesTest, LookupsMergePendingRowsInTagOrderWithTiesInInsertionOrder) {
+  Table& t = make_lines();
+  add(t, 7, "b", 2);
+  add(t, 7, "a", 1, Date::ymd(2024, 1, 1));
+  ASSERT_TRUE(t.commit());
+  add(t, 7, "c", 3);  // pending, same key as "b": comes after it
+  add(t, 8, "x", 3);
+  EXPECT_EQ(names(t.find(lines::DOC_DAY, 7)), (std::vector<Text>{"a", "b", "c"}));
+  EXPECT_EQ(names(t.find(lines::AMOUNT, 3)), (std::vector<Text>{"c", "x"}));
+
+  Row b = *t.first(lines::NAME, "B");  // the tag is over the upper-cased name
+  t.set(b, lines::doc, 8);             // a pending edit moves it to another key
+  EXPECT_EQ(names(t.find(lines::DOC_DAY, 7)), (std::vector<Text>{"a", "c"}));
+  EXPECT_EQ(names(t.find(lines::DOC_DAY, 8)), (std::vector<Text>{"b", "x"}));
+  // The stored row is untouched until commit.
+  EXPECT_EQ((*t.stored(b))[lines::doc], 7);
+  t.revert();
+  EXPECT_EQ(names(t.find(lines::DOC_DAY, 7)), (std::vector<Text>{"a", "b"}));
+}
+
+TEST_F(TablesTest, WholePrefixNearestAndDescendingLookups) {
+  Table& t = make_lines();
+  for (const char* n : {"abc", "abd", "b", "ab"}) add(t, 1, n, 1);
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(names(t.find(lines::NAME, "AB")), (std::vector<Text>{"ab"}));
+  EXPECT_EQ(names(t.find(lines::NAME, text::Match::prefix, "AB")), (std::vector<Text>{"ab", "abc", "abd"}));
+  EXPECT_EQ(t.nearest(lines::NAME, "ABCA")->value("name"), Value("abd"));
+  EXPECT_FALSE(t.nearest(lines::NAME, "C").has_value());
+  EXPECT_EQ(names(t.all(lines::NAME.descending_order())), (std::vector<Text>{"b", "abd", "abc", "ab"}));
+  Row b = *t.first(lines::NAME, "B");
+  EXPECT_EQ(t.key_of(b, lines::NAME), (std::vector<Value>{Value("B")}));
+  EXPECT_EQ(t.key_of(b, lines::DOC_DAY), (std::vector<Value>{Value(Int{1}), Value(Date::ymd(2024, 3, 1))}));
+}
+
+TEST_F(TablesTest, DecimalKeysOrderNumericallyAcrossSigns) {
+  Table& t = make_lines();
+  for (const char* a : {"10", "-2.5", "2", "-10", "0"}) add(t, 1, a, Decimal::from_text(a));
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(names(t.all(lines::AMOUNT)), (std::vector<Text>{"-10", "-2.5", "0", "2", "10"}));
+}
+
+TEST_F(TablesTest, DeletedRowsAreHiddenByTheSwitchAndPurgedLater) {
+  Table& t = make_lines();
+  Row a = add(t, 1, "a", 1);
+  add(t, 1, "b", 1);
+  ASSERT_TRUE(t.commit());
+  t.remove(a);
+  EXPECT_EQ(names(t.find(lines::DOC_DAY, 1)), (std::vector<Text>{"b"}));
+  ASSERT_TRUE(t.commit());
+  session->set_hide_deleted(false);
+  EXPECT_EQ(names(t.find(lines::DOC_DAY, 1)), (std::vector<Text>{"a", "b"}));
+  EXPECT_THROW(t.purge(), Error);  // needs exclusive use
+  session->close("lines");
+  Table& x = session->open(path("data/servis/lines.dbf"), OpenOptions{.exclusive = true});
+  x.purge();
+  EXPECT_EQ(names(x.find(lines::DOC_DAY, 1)), (std::vector<Text>{"b"}));
+}
+
+TEST_F(TablesTest, TheStockShellReadsTheTable) {
+  Table& t = make_lines();
+  add(t, 3, "šroub", Decimal::from_text("12.5"), Date::ymd(2024, 3, 17));
+  ASSERT_TRUE(t.commit());
+  std::string out = (root / "out.txt").string();
+  std::string command = "sqlite3 '" + (root / "dilna.sqlite").string() +
+                        "' \"SELECT name, amount, day, doc FROM \\\"data/servis/lines\\\"\" > '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "šroub|12.50|2024-03-17|3");
+}
+
+}  // namespace
+}  // namespace dilna::testing
