@@ -12,7 +12,7 @@ inline constexpr Field<Text> kod{"kod", 10};
 inline constexpr Field<Text> nazev{"nazev", 50};
 inline constexpr Field<Text> predpona{"predpona", 10};  // prefix of every number
 inline constexpr Field<Int> delka{"delka", 2};          // digits of the running number
-inline constexpr Field<bool> rocni{"rocni"};            // numbered anew each year, the year's two digits after the prefix
+inline constexpr Field<bool> rocni{"rocni"};  // numbered anew each year, the year's two digits after the prefix
 inline constexpr Tag ID_RADY{"ID_RADY", id_rady};
 inline constexpr FieldInfo fields[] = {id_rady, kod, nazev, predpona, delka, rocni};
 inline constexpr Tag tags[] = {ID_RADY};
@@ -69,8 +69,8 @@ inline constexpr Field<Text> za_psc{"za_psc", 10};
 inline constexpr Field<Text> za_misto{"za_misto", 40};
 inline constexpr Field<Text> za_stat{"za_stat", 3};
 inline constexpr Tag VLASTNIK{"VLASTNIK", vlastnik, id_vlast, typ};
-inline constexpr FieldInfo fields[] = {vlastnik, id_vlast, typ, za_firma1, za_firma2, za_ulice1, za_ulice2,
-                                       za_psc,   za_misto, za_stat};
+inline constexpr FieldInfo fields[] = {vlastnik,  id_vlast,  typ,    za_firma1, za_firma2,
+                                       za_ulice1, za_ulice2, za_psc, za_misto,  za_stat};
 inline constexpr Tag tags[] = {VLASTNIK};
 inline constexpr TableDef table{"adresy", fields, tags};
 }  // namespace adresy
@@ -105,7 +105,8 @@ inline constexpr Field<Text> nazev{"nazev", 50};
 inline constexpr Field<Text> swift{"swift", 11};
 inline constexpr Field<Text> iban{"iban", 34};
 inline constexpr Tag VLASTNIK{"VLASTNIK", vlastnik, id_vlast, id_uctu};
-inline constexpr FieldInfo fields[] = {vlastnik, id_vlast, id_uctu, akz, predc, cislo, bkod, bnazev, nazev, swift, iban};
+inline constexpr FieldInfo fields[] = {vlastnik, id_vlast, id_uctu, akz,   predc, cislo,
+                                       bkod,     bnazev,   nazev,   swift, iban};
 inline constexpr Tag tags[] = {VLASTNIK};
 inline constexpr TableDef table{"ucty", fields, tags};
 }  // namespace ucty

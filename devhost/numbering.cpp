@@ -36,8 +36,8 @@ struct CounterKey {
 
 class Numbering final : public DocumentNumbering {
  public:
-  Numbering(Installation& installation, const InstallationLayout& layout, DataSession& session,
-            const Clock& clock, NumberingScript& script)
+  Numbering(Installation& installation, const InstallationLayout& layout, DataSession& session, const Clock& clock,
+            NumberingScript& script)
       : installation_(installation), layout_(layout), session_(session), clock_(clock), script_(script) {}
 
   void NoveCislo(Int series_id, int request, const Date& date, NumberResult& result) override {

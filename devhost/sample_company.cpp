@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "devhost/language_texts.h"
 #include "devhost/host_tables.h"
+#include "devhost/language_texts.h"
+#include "devhost/sample_settings.h"
 #include "schema/all.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -50,20 +51,33 @@ void chart_of_accounts(Table& t) {
 
 void code_lists(Table& t) {
   code_list(t, 1, {{"01", "Autoservis Kolín"}, {"02", "Pobočka Kutná Hora"}});
-  code_list(t, 2, {{"100", "Mechanická dílna"}, {"200", "Karosárna a lakovna"}, {"300", "Sklad náhradních dílů"},
-                   {"900", "Správa"}});
-  code_list(t, 12, {{"1", "Základní sazba", "21"}, {"2", "Snížená sazba", "12"}, {"3", "Osvobozeno", "0"},
-                    {"4", "Mimo předmět daně", "0"}, {"5", "Druhá snížená sazba", "12"}});
-  code_list(t, 13, {{"21", "DPH 21 % na výstupu", "21", "343021"}, {"12", "DPH 12 % na výstupu", "12", "343012"},
-                    {"0", "Plnění bez DPH", "0", ""}});
+  code_list(t, 2,
+            {{"100", "Mechanická dílna"},
+             {"200", "Karosárna a lakovna"},
+             {"300", "Sklad náhradních dílů"},
+             {"900", "Správa"}});
+  code_list(t, 12,
+            {{"1", "Základní sazba", "21"},
+             {"2", "Snížená sazba", "12"},
+             {"3", "Osvobozeno", "0"},
+             {"4", "Mimo předmět daně", "0"},
+             {"5", "Druhá snížená sazba", "12"}});
+  code_list(t, 13,
+            {{"21", "DPH 21 % na výstupu", "21", "343021"},
+             {"12", "DPH 12 % na výstupu", "12", "343012"},
+             {"0", "Plnění bez DPH", "0", ""}});
   code_list(t, 201, {{"FV", "Faktura vydaná za servis", "311000"}, {"ZF", "Zálohová faktura", "324000"}});
   code_list(t, 202, {{"106", "Servis: faktura, pokladna a DPH", "FV", "P01", "21"}});
   code_list(t, 203, {{"H", "Hotově"}, {"P", "Převodem"}, {"K", "Platební kartou"}, {"D", "Dobírkou"}});
   code_list(t, 101, {{"211000", "Pokladna Kolín", ""}, {"211100", "Pokladna EUR", "EUR"}});
-  code_list(t, 204, {{"101", "Petr Novotný, mechanik", "100"}, {"102", "Tomáš Krejčí, mechanik", "100"},
-                     {"201", "Lukáš Beneš, klempíř", "200"}, {"301", "Eva Marková, přijímací technik", "300"}});
+  code_list(t, 204,
+            {{"101", "Petr Novotný, mechanik", "100"},
+             {"102", "Tomáš Krejčí, mechanik", "100"},
+             {"201", "Lukáš Beneš, klempíř", "200"},
+             {"301", "Eva Marková, přijímací technik", "300"}});
   code_list(t, 205, {{"Z", "Zakázky servisu", "602000", "100"}, {"K", "Zakázky karosárny", "602100", "200"}});
-  code_list(t, 206, {{"01", "Sklad dílů", "604000", "300", "504000"}, {"02", "Sklad olejů", "604000", "300", "504000"}});
+  code_list(t, 206,
+            {{"01", "Sklad dílů", "604000", "300", "504000"}, {"02", "Sklad olejů", "604000", "300", "504000"}});
 }
 
 void accounting_settings(Table& t) {
@@ -78,14 +92,30 @@ void accounting_settings(Table& t) {
 }
 
 void series(Table& s) {
-  add(s, {{"id_rady", sample_series::invoices}, {"kod", Text("FV")}, {"nazev", Text("Faktury vydané")},
-          {"predpona", Text("FV")}, {"delka", Int{5}}, {"rocni", true}});
-  add(s, {{"id_rady", sample_series::cash}, {"kod", Text("PP")}, {"nazev", Text("Pokladní doklady")},
-          {"predpona", Text("PP")}, {"delka", Int{5}}, {"rocni", true}});
-  add(s, {{"id_rady", sample_series::internal}, {"kod", Text("ID")}, {"nazev", Text("Interní doklady")},
-          {"predpona", Text("ID")}, {"delka", Int{5}}, {"rocni", true}});
-  add(s, {{"id_rady", sample_series::job_orders}, {"kod", Text("ZAK")}, {"nazev", Text("Zakázky servisu")},
-          {"predpona", Text("Z")}, {"delka", Int{6}}, {"rocni", false}});
+  add(s, {{"id_rady", sample_series::invoices},
+          {"kod", Text("FV")},
+          {"nazev", Text("Faktury vydané")},
+          {"predpona", Text("FV")},
+          {"delka", Int{5}},
+          {"rocni", true}});
+  add(s, {{"id_rady", sample_series::cash},
+          {"kod", Text("PP")},
+          {"nazev", Text("Pokladní doklady")},
+          {"predpona", Text("PP")},
+          {"delka", Int{5}},
+          {"rocni", true}});
+  add(s, {{"id_rady", sample_series::internal},
+          {"kod", Text("ID")},
+          {"nazev", Text("Interní doklady")},
+          {"predpona", Text("ID")},
+          {"delka", Int{5}},
+          {"rocni", true}});
+  add(s, {{"id_rady", sample_series::job_orders},
+          {"kod", Text("ZAK")},
+          {"nazev", Text("Zakázky servisu")},
+          {"predpona", Text("Z")},
+          {"delka", Int{6}},
+          {"rocni", false}});
 }
 
 void address(Table& t, const char* owner, Int id, Int kind, Fields fields) {
@@ -104,58 +134,120 @@ void customers(DataSession& session, const InstallationLayout& layout) {
   Table& s = session.create(layout.host_table(spoje::table), spoje::table, {.alias = "i_spoje"});
   Table& f = session.create(layout.host_table(firmy::table), firmy::table, {.alias = "i_firmy"});
 
-  add(z, {{"z_id", sample_customer::company}, {"z_ico", Text("27081753")}, {"z_dic", Text("CZ27081753")},
-          {"z_pf", Int{112}}, {"z_hucid", Int{11}}, {"z_hkoid", Int{21}}});
+  add(z, {{"z_id", sample_customer::company},
+          {"z_ico", Text("27081753")},
+          {"z_dic", Text("CZ27081753")},
+          {"z_pf", Int{112}},
+          {"z_hucid", Int{11}},
+          {"z_hkoid", Int{21}}});
   address(a, owner_customer, sample_customer::company, 1,
-          {{"za_firma1", Text("Stavby Polák a syn s.r.o.")}, {"za_ulice1", Text("Průmyslová 1184")},
-           {"za_psc", Text("280 02")}, {"za_misto", Text("Kolín")}, {"za_stat", Text("CZ")}});
-  address(a, owner_customer, sample_customer::company, 3,
-          {{"za_firma1", Text("Stavby Polák a syn s.r.o.")}, {"za_firma2", Text("účtárna")},
-           {"za_ulice1", Text("P. O. Box 27")}, {"za_psc", Text("280 02")}, {"za_misto", Text("Kolín")},
+          {{"za_firma1", Text("Stavby Polák a syn s.r.o.")},
+           {"za_ulice1", Text("Průmyslová 1184")},
+           {"za_psc", Text("280 02")},
+           {"za_misto", Text("Kolín")},
            {"za_stat", Text("CZ")}});
-  add(o, {{"zk_id", Int{21}}, {"z_id", sample_customer::company}, {"zk_jmeno1", Text("Martin")},
-          {"zk_prijmeni", Text("Polák")}, {"zk_oslov", Text("Vážený pane Poláku")}});
-  add(u, {{"vlastnik", Text(owner_customer)}, {"id_vlast", sample_customer::company}, {"id_uctu", Int{11}},
-          {"akz", Int{1}}, {"cislo", Text("2345678901")}, {"bkod", Text("0800")},
+  address(a, owner_customer, sample_customer::company, 3,
+          {{"za_firma1", Text("Stavby Polák a syn s.r.o.")},
+           {"za_firma2", Text("účtárna")},
+           {"za_ulice1", Text("P. O. Box 27")},
+           {"za_psc", Text("280 02")},
+           {"za_misto", Text("Kolín")},
+           {"za_stat", Text("CZ")}});
+  add(o, {{"zk_id", Int{21}},
+          {"z_id", sample_customer::company},
+          {"zk_jmeno1", Text("Martin")},
+          {"zk_prijmeni", Text("Polák")},
+          {"zk_oslov", Text("Vážený pane Poláku")}});
+  add(u, {{"vlastnik", Text(owner_customer)},
+          {"id_vlast", sample_customer::company},
+          {"id_uctu", Int{11}},
+          {"akz", Int{1}},
+          {"cislo", Text("2345678901")},
+          {"bkod", Text("0800")},
           {"bnazev", Text("Česká spořitelna, a.s.")}});
-  add(s, {{"vlastnik", Text(owner_customer)}, {"id_vlast", sample_customer::company}, {"poradi", Int{1}},
-          {"druh", Int{10}}, {"zs_spoj", Text("+420 321 712 480")}});
+  add(s, {{"vlastnik", Text(owner_customer)},
+          {"id_vlast", sample_customer::company},
+          {"poradi", Int{1}},
+          {"druh", Int{10}},
+          {"zs_spoj", Text("+420 321 712 480")}});
 
   add(z, {{"z_id", sample_customer::natural_person}, {"z_pf", Int{legal_form_natural_person}}, {"z_hkoid", Int{22}}});
   address(a, owner_customer, sample_customer::natural_person, 1,
-          {{"za_firma1", Text("Ing. Jana Dvořáková")}, {"za_ulice1", Text("Husova 512/14")},
-           {"za_psc", Text("284 01")}, {"za_misto", Text("Kutná Hora")}, {"za_stat", Text("CZ")}});
-  add(o, {{"zk_id", Int{22}}, {"z_id", sample_customer::natural_person}, {"zk_titul1", Text("Ing.")},
-          {"zk_jmeno1", Text("Jana")}, {"zk_prijmeni", Text("Dvořáková")}});
-  add(s, {{"vlastnik", Text(owner_customer)}, {"id_vlast", sample_customer::natural_person}, {"poradi", Int{1}},
-          {"druh", Int{30}}, {"zs_spoj", Text("+420 604 118 352")}});
+          {{"za_firma1", Text("Ing. Jana Dvořáková")},
+           {"za_ulice1", Text("Husova 512/14")},
+           {"za_psc", Text("284 01")},
+           {"za_misto", Text("Kutná Hora")},
+           {"za_stat", Text("CZ")}});
+  add(o, {{"zk_id", Int{22}},
+          {"z_id", sample_customer::natural_person},
+          {"zk_titul1", Text("Ing.")},
+          {"zk_jmeno1", Text("Jana")},
+          {"zk_prijmeni", Text("Dvořáková")}});
+  add(s, {{"vlastnik", Text(owner_customer)},
+          {"id_vlast", sample_customer::natural_person},
+          {"poradi", Int{1}},
+          {"druh", Int{30}},
+          {"zs_spoj", Text("+420 604 118 352")}});
 
-  add(z, {{"z_id", sample_customer::leasing}, {"z_ico", Text("25617478")}, {"z_dic", Text("CZ25617478")},
-          {"z_pf", Int{121}}, {"z_hkoid", Int{23}}});
+  add(z, {{"z_id", sample_customer::leasing},
+          {"z_ico", Text("25617478")},
+          {"z_dic", Text("CZ25617478")},
+          {"z_pf", Int{121}},
+          {"z_hkoid", Int{23}}});
   address(a, owner_customer, sample_customer::leasing, 1,
-          {{"za_firma1", Text("Moravia Leasing a.s.")}, {"za_ulice1", Text("Vídeňská 2170/89")},
-           {"za_psc", Text("639 00")}, {"za_misto", Text("Brno")}, {"za_stat", Text("CZ")}});
-  add(o, {{"zk_id", Int{23}}, {"z_id", sample_customer::leasing}, {"zk_jmeno1", Text("Radka")},
+          {{"za_firma1", Text("Moravia Leasing a.s.")},
+           {"za_ulice1", Text("Vídeňská 2170/89")},
+           {"za_psc", Text("639 00")},
+           {"za_misto", Text("Brno")},
+           {"za_stat", Text("CZ")}});
+  add(o, {{"zk_id", Int{23}},
+          {"z_id", sample_customer::leasing},
+          {"zk_jmeno1", Text("Radka")},
           {"zk_prijmeni", Text("Veselá")}});
 
-  add(f, {{"f_id", Int{1}}, {"f_nadr", Int{0}}, {"f_nazev", Text("Autoservis Horák s.r.o.")},
-          {"f_ico", Text("28456712")}, {"f_dic", Text("CZ28456712")}});
+  add(f, {{"f_id", Int{1}},
+          {"f_nadr", Int{0}},
+          {"f_nazev", Text("Autoservis Horák s.r.o.")},
+          {"f_ico", Text("28456712")},
+          {"f_dic", Text("CZ28456712")}});
   address(a, owner_company, 1, 1,
-          {{"za_firma1", Text("Autoservis Horák s.r.o.")}, {"za_ulice1", Text("Havlíčkova 911")},
-           {"za_psc", Text("280 02")}, {"za_misto", Text("Kolín")}, {"za_stat", Text("CZ")}});
-  add(u, {{"vlastnik", Text(owner_company)}, {"id_vlast", Int{1}}, {"id_uctu", Int{1}}, {"akz", Int{1}},
-          {"predc", Text("19")}, {"cislo", Text("4411220033")}, {"bkod", Text("0100")},
-          {"bnazev", Text("Komerční banka, a.s.")}, {"nazev", Text("Provozní účet")},
-          {"iban", Text("CZ6501000000194411220033")}, {"swift", Text("KOMBCZPP")}});
-  add(s, {{"vlastnik", Text(owner_company)}, {"id_vlast", Int{1}}, {"poradi", Int{1}}, {"druh", Int{10}},
+          {{"za_firma1", Text("Autoservis Horák s.r.o.")},
+           {"za_ulice1", Text("Havlíčkova 911")},
+           {"za_psc", Text("280 02")},
+           {"za_misto", Text("Kolín")},
+           {"za_stat", Text("CZ")}});
+  add(u, {{"vlastnik", Text(owner_company)},
+          {"id_vlast", Int{1}},
+          {"id_uctu", Int{1}},
+          {"akz", Int{1}},
+          {"predc", Text("19")},
+          {"cislo", Text("4411220033")},
+          {"bkod", Text("0100")},
+          {"bnazev", Text("Komerční banka, a.s.")},
+          {"nazev", Text("Provozní účet")},
+          {"iban", Text("CZ6501000000194411220033")},
+          {"swift", Text("KOMBCZPP")}});
+  add(s, {{"vlastnik", Text(owner_company)},
+          {"id_vlast", Int{1}},
+          {"poradi", Int{1}},
+          {"druh", Int{10}},
           {"zs_spoj", Text("+420 321 725 100")}});
-  add(s, {{"vlastnik", Text(owner_company)}, {"id_vlast", Int{1}}, {"poradi", Int{2}}, {"druh", Int{40}},
+  add(s, {{"vlastnik", Text(owner_company)},
+          {"id_vlast", Int{1}},
+          {"poradi", Int{2}},
+          {"druh", Int{40}},
           {"zs_spoj", Text("servis@autoservis-horak.cz")}});
-  add(f, {{"f_id", Int{2}}, {"f_nadr", Int{1}}, {"f_nazev", Text("Autoservis Horák s.r.o., pobočka Kutná Hora")},
-          {"f_ico", Text("28456712")}, {"f_dic", Text("CZ28456712")}});
+  add(f, {{"f_id", Int{2}},
+          {"f_nadr", Int{1}},
+          {"f_nazev", Text("Autoservis Horák s.r.o., pobočka Kutná Hora")},
+          {"f_ico", Text("28456712")},
+          {"f_dic", Text("CZ28456712")}});
   address(a, owner_company, 2, 1,
-          {{"za_firma1", Text("Autoservis Horák s.r.o.")}, {"za_firma2", Text("pobočka Kutná Hora")},
-           {"za_ulice1", Text("Masarykova 45")}, {"za_psc", Text("284 01")}, {"za_misto", Text("Kutná Hora")},
+          {{"za_firma1", Text("Autoservis Horák s.r.o.")},
+           {"za_firma2", Text("pobočka Kutná Hora")},
+           {"za_ulice1", Text("Masarykova 45")},
+           {"za_psc", Text("284 01")},
+           {"za_misto", Text("Kutná Hora")},
            {"za_stat", Text("CZ")}});
 }
 
@@ -172,6 +264,7 @@ void build_sample_installation(DataSession& session, const InstallationLayout& l
   Table& texts = session.create(layout.host_table(texty::table), texty::table, {.alias = "i_texty"});
   for (const auto& [key, text] : czech_texts()) add(texts, {{"klic", Text(key)}, {"text", Text(text)}});
   customers(session, layout);
+  build_sample_settings(session, layout);
   for (const std::string& alias : session.aliases()) session.table(alias).commit();
   session.close_all();
 }
@@ -198,6 +291,7 @@ void fill_sample_context(TechnicalContext& tc, const InstallationLayout& layout)
   tc.idph_desm = 2;
   tc.idph_zaok = 4;
   tc.idph_tcal = 1;
+  fill_sample_brands(tc);
 }
 
 }  // namespace dilna::devhost

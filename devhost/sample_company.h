@@ -21,10 +21,10 @@ inline constexpr Int leasing = 1003;         // Moravia Leasing a.s.
 
 // Series ids of the sample company.
 namespace sample_series {
-inline constexpr Int invoices = 1;      // FV24nnnnn, yearly
-inline constexpr Int cash = 2;          // PP24nnnnn, yearly
-inline constexpr Int internal = 3;      // ID24nnnnn, yearly
-inline constexpr Int job_orders = 10;   // Z000001, running on
+inline constexpr Int invoices = 1;     // FV24nnnnn, yearly
+inline constexpr Int cash = 2;         // PP24nnnnn, yearly
+inline constexpr Int internal = 3;     // ID24nnnnn, yearly
+inline constexpr Int job_orders = 10;  // Z000001, running on
 }  // namespace sample_series
 
 // Creates every table of an installation at `layout.root` in `session` and fills it with the

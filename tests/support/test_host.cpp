@@ -1,8 +1,8 @@
 #include "support/test_host.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <string>
-#include <unistd.h>
 
 #include "programs/entry_programs.h"
 
