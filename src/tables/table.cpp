@@ -188,7 +188,8 @@ Pending& AliasState::pending_for(const Row& row) {
 }
 
 void AliasState::before_write(Int recno) {
-  if (connection && installation) connection->check_writable();
+  if (buffering == Buffering::none && installation && connection->aborted())
+    fail(error_number::disk_full, "the transaction was aborted; roll it back first");
   bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic;
   if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno)) {
     Int held = resolve(buffered_row);
@@ -220,8 +221,14 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   if (edits.empty() && appends.empty()) return true;
   std::sort(appends.begin(), appends.end(), std::greater<>());  // -1, -2, ...: in appending order
   if (installation && installation->faults().fail_commit_of == layout->table) return false;
-  if (installation && connection->aborted()) return false;
-  if (connection && installation) connection->check_writable();
+  if (installation) {
+    try {
+      connection->check_writable();
+    } catch (const Error& e) {
+      if (e.number() == error_number::disk_full) return false;
+      throw;
+    }
+  }
 
   std::optional<WriteGate::Hold> gate;
   if (installation) gate.emplace(installation->gate());

@@ -1,0 +1,153 @@
+// dilna-host: makes an installation of the sample workshop and runs the module's entry
+// programs in it.
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "base/error.h"
+#include "devhost/cards.h"
+#include "devhost/clocks.h"
+#include "devhost/console_ui.h"
+#include "devhost/error_log.h"
+#include "devhost/host_tables.h"
+#include "devhost/language_texts.h"
+#include "devhost/numbering.h"
+#include "devhost/sample_company.h"
+#include "programs/entry_programs.h"
+#include "tables/connections.h"
+#include "tables/data_session.h"
+#include "tables/installation.h"
+#include "tables/table.h"
+
+namespace fs = std::filesystem;
+using namespace dilna;
+
+namespace {
+
+// A refusal of the command: one line for the user and a non-zero exit.
+struct Refusal {
+  std::string message;
+};
+
+bool empty_folder(const fs::path& folder) { return fs::is_directory(folder) && fs::is_empty(folder); }
+
+// Builds the installation in a staging folder beside the target and moves it into place
+// only when it is whole, so that a failure leaves nothing behind.
+void init(const fs::path& target) {
+  if (fs::exists(target / "dilna.sqlite")) throw Refusal{"Instalace již existuje: " + target.string()};
+  if (fs::exists(target) && !empty_folder(target))
+    throw Refusal{"Složka není prázdná, instalaci do ní nelze založit: " + target.string()};
+  const fs::path absolute = fs::absolute(target).lexically_normal();
+  const fs::path staging =
+      absolute.parent_path() / ("." + absolute.filename().string() + ".init-" + std::to_string(::getpid()));
+  if (!fs::is_directory(absolute.parent_path()))
+    throw Refusal{"Nadřazená složka neexistuje: " + absolute.parent_path().string()};
+  try {
+    const devhost::InstallationLayout layout{staging};
+    fs::create_directories(layout.program_folder());
+    fs::create_directories(layout.distributor_folder());
+    fs::create_directories(layout.accounting_folder());
+    {
+      auto installation = Installation::create(staging);
+      Connections connections;
+      DataSession session(connections);
+      devhost::build_sample_installation(session, layout);
+    }
+    if (fs::exists(absolute)) fs::remove(absolute);
+    fs::rename(staging, absolute);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    throw;
+  }
+}
+
+std::map<std::string, std::string> stored_texts(DataSession& session, const devhost::InstallationLayout& layout) {
+  std::map<std::string, std::string> texts;
+  Table& table = session.open(layout.host_table(devhost::texty::table), {.alias = "dh_texty"});
+  for (const Row& row : table.all(devhost::texty::KLIC)) texts[row[devhost::texty::klic]] = row[devhost::texty::text];
+  session.close("dh_texty");
+  return texts;
+}
+
+int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument) {
+  if (!fs::exists(root / "dilna.sqlite")) throw Refusal{"Instalace nenalezena: " + root.string()};
+  ClassRegistry registry;
+  register_module(registry);
+  if (!registry.has_program(program)) throw Refusal{"Neznámý program: " + program};
+
+  const devhost::InstallationLayout layout{fs::absolute(root).lexically_normal()};
+  std::shared_ptr<Installation> installation;
+  Connections connections;
+  DataSession session(connections);
+  std::map<std::string, std::string> texts_of_table;
+  try {
+    installation = Installation::at(layout.root);
+    texts_of_table = stored_texts(session, layout);
+  } catch (const Error& error) {
+    throw Refusal{"Databáze instalace je poškozená nebo nečitelná: " + std::string(error.what())};
+  }
+
+  devhost::SystemClock clock;
+  devhost::ConsoleUserInterface ui(std::cout);
+  devhost::FileErrorHandler errors(layout.error_log(), clock);
+  devhost::LanguageTexts texts(texts_of_table);
+  devhost::SeriesNumbering numbering(installation, layout, clock);
+  devhost::TableCards cards(session, layout);
+  TechnicalContext tc;
+  devhost::fill_sample_context(tc, layout);
+  tc.server_clock = &clock;
+  tc.dwkdate = clock.local_now().date();
+  tc.numbering = &numbering;
+  tc.customers = &cards;
+  tc.companies = &cards;
+  if (auto company = cards.Firma_Karta(2)) tc.oFirma = *company;
+  Context context{tc, texts, errors, ui, clock};
+  context.data = &session;
+  context.classes = &registry;
+
+  const bool result = registry.run(program, context, argument ? Value(*argument) : Value());
+  std::cout << program << ": " << (result ? "true" : "false") << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Stand-in host of the Dílna module: a sample workshop installation and its entry programs."};
+  app.require_subcommand(1);
+  std::string init_dir;
+  CLI::App* init_command = app.add_subcommand("init", "Make an installation of the sample workshop in DIR.");
+  init_command->add_option("DIR", init_dir, "folder of the new installation")->required();
+  std::string run_dir, program;
+  std::optional<std::string> argument;
+  CLI::App* run_command = app.add_subcommand("run", "Run an entry program of the module in the installation DIR.");
+  run_command->add_option("DIR", run_dir, "folder of the installation")->required();
+  run_command->add_option("PROGRAM", program, "entry program, for example import_400_launcher_save")->required();
+  run_command->add_option("ARG", argument, "the program's one argument");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "dilna-host: " << error.what() << " (dilna-host --help)\n";
+    return 2;
+  }
+  try {
+    if (*init_command) {
+      init(init_dir);
+      std::cout << "Instalace založena: " << init_dir << "\n";
+      return 0;
+    }
+    return run(run_dir, program, argument);
+  } catch (const Refusal& refusal) {
+    std::cerr << "dilna-host: " << refusal.message << "\n";
+  } catch (const std::exception& error) {
+    std::cerr << "dilna-host: " << error.what() << "\n";
+  }
+  return 1;
+}

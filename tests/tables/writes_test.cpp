@@ -1,0 +1,289 @@
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "fixture.h"
+
+namespace dilna::testing {
+namespace {
+
+TEST_F(TablesTest, BufferingModesDecideWhenOthersSeeAWrite) {
+  make_lines();
+  session->close("lines");
+  DataSession other(connections);
+  Table& reader = other.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "reader"});
+  auto seen = [&] { return reader.first(lines::NAME, "X").has_value(); };
+
+  Table& none = session->open(path("data/servis/lines.dbf"), OpenOptions{.alias = "unbuffered"});
+  Row r = add(none, 1, "x", 1);  // lands at once
+  EXPECT_TRUE(seen());
+  none.remove(r);
+  EXPECT_FALSE(seen());
+
+  Table& row =
+      session->open(path("data/servis/lines.dbf"), OpenOptions{.alias = "row", .buffering = Buffering::row_optimistic});
+  add(row, 1, "x", 1);
+  EXPECT_FALSE(seen());
+  add(row, 1, "y", 1);  // moving to another row stores the first
+  EXPECT_TRUE(seen());
+  EXPECT_FALSE(reader.first(lines::NAME, "Y").has_value());
+  row.go_top();  // so does navigation
+  EXPECT_TRUE(reader.first(lines::NAME, "Y").has_value());
+
+  Table& table = session->open(path("data/servis/lines.dbf"),
+                               OpenOptions{.alias = "table", .buffering = Buffering::table_optimistic});
+  add(table, 1, "z", 1);
+  add(table, 1, "w", 1);
+  table.go_top();
+  EXPECT_FALSE(reader.first(lines::NAME, "Z").has_value());
+  EXPECT_TRUE(table.commit());
+  EXPECT_TRUE(reader.first(lines::NAME, "Z").has_value());
+}
+
+TEST_F(TablesTest, AFailedCommitKeepsTheChangesAndConflictsAreDetected) {
+  Table& t = make_lines();
+  Row a = add(t, 1, "a", 1);
+  installation->faults().fail_commit_of = "data/servis/lines";
+  EXPECT_FALSE(t.commit());
+  EXPECT_TRUE(t.changed());
+  installation->faults().fail_commit_of.clear();
+  ASSERT_TRUE(t.commit());
+
+  DataSession other(connections);
+  Table& o =
+      other.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "o", .buffering = Buffering::table_optimistic});
+  Row mine = *t.get(a.recno());
+  Row theirs = *o.get(mine.recno());
+  t.set(mine, lines::amount, 5);
+  o.set(theirs, lines::amount, 7);
+  ASSERT_TRUE(o.commit());
+  EXPECT_FALSE(t.commit(CommitMode::detect_conflicts));
+  EXPECT_TRUE(t.commit(CommitMode::force));
+  EXPECT_EQ(o.stored(mine).value()[lines::amount], Decimal(5));
+}
+
+TEST_F(TablesTest, TransactionsNestAndRollBackWithoutTouchingBuffers) {
+  Table& t = make_lines();
+  connections.begin();
+  add(t, 1, "kept", 1);
+  ASSERT_TRUE(t.commit());
+  connections.begin();
+  add(t, 1, "dropped", 1);
+  ASSERT_TRUE(t.commit());
+  connections.rollback();
+  add(t, 1, "pending", 1);
+  EXPECT_EQ(connections.level(), 1);
+  connections.end();
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(t.first(lines::NAME, "KEPT").has_value());
+  EXPECT_FALSE(t.first(lines::NAME, "DROPPED").has_value());
+  Row p = *t.first(lines::NAME, "PENDING");
+  EXPECT_FALSE(t.stored(p).has_value());  // still only in the buffer
+}
+
+TEST_F(TablesTest, AFullDiskAtCommitLosesTheWholeTransaction) {
+  Table& t = make_lines();
+  connections.begin();
+  add(t, 1, "a", 1);
+  ASSERT_TRUE(t.commit());
+  installation->faults().full_disk_at_commit = true;
+  EXPECT_THROW(connections.end(), Error);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_FALSE(t.first(lines::NAME, "A").has_value());
+
+  // An abort inside a transaction makes every write fail until the outermost rollback.
+  connections.begin();
+  connections.begin();
+  installation->faults().full_disk_at_write = true;
+  add(t, 1, "b", 1);
+  EXPECT_FALSE(t.commit());
+  EXPECT_TRUE(connections.aborted());
+  EXPECT_FALSE(t.commit());
+  connections.rollback();
+  EXPECT_TRUE(connections.aborted());
+  connections.rollback();
+  EXPECT_FALSE(connections.aborted());
+  EXPECT_TRUE(t.commit());
+  EXPECT_TRUE(t.first(lines::NAME, "B").has_value());
+}
+
+TEST_F(TablesTest, ErrorNumbers) {
+  auto number = [](auto&& f) {
+    try {
+      f();
+    } catch (const Error& e) {
+      return e.number();
+    }
+    return 0;
+  };
+  Table& t = make_lines();
+  EXPECT_EQ(number([&] { session->open(path("data/servis/nothere.dbf")); }), error_number::file_missing);
+  EXPECT_EQ(number([&] { session->open(path("data/servis/lines.dbf")); }), error_number::already_open);
+  EXPECT_EQ(number([&] { session->table("nope"); }), error_number::alias_missing);
+  EXPECT_EQ(number([&] {
+              Row r = t.append();
+              t.set_value(r, "nope", Value(1));
+            }),
+            error_number::field_missing);
+  EXPECT_EQ(number([&] { session->open(std::filesystem::temp_directory_path() / "no-such-root/x.dbf"); }),
+            error_number::file_missing);
+  DataSession other(connections);
+  EXPECT_EQ(number([&] { other.open(path("data/servis/lines.dbf"), OpenOptions{.exclusive = true}); }),
+            error_number::file_in_use);
+  std::filesystem::create_directories(path("bad"));
+  { std::ofstream(path("bad/dilna.sqlite")) << "this is not a table file, but it is long enough to be read as one"; }
+  EXPECT_EQ(number([&] { other.open(path("bad/x.dbf")); }), error_number::table_damaged);
+}
+
+TEST_F(TablesTest, TheSameTableUnderTwoAliasesAndClosingADatabase) {
+  make_lines();
+  Table& second =
+      session->open(path("data/servis/lines.dbf"),
+                    OpenOptions{.alias = "again", .database = "NUVEL", .buffering = Buffering::table_optimistic});
+  EXPECT_EQ(session->aliases(), (std::vector<std::string>{"lines", "again"}));
+  EXPECT_EQ(session->databases(), (std::vector<std::string>{"NUVEL"}));
+  connections.begin();
+  add(second, 1, "committed", 1);
+  ASSERT_TRUE(second.commit());
+  add(second, 1, "dropped", 1);
+  session->close_database("NUVEL");
+  EXPECT_EQ(session->aliases(), (std::vector<std::string>{"lines"}));
+  Table& t = session->table("lines");
+  EXPECT_TRUE(t.first(lines::NAME, "COMMITTED").has_value());
+  EXPECT_FALSE(t.first(lines::NAME, "DROPPED").has_value());
+  connections.end();
+}
+
+TEST_F(TablesTest, CursorsAreMadeAtRunTimeAndCopiedToStoredTables) {
+  Table& c = session->create_cursor("work", lines::def);
+  add(c, 1, "a", 1);
+  add(c, 2, "b", 2);
+  EXPECT_EQ(c.fields().size(), 5u);
+  EXPECT_EQ(c.fields()[2].name, "amount");
+  EXPECT_EQ(c.fields()[2].width, 12);
+  session->copy_to(c, path("elsewhere/copy.dbf"));  // below the root: the root's store
+  Table& copy = session->open(path("elsewhere/copy.dbf"));
+  EXPECT_EQ(copy.first(lines::NAME, "B")->value("doc"), Value(Int{2}));
+  auto outside = std::filesystem::temp_directory_path() / ("dilna-outside-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(outside);
+  session->copy_to(c, outside / "copy.dbf");  // no store above: one is made
+  EXPECT_TRUE(std::filesystem::exists(outside / "dilna.sqlite"));
+  EXPECT_TRUE(session->exists(outside / "copy.dbf"));
+  std::filesystem::remove_all(outside);
+}
+
+TEST_F(TablesTest, NavigationWalksTheOrderAndReadsBlankPastTheEnd) {
+  Table& t = make_lines();
+  for (const char* n : {"c", "a", "b"}) add(t, 1, n, 1);
+  ASSERT_TRUE(t.commit());
+  t.set_order("NAME");
+  t.go_top();
+  EXPECT_EQ(t.current()[lines::name], "a");
+  t.skip();
+  EXPECT_EQ(t.current()[lines::name], "b");
+  t.skip(2);
+  EXPECT_TRUE(t.eof());
+  EXPECT_EQ(t.current()[lines::name], "");
+  EXPECT_EQ(t.recno(), 0);
+  EXPECT_TRUE(t.seek("C"));
+  Int c = t.recno();
+  t.set_order("");
+  t.go(c);
+  EXPECT_EQ(t.current()[lines::name], "c");
+  t.set_filter([](const Row& r) { return r[lines::name] != "a"; });
+  t.go_top();
+  EXPECT_EQ(t.current()[lines::name], "c");
+}
+
+// Two processes append at once: no id is handed out twice, and a number counted under a
+// named lock never repeats.
+TEST_F(TablesTest, TwoProcessesNeverGetTheSameIdOrNumber) {
+  make_lines();
+  session.reset();
+  constexpr int per_process = 60;
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = ::fork();
+    if (child == 0) {
+      int status = 0;
+      try {
+        Connections mine;
+        DataSession s(mine);
+        Table& t = s.open(path("data/servis/lines.dbf"), OpenOptions{.buffering = Buffering::table_optimistic});
+        auto inst = Installation::at(root);
+        for (int i = 0; i < per_process; ++i) {
+          add(t, 1, "row", 1);
+          if (i % 7 == 0 && !t.commit()) status = 2;
+          // The next number: the largest stored doc + 1 under the gate, as a counter row would.
+          WriteGate::Hold gate(inst->gate());
+          Row r = t.append();
+          Int next = 1;
+          if (auto last = t.all(lines::DOC_DAY.descending_order()).all(); !last.empty())
+            next = last.front()[lines::doc] + 1;
+          t.set(r, lines::doc, next);
+          if (!t.commit()) status = 3;
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "child: %s\n", e.what());
+        status = 4;
+      }
+      ::_exit(status);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  Connections fresh;
+  DataSession s(fresh);
+  Table& t = s.open(path("data/servis/lines.dbf"));
+  std::set<Int> ids, numbers;
+  int rows = 0, counted = 0;
+  for (const Row& r : t.all()) {
+    ++rows;
+    EXPECT_TRUE(ids.insert(r[lines::id]).second) << r[lines::id];
+    if (r[lines::doc] > 1 || r[lines::name].empty()) {
+      ++counted;
+      EXPECT_TRUE(numbers.insert(r[lines::doc]).second) << r[lines::doc];
+    }
+  }
+  EXPECT_EQ(rows, 4 * per_process);
+  EXPECT_EQ(counted, 2 * per_process);
+}
+
+TEST_F(TablesTest, AKilledProcessLeavesNoLockBehind) {
+  make_lines();
+  session->close("lines");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    Connections mine;
+    DataSession s(mine);
+    auto inst = Installation::at(root);
+    s.lock(*inst, "numbering");
+    s.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "x", .exclusive = true});
+    inst->gate().enter();
+    char c = 1;
+    (void)!::write(ready[1], &c, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  DataSession other(connections);
+  EXPECT_FALSE(other.lock(*installation, "numbering"));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(other.lock(*installation, "numbering"));
+  EXPECT_NO_THROW(other.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "y", .exclusive = true}));
+  WriteGate::Hold gate(installation->gate());
+  EXPECT_TRUE(installation->gate().held_here());
+}
+
+}  // namespace
+}  // namespace dilna::testing
