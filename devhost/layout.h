@@ -12,6 +12,7 @@ struct InstallationLayout {
   std::filesystem::path program_folder() const { return root / "MekoraW"; }
   std::filesystem::path distributor_folder() const { return root / "400"; }
   std::filesystem::path system_folder() const { return root / "system"; }
+  std::filesystem::path data_root() const { return root / "data"; }
   std::filesystem::path company_folder() const { return root / "data" / "tc01"; }
   std::filesystem::path accounting_folder() const { return company_folder() / "nuvelw" / "nuvel"; }
   std::filesystem::path error_log() const { return root / "chyby.log"; }

@@ -7,6 +7,7 @@
 
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
+#include "devhost/sample_settings.h"
 #include "schema/all.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -263,6 +264,7 @@ void build_sample_installation(DataSession& session, const InstallationLayout& l
   Table& texts = session.create(layout.host_table(texty::table), texty::table, {.alias = "i_texty"});
   for (const auto& [key, text] : czech_texts()) add(texts, {{"klic", Text(key)}, {"text", Text(text)}});
   customers(session, layout);
+  build_sample_settings(session, layout);
   for (const std::string& alias : session.aliases()) session.table(alias).commit();
   session.close_all();
 }
@@ -289,6 +291,7 @@ void fill_sample_context(TechnicalContext& tc, const InstallationLayout& layout)
   tc.idph_desm = 2;
   tc.idph_zaok = 4;
   tc.idph_tcal = 1;
+  fill_sample_brands(tc);
 }
 
 }  // namespace dilna::devhost

@@ -11,7 +11,9 @@
 
 namespace dilna {
 
-class app_serw;  // the application object; the fleet batch swaps it, so nobody keeps a pointer
+// goApp: the application object app_serw, or the minimal app that the fleet batch puts in its
+// place; so nobody keeps a pointer to it.
+class ApplicationObject;
 class DataSession;
 
 struct Context {
@@ -22,7 +24,7 @@ struct Context {
   Clock& clock;
   DataSession* data = nullptr;  // the caller's data session
   int data_session_id = 1;      // its number, as the error handler records it
-  app_serw* goApp = nullptr;
+  ApplicationObject* goApp = nullptr;
   SiblingModules modules;
   const ClassRegistry* classes = nullptr;
 };

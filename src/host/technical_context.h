@@ -13,6 +13,7 @@
 #include "base/value.h"
 #include "host/cards.h"
 #include "host/clock.h"
+#include "host/exchange_rates.h"
 #include "host/numbering.h"
 
 namespace dilna {
@@ -80,6 +81,10 @@ struct TechnicalContext {
   std::string ccurrency_symbol = "Kč";
   std::string ccurrency_kod = "CZK";
   std::string cnumber_point = ",";
+  // The host shows amounts in a second currency, and its dates of the change to the euro
+  // (the second element is the day from which the euro applies).
+  bool op_knm2e = false;
+  std::vector<Date> a_datDZC;
 
   // Site ini text.
   std::string cHoxa_ini_sit;
@@ -93,6 +98,11 @@ struct TechnicalContext {
   NumberingService* numbering = nullptr;
   CustomerCards* customers = nullptr;
   CompanyCards* companies = nullptr;
+  const ExchangeRates* rates = nullptr;
+
+  ExchangeRate Kurzy_Listek(std::string_view currency_code, const Date& day) const {
+    return rates ? rates->Kurzy_Listek(currency_code, day) : ExchangeRate{};
+  }
 
   std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) const;
   CustomerCard Zakaznik_Karta(Int customer_id, int mode, std::optional<int> variant = {},

@@ -1,0 +1,57 @@
+#pragma once
+// What the module reads of goApp, whichever object the host or a batch made: the full
+// application object `app_serw`, or the minimal `app` that the fleet batch puts in its place.
+// Context::goApp points here, so that both serve every reader.
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "application/record.h"
+#include "base/value.h"
+
+namespace dilna {
+
+struct Context;
+class DataSession;
+
+// Folders of the installation, as suite paths that end with a backslash. The cfl_ ones are
+// folders of this computer, the cfn_ ones shared folders of the installation.
+struct AppPaths {
+  std::string cfl_home;  // the host's program folder
+  std::string cfl_data;
+  std::string cfl_system;
+  std::string cfl_temp;
+  std::string cfl_reports;
+  std::string cfn_hoxa;  // the parent of the data root
+  std::string cfn_dataroot;
+  std::string cfn_data;  // the workshop's data: the data root's SERVIS folder
+  std::string cfn_temp;
+  std::string cfn_system;  // the application's folder below the system root
+  std::string cfn_tcdata;
+  std::string cfn_reports;
+  std::string cfn_Orvik;  // folder of the sibling time-recording product
+};
+
+class ApplicationObject {
+ public:
+  virtual ~ApplicationObject() = default;
+
+  // True when the brand is one of the host's served brands.
+  bool podporaznacky(const Context& context, int brand) const;
+  // Closes each alias given as text, in order, stopping at the first argument that is not a
+  // text (at most ten), in `session` or the context's own; the selected alias stays selected.
+  void zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases) const;
+
+  AppPaths paths;
+  std::optional<Record> oObecneNastaveni;  // the general workshop settings; none when not loaded
+  int ierror = 0;                          // number of the last error that the error event recorded
+  std::string cNuvel_libs_library;         // the accounting class library to create documents from
+  std::string cPoint = ".";                // decimal separator of value texts
+  Int iServerMachineSeconds = 0;           // seconds to add to the local clock for the server's time
+};
+
+// The path members from the host's folders; needs paths.cfl_home beforehand.
+void _cfn_data_nastav(AppPaths& paths, const Context& context);
+
+}  // namespace dilna

@@ -1,0 +1,59 @@
+// Dealer numbers per served brand: the last warehouse of the brand that has one.
+#include "application/dealer_numbers.h"
+
+#include <charconv>
+
+#include "application/app_paths.h"
+#include "application/app_serw.h"
+#include "application/table_closer.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/settings.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+constexpr const char* warehouses_path = "sklady\\sklady.dbf";
+const std::string no_dealer_number(10, ' ');
+
+std::optional<int> brand_number(std::string_view listed) {
+  const std::string t = text::trim(listed);
+  int n = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::string DealerNumbers::cDealer(int brand) const {
+  auto it = by_brand.find(brand);
+  return it == by_brand.end() ? std::string() : it->second;
+}
+
+void zjisti_dealerska_cisla(app_serw& app, Context& context) {
+  TableCloser tables(*context.data);
+  Table* warehouses = nullptr;
+  try {
+    warehouses = &tables.use("sklady", real_path_below(context, context.goTC.cfn_dataroot, warehouses_path));
+  } catch (const dilna::Error&) {
+    // Without the warehouses every brand has no dealer number; nobody is told.
+  }
+  const auto& listed = context.goTC.aZnacPodpory;
+  for (int i = 0; i < context.goTC.iZnacPodpory && i < static_cast<int>(listed.size()); ++i) {
+    const std::optional<int> brand = brand_number(listed[static_cast<std::size_t>(i)]);
+    if (!brand) continue;
+    std::string& number = app.dealers.by_brand[*brand];
+    number = no_dealer_number;
+    if (warehouses == nullptr) continue;
+    app.step(context, "zjisti_dealerska_cisla", [&] {
+      for (const Row& row : warehouses->find(sklady::ZNACKA_ID, Int{*brand})) {
+        const std::string dealer = text::trim(row[sklady::jwsklm]);
+        if (!dealer.empty()) number = dealer;
+      }
+    });
+  }
+}
+
+}  // namespace dilna

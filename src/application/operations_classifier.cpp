@@ -1,0 +1,46 @@
+// The operations classifier from its table.
+#include "application/operations_classifier.h"
+
+#include "application/app_paths.h"
+#include "application/app_serw.h"
+#include "application/table_closer.h"
+#include "host/context.h"
+#include "schema/settings.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+constexpr const char* classifier_path = "Servis\\Ciselnik\\tr_oper.dbf";
+}
+
+const Record* OperationsClassifier::oOperace(Int number) const {
+  auto it = members.find(number);
+  return it == members.end() ? nullptr : &aOperace[it->second];
+}
+
+bool napln_tr_oper(app_serw& app, Context& context) {
+  OperationsClassifier& classifier = app.oTridnikOperaci.emplace();
+  DataSession& session = *context.data;
+  const std::string selected = session.selected_alias();
+  TableCloser tables(session);
+  Table* table = nullptr;
+  try {
+    table = &tables.use("tr_oper", real_path_below(context, context.goTC.cfn_dataroot, classifier_path));
+  } catch (const dilna::Error& e) {
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("goApp", e, context.data_session_id);
+    return false;
+  }
+  app.step(context, "napln_tr_oper", [&] {
+    for (const Row& row : table->all()) {
+      classifier.aOperace.emplace_back(row);
+      classifier.iPocetOperaci = static_cast<int>(classifier.aOperace.size());
+      // A later row of the same number takes the member over; both stay in the array.
+      classifier.members[row[tr_oper::oper_id]] = classifier.aOperace.size() - 1;
+    }
+  });
+  if (!selected.empty() && session.is_open(selected)) session.select(selected);
+  return true;
+}
+
+}  // namespace dilna

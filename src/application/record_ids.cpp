@@ -1,0 +1,101 @@
+#include "application/record_ids.h"
+
+#include <chrono>
+
+#include "application/app_paths.h"
+#include "application/table_closer.h"
+#include "host/context.h"
+#include "schema/settings.h"
+#include "tables/installation.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+constexpr const char* counter_path = "SERVIS\\CISELNIK\\ZZCIS.DBF";
+// The environment's lock wait: how long a station waits for another's lock on the counter row.
+constexpr int lock_attempts = 50;
+constexpr std::chrono::milliseconds lock_retry{20};
+
+// The alias keeps a changed row locked until it is stored, for the scope; the mode it had
+// comes back afterwards.
+class PessimisticRows {
+ public:
+  explicit PessimisticRows(Table& table) : table_(table), before_(table.buffering()) {
+    table_.set_buffering(Buffering::row_pessimistic);
+  }
+  ~PessimisticRows() {
+    try {
+      table_.set_buffering(before_);
+    } catch (const Error&) {
+      // The caller's alias keeps row buffering; the counter row itself is stored.
+    }
+  }
+  PessimisticRows(const PessimisticRows&) = delete;
+  PessimisticRows& operator=(const PessimisticRows&) = delete;
+
+ private:
+  Table& table_;
+  Buffering before_;
+};
+
+std::optional<Row> first_row(const Table& counter) {
+  for (const Row& row : counter.all()) return row;
+  return std::nullopt;
+}
+
+// The counter row; an empty counter gets one, so that the first id is 1.
+Row counter_row(Table& counter) {
+  if (std::optional<Row> row = first_row(counter)) return *row;
+  counter.append();
+  if (!counter.commit()) fail(error_number::update_conflict, "the counter row could not be stored");
+  return first_row(counter).value();
+}
+
+bool lock_with_wait(Context& context, Table& counter, const Row& row) {
+  for (int attempt = 0; attempt < lock_attempts; ++attempt) {
+    if (counter.lock(row)) return true;
+    context.clock.sleep(lock_retry);
+  }
+  return false;
+}
+
+Int next_id(Context& context, Table& counter, const std::filesystem::path& path) {
+  // The gate first, then the row: whoever waits for both takes the gate first, and no other
+  // station reads the counter between this read and the moment the new value is stored.
+  WriteGate::Hold gate(Installation::containing(path)->gate());
+  PessimisticRows rows(counter);
+  Row row = counter_row(counter);
+  if (!lock_with_wait(context, counter, row)) return 0;
+  Row fresh = counter.get(row.recno()).value();
+  counter.set(fresh, zzcis::lid, fresh[zzcis::lid] + 1);
+  if (!counter.commit()) {
+    counter.revert();
+    counter.unlock(fresh);
+    return 0;
+  }
+  counter.unlock(fresh);
+  std::optional<Row> stored = counter.get(fresh.recno());
+  return stored ? (*stored)[zzcis::lid] : 0;
+}
+
+}  // namespace
+
+Int ZZID(Context& context) {
+  DataSession& session = *context.data;
+  const std::string selected = session.selected_alias();
+  Int id = 0;
+  try {
+    TableCloser tables(session);
+    const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
+    id = next_id(context, tables.use("ZZCIS", path), path);
+  } catch (const Error&) {
+    // The caller stores 0 as the id: the counter never raises.
+  }
+  if (!selected.empty() && session.is_open(selected)) session.select(selected);
+  return id;
+}
+
+Int ZZIDx(Context& context) { return ZZID(context); }
+
+}  // namespace dilna

@@ -1,0 +1,164 @@
+#include "application/table_set.h"
+
+#include <algorithm>
+
+#include "application/app_paths.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "io/paths.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+// A drive-qualified path, or an absolute path of this machine, is used as it stands.
+bool absolute(std::string_view path) {
+  return path.find(':') != std::string_view::npos || (!path.empty() && path.front() == '/');
+}
+
+bool listed(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return text::equal_ignoring_case(n, name); });
+}
+
+}  // namespace
+
+data__400::data__400(Context& context, std::string owner)
+    : oObjekt(std::move(owner)), cDataPath(context.goTC.cfn_dataroot), context_(context), session_(*context.data) {
+  oOpenedDatabases = session_.databases();
+  oOpenedTables = session_.aliases();
+  cCurAlias = session_.selected_alias();
+  cCurDB = session_.current_database();
+}
+
+data__400::~data__400() {
+  try {
+    restore_original_state();
+  } catch (const Error& e) {
+    DialogSuppressed quiet(context_.goEr);
+    context_.goEr.Handle(oObjekt, e, context_.data_session_id);
+  }
+}
+
+TableEntry* data__400::declared(std::string_view alias) {
+  auto it = std::find_if(oTables.begin(), oTables.end(),
+                         [&](const TableEntry& e) { return text::equal_ignoring_case(e.cAlias, alias); });
+  return it == oTables.end() ? nullptr : &*it;
+}
+
+bool data__400::_add_table(std::string_view table, std::string_view alias, std::string_view exclusive,
+                           std::string_view tag, int buffering, int flags) {
+  if (table.empty()) return false;
+  TableEntry e;
+  e.cRelativePath = io::file_extension(table).empty() ? std::string(table) + ".DBF" : std::string(table);
+  e.cFullPath = absolute(e.cRelativePath) ? e.cRelativePath : with_backslash(cDataPath) + e.cRelativePath;
+  e.cAlias = alias.empty() ? io::file_stem(table) : std::string(alias);
+  if (declared(e.cAlias) != nullptr) return true;  // the first declaration stands
+  e.lExcl = !exclusive.empty() && (exclusive.front() == 'E' || exclusive.front() == 'e');
+  e.cTag = std::string(tag);
+  e.iBuffering = buffering;
+  e.lResumeWhenError = (flags & table_flag::resume_when_error) != 0;
+  e.lIncluded = (flags & table_flag::included) != 0;
+  if (const Table* open = session_.find(e.cAlias)) {
+    e.lOrigUsed = true;
+    e.iOrigRecNo = (flags & table_flag::restore_record) != 0 ? open->recno() : 0;
+    e.lOrigExcl = open->exclusive();
+    e.iOrigBuffering = static_cast<int>(open->buffering());
+    e.cOrigTag = open->order();
+  }
+  oTables.push_back(std::move(e));
+  return true;
+}
+
+int data__400::_open_tables() {
+  iResult = 1;
+  for (TableEntry& entry : oTables) {
+    iResult = open_table(entry);
+    if (iResult != 1) break;
+  }
+  return iResult;
+}
+
+int data__400::open_table(TableEntry& e) {
+  if (e.lOpened) return 1;
+  try {
+    const std::filesystem::path path = real_path(context_, e.cFullPath);
+    Table* open = session_.find(e.cAlias);
+    if (open != nullptr) e.lOrigUsed = true;
+    if (open == nullptr) {
+      session_.open(path, {.alias = e.cAlias, .exclusive = e.lExcl});
+      e.lOpened = true;
+    } else if (e.lExcl && !open->exclusive()) {
+      // The shared instance gives way to an exclusive one under the same alias. Changes it
+      // still holds would be lost with it, so they stop the opening instead.
+      if (open->changed()) fail(error_number::general, "table " + e.cAlias + " holds changes not stored");
+      session_.close(e.cAlias);
+      session_.open(path, {.alias = e.cAlias, .exclusive = true});
+      session_.select(e.cAlias);
+      e.lOpened = true;
+    }
+    Table& table = session_.table(e.cAlias);
+    if (e.iBuffering >= 1 && e.iBuffering <= 5) table.set_buffering(static_cast<Buffering>(e.iBuffering));
+    if (!e.cTag.empty() && table.has_tag(e.cTag)) table.set_order(e.cTag);
+    return 1;
+  } catch (const Error& error) {
+    cErrorMessage = context_.goLn.PS("QOR30419") + ": " + e.cFullPath + "\r\n(" + error.what() + ")";
+    {
+      DialogSuppressed quiet(context_.goEr);
+      context_.goEr.Handle(oObjekt, error, context_.data_session_id);
+    }
+    if (e.lResumeWhenError) {
+      cErrorMessage.clear();
+      return 1;
+    }
+    return -error.number();
+  }
+}
+
+void data__400::restore_original_state() {
+  close_sequentially_opened_tables();
+  close_other_databases();
+  close_other_tables();
+  session_.set_current_database(!cCurDB.empty() && session_.is_database_open(cCurDB) ? cCurDB : std::string());
+  if (!cCurAlias.empty() && session_.is_open(cCurAlias)) session_.select(cCurAlias);
+}
+
+void data__400::close_sequentially_opened_tables() {
+  for (const TableEntry& e : oTables) {
+    Table* table = session_.find(e.cAlias);
+    if (table == nullptr) continue;
+    if (e.lOrigUsed) {
+      const auto before = static_cast<Buffering>(e.iOrigBuffering);
+      if (table->buffering() != before) table->set_buffering(before);
+      if (e.cOrigTag.empty())
+        table->set_order("");
+      else if (table->has_tag(e.cOrigTag))
+        table->set_order(e.cOrigTag);
+      if (e.iOrigRecNo > 0) {
+        try {
+          table->go(e.iOrigRecNo);
+        } catch (const Error&) {
+          // The row is gone: the pointer stays where it is.
+        }
+      }
+      continue;
+    }
+    const std::string database = table->database();
+    session_.close(e.cAlias);
+    if (!database.empty() && session_.is_database_open(database) && !listed(oOpenedDatabases, database))
+      session_.close_database(database);
+  }
+}
+
+void data__400::close_other_databases() {
+  for (const std::string& database : session_.databases())
+    if (!listed(oOpenedDatabases, database)) session_.close_database(database);
+}
+
+void data__400::close_other_tables() {
+  for (const std::string& alias : session_.aliases())
+    if (!listed(oOpenedTables, alias)) session_.close(alias);
+}
+
+}  // namespace dilna

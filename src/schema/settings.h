@@ -1,0 +1,139 @@
+#pragma once
+// Settings tables of the workshop below the data root: the general workshop settings and
+// their branch overrides, brand settings, the identity of the installation, the operations
+// classifier, personal job-order settings with their defaults, warehouses and the record-id
+// counter. Brand tables keep many fields of their brand's own; the layouts here name the
+// ones the module reads, and a stored table may have more.
+#include "tables/field.h"
+
+namespace dilna {
+
+// General workshop settings, one row ("servis\free\zakazky").
+namespace zakazky {
+inline constexpr Field<Int> z_plnituct{"z_plnituct", 1};  // 1 in the row added to an empty table
+inline constexpr Field<Int> z_validduz{"z_validduz", 1};
+inline constexpr Field<Int> z_rezobnew{"z_rezobnew", 1};
+inline constexpr Field<Int> z_iddrzfak{"z_iddrzfak", 11};  // deposit kinds, overridden per branch
+inline constexpr Field<Int> z_iddrzvyz{"z_iddrzvyz", 11};
+inline constexpr Field<Int> z_iddrzkar{"z_iddrzkar", 11};
+inline constexpr Field<Int> z_volvydej{"z_volvydej", 1};  // above 0: free issue of material allowed
+inline constexpr Field<Int> z_odlev{"z_odlev", 1};        // above 0: the installation keeps no stock
+inline constexpr Field<Int> z_cizimena{"z_cizimena", 1};  // above 0: foreign currencies are loaded
+inline constexpr Field<Text> z_smsuz{"z_smsuz", 30};      // SMS gateway user
+inline constexpr Field<Text> z_smshsl{"z_smshsl", 30};    // SMS gateway password: never logged
+inline constexpr Field<Int> z_proxy{"z_proxy", 1};
+inline constexpr Field<Text> z_proxyjm{"z_proxyjm", 60};
+inline constexpr Field<Text> z_proxyuz{"z_proxyuz", 30};
+inline constexpr Field<Text> z_proxyhsl{"z_proxyhsl", 30};  // proxy password: never logged
+inline constexpr Field<Int> z_flags{"z_flags", 11};         // bit sets read by the job order
+inline constexpr Field<Int> z_flags1{"z_flags1", 11};
+inline constexpr Field<Int> z_flags2{"z_flags2", 11};
+inline constexpr FieldInfo fields[] = {z_plnituct, z_validduz, z_rezobnew, z_iddrzfak, z_iddrzvyz, z_iddrzkar,
+                                       z_volvydej, z_odlev,    z_cizimena, z_smsuz,    z_smshsl,   z_proxy,
+                                       z_proxyjm,  z_proxyuz,  z_proxyhsl, z_flags,    z_flags1,   z_flags2};
+inline constexpr TableDef table{"zakazky", fields};
+}  // namespace zakazky
+
+// Deposit-kind settings of the branches ("servis\free\zal_dr_prov"), keyed by company id.
+namespace zal_dr_prov {
+inline constexpr Field<Int> f_id{"f_id", 11};
+inline constexpr Field<Int> z_iddrzfak{"z_iddrzfak", 11};
+inline constexpr Field<Int> z_iddrzvyz{"z_iddrzvyz", 11};
+inline constexpr Field<Int> z_iddrzkar{"z_iddrzkar", 11};
+inline constexpr Tag F_ID{"F_ID", f_id};
+inline constexpr FieldInfo fields[] = {f_id, z_iddrzfak, z_iddrzvyz, z_iddrzkar};
+inline constexpr Tag tags[] = {F_ID};
+inline constexpr TableDef table{"zal_dr_prov", fields, tags};
+}  // namespace zal_dr_prov
+
+// A brand's settings, one row per company ("016\free\nastnora", "400\free\nast_400", ...).
+namespace nast_znacky {
+inline constexpr Field<Int> f_id{"f_id", 11};
+inline constexpr Field<Int> p_saga2{"p_saga2", 1};    // the brand's warranty system is linked
+inline constexpr Field<Text> p_zaktext{"p_zaktext"};  // default order text (brand 005)
+inline constexpr FieldInfo fields[] = {f_id, p_saga2, p_zaktext};
+inline constexpr TableDef table{"nast_znacky", fields};
+}  // namespace nast_znacky
+
+// A brand system's settings per user ("001\free\ewanet", "026\free\asa").
+namespace nast_uzivatele {
+inline constexpr Field<Int> uzi_id{"uzi_id", 11};
+inline constexpr Field<Int> f_id{"f_id", 11};
+inline constexpr Field<Text> dealer{"dealer", 20};  // the user's dealer code in the brand system
+inline constexpr FieldInfo fields[] = {uzi_id, f_id, dealer};
+inline constexpr TableDef table{"nast_uzivatele", fields};
+}  // namespace nast_uzivatele
+
+// Identity of the installation per company registration number ("service\identtc" under the
+// system root).
+namespace identtc {
+inline constexpr Field<Text> ico{"ico", 12};
+inline constexpr Field<Text> worksid{"worksid", 10};
+inline constexpr Field<bool> audatex{"audatex"};
+inline constexpr Field<bool> bd000cz{"bd000cz"};
+inline constexpr Field<bool> bd000sk{"bd000sk"};
+inline constexpr Field<bool> bd005sk{"bd005sk"};
+inline constexpr Field<bool> cebia{"cebia"};
+inline constexpr Field<Int> tech1_id{"tech1_id", 11};
+inline constexpr Field<Int> tech2_id{"tech2_id", 11};
+inline constexpr Field<Text> cebiatypz{"cebiatypz", 10};
+inline constexpr FieldInfo fields[] = {ico,     worksid, audatex,  bd000cz,  bd000sk,
+                                       bd005sk, cebia,   tech1_id, tech2_id, cebiatypz};
+inline constexpr TableDef table{"identtc", fields};
+}  // namespace identtc
+
+// Operations classifier ("servis\ciselnik\tr_oper").
+namespace tr_oper {
+inline constexpr Field<Int> oper_id{"oper_id", 6};
+inline constexpr Field<Text> popis{"popis", 50};
+inline constexpr Field<Text> kodoperpoz{"kodoperpoz", 10};  // operation code of a labour position
+inline constexpr Field<Text> kodopermat{"kodopermat", 10};  // operation code of material
+inline constexpr FieldInfo fields[] = {oper_id, popis, kodoperpoz, kodopermat};
+inline constexpr TableDef table{"tr_oper", fields};
+}  // namespace tr_oper
+
+// Personal job-order settings, one row per user ("servis\free\osnaza_f").
+namespace osnaza_f {
+inline constexpr Field<Int> uzi_id{"uzi_id", 11};
+inline constexpr Field<Int> o_otevzakk{"o_otevzakk", 1};  // which open orders the order check lists
+inline constexpr Field<Int> o_nastav{"o_nastav", 11};     // bit set of personal switches
+inline constexpr Field<Int> o_pohled{"o_pohled", 2};      // view mode
+inline constexpr Field<Int> o_dluhuzav{"o_dluhuzav", 1};  // 1: look for debts when an order is closed
+inline constexpr Field<Int> o_bezdtdok{"o_bezdtdok", 1};  // above 0: no completion date on a new order
+inline constexpr Tag UZI_ID{"UZI_ID", uzi_id};
+inline constexpr FieldInfo fields[] = {uzi_id, o_otevzakk, o_nastav, o_pohled, o_dluhuzav, o_bezdtdok};
+inline constexpr Tag tags[] = {UZI_ID};
+inline constexpr TableDef table{"osnaza_f", fields, tags};
+}  // namespace osnaza_f
+
+// Defaults of new settings rows ("servis\ciselnik\defset"). Rows of ds_typ 1 fill a new
+// personal settings row. An empty `bit` sets the whole field from `value`; a bit number sets
+// or clears that bit of a numeric field.
+namespace defset {
+inline constexpr Field<Int> ds_typ{"ds_typ", 3};
+inline constexpr Field<Text> property{"property", 20};  // a field name of the target table
+inline constexpr Field<Text> value{"value"};
+inline constexpr Field<Text> bit{"bit", 2};
+inline constexpr FieldInfo fields[] = {ds_typ, property, value, bit};
+inline constexpr TableDef table{"defset", fields};
+}  // namespace defset
+
+// Warehouses ("sklady\sklady"): brand and dealer number of each.
+namespace sklady {
+inline constexpr Field<Int> sklad_id{"sklad_id", 11};
+inline constexpr Field<Int> znacka_id{"znacka_id", 4};
+inline constexpr Field<Text> jwsklm{"jwsklm", 20};  // the brand's dealer number
+inline constexpr Tag ZNACKA_ID{"ZNACKA_ID", znacka_id};
+inline constexpr FieldInfo fields[] = {sklad_id, znacka_id, jwsklm};
+inline constexpr Tag tags[] = {ZNACKA_ID};
+inline constexpr TableDef table{"sklady", fields, tags};
+}  // namespace sklady
+
+// The record-id counter, one row ("servis\ciselnik\zzcis"): the last id handed out.
+namespace zzcis {
+inline constexpr Field<Int> lid{"lid", 11};
+inline constexpr FieldInfo fields[] = {lid};
+inline constexpr TableDef table{"zzcis", fields};
+}  // namespace zzcis
+
+}  // namespace dilna

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "application/table_set.h"
+#include "sample_company.h"
+#include "schema/settings.h"
+
+namespace dilna::testing {
+namespace {
+
+using TableSet = SampleCompany;
+
+TEST_F(TableSet, DeclarationsNameTheirAliasAndPath) {
+  struct Case {
+    const char* path;
+    const char* alias;
+    const char* expected_alias;
+    const char* relative;
+    const char* full;  // empty: the data root, a backslash, then the relative path
+  };
+  const Case cases[] = {
+      {"SERVIS\\ZAKAZKY\\AOZAK.DBF", "", "AOZAK", "SERVIS\\ZAKAZKY\\AOZAK.DBF", ""},
+      {"sklady\\skdoda", "", "skdoda", "sklady\\skdoda.DBF", ""},
+      {"C:\\DATA\\X.DBF", "vlastni", "vlastni", "C:\\DATA\\X.DBF", "C:\\DATA\\X.DBF"},
+      {"/srv/data/x", "", "x", "/srv/data/x.DBF", "/srv/data/x.DBF"},
+      {"\\\\server\\share\\y.dbf", "", "y", "\\\\server\\share\\y.dbf", ""},
+  };
+  data__400 tables(context());
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tables._add_table(c.path, c.alias));
+    const TableEntry& e = tables.oTables.back();
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(e.cAlias, c.expected_alias);
+    EXPECT_EQ(e.cRelativePath, c.relative);
+    EXPECT_EQ(e.cFullPath, *c.full ? std::string(c.full) : host.tc.cfn_dataroot + c.relative);
+  }
+  EXPECT_FALSE(tables._add_table(""));
+  EXPECT_TRUE(tables._add_table("jinde\\aozak.dbf", "AOZAK", "E"));  // the first declaration stands
+  EXPECT_EQ(tables.oTables.size(), std::size(cases));
+  EXPECT_FALSE(tables.oTables.front().lExcl);
+}
+
+TEST_F(TableSet, AMissingTableStopsTheOpeningUnlessAllowed) {
+  {
+    data__400 tables(context(), "sluzba");
+    tables._add_table("servis\\free\\zakazky");
+    tables._add_table("servis\\free\\chybi");
+    tables._add_table("servis\\free\\zal_dr_prov");
+    EXPECT_EQ(tables._open_tables(), -error_number::file_missing);
+    EXPECT_EQ(tables.iResult, -error_number::file_missing);
+    const std::string first_line =
+        context().goLn.PS("QOR30419") + ": " + host.tc.cfn_dataroot + "servis\\free\\chybi.DBF\r\n(";
+    EXPECT_TRUE(tables.cErrorMessage.starts_with(first_line)) << tables.cErrorMessage;
+    EXPECT_TRUE(tables.cErrorMessage.ends_with(")"));
+    EXPECT_TRUE(session.is_open("zakazky"));
+    EXPECT_FALSE(session.is_open("zal_dr_prov"));  // later ones are not tried
+  }
+  EXPECT_FALSE(session.is_open("zakazky"));
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  EXPECT_EQ(recorded_errors()[0], std::make_pair(error_number::file_missing, true));
+
+  data__400 tables(context());
+  tables._add_table("servis\\free\\chybi", "", "", "", 0, table_flag::resume_when_error);
+  tables._add_table("servis\\free\\zal_dr_prov");
+  EXPECT_EQ(tables._open_tables(), 1);
+  EXPECT_EQ(tables.cErrorMessage, "");
+  EXPECT_TRUE(session.is_open("zal_dr_prov"));
+  EXPECT_EQ(recorded_errors().size(), 2u);  // recorded all the same
+}
+
+TEST_F(TableSet, ATableThatWasOpenGetsItsBufferingOrderAndRecordBack) {
+  Table& sklady = open("sklady/sklady", "sklady");
+  sklady.set_buffering(Buffering::table_optimistic);
+  sklady.go_bottom();
+  const Int recno = sklady.recno();
+  session.select("sklady");
+  {
+    data__400 tables(context());
+    tables._add_table("sklady\\sklady", "", "", "ZNACKA_ID", 3, table_flag::restore_record);
+    ASSERT_EQ(tables._open_tables(), 1);
+    EXPECT_TRUE(tables.oTables[0].lOrigUsed);
+    EXPECT_FALSE(tables.oTables[0].lOpened);
+    EXPECT_EQ(sklady.buffering(), Buffering::row_optimistic);
+    EXPECT_EQ(sklady.order(), "ZNACKA_ID");
+    sklady.go_top();
+    open("servis/free/zakazky", "caller_later");  // opened by the caller after the opener
+  }
+  EXPECT_EQ(sklady.buffering(), Buffering::table_optimistic);
+  EXPECT_EQ(sklady.order(), "");
+  EXPECT_EQ(sklady.recno(), recno);
+  EXPECT_FALSE(session.is_open("caller_later"));
+  EXPECT_EQ(session.selected_alias(), "sklady");
+}
+
+TEST_F(TableSet, AnExclusiveReopenStaysExclusive) {
+  Table& shared = open("sklady/sklady", "sklady");
+  EXPECT_FALSE(shared.exclusive());
+  {
+    data__400 tables(context());
+    tables._add_table("sklady\\sklady", "", "e");
+    ASSERT_EQ(tables._open_tables(), 1);
+    EXPECT_TRUE(session.table("sklady").exclusive());
+    Connections others;
+    DataSession station{others};
+    EXPECT_THROW(station.open(data("sklady/sklady")), Error);
+  }
+  ASSERT_TRUE(session.is_open("sklady"));
+  EXPECT_TRUE(session.table("sklady").exclusive());
+}
+
+TEST_F(TableSet, AnExclusiveReopenDoesNotDropTheCallersChanges) {
+  Table& shared = open("sklady/sklady", "sklady");
+  shared.set_buffering(Buffering::table_optimistic);
+  Row row = shared.append();
+  shared.set(row, sklady::jwsklm, Text("pending"));
+  data__400 tables(context());
+  tables._add_table("sklady\\sklady", "", "E");
+  EXPECT_LT(tables._open_tables(), 0);
+  ASSERT_TRUE(session.is_open("sklady"));
+  EXPECT_TRUE(session.table("sklady").changed());
+}
+
+TEST_F(TableSet, ReleasingWithoutOpeningStillClosesWhatWasOpenedSince) {
+  open("servis/free/zakazky", "before");
+  {
+    data__400 tables(context());
+    tables._add_table("sklady\\sklady");
+    open("servis/free/zal_dr_prov", "since");
+  }
+  EXPECT_TRUE(session.is_open("before"));
+  EXPECT_FALSE(session.is_open("since"));
+}
+
+}  // namespace
+}  // namespace dilna::testing
