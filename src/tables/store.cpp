@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/error.h"
 #include "tables/installation.h"
 
@@ -9,7 +12,8 @@ namespace dilna {
 
 namespace {
 constexpr int busy_wait_ms = 5000;  // how long a statement waits for another station
-}
+constexpr int wal_retry_ms = 10;    // pause between tries to switch a file to WAL
+}  // namespace
 
 std::string sql_name(std::string_view identifier) {
   std::string out = "\"";
@@ -107,6 +111,19 @@ Connection::Connection(const std::filesystem::path& file) {
   exec("CREATE TABLE IF NOT EXISTS ids (tbl TEXT PRIMARY KEY, reserved INTEGER NOT NULL)");
 }
 
+// Switching to WAL is stored in the file, so it is asked for only when the file is not in WAL
+// yet. While another station opens the file at the same moment, SQLite can answer "busy"
+// without waiting; the switch is then tried again within the same bounded wait.
+void Connection::enter_wal_mode() {
+  for (int waited_ms = 0;; waited_ms += wal_retry_ms) {
+    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited_ms >= busy_wait_ms)
+      fail(error_number::file_in_use, fmt::format("{} (PRAGMA journal_mode=WAL)", sqlite3_errmsg(db_)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(wal_retry_ms));
+  }
+}
+
 void Connection::open(const std::string& file, bool durable) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (installation_ ? 0 : SQLITE_OPEN_CREATE);
   int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
@@ -122,7 +139,7 @@ void Connection::open(const std::string& file, bool durable) {
     if (durable) {
       // Reading the schema tells a file that is not a store from one that is.
       prepare("SELECT count(*) FROM sqlite_master").run();
-      if (!read_only()) exec("PRAGMA journal_mode=WAL");
+      if (!read_only()) enter_wal_mode();
       exec("PRAGMA synchronous=FULL");
     }
   } catch (...) {

@@ -87,6 +87,7 @@ class Connection {
 
  private:
   void open(const std::string& file, bool durable);
+  void enter_wal_mode();
   Installation* installation_ = nullptr;
   sqlite3* db_ = nullptr;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
