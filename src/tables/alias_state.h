@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class AliasState {
   std::map<Int, Int> committed;    // an appended row's old record number -> its rowid
   Int next_seq = 1;
   Int buffered_row = 0;  // row buffering: the row whose changes are held
+  // Rows the caller locked itself: a commit or revert never lets go of these.
+  std::set<Int> locked_by_caller;
   std::function<bool(const Row&)> filter;
   Row current;
   bool at_eof = true;
@@ -61,6 +64,8 @@ class AliasState {
   void before_write(Int recno);
   bool commit_rows(CommitMode mode, std::optional<Int> only);
   std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse) const;
+  // Lets go of a row lock that a write took, unless the caller holds the row itself.
+  void release_write_lock(Int rowid);
   bool hidden(bool deleted) const { return deleted && hide_deleted != nullptr && *hide_deleted; }
   std::string key_of_values(const StoredTag& tag, const std::vector<Value>& values) const {
     return key_bytes(*layout, tag, values);

@@ -268,9 +268,8 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       for (const StoredTag& t : l.tags) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
       s.bind(static_cast<int>(key_index), rowid);
       s.run();
-      if (!p.changed.empty() && locks && buffering != Buffering::row_pessimistic &&
-          buffering != Buffering::table_pessimistic)
-        locks->unlock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)));
+      if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
+        release_write_lock(rowid);
     }
     if (!appends.empty()) {
       std::string columns = "_deleted", marks = "?1";
@@ -328,8 +327,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     }
   }
   for (Int rowid : edits) {
-    if (locks && (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic))
-      locks->unlock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)));
+    if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) release_write_lock(rowid);
     pending.erase(rowid);
   }
   for (Int recno : appends) {
@@ -482,9 +480,8 @@ bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::null
 
 void Table::revert() {
   AliasState& a = *state_;
-  if (a.locks)
-    for (const auto& [recno, p] : a.pending)
-      if (recno > 0) a.locks->unlock(LockFile::offset_of(fmt::format("{}#{}", a.layout->table, recno)));
+  for (const auto& [recno, p] : a.pending)
+    if (recno > 0) a.release_write_lock(recno);
   a.pending.clear();
   a.buffered_row = 0;
 }
@@ -502,14 +499,23 @@ void Table::purge() {
   a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
 }
 
+void AliasState::release_write_lock(Int rowid) {
+  if (locks && !locked_by_caller.contains(rowid))
+    locks->unlock(LockFile::offset_of(fmt::format("{}#{}", layout->table, rowid)));
+}
+
 bool Table::lock(const Row& row) {
   if (!state_->locks) return true;
-  return state_->locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", name(), state_->resolve(row.recno()))), true);
+  Int rowid = state_->resolve(row.recno());
+  if (!state_->locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", name(), rowid)), true)) return false;
+  state_->locked_by_caller.insert(rowid);
+  return true;
 }
 
 void Table::unlock(const Row& row) {
-  if (state_->locks)
-    state_->locks->unlock(LockFile::offset_of(fmt::format("{}#{}", name(), state_->resolve(row.recno()))));
+  Int rowid = state_->resolve(row.recno());
+  state_->locked_by_caller.erase(rowid);
+  if (state_->locks) state_->locks->unlock(LockFile::offset_of(fmt::format("{}#{}", name(), rowid)));
 }
 
 // ---- navigation

@@ -287,3 +287,35 @@ TEST_F(TablesTest, AKilledProcessLeavesNoLockBehind) {
 
 }  // namespace
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// A row the caller locked stays locked through the writes that land at once, and through a
+// commit or revert, until the caller lets go of it.
+TEST_F(TablesTest, AWriteKeepsTheCallersRowLock) {
+  Table& setup = make_lines();
+  add(setup, 1, "a", 1);
+  ASSERT_TRUE(setup.commit());
+  session->close("lines");
+  Table& mine = session->open(path("data/servis/lines.dbf"), OpenOptions{.alias = "mine"});
+  DataSession other_session(connections);
+  Table& theirs = other_session.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "theirs"});
+
+  std::optional<Row> stored = mine.first(lines::NAME, "A");
+  ASSERT_TRUE(stored.has_value());
+  Row row = *stored;
+  ASSERT_TRUE(mine.lock(row));
+  mine.set(row, lines::amount, 7);  // unbuffered: stored at once
+  std::optional<Row> seen = theirs.get(row.recno());
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ((*seen)[lines::amount], Decimal(7));
+  EXPECT_FALSE(theirs.lock(row));
+  mine.revert();
+  EXPECT_FALSE(theirs.lock(row));
+  mine.unlock(row);
+  EXPECT_TRUE(theirs.lock(row));
+}
+
+}  // namespace
+}  // namespace dilna::testing
