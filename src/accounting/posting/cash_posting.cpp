@@ -20,8 +20,8 @@ struct CashGroup {
   bool cost = false;
 };
 
-using GroupKey = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string,
-                            std::string, Int, std::string, Date>;
+using GroupKey = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string, std::string,
+                            Int, std::string, Date>;
 
 // The work table cuts its columns to their widths and its amounts to 2 decimals.
 DocumentRow as_work_row(const PostingSettings& s, DocumentRow r) {
@@ -43,8 +43,8 @@ DocumentRow as_work_row(const PostingSettings& s, DocumentRow r) {
 }
 
 GroupKey key_of(const DocumentRow& r) {
-  return {r.zavod, r.stredisko, r.zakazka, r.ucet_pol, r.ucet_pom, r.ucet_dph, r.dph_kod, r.druh_rad, r.parov_sym,
-          r.parov_dat};
+  return {r.zavod,    r.stredisko, r.zakazka,  r.ucet_pol,  r.ucet_pom,
+          r.ucet_dph, r.dph_kod,   r.druh_rad, r.parov_sym, r.parov_dat};
 }
 
 // Ordinary groups in ascending key order, then cost groups likewise.
@@ -77,11 +77,18 @@ std::optional<std::string> workshop_group_text(Int k, bool older_copy) {
   if (is_labour_kind(k)) return "Výkon";
   if (is_material_kind(k)) return "Materiál";
   switch (k) {
-    case 3: return "Kooperace vlastní";
-    case 4: return "Kooperace cizí";
-    case 5: return "DJM";
-    case 6: if (!older_copy) return "Karosárna"; break;
-    case 7: if (!older_copy) return "Lakovna"; break;
+    case 3:
+      return "Kooperace vlastní";
+    case 4:
+      return "Kooperace cizí";
+    case 5:
+      return "DJM";
+    case 6:
+      if (!older_copy) return "Karosárna";
+      break;
+    case 7:
+      if (!older_copy) return "Lakovna";
+      break;
   }
   return std::nullopt;
 }
@@ -116,8 +123,12 @@ struct CashLines {
   }
 
   void desk(const std::vector<DocumentRow>& rows) {
-    LedgerLine l{.strana = desk_side(), .castka = h.cast_cel, .ucet = h.ucet,
-                 .text = "pokladní dok.: " + h.number, .zavod = desk_plant, .stredisko = desk_centre};
+    LedgerLine l{.strana = desk_side(),
+                 .castka = h.cast_cel,
+                 .ucet = h.ucet,
+                 .text = "pokladní dok.: " + h.number,
+                 .zavod = desk_plant,
+                 .stredisko = desk_centre};
     // The summarised form pairs the desk only when it is an open-item account.
     if (!summarised || books.chart.open_item(h.ucet)) l.parov_sym = rows.front().parov_sym;
     if (summarised && !h.mena.empty() && books.chart.in_currency(l.ucet))
@@ -127,10 +138,20 @@ struct CashLines {
   }
 
   LedgerLine of_row(const DocumentRow& r, Side side, const Decimal& amount, const std::string& account) const {
-    LedgerLine l{.strana = side, .castka = amount, .ucet = account, .text = r.pol_text, .zavod = r.zavod,
-                 .stredisko = r.stredisko, .zakazka = r.zakazka, .kalkul_vz = r.kalkul_vz,
-                 .por_ext_dok = r.id_radek, .por_na_dok = r.cis_radku, .dph_kod = r.dph_kod,
-                 .duzp_dat = h.dat_dane, .parov_sym = r.parov_sym, .parov_dat = r.parov_dat};
+    LedgerLine l{.strana = side,
+                 .castka = amount,
+                 .ucet = account,
+                 .text = r.pol_text,
+                 .zavod = r.zavod,
+                 .stredisko = r.stredisko,
+                 .zakazka = r.zakazka,
+                 .kalkul_vz = r.kalkul_vz,
+                 .por_ext_dok = r.id_radek,
+                 .por_na_dok = r.cis_radku,
+                 .dph_kod = r.dph_kod,
+                 .duzp_dat = h.dat_dane,
+                 .parov_sym = r.parov_sym,
+                 .parov_dat = r.parov_dat};
     if (!r.dph_kod.empty()) l.dph_dat = h.dat_dane;
     return l;
   }
@@ -186,8 +207,14 @@ struct CashLines {
       const bool loss = (h.druh_platby == "P") == below;
       const std::string text = text::trim(books.settings.ob_dorov_tx) + " Aktivní" + "[" +
                                text::trim(in.paid_item_subsystem) + h.varib_sym + "]";
-      LedgerLine l{.strana = *first, .castka = amount, .ucet = text::trim(in.paid_item_account), .text = text,
-                   .zavod = desk_plant, .stredisko = desk_centre, .por_ext_dok = h.id, .por_na_dok = h.cis_radek,
+      LedgerLine l{.strana = *first,
+                   .castka = amount,
+                   .ucet = text::trim(in.paid_item_account),
+                   .text = text,
+                   .zavod = desk_plant,
+                   .stredisko = desk_centre,
+                   .por_ext_dok = h.id,
+                   .por_na_dok = h.cis_radek,
                    .v_id = in.id_vozu};
       if (in.older_cash_copy) l.duzp_dat = h.dat_dane;
       j.lines.push_back(l);
@@ -206,9 +233,16 @@ Journal cash_journal(const PostingBooks& books, const DocumentHeader& h, const s
                      const PostingInputs& in, bool summarised, const JournalAuthor& author) {
   Journal j;
   j.line_month = posting_month(h.datum);
-  j.document = {.dat_ucto = j.line_month, .subsystem = "POK", .id_prv_d = h.id, .cis_dok = h.number,
-                .uctoval = author.name, .uzi_id = author.id, .uzi_dat = author.when, .datum = h.datum,
-                .text = h.ucel, .id_organ = h.id_organ};
+  j.document = {.dat_ucto = j.line_month,
+                .subsystem = "POK",
+                .id_prv_d = h.id,
+                .cis_dok = h.number,
+                .uctoval = author.name,
+                .uzi_id = author.id,
+                .uzi_dat = author.when,
+                .datum = h.datum,
+                .text = h.ucel,
+                .id_organ = h.id_organ};
   if (!(summarised && in.older_cash_copy)) j.evc_dok = h.evc;
   CashLines lines{books, h, in, summarised, j};
   const CodeList desks = books.list(code_list::cash_desks);

@@ -38,15 +38,27 @@ struct InternalLines {
   }
 
   LedgerLine of_row(const DocumentRow& r, Side side, const Decimal& amount, const std::string& account) const {
-    return {.strana = side, .castka = amount, .ucet = account, .text = r.pol_text, .zavod = r.zavod,
-            .stredisko = r.stredisko, .zakazka = r.zakazka, .kalkul_vz = r.kalkul_vz, .por_ext_dok = r.id_radek,
-            .por_na_dok = r.cis_radku, .parov_sym = r.parov_sym};
+    return {.strana = side,
+            .castka = amount,
+            .ucet = account,
+            .text = r.pol_text,
+            .zavod = r.zavod,
+            .stredisko = r.stredisko,
+            .zakazka = r.zakazka,
+            .kalkul_vz = r.kalkul_vz,
+            .por_ext_dok = r.id_radek,
+            .por_na_dok = r.cis_radku,
+            .parov_sym = r.parov_sym};
   }
 
   void deposit(const DocumentRow& r) {
     if (r.cast_b_d == Decimal() || !h.tax_document()) return;
-    add({.strana = Side::credit, .castka = -r.cast_kc, .ucet = h.ucet, .text = r.pol_text,
-         .zavod = summarised ? h.zavod : std::string(), .stredisko = summarised ? h.stredisko : std::string(),
+    add({.strana = Side::credit,
+         .castka = -r.cast_kc,
+         .ucet = h.ucet,
+         .text = r.pol_text,
+         .zavod = summarised ? h.zavod : std::string(),
+         .stredisko = summarised ? h.stredisko : std::string(),
          .parov_sym = r.parov_sym},
         true);
     LedgerLine account = of_row(r, Side::debit, -r.cast_b_d, r.ucet_pol);
@@ -84,8 +96,13 @@ struct InternalLines {
     if (debit != j.lines.end()) {
       debit->castka += r.cast_dph;
     } else {
-      add({.strana = Side::debit, .castka = r.cast_dph, .ucet = h.ucet, .text = "zak č.: " + r.zakazka,
-           .zavod = h.zavod, .stredisko = h.stredisko, .parov_sym = r.parov_sym});
+      add({.strana = Side::debit,
+           .castka = r.cast_dph,
+           .ucet = h.ucet,
+           .text = "zak č.: " + r.zakazka,
+           .zavod = h.zavod,
+           .stredisko = h.stredisko,
+           .parov_sym = r.parov_sym});
     }
     auto credit = std::find_if(j.lines.begin(), j.lines.end(), [&](const LedgerLine& l) {
       return l.strana == Side::credit && l.ucet == r.ucet_dph && l.dph_kod == r.dph_kod;
@@ -111,8 +128,12 @@ struct InternalLines {
   }
 
   void receivable() {
-    LedgerLine l{.strana = Side::debit, .castka = h.cast_cel + h.cast_dane, .ucet = h.ucet,
-                 .text = "VYFA č.: " + h.number, .zavod = h.zavod, .stredisko = h.stredisko,
+    LedgerLine l{.strana = Side::debit,
+                 .castka = h.cast_cel + h.cast_dane,
+                 .ucet = h.ucet,
+                 .text = "VYFA č.: " + h.number,
+                 .zavod = h.zavod,
+                 .stredisko = h.stredisko,
                  .dat_ucto = j.document.dat_ucto};
     if (books.chart.open_item(h.ucet)) l.parov_sym = h.number;
     add(l, false, true);
@@ -165,8 +186,14 @@ void merged_cost_lines(InternalLines& lines, const std::vector<DocumentRow>& row
   };
   for (const DocumentRow& r : rows) {
     if (r.druh_radku != row_kind::cost || r.cast_b_d == Decimal()) continue;
-    LedgerLine debit{.strana = Side::debit, .castka = r.cast_b_d, .ucet = r.ucet_pol, .text = r.pol_text,
-                     .zavod = r.zavod, .stredisko = r.stredisko, .zakazka = r.zakazka, .parov_sym = r.parov_sym};
+    LedgerLine debit{.strana = Side::debit,
+                     .castka = r.cast_b_d,
+                     .ucet = r.ucet_pol,
+                     .text = r.pol_text,
+                     .zavod = r.zavod,
+                     .stredisko = r.stredisko,
+                     .zakazka = r.zakazka,
+                     .parov_sym = r.parov_sym};
     put(debit);
     debit.strana = Side::credit;
     debit.ucet = lines.counter_account(r);
@@ -191,9 +218,17 @@ Journal internal_journal(const PostingBooks& books, const DocumentHeader& h, con
                          const PostingInputs& in, bool summarised, const JournalAuthor& author) {
   Journal j;
   j.line_month = posting_month(h.dat_ucto);
-  j.document = {.dat_ucto = j.line_month, .subsystem = "SKL", .id_prv_d = h.id, .cis_dok = h.number,
-                .vin_kod = h.vin_kod, .spz_kod = h.spz_kod, .uctoval = author.name, .uzi_id = author.id,
-                .uzi_dat = author.when, .datum = h.dat_pr_od, .id_organ = h.id_organ};
+  j.document = {.dat_ucto = j.line_month,
+                .subsystem = "SKL",
+                .id_prv_d = h.id,
+                .cis_dok = h.number,
+                .vin_kod = h.vin_kod,
+                .spz_kod = h.spz_kod,
+                .uctoval = author.name,
+                .uzi_id = author.id,
+                .uzi_dat = author.when,
+                .datum = h.dat_pr_od,
+                .id_organ = h.id_organ};
   j.evc_dok = h.evc;
   if (summarised) {
     // A header without an accounting date is dated to the first day of the current month.

@@ -29,18 +29,33 @@ struct InvoiceLines {
 
   // Fields a row's line takes: text, reference, VAT code and dates, vehicle.
   LedgerLine of_row(const DocumentRow& r, Side side, const Decimal& amount, const std::string& account) const {
-    LedgerLine l{.strana = side, .castka = amount, .ucet = account, .text = r.pol_text, .zavod = r.zavod,
-                 .stredisko = r.stredisko, .zakazka = r.zakazka, .kalkul_vz = r.kalkul_vz,
-                 .por_ext_dok = r.id_radek, .por_na_dok = r.cis_radku, .dph_kod = r.dph_kod,
-                 .duzp_dat = h.dat_zd_pl, .parov_sym = r.parov_sym, .v_id = r.v_id};
+    LedgerLine l{.strana = side,
+                 .castka = amount,
+                 .ucet = account,
+                 .text = r.pol_text,
+                 .zavod = r.zavod,
+                 .stredisko = r.stredisko,
+                 .zakazka = r.zakazka,
+                 .kalkul_vz = r.kalkul_vz,
+                 .por_ext_dok = r.id_radek,
+                 .por_na_dok = r.cis_radku,
+                 .dph_kod = r.dph_kod,
+                 .duzp_dat = h.dat_zd_pl,
+                 .parov_sym = r.parov_sym,
+                 .v_id = r.v_id};
     if (!r.dph_kod.empty()) l.dph_dat = h.dat_dane;
     return l;
   }
 
   void receivable() {
-    LedgerLine l{.strana = Side::debit, .castka = h.cast_cel + h.cast_dane, .ucet = h.ucet,
-                 .text = "VYFA č.: " + h.number, .zavod = h.zavod, .stredisko = h.stredisko,
-                 .parov_sym = h.number, .v_id = in.id_vozu};
+    LedgerLine l{.strana = Side::debit,
+                 .castka = h.cast_cel + h.cast_dane,
+                 .ucet = h.ucet,
+                 .text = "VYFA č.: " + h.number,
+                 .zavod = h.zavod,
+                 .stredisko = h.stredisko,
+                 .parov_sym = h.number,
+                 .v_id = in.id_vozu};
     const bool supplier = header_open_item() && !in.dod_faktura.empty() && books.settings.on(22);
     if (supplier) l.parov_sym = in.dod_faktura;
     if (summarised) {
@@ -61,9 +76,15 @@ struct InvoiceLines {
 
   void deposit(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
-    LedgerLine receivable_side{.strana = Side::credit, .castka = -r.cast_kc, .ucet = h.ucet, .text = r.pol_text,
-                               .zavod = h.zavod, .stredisko = h.stredisko, .zakazka = h.zakazka,
-                               .parov_sym = r.parov_sym, .v_id = r.v_id};
+    LedgerLine receivable_side{.strana = Side::credit,
+                               .castka = -r.cast_kc,
+                               .ucet = h.ucet,
+                               .text = r.pol_text,
+                               .zavod = h.zavod,
+                               .stredisko = h.stredisko,
+                               .zakazka = h.zakazka,
+                               .parov_sym = r.parov_sym,
+                               .v_id = r.v_id};
     if (summarised) receivable_side.parov_sym = header_open_item() ? h.number : std::string();
     add(receivable_side);
     LedgerLine account = of_row(r, Side::debit, -r.cast_b_d, r.ucet_pol);
@@ -155,10 +176,18 @@ Journal invoice_journal(const PostingBooks& books, const DocumentHeader& h, cons
                         const PostingInputs& in, bool summarised, const JournalAuthor& author) {
   Journal j;
   j.line_month = posting_month(h.dat_ucto);
-  j.document = {.dat_ucto = j.line_month, .subsystem = "VYF", .id_prv_d = h.id, .cis_dok = h.number,
-                .vin_kod = h.vin_kod, .spz_kod = h.spz_kod, .uctoval = author.name, .uzi_id = author.id,
-                .uzi_dat = author.when, .datum = h.tax_document() ? h.dat_zd_pl : h.dat_pr_od,
-                .text = h.naz_organ1, .id_organ = h.id_organ};
+  j.document = {.dat_ucto = j.line_month,
+                .subsystem = "VYF",
+                .id_prv_d = h.id,
+                .cis_dok = h.number,
+                .vin_kod = h.vin_kod,
+                .spz_kod = h.spz_kod,
+                .uctoval = author.name,
+                .uzi_id = author.id,
+                .uzi_dat = author.when,
+                .datum = h.tax_document() ? h.dat_zd_pl : h.dat_pr_od,
+                .text = h.naz_organ1,
+                .id_organ = h.id_organ};
   j.evc_dok = h.evc;
   if (rows.empty()) return j;
   InvoiceLines lines{books, h, in, summarised, j};

@@ -11,9 +11,9 @@ namespace {
 
 // How the three classes differ.
 struct PairingProfile {
-  Int last_material_kind = 98;        // material kinds end at 98, or 99 in the internal document
-  bool new_car_kinds = false;         // kinds 11 to 17 pair like material (invoice)
-  bool header_account_excluded = false;  // the row's job order is not used on the header account
+  Int last_material_kind = 98;                // material kinds end at 98, or 99 in the internal document
+  bool new_car_kinds = false;                 // kinds 11 to 17 pair like material (invoice)
+  bool header_account_excluded = false;       // the row's job order is not used on the header account
   bool counter_skips_subcontracting = false;  // kinds 3 and 4 never pair by their counter account
 };
 
@@ -64,8 +64,7 @@ std::optional<std::string> symbol_of(const PostingBooks& books, const PairingPro
     return h.number;
   }
   const bool subcontracting = r.druh_rad == 3 || r.druh_rad == 4;
-  if (!r.ucet_pom.empty() && !(p.counter_skips_subcontracting && subcontracting) &&
-      books.chart.open_item(r.ucet_pom))
+  if (!r.ucet_pom.empty() && !(p.counter_skips_subcontracting && subcontracting) && books.chart.open_item(r.ucet_pom))
     return first_filled({r.zakazka, r.kalkul_vz, h.number});
   return std::nullopt;
 }

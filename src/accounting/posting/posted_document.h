@@ -18,12 +18,12 @@ enum class DocumentClass { invoice, cash, internal };
 
 struct DocumentHeader {
   DocumentClass kind = DocumentClass::invoice;
-  Int id = 0;           // id_fak or id_doklad
-  std::string number;   // cis_fak or cis_doklad
-  std::string evc;      // evc_fak or evc_dok
+  Int id = 0;          // id_fak or id_doklad
+  std::string number;  // cis_fak or cis_doklad
+  std::string evc;     // evc_fak or evc_dok
   std::string subsystem;
-  std::string ucet;     // receivable or cash-desk account
-  std::string typ_fak;  // document type
+  std::string ucet;      // receivable or cash-desk account
+  std::string typ_fak;   // document type
   std::string dan_udaj;  // D tax document
   std::string vin_kod, spz_kod, naz_organ1, zavod, stredisko, zakazka, druh_fak;
   std::string mena;
@@ -31,12 +31,12 @@ struct DocumentHeader {
   Int jednotka = 0;
   Decimal cast_cel, cast_dane, cast_sum, cast_kc_z;
   Date dat_ucto, dat_dane, dat_zd_pl, dat_pr_od;
-  Date datum;                // cash: the document's date
-  std::string druh_platby;   // cash: P receipt, V expense
-  std::string ucel;          // cash: purpose
-  Decimal kurz_ban;          // cash: bank rate
-  std::string varib_sym;     // cash
-  Int cis_radek = 0;         // cash
+  Date datum;               // cash: the document's date
+  std::string druh_platby;  // cash: P receipt, V expense
+  std::string ucel;         // cash: purpose
+  Decimal kurz_ban;         // cash: bank rate
+  std::string varib_sym;    // cash
+  Int cis_radek = 0;        // cash
   Int id_organ = 0;
   bool externi = false;
 

@@ -16,9 +16,8 @@ Date posting_month(const Date& date) {
 namespace {
 
 // The steps every class shares once its gate is open: checks, flag, journal, store.
-PostingOutcome checked_posting(const Context& ctx, const PostingBooks& books, LedgerTables& ledger,
-                               PostedDocument& doc, const CheckProfile& profile, const Date& month,
-                               const PostingInputs& in,
+PostingOutcome checked_posting(const Context& ctx, const PostingBooks& books, LedgerTables& ledger, PostedDocument& doc,
+                               const CheckProfile& profile, const Date& month, const PostingInputs& in,
                                const std::function<Journal(const DocumentHeader&)>& build) {
   PostingOutcome out{.gate_open = true};
   out.refusal = run_checks(profile, ctx, books, doc, month, in.silent);
@@ -44,15 +43,14 @@ PostingOutcome post_invoice(const Context& ctx, const PostingBooks& books, Ledge
 PostingOutcome post_cash(const Context& ctx, const PostingBooks& books, LedgerTables& ledger, PostedDocument& doc,
                          const PostingInputs& in) {
   if (!books.settings.automatic()) return {};
-  return checked_posting(ctx, books, ledger, doc, cash_checks(), posting_month(doc.header.datum), in,
-                         [&](const DocumentHeader& h) {
-                           return cash_journal(books, h, doc.rows, in, books.settings.summarised(),
-                                               JournalAuthor::of(ctx));
-                         });
+  return checked_posting(
+      ctx, books, ledger, doc, cash_checks(), posting_month(doc.header.datum), in, [&](const DocumentHeader& h) {
+        return cash_journal(books, h, doc.rows, in, books.settings.summarised(), JournalAuthor::of(ctx));
+      });
 }
 
-PostingOutcome post_internal(const Context& ctx, const PostingBooks& books, LedgerTables& ledger,
-                             PostedDocument& doc, const PostingInputs& in) {
+PostingOutcome post_internal(const Context& ctx, const PostingBooks& books, LedgerTables& ledger, PostedDocument& doc,
+                             const PostingInputs& in) {
   const bool summarised = books.settings.summarised() && doc.header.externi;
   return checked_posting(ctx, books, ledger, doc, summarised ? summarised_internal_checks() : internal_checks(),
                          posting_month(doc.header.dat_ucto), in, [&](const DocumentHeader& h) {

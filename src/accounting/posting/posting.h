@@ -25,11 +25,11 @@ struct JournalAuthor {
 
 // What the caller gives a posting besides the document.
 struct PostingInputs {
-  bool forced = false;      // invoice: a credit note passes the gate by itself
-  bool silent = false;      // tichy_chod: no message box
-  Int id_vozu = 0;          // vehicle id
-  std::string dod_faktura;  // invoice: supplier invoice number
-  std::string xobecnykalkul;  // internal document: its first job order, for cost rows without one
+  bool forced = false;           // invoice: a credit note passes the gate by itself
+  bool silent = false;           // tichy_chod: no message box
+  Int id_vozu = 0;               // vehicle id
+  std::string dod_faktura;       // invoice: supplier invoice number
+  std::string xobecnykalkul;     // internal document: its first job order, for cost rows without one
   bool older_cash_copy = false;  // the older summarised cash posting (_zauctovat_sum1)
   Int id_aplikace = 0;           // cash: the document's application, for group texts
   // Cash: open item that the document pays (fi_parov), for exchange differences.
@@ -54,8 +54,8 @@ PostingOutcome post_invoice(const Context& ctx, const PostingBooks& books, Ledge
                             const PostingInputs& in);
 PostingOutcome post_cash(const Context& ctx, const PostingBooks& books, LedgerTables& ledger, PostedDocument& doc,
                          const PostingInputs& in);
-PostingOutcome post_internal(const Context& ctx, const PostingBooks& books, LedgerTables& ledger,
-                             PostedDocument& doc, const PostingInputs& in);
+PostingOutcome post_internal(const Context& ctx, const PostingBooks& books, LedgerTables& ledger, PostedDocument& doc,
+                             const PostingInputs& in);
 
 // The journals themselves, for documents that passed their checks.
 Journal invoice_journal(const PostingBooks& books, const DocumentHeader& h, const std::vector<DocumentRow>& rows,

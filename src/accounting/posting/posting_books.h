@@ -23,11 +23,11 @@ inline constexpr Int used_cars = 110;
 
 // The switches of the accounting settings record (uc_nast) that posting reads. 1 means yes.
 struct PostingSettings {
-  Int ob_kon_exp = 2;     // strict checks
-  Int ob_zauctovani = 2;  // automatic posting
-  Int ob_suma_exp = 2;    // summarised posting
-  std::string ob_roz_vyr = "121000";  // work-in-progress account
-  std::string ob_dorov_tx;            // one-character switches by position; also a line text
+  Int ob_kon_exp = 2;                  // strict checks
+  Int ob_zauctovani = 2;               // automatic posting
+  Int ob_suma_exp = 2;                 // summarised posting
+  std::string ob_roz_vyr = "121000";   // work-in-progress account
+  std::string ob_dorov_tx;             // one-character switches by position; also a line text
   std::string ob_dorov_cm = "640000";  // exchange gains
   std::string ob_dorov_cm1;            // exchange losses
   Int uc_ipar1 = 0;                    // bit switches

@@ -112,8 +112,7 @@ std::optional<Refusal> CheckRun::account(const DocumentRow& r) const {
   if (!a->open_for_posting)
     return refuse(account_closed, key("102265") + r.ucet_pol + key(p.closed_account_trailer_key));
   if (a->needs_centre && r.stredisko.empty())
-    return refuse(p.centre_account_code, row_place(r) + " je použitý střediskový účet bez zadání střediska.",
-                  "102253");
+    return refuse(p.centre_account_code, row_place(r) + " je použitý střediskový účet bez zadání střediska.", "102253");
   return std::nullopt;
 }
 
@@ -180,8 +179,8 @@ std::optional<Refusal> CheckRun::plant(DocumentRow& r) {
   if (p.plant == PlantRule::item_rows_default_only) return std::nullopt;
   const bool known = prefix ? plants.any_code_begins_with(r.zavod) : plants.with_code(r.zavod).has_value();
   if (known) return std::nullopt;
-  return refuse(plant_unknown, key("102257") + r.zavod + key("102262") + std::to_string(r.cis_radku) +
-                                   key(p.plant_trailer_key));
+  return refuse(plant_unknown,
+                key("102257") + r.zavod + key("102262") + std::to_string(r.cis_radku) + key(p.plant_trailer_key));
 }
 
 // The first code of a list by its code, for a centre that the internal document replaces.
@@ -199,8 +198,7 @@ std::string lowest_code(const CodeList& list) {
 std::optional<Refusal> CheckRun::centre(DocumentRow& r) {
   switch (p.centre) {
     case CentreRule::item_rows_exact:
-      if (r.druh_radku != row_kind::item || r.stredisko.empty() || centres.with_code(r.stredisko))
-        return std::nullopt;
+      if (r.druh_radku != row_kind::item || r.stredisko.empty() || centres.with_code(r.stredisko)) return std::nullopt;
       break;
     case CentreRule::rows_below_990_prefix:
       if (r.cis_radku >= reserved_row::no_posting_checks || centres.any_code_begins_with(r.stredisko))
@@ -211,8 +209,8 @@ std::optional<Refusal> CheckRun::centre(DocumentRow& r) {
         doc.set_row_centre(r, lowest_code(centres));
       return std::nullopt;
   }
-  return refuse(centre_unknown, key("102259") + r.stredisko + key("102262") + std::to_string(r.cis_radku) +
-                                    key(p.plant_trailer_key));
+  return refuse(centre_unknown,
+                key("102259") + r.stredisko + key("102262") + std::to_string(r.cis_radku) + key(p.plant_trailer_key));
 }
 
 std::optional<Refusal> CheckRun::header() const {
@@ -247,7 +245,12 @@ Decimal rate_of(std::string_view written, bool comma) {
 
 std::optional<Refusal> run_checks(const CheckProfile& p, const Context& ctx, const PostingBooks& books,
                                   PostedDocument& doc, const Date& month, bool silent) {
-  CheckRun run{p, ctx, books, doc, books.list(code_list::plants), books.list(code_list::cost_centres),
+  CheckRun run{p,
+               ctx,
+               books,
+               doc,
+               books.list(code_list::plants),
+               books.list(code_list::cost_centres),
                books.list(code_list::vat_codes)};
   std::optional<Refusal> refusal = run.header();
   if (!refusal) {

@@ -35,9 +35,9 @@ struct Refusal {
 // Which rows a kind of check looks at, and how.
 enum class AccountScope { item_and_total_rounding, all_but_vat_rounding };
 enum class VatScope {
-  vat_account_or_amount,                  // any row with a VAT account or a VAT amount
-  vat_account_except_cost_and_rounding,   // rows with a VAT account, not 999998 or 999997
-  vat_account_on_tax_document,            // only on a tax document
+  vat_account_or_amount,                 // any row with a VAT account or a VAT amount
+  vat_account_except_cost_and_rounding,  // rows with a VAT account, not 999998 or 999997
+  vat_account_on_tax_document,           // only on a tax document
 };
 enum class PlantRule { item_rows_exact, rows_below_990_prefix, item_rows_default_only };
 enum class CentreRule { item_rows_exact, rows_below_990_prefix, item_rows_replaced };
@@ -52,8 +52,8 @@ struct CheckProfile {
   bool rows_without_amounts_skipped = false;
   std::optional<AccountScope> accounts;
   int centre_account_code = posting_refusal::centre_missing;
-  std::string_view account_trailer_key;         // after the row number of 903 and 906
-  std::string_view closed_account_trailer_key;  // after the account of 904 and 907
+  std::string_view account_trailer_key;            // after the row number of 903 and 906
+  std::string_view closed_account_trailer_key;     // after the account of 904 and 907
   bool counter_account_of_every_cost_row = false;  // false: only cost rows with an amount
   bool counter_accounts = false;
   VatScope vat = VatScope::vat_account_or_amount;

@@ -117,11 +117,16 @@ void name_summary_rows(std::vector<DocumentRow>& summary, Int application, const
     if (r.druh_radku == row_kind::deposit) continue;
     const Int k = r.druh_rad;
     if (application == application::workshop) {
-      if (is_labour_kind(k)) r.pol_text = "Výkon";
-      else if (is_material_kind(k, invoice ? 98 : 99)) r.pol_text = "Materiál";
-      else if (k == 3) r.pol_text = "Kooperace";
-      else if (invoice && k == 4) r.pol_text = "Kooperace cizí";
-      else if (invoice && k == 5) r.pol_text = "DJM";
+      if (is_labour_kind(k))
+        r.pol_text = "Výkon";
+      else if (is_material_kind(k, invoice ? 98 : 99))
+        r.pol_text = "Materiál";
+      else if (k == 3)
+        r.pol_text = "Kooperace";
+      else if (invoice && k == 4)
+        r.pol_text = "Kooperace cizí";
+      else if (invoice && k == 5)
+        r.pol_text = "DJM";
     } else if (application == application::new_cars) {
       const bool named = r.druh_radku == row_kind::cost || (!invoice && r.druh_radku == row_kind::item);
       if (named) r.pol_text = h.vin_kod;

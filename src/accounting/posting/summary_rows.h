@@ -18,7 +18,6 @@ std::vector<DocumentRow> invoice_summary_rows(const PostingSettings& settings, c
 std::vector<DocumentRow> internal_summary_rows(const PostingSettings& settings, const std::vector<DocumentRow>& rows);
 
 enum class SummaryTexts { invoice, internal };
-void name_summary_rows(std::vector<DocumentRow>& summary, Int application, const DocumentHeader& h,
-                       SummaryTexts names);
+void name_summary_rows(std::vector<DocumentRow>& summary, Int application, const DocumentHeader& h, SummaryTexts names);
 
 }  // namespace dilna

@@ -10,11 +10,10 @@ namespace dilna {
 class DataSession;
 
 // Tables of each class's write, reverted on failure when open in the session.
-inline constexpr std::string_view invoice_write_tables[] = {
-    "fi_hlav", "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav", "uc_radky", "fi_karty", "fi_zaloh", "zmeny"};
-inline constexpr std::string_view cash_write_tables[] = {
-    "fi_plat", "fi_plat_et", "fi_polo", "fi_fina", "fi_parov", "fi_hlav", "uc_hlav", "uc_radky", "fi_karty",
-    "fi_zaloh"};
+inline constexpr std::string_view invoice_write_tables[] = {"fi_hlav",  "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav",
+                                                            "uc_radky", "fi_karty", "fi_zaloh", "zmeny"};
+inline constexpr std::string_view cash_write_tables[] = {"fi_plat", "fi_plat_et", "fi_polo",  "fi_fina",  "fi_parov",
+                                                         "fi_hlav", "uc_hlav",    "uc_radky", "fi_karty", "fi_zaloh"};
 inline constexpr std::string_view internal_write_tables[] = {"uc_hlav", "uc_radky"};
 
 void end_write_transaction(DataSession& session, bool ok, std::span<const std::string_view> tables);

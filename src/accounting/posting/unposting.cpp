@@ -34,8 +34,8 @@ std::string now_text(const Context& ctx) { return ctx.clock.local_now().dmy(); }
 
 std::string invoice_log_line(const Context& ctx, const Row& h) {
   using namespace fi_hlav;
-  return "VYF;I;Odúčtování faktury;" + text::trim(h[cis_fak]) + ";" + now_text(ctx) + ";" + ctx.goTC.uzi_jmeno +
-         ";" + money_text(h[cast_sum]) + ";" + money_text(h[cast_dane]) + ";" + std::to_string(h[id_organ]) + ";" +
+  return "VYF;I;Odúčtování faktury;" + text::trim(h[cis_fak]) + ";" + now_text(ctx) + ";" + ctx.goTC.uzi_jmeno + ";" +
+         money_text(h[cast_sum]) + ";" + money_text(h[cast_dane]) + ";" + std::to_string(h[id_organ]) + ";" +
          text::trim(h[druh_fak]) + ";" + h[dat_pr_od].dmy() + ";" + h[dat_zd_pl].dmy();
 }
 
@@ -70,8 +70,8 @@ UnpostingOutcome unpost(const Context& ctx, LedgerTables& ledger, Table& headers
 void write_change_log(const Context& ctx, std::string_view line) {
   try {
     const DateTime now = ctx.clock.local_now();
-    const std::string name = "err_102_" + std::to_string(now.date().year()) +
-                             std::to_string(now.date().month()) + ".log";
+    const std::string name =
+        "err_102_" + std::to_string(now.date().year()) + std::to_string(now.date().month()) + ".log";
     const io::PathRoots roots{.drives = ctx.goTC.drives_folder.string(), .base = ctx.goTC.program_folder.string()};
     const std::string folder = io::real_path(ctx.goTC.cfn_root + "\\system\\102\\log", roots);
     io::make_folders(folder);

@@ -20,8 +20,8 @@ inline constexpr int vat_period_closed = 93;
 struct UnpostingOutcome {
   bool done = false;
   int code = 0;
-  std::string text;          // popischyby of a refusal
-  std::string log_line;      // the change-log line written
+  std::string text;      // popischyby of a refusal
+  std::string log_line;  // the change-log line written
 };
 
 // Un-posts the current invoice or cash document. `change_log` receives the line.

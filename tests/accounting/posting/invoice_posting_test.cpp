@@ -71,8 +71,7 @@ class InvoicePosting : public LedgerTest {
     row({"P", "602000", c(n("1000")), c(n("210")), 1, "343021", "21", "", "práce"});
     row({"P", "604000", c(n("500")), c(n("105")), 2, "343021", "21", "", "olej"});
     row({"N", "501000", c(n("300")), "0", 2, "", "", "132000", "olej"});
-    row({"U", "324000", c(sign > 0 ? "-200" : "200"), c(sign > 0 ? "-42" : "42"), 9, "343021", "21", "",
-         "záloha"});
+    row({"U", "324000", c(sign > 0 ? "-200" : "200"), c(sign > 0 ? "-42" : "42"), 9, "343021", "21", "", "záloha"});
   }
   PostingOutcome post(PostingInputs in = {}) {
     PostedDocument doc{table("fi_hlav"), header, table("fi_radky"), read_invoice_header(header), read_rows(rows)};
@@ -88,10 +87,10 @@ TEST_F(InvoicePosting, LineByLineGivesEveryRowItsLinesAndBalances) {
   PostingOutcome out = post();
   ASSERT_TRUE(out.posted());
   const std::vector<Line> expected{
-      {"M", "311000", dec("1815")},                                // receivable
-      {"D", "602000", dec("1000")}, {"D", "343021", dec("210")},   // labour and its VAT
-      {"D", "604000", dec("500")},  {"D", "343021", dec("105")},   // material and its VAT
-      {"M", "501000", dec("300")},  {"D", "121000", dec("300")},   // cost, credited to work in progress
+      {"M", "311000", dec("1815")},                               // receivable
+      {"D", "602000", dec("1000")}, {"D", "343021", dec("210")},  // labour and its VAT
+      {"D", "604000", dec("500")},  {"D", "343021", dec("105")},  // material and its VAT
+      {"M", "501000", dec("300")},  {"D", "121000", dec("300")},  // cost, credited to work in progress
       {"D", "311000", dec("242")},  {"M", "324000", dec("200")}, {"M", "343021", dec("42")},  // deposit
   };
   EXPECT_EQ(lines_of(out.journal), expected);

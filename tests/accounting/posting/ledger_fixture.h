@@ -28,16 +28,27 @@ class LedgerTest : public ::testing::Test {
     host.tc.uzi_jmeno = "Novák";
     host.tc.uzi_id = 7;
     const OpenOptions buffered{.buffering = Buffering::table_optimistic};
-    for (const TableDef* def : {&uc_hlav::table, &uc_radky::table, &fi_hlav::table, &fi_radky::table,
-                                &fi_plat::table, &fi_polo::table})
+    for (const TableDef* def :
+         {&uc_hlav::table, &uc_radky::table, &fi_hlav::table, &fi_radky::table, &fi_plat::table, &fi_polo::table})
       session->create(host.folder.path() / std::string(def->name), *def, buffered);
     for (const TableDef* def : {&uc_osno::table, &stav_sys::table, &ci_polo::table, &uc_nast::table})
       session->create(host.folder.path() / std::string(def->name), *def);
-    for (auto [number, saldo, currency] : std::vector<std::tuple<const char*, const char*, const char*>>{
-             {"311000", "S", ""}, {"311100", "S", "EUR"}, {"602000", "", ""}, {"604000", "", ""},
-             {"343021", "", ""}, {"501000", "", ""}, {"132000", "", ""}, {"121000", "", ""},
-             {"324000", "S", ""}, {"211000", "", ""}, {"211100", "", "EUR"}, {"518000", "", ""},
-             {"640000", "", ""}, {"540000", "", ""}, {"602100", "", "EUR"}})
+    for (auto [number, saldo, currency] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{{"311000", "S", ""},
+                                                                        {"311100", "S", "EUR"},
+                                                                        {"602000", "", ""},
+                                                                        {"604000", "", ""},
+                                                                        {"343021", "", ""},
+                                                                        {"501000", "", ""},
+                                                                        {"132000", "", ""},
+                                                                        {"121000", "", ""},
+                                                                        {"324000", "S", ""},
+                                                                        {"211000", "", ""},
+                                                                        {"211100", "", "EUR"},
+                                                                        {"518000", "", ""},
+                                                                        {"640000", "", ""},
+                                                                        {"540000", "", ""},
+                                                                        {"602100", "", "EUR"}})
       chart(number, saldo, currency);
     code(1, "1");
     code(2, "100");
