@@ -22,9 +22,10 @@ inline constexpr Field<Text> text{"text", 70};          // description
 inline constexpr Field<Int> id_organ{"id_organ", 11};   // customer id
 inline constexpr Field<Text> uzav_dph{"uzav_dph", 10};  // VAT-closing mark; posting is fixed while set
 inline constexpr Tag CIS_DOK{"CIS_DOK", cis_dok};
+inline constexpr Tag PRVD_SS{"PRVD_SS", as_text(id_prv_d), subsystem};  // the journals of a document
 inline constexpr FieldInfo fields[] = {id_uct,  dat_ucto, subsystem, id_prv_d, cis_dok, vin_kod,  spz_kod,
                                        uctoval, uzi_id,   uzi_dat,   datum,    text,    id_organ, uzav_dph};
-inline constexpr Tag tags[] = {CIS_DOK};
+inline constexpr Tag tags[] = {CIS_DOK, PRVD_SS};
 inline constexpr TableDef table{"uc_hlav", fields, tags, "id_uct"};
 }  // namespace uc_hlav
 

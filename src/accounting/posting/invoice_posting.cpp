@@ -1,0 +1,205 @@
+// The journal of an issued invoice, line by line or summarised. Both forms write the same
+// lines from rows; the summarised form first merges like rows into summary rows, and differs
+// in the pairing symbols, job orders and VAT lines as noted where it does.
+#include <algorithm>
+
+#include "accounting/posting/posting.h"
+#include "accounting/posting/summary_rows.h"
+#include "base/text.h"
+#include "schema/invoices.h"
+
+namespace dilna {
+
+namespace {
+
+struct InvoiceLines {
+  const PostingBooks& books;
+  const DocumentHeader& h;
+  const PostingInputs& in;
+  bool summarised;
+  Journal& j;
+
+  bool header_open_item() const { return books.chart.open_item(h.ucet); }
+
+  void add(LedgerLine line, bool with_currency = true) {
+    if (with_currency && !h.mena.empty() && books.chart.in_currency(line.ucet))
+      line.currency = LineCurrency{h.mena, h.kurz, h.jednotka, in_currency(line.castka, h.kurz, h.jednotka)};
+    j.lines.push_back(std::move(line));
+  }
+
+  // Fields a row's line takes: text, reference, VAT code and dates, vehicle.
+  LedgerLine of_row(const DocumentRow& r, Side side, const Decimal& amount, const std::string& account) const {
+    LedgerLine l{.strana = side,
+                 .castka = amount,
+                 .ucet = account,
+                 .text = r.pol_text,
+                 .zavod = r.zavod,
+                 .stredisko = r.stredisko,
+                 .zakazka = r.zakazka,
+                 .kalkul_vz = r.kalkul_vz,
+                 .por_ext_dok = r.id_radek,
+                 .por_na_dok = r.cis_radku,
+                 .dph_kod = r.dph_kod,
+                 .duzp_dat = h.dat_zd_pl,
+                 .parov_sym = r.parov_sym,
+                 .v_id = r.v_id};
+    if (!r.dph_kod.empty()) l.dph_dat = h.dat_dane;
+    return l;
+  }
+
+  void receivable() {
+    LedgerLine l{.strana = Side::debit,
+                 .castka = h.cast_cel + h.cast_dane,
+                 .ucet = h.ucet,
+                 .text = "VYFA č.: " + h.number,
+                 .zavod = h.zavod,
+                 .stredisko = h.stredisko,
+                 .parov_sym = h.number,
+                 .v_id = in.id_vozu};
+    const bool supplier = header_open_item() && !in.dod_faktura.empty() && books.settings.on(22);
+    if (supplier) l.parov_sym = in.dod_faktura;
+    if (summarised) {
+      l.zakazka = h.zakazka;
+      if (!header_open_item()) l.parov_sym.clear();
+    }
+    if (!h.mena.empty() && books.chart.in_currency(l.ucet))
+      l.currency = LineCurrency{h.mena, h.kurz, h.jednotka, h.cast_kc_z};
+    j.lines.push_back(std::move(l));
+  }
+
+  // The summarised form pairs a VAT line only on an open-item VAT account.
+  std::string vat_pairing(const DocumentRow& r) const {
+    if (!summarised) return r.parov_sym;
+    if (!books.chart.open_item(r.ucet_dph)) return {};
+    return r.parov_sym.empty() ? h.number : r.parov_sym;
+  }
+
+  void deposit(const DocumentRow& r) {
+    if (r.cast_b_d == Decimal()) return;
+    LedgerLine receivable_side{.strana = Side::credit,
+                               .castka = -r.cast_kc,
+                               .ucet = h.ucet,
+                               .text = r.pol_text,
+                               .zavod = h.zavod,
+                               .stredisko = h.stredisko,
+                               .zakazka = h.zakazka,
+                               .parov_sym = r.parov_sym,
+                               .v_id = r.v_id};
+    if (summarised) receivable_side.parov_sym = header_open_item() ? h.number : std::string();
+    add(receivable_side);
+    LedgerLine account = of_row(r, Side::debit, -r.cast_b_d, r.ucet_pol);
+    account.zavod = h.zavod;
+    account.stredisko = h.stredisko;
+    if (summarised) {
+      account.zakazka = h.zakazka;
+      account.parov_dat = r.parov_dat;
+    }
+    add(account);
+    if (summarised ? r.dph_kod.empty() : r.ucet_dph.empty()) return;
+    LedgerLine vat = of_row(r, Side::debit, -r.cast_dph, r.ucet_dph);
+    vat.zavod = h.zavod;
+    vat.stredisko = h.stredisko;
+    vat.dan_zakl = -r.cast_b_d;
+    vat.dph_dat = h.dat_dane;
+    vat.parov_sym = vat_pairing(r);
+    add(vat);
+  }
+
+  std::string counter_account(const DocumentRow& r) const {
+    return credits_counter_account(books.settings, r.id_apl, r.druh_rad) ? r.ucet_pom : books.settings.ob_roz_vyr;
+  }
+
+  void cost(const DocumentRow& r) {
+    if (r.cast_b_d == Decimal()) return;
+    LedgerLine debit = of_row(r, Side::debit, r.cast_b_d, r.ucet_pol);
+    debit.parov_dat = r.parov_dat;
+    add(debit);
+    LedgerLine stock = of_row(r, Side::credit, r.cast_b_d, counter_account(r));
+    stock.kalkul_vz.clear();
+    stock.por_ext_dok = stock.por_na_dok = 0;
+    if (summarised && books.chart.open_item(stock.ucet) && r.parov_sym.empty())
+      stock.parov_sym = !r.zakazka.empty() ? r.zakazka : !r.kalkul_vz.empty() ? r.kalkul_vz : h.number;
+    add(stock);
+  }
+
+  void revenue(const DocumentRow& r) {
+    if (r.cast_b_d == Decimal()) return;
+    LedgerLine credit = of_row(r, Side::credit, r.cast_b_d, r.ucet_pol);
+    credit.parov_dat = r.parov_dat;
+    add(credit);
+    if (r.druh_radku != row_kind::internal_order) return;
+    LedgerLine order = credit;
+    order.strana = Side::debit;
+    order.ucet = r.ucet_pom;
+    order.currency.reset();
+    if (h.typ_fak == "I") {
+      order.zavod = h.zavod;
+      order.stredisko = h.stredisko;
+    }
+    add(order, summarised);  // only the summarised form gives it currency columns
+  }
+
+  void vat(const DocumentRow& r) {
+    if (summarised ? r.dph_kod.empty() : r.ucet_dph.empty()) return;
+    LedgerLine l = of_row(r, Side::credit, r.cast_dph, r.ucet_dph);
+    l.kalkul_vz.clear();
+    l.dan_zakl = r.cast_b_d;
+    l.dph_dat = h.dat_dane;
+    l.parov_sym = vat_pairing(r);
+    add(l);
+  }
+
+  void row(const DocumentRow& r) {
+    const std::string& kind = r.druh_radku;
+    if (kind == row_kind::deposit) return deposit(r);
+    if (kind == row_kind::cost) {
+      cost(r);
+    } else if (kind == row_kind::item || kind == row_kind::total_rounding || kind == row_kind::vat_rounding ||
+               kind == "C" || kind == row_kind::internal_order) {
+      revenue(r);
+    }
+    vat(r);
+  }
+};
+
+// The invoice's application for the summary texts: that of its first row by row id that has one.
+Int invoice_application(std::vector<DocumentRow> rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.id_radek < b.id_radek; });
+  for (const DocumentRow& r : rows)
+    if (r.id_apl > 0) return r.id_apl;
+  return 0;
+}
+
+}  // namespace
+
+Journal invoice_journal(const PostingBooks& books, const DocumentHeader& h, const std::vector<DocumentRow>& rows,
+                        const PostingInputs& in, bool summarised, const JournalAuthor& author) {
+  Journal j;
+  j.line_month = posting_month(h.dat_ucto);
+  j.document = {.dat_ucto = j.line_month,
+                .subsystem = "VYF",
+                .id_prv_d = h.id,
+                .cis_dok = h.number,
+                .vin_kod = h.vin_kod,
+                .spz_kod = h.spz_kod,
+                .uctoval = author.name,
+                .uzi_id = author.id,
+                .uzi_dat = author.when,
+                .datum = h.tax_document() ? h.dat_zd_pl : h.dat_pr_od,
+                .text = h.naz_organ1,
+                .id_organ = h.id_organ};
+  j.evc_dok = h.evc;
+  if (rows.empty()) return j;
+  InvoiceLines lines{books, h, in, summarised, j};
+  lines.receivable();
+  if (!summarised) {
+    for (const DocumentRow& r : rows) lines.row(r);
+    return j;
+  }
+  std::vector<DocumentRow> summary = invoice_summary_rows(books.settings, rows);
+  name_summary_rows(summary, invoice_application(rows), h, SummaryTexts::invoice);
+  for (const DocumentRow& r : summary) lines.row(r);
+  return j;
+}
+
+}  // namespace dilna

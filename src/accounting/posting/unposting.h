@@ -1,0 +1,34 @@
+#pragma once
+// Un-posting (oduct): the journal documents of a document and their lines are deleted from
+// the buffers and its posted flag cleared, unless a journal lies in a closed VAT period.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "accounting/posting/journal.h"
+#include "accounting/posting/posted_document.h"
+
+namespace dilna {
+
+struct Context;
+
+namespace unposting_refusal {
+inline constexpr int vat_period_closed = 93;
+}
+
+struct UnpostingOutcome {
+  bool done = false;
+  int code = 0;
+  std::string text;      // popischyby of a refusal
+  std::string log_line;  // the change-log line written
+};
+
+// Un-posts the current invoice or cash document. `change_log` receives the line.
+UnpostingOutcome unpost(const Context& ctx, LedgerTables& ledger, Table& headers, Row& header,
+                        const std::function<void(std::string_view)>& change_log);
+
+// Appends a line to the monthly change log below the host's root folder; errors are swallowed.
+void write_change_log(const Context& ctx, std::string_view line);
+
+}  // namespace dilna
