@@ -2,11 +2,11 @@
 // programs in it.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "base/error.h"
 #include "devhost/cards.h"
@@ -42,15 +42,14 @@ void init(const fs::path& target) {
   if (fs::exists(target) && !empty_folder(target))
     throw Refusal{"Složka není prázdná, instalaci do ní nelze založit: " + target.string()};
   const fs::path absolute = fs::absolute(target).lexically_normal();
-  const fs::path staging = absolute.parent_path() / ("." + absolute.filename().string() + ".init-" +
-                                                     std::to_string(::getpid()));
+  const fs::path staging =
+      absolute.parent_path() / ("." + absolute.filename().string() + ".init-" + std::to_string(::getpid()));
   if (!fs::is_directory(absolute.parent_path()))
     throw Refusal{"Nadřazená složka neexistuje: " + absolute.parent_path().string()};
   try {
     const devhost::InstallationLayout layout{staging};
     fs::create_directories(layout.program_folder());
     fs::create_directories(layout.distributor_folder());
-    fs::create_directories(layout.accounting_folder());
     {
       auto installation = Installation::create(staging);
       Connections connections;

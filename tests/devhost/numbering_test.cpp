@@ -4,7 +4,7 @@
 
 #include "devhost/cards.h"
 #include "devhost/sample_company.h"
-#include "support/test_host.h"
+#include "support/sample_installation.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
 #include "tables/installation.h"
@@ -15,15 +15,8 @@ namespace {
 using devhost::ScriptedNumber;
 namespace series = devhost::sample_series;
 
-class SampleInstallation : public ::testing::Test {
+class SampleNumbering : public ::testing::Test, protected testing::SampleInstallation {
  protected:
-  static std::shared_ptr<Installation> sample(const devhost::InstallationLayout& layout) {
-    auto installation = Installation::create(layout.root);
-    Connections c;
-    DataSession s(c);
-    devhost::build_sample_installation(s, layout);
-    return installation;
-  }
   std::string take(DocumentNumbering& numbering, Int series_id) {
     NumberResult r;
     numbering.NoveCislo(series_id, number_request::take, Date::ymd(2024, 3, 15), r);
@@ -31,15 +24,10 @@ class SampleInstallation : public ::testing::Test {
     return r.cCisloDokladu;
   }
 
-  testing::TestHost host;
-  devhost::InstallationLayout layout{host.folder.path() / "inst"};
-  std::shared_ptr<Installation> installation = sample(layout);
-  Connections connections;
-  DataSession session{connections};
   devhost::SeriesNumbering service{installation, layout, host.clock};
 };
 
-TEST_F(SampleInstallation, ConfirmedNumbersFollowWithoutGaps) {
+TEST_F(SampleNumbering, ConfirmedNumbersFollowWithoutGaps) {
   auto numbering = service.DoklRady_Cislovac(session);
   EXPECT_EQ(take(*numbering, series::invoices), "FV2400001");
   EXPECT_EQ(take(*numbering, series::invoices), "FV2400002");
@@ -48,7 +36,7 @@ TEST_F(SampleInstallation, ConfirmedNumbersFollowWithoutGaps) {
   EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::invoices), "FV2400003");
 }
 
-TEST_F(SampleInstallation, UnconfirmedAndRolledBackNumbersAreHandedOutAgain) {
+TEST_F(SampleNumbering, UnconfirmedAndRolledBackNumbersAreHandedOutAgain) {
   EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::cash), "PP2400001");
   connections.begin();
   {
@@ -60,7 +48,7 @@ TEST_F(SampleInstallation, UnconfirmedAndRolledBackNumbersAreHandedOutAgain) {
   EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::cash), "PP2400001");
 }
 
-TEST_F(SampleInstallation, JobOrderNumberIsConsumedAtOnceAndATestTakesNothing) {
+TEST_F(SampleNumbering, JobOrderNumberIsConsumedAtOnceAndATestTakesNothing) {
   NumberResult r;
   service.DoklRady_Cislovac(session)->CisloDokladu(series::job_orders, number_request::test, r);
   EXPECT_EQ(r.cCisloDokladu, "Z000001");
@@ -70,7 +58,7 @@ TEST_F(SampleInstallation, JobOrderNumberIsConsumedAtOnceAndATestTakesNothing) {
   EXPECT_EQ(r.cCisloDokladu, "Z000002");
 }
 
-TEST_F(SampleInstallation, ScriptedRetryDuplicateAndFailure) {
+TEST_F(SampleNumbering, ScriptedRetryDuplicateAndFailure) {
   auto numbering = service.DoklRady_Cislovac(session);
   EXPECT_EQ(take(*numbering, series::invoices), "FV2400001");
   service.script().push({ScriptedNumber::Kind::retry});
@@ -87,7 +75,7 @@ TEST_F(SampleInstallation, ScriptedRetryDuplicateAndFailure) {
   EXPECT_EQ(r.iVysledek, 0);
 }
 
-TEST_F(SampleInstallation, CardsComeFromTheTables) {
+TEST_F(SampleNumbering, CardsComeFromTheTables) {
   devhost::TableCards cards(session, layout);
   CustomerCard person = cards.Zakaznik_Karta(devhost::sample_customer::natural_person, 2, 1);
   EXPECT_EQ(person.z_pf, legal_form_natural_person);
