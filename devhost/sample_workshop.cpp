@@ -38,9 +38,8 @@ void vehicles(Table& cards, Table& records) {
        "Transporter T6", "DAAB", 1968, "nafta", "bílá", Date::ymd(2019, 2, 20), 131456, Date::ymd(2025, 3, 1)},
       {sample_vehicle::i30, sample_customer::natural_person, 0, 22, "TMAH351UMKJ740512", "4S6 7702", "Hyundai",
        "i30 kombi", "G4LD", 1353, "benzin", "modrá", Date::ymd(2019, 9, 3), 62900, Date::ymd(2025, 10, 14)},
-      {sample_vehicle::superb, sample_customer::leasing, sample_customer::company, 23, "TMBJJ9NP7M7044813",
-       "9B2 1174", "Škoda", "Superb", "DTUA", 1968, "nafta", "černá", Date::ymd(2021, 1, 18), 87340,
-       Date::ymd(2025, 1, 20)},
+      {sample_vehicle::superb, sample_customer::leasing, sample_customer::company, 23, "TMBJJ9NP7M7044813", "9B2 1174",
+       "Škoda", "Superb", "DTUA", 1968, "nafta", "černá", Date::ymd(2021, 1, 18), 87340, Date::ymd(2025, 1, 20)},
   };
   for (const Vehicle& x : list) {
     Row r = cards.append();
@@ -183,7 +182,8 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
   orders.set(o, aozak::atypv, "Octavia Combi");
   orders.set(o, aozak::adatpro, Date::ymd(2018, 4, 11));
 
-  for (const char* line : {"Pravidelný servis po 15 000 km: výměna oleje a filtrů.", "Kontrola brzd, zákazník hlásí pískání vpředu."}) {
+  for (const char* line :
+       {"Pravidelný servis po 15 000 km: výměna oleje a filtrů.", "Kontrola brzd, zákazník hlásí pískání vpředu."}) {
     Row t = texts.append();
     texts.set(t, aotext::czak, sample_order);
     texts.set(t, aotext::typ_textu, Int{1});
