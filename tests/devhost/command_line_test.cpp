@@ -1,6 +1,6 @@
 // dilna-host as its users meet it: the built command, run as a child process.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 

@@ -1,6 +1,14 @@
 #include "devhost/numbering.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include "devhost/cards.h"
 #include "devhost/sample_company.h"
@@ -92,6 +100,113 @@ TEST_F(SampleNumbering, CardsComeFromTheTables) {
   EXPECT_EQ(company->account().iban, "CZ6501000000194411220033");
   EXPECT_TRUE(cards.Firma_Karta(2, 2));
   EXPECT_FALSE(cards.Firma_Karta(2, 77));
+}
+
+// Numbers taken in another process of the same installation, as another station takes them.
+class Station {
+ public:
+  explicit Station(const devhost::InstallationLayout& layout)
+      : installation_(Installation::at(layout.root)), service_(installation_, layout, clock_) {}
+  NumberResult take(Int series_id) {
+    NumberResult r;
+    numbering_ = service_.DoklRady_Cislovac(session_);
+    numbering_->NoveCislo(series_id, number_request::take, Date::ymd(2024, 3, 15), r);
+    return r;
+  }
+  // Confirms inside a transaction of its own, as a document writer does.
+  bool confirm() {
+    connections_.begin();
+    bool stored = numbering_->ulozcisla();
+    connections_.end();
+    numbering_.reset();
+    return stored;
+  }
+
+ private:
+  devhost::FakeClock clock_{DateTime(Date::ymd(2024, 3, 15), 9 * 3600)};
+  std::shared_ptr<Installation> installation_;
+  Connections connections_;
+  DataSession session_{connections_};
+  devhost::SeriesNumbering service_;
+  std::unique_ptr<DocumentNumbering> numbering_;
+};
+
+// Two stations take and confirm numbers of one series at once: every number once, no gaps.
+TEST_F(SampleNumbering, TwoProcessesTakeUniqueGaplessNumbers) {
+  constexpr int per_station = 25;
+  struct Child {
+    pid_t pid;
+    int pipe;
+  };
+  std::vector<Child> children;
+  for (int c = 0; c < 2; ++c) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      int status = 0;
+      try {
+        Station station(layout);
+        for (int i = 0; i < per_station; ++i) {
+          NumberResult r = station.take(series::invoices);
+          if (!r.ok() || !station.confirm()) status = 2;
+          std::string line = r.cCisloDokladu + "\n";
+          if (::write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) status = 3;
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "station: %s\n", e.what());
+        status = 4;
+      }
+      ::_exit(status);
+    }
+    ::close(fds[1]);
+    children.push_back({pid, fds[0]});
+  }
+  std::multiset<std::string> numbers;
+  for (const Child& child : children) {
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(child.pipe, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(child.pipe);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      numbers.insert(text.substr(start, end - start));
+  }
+  std::multiset<std::string> expected;
+  for (int n = 1; n <= 2 * per_station; ++n) expected.insert(fmt::format("FV24{:05}", n));
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::invoices), fmt::format("FV24{:05}", 2 * per_station + 1));
+}
+
+// A station killed while it holds an unconfirmed number blocks nobody, and the number is
+// handed out again.
+TEST_F(SampleNumbering, AKilledProcessLeavesNoLockAndItsNumberIsHandedOutAgain) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    Station station(layout);
+    NumberResult r = station.take(series::cash);
+    char c = r.cCisloDokladu == "PP2400001" ? 1 : 0;
+    (void)!::write(ready[1], &c, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 1);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  auto numbering = service.DoklRady_Cislovac(session);
+  EXPECT_EQ(take(*numbering, series::cash), "PP2400001");
+  connections.begin();
+  EXPECT_TRUE(numbering->ulozcisla());
+  connections.end();
 }
 
 }  // namespace
