@@ -16,7 +16,7 @@ inline constexpr Field<bool> rocni{"rocni"};  // numbered anew each year, the ye
 inline constexpr Tag ID_RADY{"ID_RADY", id_rady};
 inline constexpr FieldInfo fields[] = {id_rady, kod, nazev, predpona, delka, rocni};
 inline constexpr Tag tags[] = {ID_RADY};
-inline constexpr TableDef table{"doklrady", fields, tags};
+inline constexpr TableDef table{"doklrady", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace doklrady
 
 // The last confirmed running number of each series and year (year 0 for a series that
@@ -28,7 +28,7 @@ inline constexpr Field<Int> posledni{"posledni", 11};
 inline constexpr Tag RADA_ROK{"RADA_ROK", id_rady, rok};
 inline constexpr FieldInfo fields[] = {id_rady, rok, posledni};
 inline constexpr Tag tags[] = {RADA_ROK};
-inline constexpr TableDef table{"doklcit", fields, tags};
+inline constexpr TableDef table{"doklcit", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace doklcit
 
 // Language texts.
@@ -38,7 +38,7 @@ inline constexpr Field<Text> text{"text"};
 inline constexpr Tag KLIC{"KLIC", klic};
 inline constexpr FieldInfo fields[] = {klic, text};
 inline constexpr Tag tags[] = {KLIC};
-inline constexpr TableDef table{"texty", fields, tags};
+inline constexpr TableDef table{"texty", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace texty
 
 // Customers.
@@ -53,7 +53,7 @@ inline constexpr Field<Int> z_hkoid{"z_hkoid", 11};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
 inline constexpr FieldInfo fields[] = {z_id, z_ico, z_dic, z_fic, z_pf, z_hucid, z_hkoid};
 inline constexpr Tag tags[] = {Z_ID};
-inline constexpr TableDef table{"zakaznik", fields, tags};
+inline constexpr TableDef table{"zakaznik", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace zakaznik
 
 // Addresses of customers and of the company's main seat and branches (owner kind "Z" or "F").
@@ -72,7 +72,7 @@ inline constexpr Tag VLASTNIK{"VLASTNIK", vlastnik, id_vlast, typ};
 inline constexpr FieldInfo fields[] = {vlastnik,  id_vlast,  typ,    za_firma1, za_firma2,
                                        za_ulice1, za_ulice2, za_psc, za_misto,  za_stat};
 inline constexpr Tag tags[] = {VLASTNIK};
-inline constexpr TableDef table{"adresy", fields, tags};
+inline constexpr TableDef table{"adresy", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace adresy
 
 // Contact persons of customers.
@@ -88,7 +88,7 @@ inline constexpr Field<Text> zk_oslov{"zk_oslov", 40};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
 inline constexpr FieldInfo fields[] = {zk_id, z_id, zk_titul1, zk_jmeno1, zk_jmeno2, zk_prijmeni, zk_titul2, zk_oslov};
 inline constexpr Tag tags[] = {Z_ID};
-inline constexpr TableDef table{"osoby", fields, tags};
+inline constexpr TableDef table{"osoby", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace osoby
 
 // Bank accounts of customers and of the company (owner kind "Z" or "F"), in card order.
@@ -108,7 +108,7 @@ inline constexpr Tag VLASTNIK{"VLASTNIK", vlastnik, id_vlast, id_uctu};
 inline constexpr FieldInfo fields[] = {vlastnik, id_vlast, id_uctu, akz,   predc, cislo,
                                        bkod,     bnazev,   nazev,   swift, iban};
 inline constexpr Tag tags[] = {VLASTNIK};
-inline constexpr TableDef table{"ucty", fields, tags};
+inline constexpr TableDef table{"ucty", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace ucty
 
 // Telephone and e-mail connections (owner kind "Z" or "F"; kind 10 telephone, 30 mobile,
@@ -122,7 +122,7 @@ inline constexpr Field<Text> zs_spoj{"zs_spoj", 60};
 inline constexpr Tag VLASTNIK{"VLASTNIK", vlastnik, id_vlast, poradi};
 inline constexpr FieldInfo fields[] = {vlastnik, id_vlast, poradi, druh, zs_spoj};
 inline constexpr Tag tags[] = {VLASTNIK};
-inline constexpr TableDef table{"spoje", fields, tags};
+inline constexpr TableDef table{"spoje", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace spoje
 
 // The company (f_nadr 0) and its branches (f_nadr the company's f_id).
@@ -135,7 +135,7 @@ inline constexpr Field<Text> f_dic{"f_dic", 14};
 inline constexpr Tag F_ID{"F_ID", f_id};
 inline constexpr FieldInfo fields[] = {f_id, f_nadr, f_nazev, f_ico, f_dic};
 inline constexpr Tag tags[] = {F_ID};
-inline constexpr TableDef table{"firmy", fields, tags};
+inline constexpr TableDef table{"firmy", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace firmy
 
 // Owner kinds of addresses, accounts and connections.

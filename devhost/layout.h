@@ -17,10 +17,10 @@ struct InstallationLayout {
   std::filesystem::path accounting_folder() const { return company_folder() / "nuvelw" / "nuvel"; }
   std::filesystem::path error_log() const { return root / "chyby.log"; }
 
-  // The host's own tables: series, texts, customers, the company.
+  // The host's own tables (series, texts, customers, the company) in the system folder. The
+  // module's tables are found through their homes (host/table_homes.h).
   std::filesystem::path host_table(const TableDef& table) const { return system_folder() / table.name; }
   std::filesystem::path accounting_table(const TableDef& table) const { return accounting_folder() / table.name; }
-  std::filesystem::path company_table(const TableDef& table) const { return company_folder() / table.name; }
 };
 
 }  // namespace dilna::devhost

@@ -50,7 +50,6 @@ void init(const fs::path& target) {
     const devhost::InstallationLayout layout{staging};
     fs::create_directories(layout.program_folder());
     fs::create_directories(layout.distributor_folder());
-    fs::create_directories(layout.accounting_folder());
     {
       auto installation = Installation::create(staging);
       Connections connections;

@@ -8,6 +8,8 @@
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
 #include "devhost/sample_settings.h"
+#include "devhost/sample_workshop.h"
+#include "host/table_homes.h"
 #include "schema/all.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -254,8 +256,11 @@ void customers(DataSession& session, const InstallationLayout& layout) {
 }  // namespace
 
 void build_sample_installation(DataSession& session, const InstallationLayout& layout) {
+  TechnicalContext tc;
+  fill_sample_context(tc, layout);
   for (const TableDef& def : schema::stored_tables)
-    session.create(layout.accounting_table(def), def, {.alias = "i_" + std::string(def.name)});
+    session.create(table_path(tc, def), def, {.alias = "i_" + std::string(def.name)});
+  build_sample_workshop(session, tc);
   chart_of_accounts(session.table("i_uc_osno"));
   code_lists(session.table("i_ci_polo"));
   accounting_settings(session.table("i_uc_nast"));
@@ -273,7 +278,7 @@ void fill_sample_context(TechnicalContext& tc, const InstallationLayout& layout)
   tc.program_folder = layout.program_folder();
   tc.drives_folder = layout.root / "drives";
   tc.cfn_root = layout.root.string() + "/";
-  tc.cfn_dataroot = (layout.root / "data").string() + "/";
+  tc.cfn_dataroot = layout.data_root().string() + "/";
   tc.cfn_tcdata = layout.company_folder().string() + "/";
   tc.cfn_systemroot = layout.system_folder().string() + "/";
   tc.cfn_dblsystemroot = layout.system_folder().string() + "/";

@@ -41,22 +41,24 @@ void build_sample_settings(DataSession& session, const InstallationLayout& layou
   add(create(session, layout.system_folder() / "service/identtc", identtc::table),
       {{"ico", Text("28456712")}, {"worksid", Text("0421")}, {"cebia", true}});
 
-  Table& currencies = create(session, data / "free/csmeny_f", csmeny_f::table);
-  add(currencies, {{"me_kod", Text("CZK")},
-                   {"me_symbol", Text("Kč")},
-                   {"me_nazev", Text("Česká koruna")},
-                   {"me_ord", Int{1}},
-                   {"me_jedn", Int{1}}});
-  add(currencies, {{"me_kod", Text("USD")},
-                   {"me_symbol", Text("$")},
-                   {"me_nazev", Text("Americký dolar")},
-                   {"me_ord", Int{3}},
-                   {"me_jedn", Int{1}}});
-  add(currencies, {{"me_kod", Text("EUR")},
-                   {"me_symbol", Text("€")},
-                   {"me_nazev", Text("Euro")},
-                   {"me_ord", Int{2}},
-                   {"me_jedn", Int{1}}});
+  // The data root's list serves the application object, the company's the accounting.
+  for (Table* currencies : {&create(session, data / "free/csmeny_f", csmeny_f::table), &session.table("i_csmeny_f")}) {
+    add(*currencies, {{"me_kod", Text("CZK")},
+                      {"me_symbol", Text("Kč")},
+                      {"me_nazev", Text("Česká koruna")},
+                      {"me_ord", Int{1}},
+                      {"me_jedn", Int{1}}});
+    add(*currencies, {{"me_kod", Text("USD")},
+                      {"me_symbol", Text("$")},
+                      {"me_nazev", Text("Americký dolar")},
+                      {"me_ord", Int{3}},
+                      {"me_jedn", Int{1}}});
+    add(*currencies, {{"me_kod", Text("EUR")},
+                      {"me_symbol", Text("€")},
+                      {"me_nazev", Text("Euro")},
+                      {"me_ord", Int{2}},
+                      {"me_jedn", Int{1}}});
+  }
 
   Table& operations = create(session, data / "servis/ciselnik/tr_oper", tr_oper::table);
   add(operations, {{"oper_id", Int{1}},
@@ -76,12 +78,6 @@ void build_sample_settings(DataSession& session, const InstallationLayout& layou
   add(defaults, {{"ds_typ", Int{1}}, {"property", Text("o_dluhuzav")}, {"value", Text("1")}});
   add(defaults, {{"ds_typ", Int{1}}, {"property", Text("o_nastav")}, {"value", Text(".T.")}, {"bit", Text("0")}});
   add(defaults, {{"ds_typ", Int{1}}, {"property", Text("o_nastav")}, {"value", Text("1")}, {"bit", Text("4")}});
-
-  Table& warehouses = create(session, data / "sklady/sklady", sklady::table);
-  add(warehouses, {{"sklad_id", Int{1}}, {"znacka_id", Int{16}}, {"jwsklm", Text("CZ016-0421")}});
-  add(warehouses, {{"sklad_id", Int{2}}, {"znacka_id", Int{400}}, {"jwsklm", Text("4000421")}});
-
-  create(session, data / "servis/ciselnik/zzcis", zzcis::table);
 }
 
 void fill_sample_brands(TechnicalContext& tc) {

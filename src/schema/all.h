@@ -11,7 +11,11 @@
 #include "schema/job_orders.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
+#include "schema/record_ids.h"
 #include "schema/stock.h"
+#include "schema/support_log.h"
+#include "schema/vehicles.h"
+#include "schema/warehouses.h"
 
 namespace dilna::schema {
 
@@ -21,7 +25,8 @@ inline constexpr std::array stored_tables = {
     fi_zaloh::table, uc_hlav::table,  uc_radky::table, uc_osno::table,    stav_sys::table, uc_nast::table,
     zmeny::table,    id_nuvel::table, ci_polo::table,  polozky::table,    csmeny_f::table, fi_plat_et::table,
     aozak::table,    _aozak::table,   vzk::table,      zak_values::table, aopozice::table, _aopozic::table,
-    aotext::table,   _aotext::table,  skarty::table,   _skarty::table,    fleet::table,
+    aotext::table,   _aotext::table,  skarty::table,   _skarty::table,    fleet::table,    sklady::table,
+    skdoda::table,   vozid_ev::table, vozid_ad::table, zzcis::table,      podpory::table,
 };
 
 // Work cursors with a fixed layout, for tests and for creating them.

@@ -1,6 +1,7 @@
 #pragma once
 // Cash documents: headers, rows, their archive twins and fiscal hand-over copies, the running
 // balance of the cash desks and the bank accounts behind them.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -74,7 +75,7 @@ inline constexpr FieldInfo fields[] = {
     ico,        dic,        naz_1,       naz_2,      ulice1,    ulice2,    psc,        misto,      stat,
     fyz_osoba,  externi,    stornovany,  zauctovano, fiskal,    guid,      uzi_id,     uzi_dat,    zavod};
 inline constexpr Tag tags[] = {ID_DOKLAD, CIS_DOKLAD, SS_UC_D_CI};
-inline constexpr TableDef table{"fi_plat", fields, tags, "id_radek"};
+inline constexpr TableDef table{"fi_plat", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_plat
 
 // Cash-document rows; like-named fields mean what they mean in fi_radky.
@@ -127,19 +128,19 @@ inline constexpr FieldInfo fields[] = {
     zavod,    stredisko, zakazka,   kalkul_vz, druh_rad,  id_apl,     kurz,     sklad,     id_poloz_skl, v_id,
     id_ukol,  vin_kod,   spz_kod,   dat_zd_pl, evc_dok,   parov_sym,  parov_dat};
 inline constexpr Tag tags[] = {ID_FAK, FA_SS_RAD, KAL_ID_FAK};
-inline constexpr TableDef table{"fi_polo", fields, tags, "id_radek"};
+inline constexpr TableDef table{"fi_polo", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_polo
 
 // Archive twins, read only: documents no longer in fi_plat and fi_polo.
 namespace afi_plat {
 using namespace fi_plat;
-inline constexpr TableDef table{"afi_plat", fi_plat::fields, fi_plat::tags, "id_radek"};
+inline constexpr TableDef table{"afi_plat", fi_plat::fields, fi_plat::tags, "id_radek", home::accounting};
 }  // namespace afi_plat
 
 namespace afi_polo {
 using namespace fi_polo;
 inline constexpr Tag tags[] = {fi_polo::KAL_ID_FAK};
-inline constexpr TableDef table{"afi_polo", fi_polo::fields, tags, "id_radek"};
+inline constexpr TableDef table{"afi_polo", fi_polo::fields, tags, "id_radek", home::accounting};
 }  // namespace afi_polo
 
 // Copies of a just committed document that the fiscal drivers read and may change.
@@ -170,7 +171,7 @@ inline constexpr Tag ID_DOKLAD{"ID_DOKLAD", id_doklad};
 inline constexpr FieldInfo fields[] = {id_doklad, cis_doklad, subsystem, ucet,     datum,     p_plat_dne,
                                        poc_stav,  pri_kredit, vyd_debet, kon_stav, kon_stavcm};
 inline constexpr Tag tags[] = {ID_DOKLAD};
-inline constexpr TableDef table{"fi_fina", fields, tags, "id_doklad"};
+inline constexpr TableDef table{"fi_fina", fields, tags, "id_doklad", home::accounting};
 }  // namespace fi_fina
 
 // Bank accounts of the ledger, read only.
@@ -179,7 +180,7 @@ inline constexpr Field<Text> ba_ucet{"ba_ucet", 9};    // ledger account of the 
 inline constexpr Field<Text> ba_mena{"ba_mena", 5};    // its currency, empty for the home currency
 inline constexpr Field<Int> id_banka{"id_banka", 11};  // matching account on the company card
 inline constexpr FieldInfo fields[] = {ba_ucet, ba_mena, id_banka};
-inline constexpr TableDef table{"fi_banky", fields};
+inline constexpr TableDef table{"fi_banky", fields, {}, {}, home::accounting};
 }  // namespace fi_banky
 
 }  // namespace dilna

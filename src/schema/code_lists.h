@@ -1,5 +1,6 @@
 #pragma once
 // Code lists, the item catalogue and the currency list.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -27,7 +28,7 @@ inline constexpr Tag CI_PO{"CI_PO", as_text(cislo_ci), trimmed(cislo_po)};
 inline constexpr FieldInfo fields[] = {cislo_ci, cislo_po, nazev_po, popis, hod1,  hod2,  hod3,  hod4, hod5,
                                        hod6,     hod7,     hod8,     hod9,  hod10, hod11, hod12, hod13};
 inline constexpr Tag tags[] = {CI_PO};
-inline constexpr TableDef table{"ci_polo", fields, tags};
+inline constexpr TableDef table{"ci_polo", fields, tags, {}, home::accounting};
 }  // namespace ci_polo
 
 // List numbers of ci_polo.
@@ -76,7 +77,7 @@ inline constexpr Field<Text> stred_polo{"stred_polo", 7};     // cost centre
 inline constexpr Tag CIS_POLO{"CIS_POLO", numeric_value(cis_polo)};
 inline constexpr FieldInfo fields[] = {cis_polo, naz_polo, ucet_polo, ucet_dph, dph_proc, zavod_polo, stred_polo};
 inline constexpr Tag tags[] = {CIS_POLO};
-inline constexpr TableDef table{"polozky", fields, tags};
+inline constexpr TableDef table{"polozky", fields, tags, {}, home::accounting};
 }  // namespace polozky
 
 // Currency list of the company's shared free folder.
@@ -88,7 +89,7 @@ inline constexpr Field<Int> me_ord{"me_ord", 11};           // order
 inline constexpr Field<Int> me_jedn{"me_jedn", 4};          // units the rate refers to
 inline constexpr Field<Decimal> me_kurz{"me_kurz", 10, 4};  // rate
 inline constexpr FieldInfo fields[] = {me_kod, me_symbol, me_nazev, me_ord, me_jedn, me_kurz};
-inline constexpr TableDef table{"csmeny_f", fields};
+inline constexpr TableDef table{"csmeny_f", fields, {}, {}, home::company_free};
 }  // namespace csmeny_f
 
 }  // namespace dilna

@@ -1,5 +1,6 @@
 #pragma once
 // Submissions of sales to the electronic registration of sales.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -16,7 +17,7 @@ inline constexpr Field<Text> bkp{"bkp", 44};              // security code
 inline constexpr Field<Text> pkp{"pkp"};                  // signature code
 inline constexpr Field<Int> test{"test", 11};             // above 0: verification submission
 inline constexpr FieldInfo fields[] = {id_radek, id_doklad, rezim, id_provoz, id_pokl, dat_trzby, fik, bkp, pkp, test};
-inline constexpr TableDef table{"fi_plat_et", fields, {}, "id_radek"};
+inline constexpr TableDef table{"fi_plat_et", fields, {}, "id_radek", home::accounting};
 }  // namespace fi_plat_et
 
 }  // namespace dilna

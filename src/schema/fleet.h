@@ -1,6 +1,7 @@
 #pragma once
 // Fleet orders of the first parts distributor: one row per job order that went through the
 // fleet-code check with a result to store.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -25,7 +26,7 @@ inline constexpr FieldInfo fields[] = {czak,      fleetcislo, chk_fl_ok,  chk_fl
                                        chk_sl_ok, chk_sl_msg, sleva_prac, sleva_mate, sleva_mato,
                                        odeslano,  result,     xmlfile,    pdffile};
 inline constexpr Tag tags[] = {CZAK};
-inline constexpr TableDef table{"fleet", fields, tags};
+inline constexpr TableDef table{"fleet", fields, tags, {}, home::distributor_free};
 }  // namespace fleet
 
 }  // namespace dilna

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -166,7 +167,7 @@ inline constexpr FieldInfo fields[] = {
     stornovano, storno_id,  storno_dr,  storno_text, id_zap,     id_prikaz,  id_rady,   id_intras,  flags_hl,
     vyber,      fiskal,     fic_organ,  spec_sym};
 inline constexpr Tag tags[] = {XID_FAK, XCIS_FAK, CIS_FAK, IDFAK_SUBS, ICO, XID_ORGAN};
-inline constexpr TableDef table{"fi_hlav", fields, tags, "id_fak"};
+inline constexpr TableDef table{"fi_hlav", fields, tags, "id_fak", home::accounting};
 }  // namespace fi_hlav
 
 // The header cursor of an internal document: the first 118 fields of fi_hlav, except that its
@@ -243,7 +244,7 @@ inline constexpr FieldInfo fields[] = {
     stredisko, zakazka,      ucet_pol, ucet_dph,  dph_kod,  kalkul_vz, ucet_pom,  druh_rad,   id_apl,  kurz,
     sklad,     id_poloz_skl, v_id,     id_ukol,   sleva,    exter_dok, parov_sym, parov_dat};
 inline constexpr Tag tags[] = {ID_FAK, XID_FAK, FA_SS_RAD, KAL_ID_FAK};
-inline constexpr TableDef table{"fi_radky", fields, tags, "id_radek"};
+inline constexpr TableDef table{"fi_radky", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_radky
 
 namespace cfi_radky {
@@ -286,7 +287,7 @@ inline constexpr Tag ID_FAK{"ID_FAK", subsystem, as_text(id_fak)};
 inline constexpr FieldInfo fields[] = {id_radek, id_fak,    cis_rad_plat, subsystem,
                                        doklad,   karta_cis, karta_druh,   karta_platnost};
 inline constexpr Tag tags[] = {ID_FAK};
-inline constexpr TableDef table{"fi_karty", fields, tags, "id_radek"};
+inline constexpr TableDef table{"fi_karty", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_karty
 
 // Order records of the accounting data.
@@ -295,7 +296,7 @@ inline constexpr Field<Text> subsystem{"subsystem", 3};
 inline constexpr Field<Text> cis_obj{"cis_obj", 20};  // order number
 inline constexpr Field<Date> dat_zap{"dat_zap"};      // date of the order record
 inline constexpr FieldInfo fields[] = {subsystem, cis_obj, dat_zap};
-inline constexpr TableDef table{"fi_hobj", fields};
+inline constexpr TableDef table{"fi_hobj", fields, {}, {}, home::accounting};
 }  // namespace fi_hobj
 
 // E-invoice identifiers: one row per export, appended and never changed.
@@ -307,7 +308,7 @@ inline constexpr Field<Text> guid{"guid", 36};  // the UUID written into that ex
 inline constexpr Tag IIDFAK{"iIDFAK", id_fak};
 inline constexpr FieldInfo fields[] = {id_fak, subsystem, cis_fak, guid};
 inline constexpr Tag tags[] = {IIDFAK};
-inline constexpr TableDef table{"fi_guid", fields, tags};
+inline constexpr TableDef table{"fi_guid", fields, tags, {}, home::accounting};
 }  // namespace fi_guid
 
 }  // namespace dilna

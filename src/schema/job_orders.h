@@ -2,6 +2,7 @@
 // Workshop job orders: the order record, its variants and extra values, labour positions, order
 // texts, and the bill cursors of the recapitulation. Orders and positions have archive twins of
 // the same layout, read for archived orders.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -93,13 +94,13 @@ inline constexpr FieldInfo fields[] = {
     azaloha,   azakdanzal, anedanzal,  asazdph1,  asazdph2,  asazdph5,   fu_id,      aobjed,     aobjed2,    aspz,
     akaros,    atypv,      adatpro};
 inline constexpr Tag tags[] = {CZAK};
-inline constexpr TableDef table{"aozak", fields, tags, "aozak_id"};
+inline constexpr TableDef table{"aozak", fields, tags, "aozak_id", home::job_orders};
 }  // namespace aozak
 
 // The archive of orders.
 namespace _aozak {
 using namespace aozak;
-inline constexpr TableDef table{"_aozak", aozak::fields, aozak::tags, "aozak_id"};
+inline constexpr TableDef table{"_aozak", aozak::fields, aozak::tags, "aozak_id", home::job_order_archive};
 }  // namespace _aozak
 
 // Order variants, one row per order kind and variant.
@@ -131,7 +132,7 @@ inline constexpr FieldInfo fields[] = {dzk_id,     tzk_id,    czk_id,    odvoz_1
                                        odvoz_4,    odvoz_5,   odvoz_6,   odvoz_l,    vzk_d_ceny, vzk_nazev,
                                        tzk_tzk,    znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk,
                                        vzk_sl_mat, vzk_dan,   nep_nedan, vzk_flags,  vzk_r_zau};
-inline constexpr TableDef table{"vzk", fields};
+inline constexpr TableDef table{"vzk", fields, {}, {}, home::workshop_code_lists};
 }  // namespace vzk
 
 // Extra values of an order by kind; the value is a number written as text.
@@ -142,7 +143,7 @@ inline constexpr Field<Text> zv_value{"zv_value", 40};
 inline constexpr Tag RECTYPVAL{"RECTYPVAL", rec_id, zv_typ};
 inline constexpr FieldInfo fields[] = {rec_id, zv_typ, zv_value};
 inline constexpr Tag tags[] = {RECTYPVAL};
-inline constexpr TableDef table{"zak_values", fields, tags};
+inline constexpr TableDef table{"zak_values", fields, tags, {}, home::job_orders};
 }  // namespace zak_values
 
 // Labour positions: the owning order's own values end in "c", a derived order's in its slot digit.
@@ -203,12 +204,12 @@ inline constexpr FieldInfo fields[] = {
     bslev3, kulc3,   bhod4,   bscn4,   bkcn4,  bslev4,  kulc4,   bhod5,   bscn5,  bkcn5, bslev5,  kulc5,  bhod6,
     bscn6,  bkcn6,   bslev6,  kulc6,   bmcn,   btext1,  btext2,  btext3,  typdph, bdph,  skupina, paket,  ajobs_id};
 inline constexpr Tag tags[] = {CZAK, CZAKBKODS};
-inline constexpr TableDef table{"aopozice", fields, tags, "id"};
+inline constexpr TableDef table{"aopozice", fields, tags, "id", home::job_orders};
 }  // namespace aopozice
 
 namespace _aopozic {
 using namespace aopozice;
-inline constexpr TableDef table{"_aopozic", aopozice::fields, aopozice::tags, "id"};
+inline constexpr TableDef table{"_aopozic", aopozice::fields, aopozice::tags, "id", home::job_order_archive};
 }  // namespace _aopozic
 
 // The positions one bill run takes.
@@ -235,12 +236,12 @@ inline constexpr Field<Text> t_poloz{"t_poloz"};         // the text
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr FieldInfo fields[] = {p_id, czak, typ_textu, t_poloz};
 inline constexpr Tag tags[] = {CZAK};
-inline constexpr TableDef table{"aotext", fields, tags, "p_id"};
+inline constexpr TableDef table{"aotext", fields, tags, "p_id", home::job_orders};
 }  // namespace aotext
 
 namespace _aotext {
 using namespace aotext;
-inline constexpr TableDef table{"_aotext", aotext::fields, aotext::tags, "p_id"};
+inline constexpr TableDef table{"_aotext", aotext::fields, aotext::tags, "p_id", home::job_order_archive};
 }  // namespace _aotext
 
 // VAT rates of the loaded order by VAT type, shared by the data session. The cursor keeps its

@@ -1,6 +1,7 @@
 #pragma once
 // The general ledger (journal documents and their lines), the chart of accounts, the closed
 // months per ledger subsystem and the one-row accounting settings.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -26,7 +27,7 @@ inline constexpr Tag PRVD_SS{"PRVD_SS", as_text(id_prv_d), subsystem};  // the j
 inline constexpr FieldInfo fields[] = {id_uct,  dat_ucto, subsystem, id_prv_d, cis_dok, vin_kod,  spz_kod,
                                        uctoval, uzi_id,   uzi_dat,   datum,    text,    id_organ, uzav_dph};
 inline constexpr Tag tags[] = {CIS_DOK, PRVD_SS};
-inline constexpr TableDef table{"uc_hlav", fields, tags, "id_uct"};
+inline constexpr TableDef table{"uc_hlav", fields, tags, "id_uct", home::accounting};
 }  // namespace uc_hlav
 
 // Ledger line of a journal document.
@@ -66,7 +67,7 @@ inline constexpr FieldInfo fields[] = {
     text,     zavod,     stredisko, zakazka, kalkul_vz, por_ext_dok, por_na_dok, dph_kod, dph_dat, duzp_dat,
     dan_zakl, parov_sym, parov_dat, mena,    kurz,      jednotka,    castkacm,   v_id,    evc_dok};
 inline constexpr Tag tags[] = {PRVD_SS};
-inline constexpr TableDef table{"uc_radky", fields, tags, "id_radek"};
+inline constexpr TableDef table{"uc_radky", fields, tags, "id_radek", home::accounting};
 }  // namespace uc_radky
 
 // Sides of a ledger line and of open items.
@@ -93,7 +94,7 @@ inline constexpr Field<Text> mena{"mena", 5};                // not empty: held 
 inline constexpr Tag CISLO_UC{"CISLO_UC", cislo_uc};
 inline constexpr FieldInfo fields[] = {cislo_uc, aktivni, strediskovy, saldo, mena};
 inline constexpr Tag tags[] = {CISLO_UC};
-inline constexpr TableDef table{"uc_osno", fields, tags};
+inline constexpr TableDef table{"uc_osno", fields, tags, {}, home::accounting};
 }  // namespace uc_osno
 
 // Last closed month per ledger subsystem, read only.
@@ -101,7 +102,7 @@ namespace stav_sys {
 inline constexpr Field<Text> subsystem{"subsystem", 3};
 inline constexpr Field<Date> uzav_mesic{"uzav_mesic"};  // a date in the last closed month
 inline constexpr FieldInfo fields[] = {subsystem, uzav_mesic};
-inline constexpr TableDef table{"stav_sys", fields};
+inline constexpr TableDef table{"stav_sys", fields, {}, {}, home::accounting};
 }  // namespace stav_sys
 
 // The one-row accounting settings. Numeric switches: 0 not set yet, 1 yes, 2 no.
@@ -154,7 +155,7 @@ inline constexpr FieldInfo fields[] = {
     vy_mat_uc,   vy_mat_st,    vy_koo_uc,    vy_koo_st,     vy_penale,   vy_var_sym,  vy_splat,
     vy_cislovat, vy_poc_up,    vy_zakl_cm,   vy_dph_pol,    vy_naklad,   uc_ipar1,    do_cislovat,
     do_dat_uct,  po_cislovat,  po_cislovani, po_zaok_dph,   uc_delka,    ba_cislovat};
-inline constexpr TableDef table{"uc_nast", fields};
+inline constexpr TableDef table{"uc_nast", fields, {}, {}, home::accounting};
 }  // namespace uc_nast
 
 // Tables of the accounting database that are kept open and committed with the others; the
@@ -164,14 +165,14 @@ inline constexpr Field<Int> id_zmeny{"id_zmeny", 11};
 inline constexpr Field<DateTime> kdy{"kdy"};  // when the change was made
 inline constexpr Field<Text> popis{"popis"};  // what was changed
 inline constexpr FieldInfo fields[] = {id_zmeny, kdy, popis};
-inline constexpr TableDef table{"zmeny", fields, {}, "id_zmeny"};
+inline constexpr TableDef table{"zmeny", fields, {}, "id_zmeny", home::accounting};
 }  // namespace zmeny
 
 namespace id_nuvel {
 inline constexpr Field<Text> tabulka{"tabulka", 20};         // table name
 inline constexpr Field<Int> posledni_id{"posledni_id", 11};  // last id handed out
 inline constexpr FieldInfo fields[] = {tabulka, posledni_id};
-inline constexpr TableDef table{"id_nuvel", fields};
+inline constexpr TableDef table{"id_nuvel", fields, {}, {}, home::accounting};
 }  // namespace id_nuvel
 
 }  // namespace dilna

@@ -1,6 +1,7 @@
 #pragma once
 // Open items with their payments, and the deposit register with its applications. The rows of
 // one item (one deposit) ordered by date carry the running open (free) amount in `castka`.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -35,7 +36,7 @@ inline constexpr FieldInfo fields[] = {
     id_radek, ucet,       strana,  id_doklad_1, subsystem_1, doklad_1, datum_1,      varib_sym,  castka,     castkacm,
     splaceno, splacenocm, datum_2, id_doklad_2, subsystem_2, doklad_2, cis_rad_plat, poznamka_1, cislo_radku};
 inline constexpr Tag tags[] = {XID_1, XID_2, ID_SS_1, DATUM_2};
-inline constexpr TableDef table{"fi_parov", fields, tags, "id_radek"};
+inline constexpr TableDef table{"fi_parov", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_parov
 
 namespace fi_zaloh {
@@ -68,7 +69,7 @@ inline constexpr FieldInfo fields[] = {
     id_radek,  ucet,         strana, id_zal,  cis_zal,       subsystem_zal, varib_zal, datum_zal,   castka, castka_cm,
     zapocteno, zapocteno_cm, id_fak, cis_fak, subsystem_fak, varib_fak,     datum_fak, id_radku_fa, uzi_id, uzi_dat};
 inline constexpr Tag tags[] = {ID_ZAL, XID_FAK, DAT_FAK};
-inline constexpr TableDef table{"fi_zaloh", fields, tags, "id_radek"};
+inline constexpr TableDef table{"fi_zaloh", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_zaloh
 
 }  // namespace dilna

@@ -4,6 +4,8 @@
 // classifier, personal job-order settings with their defaults, warehouses and the record-id
 // counter. Brand tables keep many fields of their brand's own; the layouts here name the
 // ones the module reads, and a stored table may have more.
+#include "schema/record_ids.h"
+#include "schema/warehouses.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -117,23 +119,5 @@ inline constexpr Field<Text> bit{"bit", 2};
 inline constexpr FieldInfo fields[] = {ds_typ, property, value, bit};
 inline constexpr TableDef table{"defset", fields};
 }  // namespace defset
-
-// Warehouses ("sklady\sklady"): brand and dealer number of each.
-namespace sklady {
-inline constexpr Field<Int> sklad_id{"sklad_id", 11};
-inline constexpr Field<Int> znacka_id{"znacka_id", 4};
-inline constexpr Field<Text> jwsklm{"jwsklm", 20};  // the brand's dealer number
-inline constexpr Tag ZNACKA_ID{"ZNACKA_ID", znacka_id};
-inline constexpr FieldInfo fields[] = {sklad_id, znacka_id, jwsklm};
-inline constexpr Tag tags[] = {ZNACKA_ID};
-inline constexpr TableDef table{"sklady", fields, tags};
-}  // namespace sklady
-
-// The record-id counter, one row ("servis\ciselnik\zzcis"): the last id handed out.
-namespace zzcis {
-inline constexpr Field<Int> lid{"lid", 11};
-inline constexpr FieldInfo fields[] = {lid};
-inline constexpr TableDef table{"zzcis", fields};
-}  // namespace zzcis
 
 }  // namespace dilna

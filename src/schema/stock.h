@@ -1,6 +1,7 @@
 #pragma once
 // Stock movements of job orders. Like labour positions, a movement written on a parent order
 // carries its own share and prices (ending in "c") and one set per derived-order slot.
+#include "schema/homes.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -54,12 +55,12 @@ inline constexpr FieldInfo fields[] = {
     socena5, sslev5,  kulc6,    skcena6,  socena6, sslev6,   socena,  sslev,   scena,  typdph,  skupina,
     bmech,   cvyd,    c_dokl,   ddat,     paket,   zak_nora, sbcena,  ajobs_id};
 inline constexpr Tag tags[] = {ID, CZAK_A};
-inline constexpr TableDef table{"skarty", fields, tags, "id"};
+inline constexpr TableDef table{"skarty", fields, tags, "id", home::stock};
 }  // namespace skarty
 
 namespace _skarty {
 using namespace skarty;
-inline constexpr TableDef table{"_skarty", skarty::fields, skarty::tags, "id"};
+inline constexpr TableDef table{"_skarty", skarty::fields, skarty::tags, "id", home::stock_archive};
 }  // namespace _skarty
 
 // The movements one bill run takes, the parent's shared movements included.

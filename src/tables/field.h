@@ -98,13 +98,31 @@ struct Tag {
   }
 };
 
-// The layout of a table or cursor: its fields in order, its tags, and the field whose
-// value the store assigns when a row is appended (none for tables without one).
+// The folder that a stored table's home is counted from.
+enum class TableRoot {
+  none,          // a cursor, or a table that callers place themselves
+  data_root,     // the suite's data root (cfn_dataroot): the job-order and stock tables
+  company_data,  // the current company's data folder (cfn_tcdata)
+  accounting,    // the accounting tables: "nuvelw\nuvel\" below the company's data folder
+  system_root,   // the suite's system folder (cfn_systemroot)
+};
+
+// Where a stored table lives: a root and the suite folder below it, in the suite's own
+// spelling with a trailing backslash ("servis\zakazky\"); empty for the root itself.
+struct TableHome {
+  TableRoot root = TableRoot::none;
+  std::string_view folder = {};
+};
+
+// The layout of a table or cursor: its fields in order, its tags, the field whose value the
+// store assigns when a row is appended (none for tables without one), and where the suite
+// keeps the table.
 struct TableDef {
   std::string_view name;
   std::span<const FieldInfo> fields;
   std::span<const Tag> tags = {};
   std::string_view id_field = {};
+  TableHome home = {};
 };
 
 }  // namespace dilna

@@ -10,9 +10,14 @@
 
 namespace dilna {
 
-LockFile::LockFile(const std::filesystem::path& file) {
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) fail(error_number::file_access, "cannot open the lock file " + file.string());
+// The file is made with the first lock, so that merely looking at an installation (or at a
+// folder whose store turns out to be damaged) leaves no file behind.
+LockFile::LockFile(const std::filesystem::path& file) : file_(file) {}
+
+void LockFile::open_once() {
+  if (fd_ >= 0) return;
+  fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) fail(error_number::file_access, "cannot open the lock file " + file_.string());
 }
 
 LockFile::~LockFile() {
@@ -20,6 +25,7 @@ LockFile::~LockFile() {
 }
 
 bool LockFile::try_lock(std::uint64_t offset, bool exclusive) {
+  open_once();
   struct flock fl {};
   fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
   fl.l_whence = SEEK_SET;
@@ -38,6 +44,7 @@ bool LockFile::lock(std::uint64_t offset, bool exclusive, int wait_ms) {
 }
 
 void LockFile::unlock(std::uint64_t offset) {
+  if (fd_ < 0) return;
   struct flock fl {};
   fl.l_type = F_UNLCK;
   fl.l_whence = SEEK_SET;

@@ -25,6 +25,8 @@ class LockFile {
   static std::uint64_t offset_of(std::string_view name);
 
  private:
+  void open_once();
+  std::filesystem::path file_;
   int fd_ = -1;
 };
 

@@ -15,7 +15,17 @@ extern char** environ;
 namespace dilna::testing {
 namespace {
 
-using RecordIds = SampleCompany;
+// The sample company with its record-id counter emptied, as a new installation has it.
+class RecordIds : public SampleCompany {
+ protected:
+  RecordIds() {
+    Table& counter = open("servis/ciselnik/zzcis", "empty_counter");
+    for (Row row : counter.all().all()) counter.remove(row);
+    session.set_hide_deleted(true);
+    counter.commit();
+    session.close("empty_counter");
+  }
+};
 
 Int stored_lid(DataSession& session, const std::filesystem::path& path) {
   Table& t = session.open(path, {.alias = "look"});

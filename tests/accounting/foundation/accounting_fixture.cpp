@@ -9,9 +9,6 @@ AccountingTest::AccountingTest() {
   {
     DataSession builder(connections);
     devhost::build_sample_installation(builder, layout);
-    // The currency list lives in the company's shared free folder.
-    Table& currencies = builder.open(layout.accounting_table(csmeny_f::table), {.alias = "currencies"});
-    builder.copy_to(currencies, layout.company_folder() / "free" / "csmeny_f");
     builder.close_all();
   }
   devhost::fill_sample_context(host.tc, layout);

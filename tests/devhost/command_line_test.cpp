@@ -1,0 +1,151 @@
+// dilna-host as its users meet it: the built command, run as a child process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/test_host.h"
+
+extern char** environ;
+
+namespace dilna {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file below a folder with a digest of its bytes, so that a refused command can be
+// shown to have changed nothing.
+std::map<std::string, std::size_t> snapshot(const fs::path& folder) {
+  std::map<std::string, std::size_t> files;
+  if (!fs::exists(folder)) return files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+    files[fs::relative(e.path(), folder).string()] =
+        e.is_regular_file() ? std::hash<std::string>{}(contents(e.path())) : 0;
+  return files;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  Outcome host(std::vector<std::string> args) {
+    args.insert(args.begin(), DILNA_HOST_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path out = scratch.path() / "out", err = scratch.path() / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    Outcome outcome;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.out = contents(out);
+    outcome.err = contents(err);
+    return outcome;
+  }
+
+  // A refusal: a non-zero exit, nothing on stdout and one line on stderr, naming the command.
+  static void expect_refusal(const Outcome& o, const std::string& says) {
+    EXPECT_NE(o.exit_code, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_TRUE(o.err.starts_with("dilna-host: ")) << o.err;
+    EXPECT_NE(o.err.find(says), std::string::npos) << o.err;
+  }
+
+  fs::path installed() {
+    const fs::path dir = place.path() / "dilna";
+    EXPECT_EQ(host({"init", dir.string()}).exit_code, 0);
+    return dir;
+  }
+
+  testing::TempFolder scratch;  // the child's output
+  testing::TempFolder place;    // where installations are made
+};
+
+TEST_F(CommandLine, HelpNamesBothCommands) {
+  Outcome o = host({"--help"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_NE(o.out.find("init"), std::string::npos);
+  EXPECT_NE(o.out.find("run"), std::string::npos);
+  EXPECT_EQ(o.err, "");
+}
+
+TEST_F(CommandLine, InitMakesAWholeInstallationAndLeavesNoStagingBehind) {
+  const fs::path dir = place.path() / "nova";
+  Outcome o = host({"init", dir.string()});
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_TRUE(fs::exists(dir / "dilna.sqlite"));
+  EXPECT_TRUE(fs::is_directory(dir / "MekoraW"));
+  std::vector<std::string> beside;
+  for (const fs::directory_entry& e : fs::directory_iterator(place.path())) beside.push_back(e.path().filename());
+  EXPECT_EQ(beside, std::vector<std::string>{"nova"});
+  Outcome run = host({"run", dir.string(), "import_400_launcher_save", "TEST"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "import_400_launcher_save: false\n");  // the probe's answer
+}
+
+// Each refused command gives one line and a non-zero exit, and leaves every file as it was.
+TEST_F(CommandLine, RefusalsChangeNothing) {
+  const fs::path dir = installed();
+  const fs::path damaged = place.path() / "poskozena";
+  fs::create_directories(damaged);
+  std::ofstream(damaged / "dilna.sqlite") << "Toto není databáze, jen text, který se za ni vydává. Dost dlouhý.";
+  const fs::path crowded = place.path() / "plna";
+  fs::create_directories(crowded);
+  std::ofstream(crowded / "poznamka.txt") << "cizí soubor";
+  const fs::path empty = place.path() / "prazdna";
+  fs::create_directories(empty);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"init", dir.string()}, "Instalace již existuje"},
+      {{"init", crowded.string()}, "není prázdná"},
+      {{"init", (place.path() / "chybi" / "nova").string()}, "Nadřazená složka neexistuje"},
+      {{"run", empty.string(), "import_400_launcher_save"}, "Instalace nenalezena"},
+      {{"run", damaged.string(), "import_400_launcher_save"}, "poškozená"},
+      {{"run", dir.string(), "neznamy_program"}, "Neznámý program: neznamy_program"},
+      {{}, "dilna-host --help"},
+      {{"smaz", dir.string()}, "dilna-host --help"},
+      {{"run", dir.string()}, "dilna-host --help"},
+      {{"init"}, "dilna-host --help"},
+      {{"init", dir.string(), "--navic"}, "dilna-host --help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const auto before = snapshot(place.path());
+    expect_refusal(host(c.args), c.says);
+    EXPECT_EQ(snapshot(place.path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace dilna

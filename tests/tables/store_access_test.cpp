@@ -1,0 +1,94 @@
+// A store that may be read but not written, and one that may not be opened at all. Even root
+// cannot write an immutable file, so the file system's immutable flag stands in for a
+// read-only share and a denied folder.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "tables/fixture.h"
+
+namespace dilna::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks files and folders immutable for its lifetime.
+class Immutable {
+ public:
+  explicit Immutable(std::vector<fs::path> paths) {
+    for (const fs::path& p : paths) {
+      if (!set(p, true)) return;
+      marked_.push_back(p);
+    }
+    ok_ = true;
+  }
+  ~Immutable() {
+    for (auto it = marked_.rbegin(); it != marked_.rend(); ++it) set(*it, false);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  static bool set(const fs::path& p, bool on) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+  }
+  std::vector<fs::path> marked_;
+  bool ok_ = false;
+};
+
+int number_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// A store of its own with one committed row, every connection to it closed.
+fs::path closed_store(const fs::path& root) {
+  {
+    Installation::create(root);
+    Connections c;
+    DataSession s(c);
+    Table& t = s.create(root / "lines.dbf", lines::def, OpenOptions{.buffering = Buffering::table_optimistic});
+    add(t, 1, "uložený", 10);
+    EXPECT_TRUE(t.commit());
+  }
+  EXPECT_FALSE(fs::exists(root / "dilna.sqlite-wal"));
+  return root;
+}
+
+TEST_F(TablesTest, AStoreThatCannotBeWrittenIsReadButRefusesWritesWith111) {
+  const fs::path store = closed_store(root / "readonly");
+  Immutable guard({store / "dilna.sqlite"});
+  if (!guard.ok()) GTEST_SKIP() << "this file system cannot mark a file immutable";
+  Table& t = session->open(store / "lines.dbf", OpenOptions{.buffering = Buffering::table_optimistic});
+  EXPECT_TRUE(t.first(lines::NAME, "ULOŽENÝ").has_value());
+  add(t, 1, "nový", 1);
+  EXPECT_EQ(number_of([&] { t.commit(); }), error_number::read_only);
+  EXPECT_EQ(number_of([&] { session->create(store / "other.dbf", lines::def); }), error_number::read_only);
+}
+
+TEST_F(TablesTest, AStoreThatCannotBeOpenedRaises1705) {
+  const fs::path store = closed_store(root / "denied");
+  Immutable guard({store / "dilna.sqlite", store});
+  if (!guard.ok()) GTEST_SKIP() << "this file system cannot mark a file immutable";
+  EXPECT_EQ(number_of([&] { session->open(store / "lines.dbf"); }), error_number::file_access);
+}
+
+}  // namespace
+}  // namespace dilna::testing
