@@ -56,8 +56,8 @@ std::string outcome_of(const std::string& reply, const io::TcpClient& socket) {
 }  // namespace
 
 void wait_for_card_payment(Context& context, const FiscalContext& settings, FiscalDevices& devices) {
-  context.ui.message_box({"Zaplatit kartou a stisknout OK", box_style::information_icon, std::string(title),
-                          std::chrono::seconds(25)});
+  context.ui.message_box(
+      {"Zaplatit kartou a stisknout OK", box_style::information_icon, std::string(title), std::chrono::seconds(25)});
   const std::string wait_text = context.goTC.iNarodSpec == national_variant::slovak
                                     ? "Čakajte prosím, komunikujem s tlačiarňou."
                                     : "Čekajte prosím, komunikuji s terminálem.";

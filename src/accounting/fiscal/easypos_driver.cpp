@@ -68,8 +68,8 @@ std::vector<std::string> records_of(const ReceiptModel& model, const Row& header
   for (const ReceiptLine& line : model._polozky) {
     const Decimal quantity = line.quantity.is_zero() ? Decimal(1) : line.quantity.abs();
     const Decimal unit = line.quantity.is_zero() ? line.amount : line.amount / quantity;
-    const std::string common = joined({three(quantity), three(unit), field(text::trim(line.tax_code)),
-                                       field(text::trim(line.text))});
+    const std::string common =
+        joined({three(quantity), three(unit), field(text::trim(line.tax_code)), field(text::trim(line.text))});
     if (!line.amount.is_negative())
       records.push_back("L;" + common);
     else if (text::at(text::lower(line.text), text::lower("Odpočet zálohy")))
@@ -79,15 +79,12 @@ std::vector<std::string> records_of(const ReceiptModel& model, const Row& header
     else
       records.push_back("LV;" + common + ";REFID=" + reference);
   }
-  records.push_back(
-      joined({"K", two(model._total_cash), two(model._total_card),
-              two(model._total_strav + model._total_sek + model._total_ostat)}));
+  records.push_back(joined({"K", two(model._total_cash), two(model._total_card),
+                            two(model._total_strav + model._total_sek + model._total_ostat)}));
   return records;
 }
 
-bool only_blanks(const std::string& text) {
-  return text.find_first_not_of(" \r\n\t") == std::string::npos;
-}
+bool only_blanks(const std::string& text) { return text.find_first_not_of(" \r\n\t") == std::string::npos; }
 
 }  // namespace
 

@@ -95,8 +95,7 @@ void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t 
 void drain(Context& context, io::TcpClient& socket, std::string& held) {
   const DateTime start = context.clock.now();
   std::chrono::milliseconds quiet{0};
-  while (quiet < drain_quiet &&
-         context.clock.now().unix_seconds() - start.unix_seconds() < longest_loop.count()) {
+  while (quiet < drain_quiet && context.clock.now().unix_seconds() - start.unix_seconds() < longest_loop.count()) {
     const std::string got = socket.receive();
     if (!got.empty()) {
       held += got;
@@ -188,8 +187,10 @@ void JudgedLink::status_test() {
     return;
   }
   const auto at = [&status](std::size_t position) { return position <= status.size() ? status[position - 1] : '\0'; };
-  if (at(2) == '1') close_open_receipt("Doklad je otvorený!");
-  else if (at(2) == '2') close_open_receipt("Doklad je v platbách!");
+  if (at(2) == '1')
+    close_open_receipt("Doklad je otvorený!");
+  else if (at(2) == '2')
+    close_open_receipt("Doklad je v platbách!");
   if (at(6) == '1') {
     show("Fiskal je v tréningovom móde!");
     llOK = false;

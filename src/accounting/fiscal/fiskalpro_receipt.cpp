@@ -21,11 +21,11 @@ using fiskalpro::frame;
 
 // What sets the three registers apart.
 struct RegisterTraits {
-  bool judged_replies;      // VX520 and N5 judge every reply; the T6 reads none
-  bool holds_rounding;      // no-rounding mode moves small roundings into "FPAYD"
-  int fpayd_sale_mode;      // lowest no-rounding mode that sends "FPAYD" in a sale
-  int fpayd_payment_mode;   // the same in an invoice payment
-  bool asks_receipt_id;     // "FTDOCINFO" after a sale
+  bool judged_replies;     // VX520 and N5 judge every reply; the T6 reads none
+  bool holds_rounding;     // no-rounding mode moves small roundings into "FPAYD"
+  int fpayd_sale_mode;     // lowest no-rounding mode that sends "FPAYD" in a sale
+  int fpayd_payment_mode;  // the same in an invoice payment
+  bool asks_receipt_id;    // "FTDOCINFO" after a sale
   bool small_lines_give_way;
   std::string_view card_name;
   bool card_reference;  // "FPAYC" after the card tender of a sale
@@ -425,7 +425,8 @@ void ReceiptRun::t6_write_log() {
 void ReceiptRun::run() {
   link_.llOK = true;
   if (t6() ? !t6_connect() : !link_.connect()) {
-    if (t6()) context_.ui.message_box({"chyba LAN spojenia", box_style::stop_icon, "FiskalPro", std::chrono::seconds(9)});
+    if (t6())
+      context_.ui.message_box({"chyba LAN spojenia", box_style::stop_icon, "FiskalPro", std::chrono::seconds(9)});
     return;
   }
   const bool status_test = settings_.status_test_on();
@@ -485,8 +486,8 @@ void ReceiptRun::run() {
 
 }  // namespace
 
-void send_to_fiskalpro(FiskalProModel model, Context& context, FiscalDocument& document,
-                       const FiscalContext& settings, FiscalDevices& devices) {
+void send_to_fiskalpro(FiskalProModel model, Context& context, FiscalDocument& document, const FiscalContext& settings,
+                       FiscalDevices& devices) {
   ReceiptRun(model, context, document, settings, devices).run();
 }
 

@@ -12,8 +12,8 @@ enum class FiskalProModel { vx520, n5, t6 };
 
 // Sends one committed cash document to a FiskalPro register. Reports only in message boxes;
 // the N5 may write the receipt id into the document's fi_plat row.
-void send_to_fiskalpro(FiskalProModel model, Context& context, FiscalDocument& document,
-                       const FiscalContext& settings, FiscalDevices& devices);
+void send_to_fiskalpro(FiskalProModel model, Context& context, FiscalDocument& document, const FiscalContext& settings,
+                       FiscalDevices& devices);
 
 inline void fis_vx520(Context& c, FiscalDocument& d, const FiscalContext& s, FiscalDevices& v) {
   send_to_fiskalpro(FiskalProModel::vx520, c, d, s, v);

@@ -68,8 +68,8 @@ struct Candidates {
     }
   }
 
-  bool takes_over(const std::optional<std::size_t>& held, const std::optional<Decimal>& held_difference,
-                  std::size_t, const Decimal& difference, const Decimal& net, const std::vector<ReceiptLine>& lines,
+  bool takes_over(const std::optional<std::size_t>& held, const std::optional<Decimal>& held_difference, std::size_t,
+                  const Decimal& difference, const Decimal& net, const std::vector<ReceiptLine>& lines,
                   int direction) const {
     if (!held) return true;
     const Decimal held_net = lines[*held].net;

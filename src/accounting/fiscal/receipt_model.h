@@ -29,7 +29,7 @@ struct ReceiptLine {
 // What a cash document is to a device.
 enum class CashOperation { sale, deposit, invoice_payment, withdrawal };
 
-struct ReceiptModel {  // loFiskal
+struct ReceiptModel {        // loFiskal
   std::string _druh_platby;  // "P" receipt, "V" expense
   Decimal _total_hodn;       // document total as the device sees it
   Decimal _celk_hodn;        // sum of the lines placed

@@ -51,7 +51,8 @@ constexpr StatusBit status_bits[] = {
 std::string clean(std::string_view value) { return without_controls(value, "^"); }
 
 std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> lines = text::split(text::replace_all(text::replace_all(bytes, "\r\n", "\n"), "\r", "\n"), "\n");
+  std::vector<std::string> lines =
+      text::split(text::replace_all(text::replace_all(bytes, "\r\n", "\n"), "\r", "\n"), "\n");
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -226,7 +227,9 @@ std::vector<std::string> VarosRun::sale_lines() const {
 
 std::vector<std::string> VarosRun::receipt_lines() const {
   std::vector<std::string> lines;
-  const auto append = [&lines](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+  const auto append = [&lines](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
   const CashOperation operation = operation_of(receipt_, {"UHRADA FA"});
   const std::string amount = rows_amount().to_string(2);
   switch (operation) {

@@ -21,16 +21,31 @@ Reply accepting(const std::string& command) {
 
 TEST(FiskalProFrame, ChecksumAndFixedFramesAsTheRegisterKnowsThem) {
   EXPECT_EQ(fiskalpro::lrc("abc"), 0x60);
-  EXPECT_EQ(fiskalpro::frame("FRSTAT"), std::string("\x01\x01\x00\x06" "FRSTAT" "\x06", 11));
-  EXPECT_EQ(fiskalpro::frame("FTCLOSE"), std::string("\x01\x01\x00\x07" "FTCLOSE" "\x44", 12));
+  EXPECT_EQ(fiskalpro::frame("FRSTAT"), std::string("\x01\x01\x00\x06"
+                                                    "FRSTAT"
+                                                    "\x06",
+                                                    11));
+  EXPECT_EQ(fiskalpro::frame("FTCLOSE"), std::string("\x01\x01\x00\x07"
+                                                     "FTCLOSE"
+                                                     "\x44",
+                                                     12));
   EXPECT_EQ(fiskalpro::frame("FTDOCINFO").back(), '\x54');
   EXPECT_EQ(fiskalpro::frame("FTOPEN20").back(), '\x04');
   // Windows-1250 bytes count, in the length and in the checksum.
   EXPECT_EQ(fiskalpro::frame("FITEMTÚhrada faktury")[3], 20);
   EXPECT_EQ(static_cast<unsigned char>(fiskalpro::frame("FITEMTÚhrada faktury").back()), 0xE5);
-  EXPECT_EQ(fiskalpro::frame("FPAYD-0.01"), std::string("\x01\x01\x00\x0A" "FPAYD-0.01" "\x78", 15));
-  EXPECT_EQ(fiskalpro::frame("FPAYC123"), std::string("\x01\x01\x00\x08" "FPAYC123" "\x7D", 13));
-  EXPECT_EQ(fiskalpro::frame("FTEXT"), std::string("\x01\x01\x00\x05" "FTEXT" "\x5B", 10));
+  EXPECT_EQ(fiskalpro::frame("FPAYD-0.01"), std::string("\x01\x01\x00\x0A"
+                                                        "FPAYD-0.01"
+                                                        "\x78",
+                                                        15));
+  EXPECT_EQ(fiskalpro::frame("FPAYC123"), std::string("\x01\x01\x00\x08"
+                                                      "FPAYC123"
+                                                      "\x7D",
+                                                      13));
+  EXPECT_EQ(fiskalpro::frame("FTEXT"), std::string("\x01\x01\x00\x05"
+                                                   "FTEXT"
+                                                   "\x5B",
+                                                   10));
   // A character outside the code page is "?"; a text too long for the length byte is cut.
   EXPECT_EQ(fiskalpro::frame("FITEMTΩ")[10], '?');
   EXPECT_EQ(fiskalpro::frame("FITEMOO-" + std::string(300, 'x')).size(), 4u + 255u + 1u);
@@ -56,11 +71,14 @@ TEST_F(FiskalProTest, SaleOfTwoPiecesPaidInCash) {
   serve(accepting);
   small_sale();
   run("VX520");
-  EXPECT_EQ(reg->commands(), (Commands{"FRSTAT", "FTUIDP240001-05032024140709", "FTOPEN0", "FTEXTPokladniční doklad P240001",
-                                       "FITEMA25.00", "FITEMTStierač", "FITEMQ2.00", "FITEMV1", "FTOTA25.00",
-                                       "FPAYRHotovosť", "FPAYI1", "FPAYA25.00", "FTCLOSE"}));
+  EXPECT_EQ(reg->commands(), (Commands{"FRSTAT", "FTUIDP240001-05032024140709", "FTOPEN0",
+                                       "FTEXTPokladniční doklad P240001", "FITEMA25.00", "FITEMTStierač", "FITEMQ2.00",
+                                       "FITEMV1", "FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYA25.00", "FTCLOSE"}));
   // Byte for byte, the conversation opens with the status frame.
-  EXPECT_EQ(reg->bytes().substr(0, 11), std::string("\x01\x01\x00\x06" "FRSTAT" "\x06", 11));
+  EXPECT_EQ(reg->bytes().substr(0, 11), std::string("\x01\x01\x00\x06"
+                                                    "FRSTAT"
+                                                    "\x06",
+                                                    11));
   EXPECT_TRUE(host.ui.boxes().empty());
 }
 
@@ -100,19 +118,30 @@ TEST_P(ReceiptKindTest, SendsTheSequenceOfItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReceiptKindTest,
-    ::testing::Values(
-        KindCase{"P", "121.00", "UHRADA FA", "",
-                 {"FTREFNR2024001", "FTOPEN10", "FITEMA121.00", "FITEMTÚhrada faktury", "FITEMV5", "FTEXT2024001",
-                  "FTOTA121.00", "FPAYRHotovosť", "FPAYI1", "FPAYA121.00", "FTCLOSE"}},
-        KindCase{"P", "-121.00", "UHRADA FA", "",
-                 {"FTREFNR2024001", "FTOPEN11", "FITEMA121.00", "FITEMTStorno úhrada faktury", "FITEMV5",
-                  "FTEXT2024001", "FTOTA121.00", "FPAYRHotovosť", "FPAYI1", "FPAYA121.00", "FTCLOSE"}},
-        KindCase{"P", "500.00", "VKLAD", "",
-                 {"FTOPEN20", "FTEXTVklad hotovosti", "FTOTA500.00", "FPAYRHotovosť", "FPAYI1", "FPAYA500.00",
-                  "FTCLOSE"}},
-        KindCase{"V", "300.00", "", "Nákup materiálu pre dielňu a sklad čísla 12",
-                 {"FTOPEN21", "FTEXTVýber - Nákup materiálu pre dielňu a skl", "FTOTA300.00", "FPAYRHotovosť",
-                  "FPAYI1", "FPAYA300.00", "FTCLOSE"}}));
+    ::testing::Values(KindCase{"P",
+                               "121.00",
+                               "UHRADA FA",
+                               "",
+                               {"FTREFNR2024001", "FTOPEN10", "FITEMA121.00", "FITEMTÚhrada faktury", "FITEMV5",
+                                "FTEXT2024001", "FTOTA121.00", "FPAYRHotovosť", "FPAYI1", "FPAYA121.00", "FTCLOSE"}},
+                      KindCase{"P",
+                               "-121.00",
+                               "UHRADA FA",
+                               "",
+                               {"FTREFNR2024001", "FTOPEN11", "FITEMA121.00", "FITEMTStorno úhrada faktury", "FITEMV5",
+                                "FTEXT2024001", "FTOTA121.00", "FPAYRHotovosť", "FPAYI1", "FPAYA121.00", "FTCLOSE"}},
+                      KindCase{"P",
+                               "500.00",
+                               "VKLAD",
+                               "",
+                               {"FTOPEN20", "FTEXTVklad hotovosti", "FTOTA500.00", "FPAYRHotovosť", "FPAYI1",
+                                "FPAYA500.00", "FTCLOSE"}},
+                      KindCase{"V",
+                               "300.00",
+                               "",
+                               "Nákup materiálu pre dielňu a sklad čísla 12",
+                               {"FTOPEN21", "FTEXTVýber - Nákup materiálu pre dielňu a skl", "FTOTA300.00",
+                                "FPAYRHotovosť", "FPAYI1", "FPAYA300.00", "FTCLOSE"}}));
 
 TEST_F(FiskalProTest, RefusedItemSkipsToTheCloseAndShowsItsCodeOnce) {
   serve([](const std::string& command) {
@@ -140,7 +169,11 @@ TEST_F(FiskalProTest, RefusedCloseOfAnUnfailedReceiptIsShown) {
 
 TEST_F(FiskalProTest, ReplySplitAcrossPacketsIsReadWhole) {
   serve([](const std::string& command) {
-    if (command == "FRSTAT") return Reply{{"\x07" "0", "000000"}};
+    if (command == "FRSTAT")
+      return Reply{
+          {"\x07"
+           "0",
+           "000000"}};
     return Reply{{std::string("\x06"), std::string("\x06\x00", 2)}};
   });
   small_sale();
@@ -151,7 +184,10 @@ TEST_F(FiskalProTest, ReplySplitAcrossPacketsIsReadWhole) {
 
 TEST_F(FiskalProTest, GarbageOfTwoBytesInformsAndTheReceiptGoesOn) {
   serve([](const std::string& command) {
-    if (command == "FITEMT" "Stierač") return Reply{{"zz"}};
+    if (command ==
+        "FITEMT"
+        "Stierač")
+      return Reply{{"zz"}};
     return accepting(command);
   });
   small_sale();
@@ -205,8 +241,8 @@ TEST_F(N5Test, HeldBackRoundingGoesAsPaymentRoundingAndTheReceiptIdIsStored) {
   const Commands sent = reg->commands();
   const Commands tail(sent.end() - 8, sent.end());
   EXPECT_EQ(sent[3], "FITEMA25.01");
-  EXPECT_EQ(tail, (Commands{"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYD-0.01", "FPAYA25.00", "FTCLOSE",
-                            "FTDOCINFO", "FTCLOSE"}));
+  EXPECT_EQ(tail, (Commands{"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYD-0.01", "FPAYA25.00", "FTCLOSE", "FTDOCINFO",
+                            "FTCLOSE"}));
   EXPECT_EQ(guid(), "O-7F3A-22");
 }
 
@@ -245,11 +281,16 @@ TEST_F(T6Test, CzechCashSaleBecomesACardPaymentWithLogAndTerminalWait) {
   rounding(d("-0.04"));  // folded: more than 0.03
   run("CZFISKALPRO");
   const Commands sent = reg->commands();
-  const Commands receipt{"FRSTAT",      "FTUIDP240001-05032024140709", "FTOPEN0",  "FTEXTPokladní doklad P240001",
-                         "FITEMA120.96", "FITEMTOlej",                 "FITEMQ1.00", "FITEMV1",
-                         "FITEMA10.00", "FITEMTNálepka",               "FITEMQ1.00", "FITEMV4",
-                         "FTOTA130.96", "FPAYRPlatobné karty",         "FPAYI2",   "FPAYA130.96",
-                         "FPAYC123",    "FTEXT",                       "FTCLOSE"};
+  const Commands receipt{"FRSTAT",       "FTUIDP240001-05032024140709",
+                         "FTOPEN0",      "FTEXTPokladní doklad P240001",
+                         "FITEMA120.96", "FITEMTOlej",
+                         "FITEMQ1.00",   "FITEMV1",
+                         "FITEMA10.00",  "FITEMTNálepka",
+                         "FITEMQ1.00",   "FITEMV4",
+                         "FTOTA130.96",  "FPAYRPlatobné karty",
+                         "FPAYI2",       "FPAYA130.96",
+                         "FPAYC123",     "FTEXT",
+                         "FTCLOSE"};
   ASSERT_GE(sent.size(), receipt.size());
   EXPECT_EQ(Commands(sent.begin(), sent.begin() + receipt.size()), receipt);
   // The terminal reported the payment on the third poll.

@@ -8,6 +8,7 @@
 #include "accounting/fiscal/fiscal_context.h"
 #include "accounting/fiscal/fiscal_document.h"
 #include "base/codepage.h"
+#include "base/text.h"
 #include "io/files.h"
 #include "schema/cash.h"
 #include "schema/code_lists.h"
@@ -83,7 +84,9 @@ class FiscalTest : public ::testing::Test {
     codes->set(row, ci_polo::cislo_po, std::string("211100"));
     codes->set(row, ci_polo::hod10, std::string(key));
   }
-  void ini(const std::string& text) { io::write_file((host.folder.path() / "Fiskal.ini").string(), codepage::to_cp1250(text)); }
+  void ini(const std::string& text) {
+    io::write_file((host.folder.path() / "Fiskal.ini").string(), codepage::to_cp1250(text));
+  }
 
   FiscalDocument& document() {
     doc.header = header_cursor->current();
