@@ -1,0 +1,79 @@
+#include "accounting/fiscal/card_terminal.h"
+
+#include "accounting/fiscal/fiskalpro_link.h"
+#include "base/text.h"
+#include "host/context.h"
+
+namespace dilna {
+
+namespace {
+
+constexpr int polls = 30;
+constexpr std::string_view title = "FiskalPro T6";
+
+int byte_at(const std::string& reply, std::size_t position) {
+  return position <= reply.size() ? static_cast<unsigned char>(reply[position - 1]) : 0;
+}
+
+// One poll: the receives until one brings 3 bytes; each receive replaces the last.
+std::string poll_terminal(Context& context, const FiscalContext& settings, io::TcpClient& socket) {
+  std::string reply;
+  const DateTime start = context.clock.now();
+  for (int receive = 0; receive < settings.NUMB_CYCL; ++receive) {
+    reply = socket.receive();
+    if (reply.size() >= 3) break;
+    if (context.clock.now().unix_seconds() - start.unix_seconds() >= fiskalpro::longest_loop.count()) break;
+    context.clock.sleep(fiskalpro::poll_pace);
+  }
+  return reply;
+}
+
+std::string two_digits(int value) {
+  if (value >= 100) return "**";
+  return text::padded_left(std::to_string(value), 2);
+}
+
+std::string outcome_of(const std::string& reply, const io::TcpClient& socket) {
+  if (reply.empty())
+    return text::trim(socket.last_error_text()) + "\n" + std::to_string(socket.last_error_number()) + " - kod chyby";
+  const int second = byte_at(reply, 2);
+  const int third = byte_at(reply, 3);
+  const auto either = [&](int code) { return second == code || third == code; };
+  std::string first;
+  if (second == fiskalpro::reply_code::success && third == fiskalpro::reply_code::success)
+    first = "Stav OK";
+  else if (either(fiskalpro::reply_code::card_accepted))
+    first = "Platba kartou OK";
+  else if (either(fiskalpro::reply_code::card_refused))
+    first = "Platba kartou zamítnuta";
+  else if (either(fiskalpro::reply_code::card_payment_running))
+    first = "Čeka na platbu kartou";
+  else
+    first = "??";
+  return first + "\n" + two_digits(byte_at(reply, 1)) + two_digits(second) + two_digits(third);
+}
+
+}  // namespace
+
+void wait_for_card_payment(Context& context, const FiscalContext& settings, FiscalDevices& devices) {
+  context.ui.message_box(
+      {"Zaplatit kartou a stisknout OK", box_style::information_icon, std::string(title), std::chrono::seconds(25)});
+  const std::string wait_text = context.goTC.iNarodSpec == national_variant::slovak
+                                    ? "Čakajte prosím, komunikujem s tlačiarňou."
+                                    : "Čekajte prosím, komunikuji s terminálem.";
+  const std::string closing = fiskalpro::frame("FTCLOSE");
+  std::string reply;
+  for (int poll = 1; poll <= polls; ++poll) {
+    devices.socket.send(closing);
+    reply = poll_terminal(context, settings, devices.socket);
+    const int code = byte_at(reply, 2);
+    if (code == fiskalpro::reply_code::card_accepted || code == fiskalpro::reply_code::card_refused) break;
+    if (devices.status) devices.status->show(wait_text + " (" + std::to_string(poll) + ")");
+    context.clock.sleep(std::chrono::seconds(1));
+  }
+  if (devices.status) devices.status->clear();
+  context.ui.message_box(
+      {outcome_of(reply, devices.socket), box_style::information_icon, std::string(title), std::chrono::seconds(15)});
+}
+
+}  // namespace dilna

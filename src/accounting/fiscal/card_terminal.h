@@ -1,0 +1,14 @@
+#pragma once
+// The T6 as a card-payment terminal: after a receipt with a card part the customer pays on
+// the terminal, and the driver watches it until it reports the payment accepted or refused.
+#include "accounting/fiscal/fiscal_context.h"
+
+namespace dilna {
+
+struct Context;
+
+// Prompts, polls the terminal on the receipt's open connection and shows the outcome.
+// Nothing is stored and the connection stays open.
+void wait_for_card_payment(Context& context, const FiscalContext& settings, FiscalDevices& devices);
+
+}  // namespace dilna

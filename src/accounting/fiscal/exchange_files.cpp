@@ -1,0 +1,68 @@
+#include "accounting/fiscal/exchange_files.h"
+
+#include "base/codepage.h"
+#include "host/context.h"
+#include "io/files.h"
+#include "io/paths.h"
+
+namespace dilna {
+
+ExchangeFolder::ExchangeFolder(Context& context, std::string_view folder)
+    : context_(context),
+      folder_(io::real_path(folder, {context.goTC.drives_folder.string(), context.goTC.program_folder.string()})) {}
+
+std::string ExchangeFolder::path_of(std::string_view name) const {
+  return io::real_path(folder_ + "/" + std::string(name), {context_.goTC.drives_folder.string(), folder_});
+}
+
+bool ExchangeFolder::has(std::string_view name) const { return io::exists(path_of(name)); }
+
+bool ExchangeFolder::write(std::string_view name, std::string_view text) const {
+  try {
+    io::write_file(path_of(name), codepage::to_cp1250(text));
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+std::optional<std::string> ExchangeFolder::read(std::string_view name) const {
+  try {
+    return io::read_file(path_of(name));
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+void ExchangeFolder::remove(std::string_view name) const {
+  try {
+    io::delete_file(path_of(name));
+  } catch (const Error&) {
+    // The device program may hold the file; it is replaced or deleted next time.
+  }
+}
+
+bool ExchangeFolder::wait_while_present(std::string_view name, int checks, std::chrono::milliseconds pace) const {
+  for (int check = 0; check < checks; ++check) {
+    if (!has(name)) return true;
+    context_.clock.sleep(pace);
+  }
+  return !has(name);
+}
+
+bool ExchangeFolder::wait_for(std::string_view name, int checks, std::chrono::milliseconds pace) const {
+  for (int check = 0; check < checks; ++check) {
+    if (has(name)) return true;
+    context_.clock.sleep(pace);
+  }
+  return has(name);
+}
+
+std::string without_controls(std::string_view value, std::string_view also) {
+  std::string result(value);
+  for (char& c : result)
+    if (static_cast<unsigned char>(c) < 32 || also.find(c) != std::string_view::npos) c = ' ';
+  return result;
+}
+
+}  // namespace dilna

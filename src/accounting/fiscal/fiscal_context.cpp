@@ -1,0 +1,94 @@
+#include "accounting/fiscal/fiscal_context.h"
+
+#include <optional>
+#include <vector>
+
+#include "base/text.h"
+
+namespace dilna {
+
+namespace {
+
+// The value of the last line that begins with `key` in any letter case; a longer word that
+// begins with the key counts too, as existing settings files rely on.
+std::optional<std::string> setting(const std::vector<std::string>& lines, std::string_view key) {
+  std::optional<std::string> value;
+  const std::string wanted = text::upper(key);
+  for (const std::string& line : lines) {
+    if (!text::starts_with(text::upper(line), wanted)) continue;
+    const auto equals = line.find('=');
+    value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
+  }
+  return value;
+}
+
+// The whole-number part of a value, as the settings file means numbers.
+std::optional<long long> whole_number(std::string_view value) {
+  const std::string trimmed = text::trim(value);
+  std::size_t end = 0;
+  if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+')) ++end;
+  while (end < trimmed.size() && trimmed[end] >= '0' && trimmed[end] <= '9') ++end;
+  const std::string digits = trimmed.substr(0, end);
+  if (digits.empty() || digits == "-" || digits == "+") return std::nullopt;
+  return std::stoll(digits);
+}
+
+bool begins_with_any(std::string_view value, std::initializer_list<std::string_view> starts) {
+  for (std::string_view start : starts)
+    if (text::starts_with(value, start)) return true;
+  return false;
+}
+
+std::string line_end_named(std::string_view value) {
+  const std::string name = text::upper(text::trim(value));
+  if (name == "LF") return "\n";
+  if (name == "CR") return "\r";
+  if (name == "LFCR") return "\n\r";
+  if (name == "SPACE" || name == "NONE") return "";
+  return std::string(record_line_end::crlf);
+}
+
+}  // namespace
+
+bool FiscalContext::status_test_on() const {
+  const std::string value = text::upper(text::trim(TestStavTM));
+  return !begins_with_any(value, {"NE", "NO"});
+}
+
+std::chrono::milliseconds FiscalContext::time_wait() const {
+  return std::chrono::milliseconds((TIME_WAIT * 1000).rounded(0).to_int());
+}
+
+FiscalContext read_fiscal_settings(std::string_view ini_text) {
+  FiscalContext settings;
+  std::vector<std::string> lines = text::split(text::replace_all(ini_text, "\r\n", "\n"), "\n");
+  for (std::string& line : lines) line = text::replace_all(line, "\r", "");
+
+  if (auto v = setting(lines, "VAROSIN")) settings.VAROSIN = text::trim(*v);
+  if (auto v = setting(lines, "VAROSOUT")) settings.VAROSOUT = text::trim(*v);
+  if (auto v = setting(lines, "VAROSTM")) settings.VAROSTM = text::trim(*v);
+  if (auto v = setting(lines, "TEST_STAVU_TM")) settings.TestStavTM = text::trim(*v);
+  if (auto v = setting(lines, "TISK_ZAKAZKY"))
+    settings.lgTiskZak = !begins_with_any(text::upper(text::trim(*v)), {".F.", "NE", "NO", "NIE"});
+  if (auto v = setting(lines, "TCP/IP")) settings.TCP_IP = text::trim(*v);
+  if (auto v = setting(lines, "PORT/IP"))
+    if (auto n = whole_number(*v)) settings.PORT_IP = static_cast<int>(*n);
+  // Whole seconds only: existing settings files rely on a fraction being dropped.
+  if (auto v = setting(lines, "TIMEWAIT"))
+    if (auto n = whole_number(*v); n && *n > 0) settings.TIME_WAIT = Decimal(*n);
+  if (auto v = setting(lines, "NUMBERCYCLE"))
+    if (auto n = whole_number(*v); n && *n > 0) settings.NUMB_CYCL = static_cast<int>(std::min(*n, 1000000LL));
+  if (auto v = setting(lines, "TYP_KARTOU"))
+    if (auto n = whole_number(*v); n && *n > 0) settings.TYP_KARTOU = text::trim(*v);
+  if (auto v = setting(lines, "NO_ROUNDING")) {
+    const std::string value = text::upper(text::trim(*v));
+    if (auto n = whole_number(value); n && *n > 0)
+      settings.lgNoRouding = static_cast<int>(std::min(*n, 2LL));
+    else
+      settings.lgNoRouding = begins_with_any(value, {".T.", "YES", "ANO"}) ? 2 : 0;
+  }
+  if (auto v = setting(lines, "CRLF")) settings.lcCRLF = line_end_named(*v);
+  return settings;
+}
+
+}  // namespace dilna

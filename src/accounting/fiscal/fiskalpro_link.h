@@ -1,0 +1,87 @@
+#pragma once
+// The wire level of the FiskalPro registers: command frames with their checksum, paced reply
+// polls, and the reply reader that judges each reply and tells the driver whether to go on.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "accounting/fiscal/fiscal_context.h"
+#include "base/decimal.h"
+
+namespace dilna {
+
+struct Context;
+
+namespace fiskalpro {
+
+// The command text in Windows-1250, cut so that the frame's length byte holds it.
+std::string command_bytes(std::string_view command);
+// Exclusive or of all bytes.
+unsigned char lrc(std::string_view bytes);
+// 01 01 00, the length, the command text and its checksum.
+std::string frame(std::string_view command);
+// An amount as the registers read it: two decimals, ".", a leading "-" when negative.
+std::string amount(const Decimal& value);
+
+// A receive loop polls at this pace, so that a count of polls stands for time, and ends
+// after `longest_loop` however many polls are left.
+inline constexpr std::chrono::milliseconds poll_pace{2};
+inline constexpr std::chrono::seconds longest_loop{10};
+// Receiving goes on while bytes keep coming with pauses no longer than this.
+inline constexpr std::chrono::milliseconds drain_quiet{100};
+
+// Polls up to `polls` times, appending to `held`, until it holds `enough` bytes.
+void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t enough, std::string& held);
+// Receives and appends while bytes keep coming.
+void drain(Context& context, io::TcpClient& socket, std::string& held);
+
+// Reply codes that the drivers read.
+namespace reply_code {
+inline constexpr int success = 6;
+inline constexpr int card_payment_running = 16;
+inline constexpr int card_accepted = 17;
+inline constexpr int card_refused = 18;
+}  // namespace reply_code
+
+inline constexpr std::string_view box_title = "Test stavu FiskalPro";
+inline constexpr std::chrono::seconds box_timeout{9};
+
+// The reply reader of the VX520 and N5: one run's step flag and last reply.
+class JudgedLink {
+ public:
+  JudgedLink(Context& context, const FiscalContext& settings, io::TcpClient& socket)
+      : context_(context), settings_(settings), socket_(socket) {}
+
+  // Closes any earlier connection and opens one; shows "chyba LAN spojenia" on failure.
+  bool connect();
+  // Sends one command and judges its reply (fis_fm_answer). `receipt_close` marks the
+  // receipt's own closing frame, whose refusal is shown when no step failed before it.
+  void answer(std::string_view command, bool receipt_close = false);
+  // The status test before a receipt.
+  void status_test();
+
+  bool llOK = true;
+  std::string PomLcReceive;
+
+ private:
+  void read_reply(bool closing);
+  void judge_code(bool closing, bool receipt_close, bool ok_before);
+  void close_open_receipt(std::string_view message);
+  void show(std::string_view text, int icon = 64);
+
+  Context& context_;
+  const FiscalContext& settings_;
+  io::TcpClient& socket_;
+};
+
+// The text of a reply code, and whether it stops the receipt; no code at all is "Unknow
+// error: " with nothing after it.
+struct CodeMeaning {
+  std::string text;
+  bool stops = false;
+};
+CodeMeaning meaning_of(std::optional<int> code);
+
+}  // namespace fiskalpro
+}  // namespace dilna

@@ -1,0 +1,494 @@
+#include "accounting/fiscal/fiskalpro_receipt.h"
+
+#include <optional>
+
+#include "accounting/fiscal/card_terminal.h"
+#include "accounting/fiscal/fiskalpro_link.h"
+#include "accounting/fiscal/receipt_model.h"
+#include "base/codepage.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "io/files.h"
+#include "io/paths.h"
+#include "schema/cash.h"
+
+namespace dilna {
+
+namespace {
+
+using fiskalpro::amount;
+using fiskalpro::frame;
+
+// What sets the three registers apart.
+struct RegisterTraits {
+  bool judged_replies;     // VX520 and N5 judge every reply; the T6 reads none
+  bool holds_rounding;     // no-rounding mode moves small roundings into "FPAYD"
+  int fpayd_sale_mode;     // lowest no-rounding mode that sends "FPAYD" in a sale
+  int fpayd_payment_mode;  // the same in an invoice payment
+  bool asks_receipt_id;    // "FTDOCINFO" after a sale
+  bool small_lines_give_way;
+  std::string_view card_name;
+  bool card_reference;  // "FPAYC" after the card tender of a sale
+};
+
+constexpr RegisterTraits vx520_traits{true, false, 3, 3, false, false, "Platobná karta", false};
+constexpr RegisterTraits n5_traits{true, true, 1, 2, true, false, "Platobná karta", false};
+constexpr RegisterTraits t6_traits{false, true, 2, 2, false, true, "Platobné karty", true};
+
+const RegisterTraits& traits_of(FiskalProModel model) {
+  switch (model) {
+    case FiskalProModel::vx520:
+      return vx520_traits;
+    case FiskalProModel::n5:
+      return n5_traits;
+    case FiskalProModel::t6:
+      return t6_traits;
+  }
+  return vx520_traits;
+}
+
+enum class ReceiptKind { deposit, invoice_payment, payment_cancellation, sale, negative_sale, withdrawal };
+
+bool slovak(const Context& context) { return context.goTC.iNarodSpec == national_variant::slovak; }
+bool czech(const Context& context) { return context.goTC.iNarodSpec == national_variant::czech; }
+
+// The family's VAT index of a row.
+std::string family_index(const Context& context, const Row& row, const ReceiptModel& model) {
+  const Decimal rate = row[qfi_polo::dph_proc];
+  if (rate.is_zero()) return pays_invoice_any_spelling(model.classification) ? "5" : "3";
+  return reduced_rate(rate, context.goTC.ats_dph[2]) ? "2" : "1";
+}
+
+std::string czech_index(const Context& context, const Row& row, const ReceiptModel& model) {
+  const Decimal rate = row[qfi_polo::dph_proc];
+  const auto& rates = context.goTC.ats_dph;
+  if (rate.is_zero()) return pays_invoice_any_spelling(model.classification) ? "5" : "4";
+  if (rates[3] > 0 && rate == rates[3]) return "3";
+  if (rate == 15 || rate == 14 || (rates[2] > 0 && rate == rates[2])) return "2";
+  return "1";
+}
+
+class ReceiptRun {
+ public:
+  ReceiptRun(FiskalProModel model, Context& context, FiscalDocument& document, const FiscalContext& settings,
+             FiscalDevices& devices)
+      : model_(model),
+        traits_(traits_of(model)),
+        context_(context),
+        document_(document),
+        settings_(settings),
+        devices_(devices),
+        link_(context, settings, devices.socket) {}
+
+  void run();
+
+ private:
+  bool t6() const { return model_ == FiskalProModel::t6; }
+  ReceiptOptions model_options() const;
+  ReceiptKind kind_of() const;
+  std::string head_text() const;
+  std::string receipt_uid() const;
+  std::string return_reference() const;
+  bool fpayd_goes_out(ReceiptKind kind) const;
+
+  // Sends one command: guarded by the step flag, or always.
+  void step(std::string_view command) {
+    if (link_.llOK) send(command);
+  }
+  void always(std::string_view command, bool receipt_close = false) { send(command, receipt_close); }
+  void send(std::string_view command, bool receipt_close = false);
+
+  void send_items(ReceiptKind kind);
+  void send_tenders(ReceiptKind kind);
+  void send_deposit();
+  void send_withdrawal();
+  void send_payment(ReceiptKind kind);
+  void send_sale(ReceiptKind kind);
+  void ask_receipt_id();
+
+  bool t6_connect();
+  bool t6_status_test();
+  void t6_closing_exchange();
+  void t6_write_log();
+  void status_line(std::string_view text) {
+    if (devices_.status) devices_.status->show(text);
+  }
+  std::string wait_text() const {
+    return slovak(context_) || !t6() ? "Čakajte prosím, komunikujem s tlačiarňou."
+                                     : "Čekajte prosím, komunikuji s terminálem.";
+  }
+
+  FiskalProModel model_;
+  const RegisterTraits& traits_;
+  Context& context_;
+  FiscalDocument& document_;
+  const FiscalContext& settings_;
+  FiscalDevices& devices_;
+  fiskalpro::JudgedLink link_;
+  ReceiptModel receipt_;
+  std::string uid_;
+  std::string log_record_;  // the T6's frames of this receipt
+  bool items_refused_ = false;
+  bool log_frames_ = true;  // a deposit's own frames stay out of the T6's log
+};
+
+ReceiptOptions ReceiptRun::model_options() const {
+  ReceiptOptions options;
+  options.trim_numbers = true;
+  Context& context = context_;
+  const bool t6_czech = t6() && czech(context);
+  options.tax_code = [&context, t6_czech](const Row& row, ReceiptModel& model) {
+    // A Czech T6 takes a zero-rate row on a receivables account as the payment of an invoice.
+    if (t6_czech && row[qfi_polo::dph_proc].is_zero() && text::starts_with(text::trim(row[qfi_polo::ucet_pol]), "311"))
+      model.classification = "UHRADA FA";
+    return t6_czech ? czech_index(context, row, model) : family_index(context, row, model);
+  };
+  if (traits_.holds_rounding) {
+    const int mode = settings_.lgNoRouding;
+    options.fold_rounding = [mode](const Decimal& gross, const ReceiptModel& model) {
+      return mode == 0 || model.cash_part().is_zero() || gross.abs() > Decimal::from_scaled(3, 2);
+    };
+  }
+  options.small_lines_give_way = traits_.small_lines_give_way;
+  if (t6() && !slovak(context)) {
+    options.tolerance = Decimal::from_scaled(5, 1);
+    options.check_text = "Chyba zaokrouhleni celkove sumy ";
+    options.check_title = "      Zápis do platebního terminálu ";
+  }
+  return options;
+}
+
+ReceiptKind ReceiptRun::kind_of() const {
+  if (!receipt_.receipt()) return ReceiptKind::withdrawal;
+  const bool negative = document_.header[qfi_plat::cast_cel].is_negative();
+  if (text::left(receipt_.classification, 5) == "VKLAD") return ReceiptKind::deposit;
+  if (text::left(receipt_.classification, 9) == "UHRADA FA")
+    return negative ? ReceiptKind::payment_cancellation : ReceiptKind::invoice_payment;
+  return negative ? ReceiptKind::negative_sale : ReceiptKind::sale;
+}
+
+std::string ReceiptRun::head_text() const {
+  if (!receipt_.job_order.empty() && settings_.lgTiskZak)
+    return text::left("Doklad " + receipt_.document_number + " / " + receipt_.job_order, 40);
+  const std::string words = !t6() || slovak(context_) ? "Pokladniční doklad " : "Pokladní doklad ";
+  return text::left(words + receipt_.document_number, 40);
+}
+
+std::string ReceiptRun::receipt_uid() const {
+  std::string changed = document_.header[qfi_plat::uzi_dat].dmy();
+  for (char c : std::string_view(":,;. ")) changed = text::replace_all(changed, std::string(1, c), "");
+  return text::trim(document_.header[qfi_plat::cis_doklad]) + "-" + changed;
+}
+
+std::string ReceiptRun::return_reference() const {
+  if (!receipt_.reference.empty()) return receipt_.reference;
+  const std::string symbol = document_.header[qfi_plat::varib_sym];
+  if (!text::trim(symbol).empty()) return symbol;
+  if (!receipt_.pairing_symbol.empty()) return receipt_.pairing_symbol;
+  return uid_;
+}
+
+bool ReceiptRun::fpayd_goes_out(ReceiptKind kind) const {
+  if (receipt_.held_back_rounding.is_zero() || receipt_.cash_part().is_zero()) return false;
+  switch (kind) {
+    case ReceiptKind::sale:
+    case ReceiptKind::negative_sale:
+      return settings_.lgNoRouding >= traits_.fpayd_sale_mode;
+    case ReceiptKind::invoice_payment:
+    case ReceiptKind::payment_cancellation:
+      return settings_.lgNoRouding >= traits_.fpayd_payment_mode;
+    default:
+      return false;
+  }
+}
+
+void ReceiptRun::send(std::string_view command, bool receipt_close) {
+  if (traits_.judged_replies) {
+    link_.answer(command, receipt_close);
+    return;
+  }
+  // The T6 answers every frame inside its own exchange and nobody reads the answer.
+  const std::string bytes = frame(command);
+  if (log_frames_) log_record_ += bytes;
+  std::string reply;
+  if (devices_.socket.send(bytes)) {
+    fiskalpro::poll_until(context_, devices_.socket, settings_.NUMB_CYCL, 1, reply);
+    if (!reply.empty()) fiskalpro::drain(context_, devices_.socket, reply);
+  }
+  link_.PomLcReceive = reply;
+}
+
+void ReceiptRun::send_tenders(ReceiptKind kind) {
+  const bool absolute = kind == ReceiptKind::invoice_payment || kind == ReceiptKind::payment_cancellation;
+  const bool sale = kind == ReceiptKind::sale || kind == ReceiptKind::negative_sale;
+  const std::string card_index = settings_.TYP_KARTOU;
+  const bool three = card_index == "3";
+  const bool three_or_more = card_index >= std::string("3");  // compared as text, as stored settings expect
+  const auto pay = [&](std::string_view name, const std::string& index, const Decimal& value, bool cash) {
+    if (value.is_zero()) return;
+    step("FPAYR" + std::string(name));
+    step("FPAYI" + index);
+    if (cash && fpayd_goes_out(kind)) step("FPAYD" + amount(receipt_.held_back_rounding));
+    step("FPAYA" + amount(absolute ? value.abs() : value));
+  };
+  pay("Hotovosť", "1", receipt_._total_cash, true);
+  pay(traits_.card_name, card_index, receipt_._total_card, false);
+  if (sale && traits_.card_reference && !receipt_._total_card.is_zero()) {
+    const std::string symbol = text::trim(document_.header[qfi_plat::varib_sym]);
+    step("FPAYC" + (symbol.empty() ? text::trim(document_.header[qfi_plat::cis_doklad]) : symbol));
+    step("FTEXT");
+  }
+  pay("Poukážka", three ? "4" : "3", receipt_._total_strav, false);
+  pay("Šekom", three_or_more ? "5" : "4", receipt_._total_sek, false);
+  pay("Ostatné", three_or_more ? "6" : "5", receipt_._total_ostat, false);
+}
+
+void ReceiptRun::send_items(ReceiptKind) {
+  std::size_t number = 0;
+  for (const ReceiptLine& line : receipt_._polozky) {
+    status_line(wait_text() + " (" + std::to_string(++number) + ")");
+    step("FITEMA" + amount(line.amount));
+    step("FITEMT" + text::trim(line.text));
+    if (line.amount.is_negative()) {
+      if (text::at(text::lower(line.text), text::lower("Odpočet zálohy"))) {
+        step("FITEMHOZ");
+      } else {
+        step("FITEMHV");
+        step("FITEMOO-" + return_reference());
+      }
+      step("FITEMQ" + amount(line.quantity.is_zero() ? Decimal(-1) : -line.quantity.abs()));
+    } else if (!line.quantity.is_zero()) {
+      step("FITEMQ" + amount(line.quantity));
+    }
+    const bool valid = line.tax_code.size() == 1 && line.tax_code >= "1" && line.tax_code <= "5";
+    step("FITEMV" + (valid ? line.tax_code : std::string("1")));
+  }
+}
+
+void ReceiptRun::send_deposit() {
+  const Decimal total = document_.header[qfi_plat::cast_cel];
+  const std::string purpose = text::trim(document_.header[qfi_plat::ucel]);
+  log_frames_ = false;
+  step("FTOPEN20");
+  step(purpose.empty() ? std::string("FTEXTVklad hotovosti") : "FTEXTVklad - " + text::left(purpose, 32));
+  step("FTOTA" + amount(total));
+  step("FPAYRHotovosť");
+  step("FPAYI1");
+  step("FPAYA" + amount(total));
+  log_frames_ = true;
+  if (!t6()) step("FTCLOSE");
+}
+
+void ReceiptRun::send_withdrawal() {
+  const Decimal total = document_.header[qfi_plat::cast_cel];
+  const std::string purpose = text::trim(document_.header[qfi_plat::ucel]);
+  step("FTOPEN21");
+  step(purpose.empty() ? std::string("FTEXTVýber hotovosti") : "FTEXTVýber - " + text::left(purpose, 32));
+  step("FTOTA" + amount(total));
+  step("FPAYRHotovosť");
+  step("FPAYI1");
+  step("FPAYA" + amount(total));
+  step("FTCLOSE");
+}
+
+void ReceiptRun::send_payment(ReceiptKind kind) {
+  const bool cancellation = kind == ReceiptKind::payment_cancellation;
+  const Decimal total = document_.header[qfi_plat::cast_cel].abs();
+  const std::string symbol = text::trim(document_.header[qfi_plat::varib_sym]);
+  const bool long_symbol = text::length(symbol) > 1;
+  if (!t6() || slovak(context_)) step("FTREFNR" + (long_symbol ? symbol : std::string("0000")));
+  step(cancellation ? "FTOPEN11" : "FTOPEN10");
+  step("FITEMA" + amount(total));
+  step(cancellation ? "FITEMTStorno úhrada faktury" : "FITEMTÚhrada faktury");
+  step("FITEMV5");
+  if (long_symbol) step("FTEXT" + symbol);
+  step("FTOTA" + amount(total));
+  items_refused_ = !link_.llOK;
+  send_tenders(kind);
+  if (t6() && czech(context_) && !symbol.empty()) {
+    step("FPAYC" + symbol);
+    step("FTEXT");
+  }
+  if (!t6()) always("FTCLOSE", true);
+}
+
+void ReceiptRun::send_sale(ReceiptKind kind) {
+  step(kind == ReceiptKind::negative_sale ? "FTOPEN2" : "FTOPEN0");
+  step("FTEXT" + text::trim(head_text()));
+  send_items(kind);
+  step("FTOTA" + amount(document_.header[qfi_plat::cast_cel]));
+  items_refused_ = !link_.llOK;
+  send_tenders(kind);
+  if (t6()) return;
+  always("FTCLOSE", true);
+  if (traits_.asks_receipt_id) ask_receipt_id();
+}
+
+void ReceiptRun::ask_receipt_id() {
+  always("FTDOCINFO");
+  const std::string reply = link_.PomLcReceive;
+  if (text::trim(reply).size() > 4) {
+    std::vector<std::string> lines =
+        text::split(text::replace_all(text::replace_all(reply, "\r\n", "\n"), "\r", "\n"), "\n");
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    // A receipt whose items the register refused is not the one it reports.
+    if (lines.size() > 5 && !items_refused_) {
+      const std::string id = codepage::from_cp1250(text::trim(lines.back()));
+      if (text::length(id) > 3) store_receipt_id(document_, id);
+    }
+  }
+  always("FTCLOSE");
+}
+
+bool ReceiptRun::t6_connect() {
+  io::TcpClient& socket = devices_.socket;
+  socket.set_buffer_size(5000);
+  socket.close();
+  if (!socket.open(settings_.TCP_IP, settings_.PORT_IP, fiskalpro::longest_loop)) return false;
+  socket.set_drop_nul(true);
+  socket.set_buffer_size(1024);
+  return true;
+}
+
+bool ReceiptRun::t6_status_test() {
+  const bool sk = slovak(context_);
+  const auto box = [this](std::string text, int icon, std::string title, int seconds) {
+    context_.ui.message_box({std::move(text), icon, std::move(title), std::chrono::seconds(seconds)});
+  };
+  if (!t6_connect()) {
+    box(sk ? "Fiškálny modul nekomunikuje!\r\nZmeňte parametre nastavenia!"
+           : "Platební terminál nekomunikuje!\r\nZmeňte parametry nastavení!",
+        box_style::exclamation_icon, "Test stavu FiskalPro", 9);
+    return false;
+  }
+  const std::string status_frame = frame("FRSTAT");
+  log_record_ += status_frame;
+  std::string status;
+  if (devices_.socket.send(status_frame))
+    fiskalpro::poll_until(context_, devices_.socket, settings_.NUMB_CYCL, 5, status);
+  if (status.empty() || static_cast<unsigned char>(status[0]) < 7) {
+    box("Fiškálny modul nekomunikuje!\r\nZmeňte parametre nastavenia!", box_style::exclamation_icon,
+        "Test stavu FiskalPro", 9);
+    return false;
+  }
+  const auto at = [&status](std::size_t position) { return position <= status.size() ? status[position - 1] : '\0'; };
+  std::vector<std::string> lines;
+  bool stop = false;
+  if (at(2) == '1') lines.push_back(sk ? "Doklad je otvorený!" : "Doklad je otevřený!");
+  if (at(2) == '2') lines.push_back("Doklad je v platbách!");
+  if (at(4) == '1') {
+    lines.push_back(sk ? "Je treba urobiť Z report!" : "Je nutné udělat Z report!");
+    stop = true;
+  }
+  if (at(6) == '1') lines.push_back(sk ? "Fiskal je v tréningovom móde!" : "Terminál je v tréningovom móde!");
+  if (at(8) == '1') {
+    lines.push_back("Paper out!");
+    stop = true;
+  }
+  if (!lines.empty()) {
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+    box(joined, box_style::information_icon, "FiskalPro T6", 29);
+  }
+  if (stop) return false;
+  if (!t6_connect()) {
+    box("chyba LAN spojenia", box_style::stop_icon, "FiskalPro", 9);
+    return false;
+  }
+  return true;
+}
+
+void ReceiptRun::t6_closing_exchange() {
+  const std::string closing = frame("FTCLOSE");
+  log_record_ += closing;
+  std::string reply;
+  if (devices_.socket.send(closing)) fiskalpro::poll_until(context_, devices_.socket, 4000, 3, reply);
+}
+
+void ReceiptRun::t6_write_log() {
+  std::string root = context_.goTC.cfn_root;
+  if (!root.empty() && root.back() != '\\') root += '\\';
+  const DateTime now = context_.clock.local_now();
+  const std::string stamp = now.iso();  // "2026-01-15T..."
+  const std::string name = "PT" + stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 1) + ".LOG";
+  const io::PathRoots roots{context_.goTC.drives_folder.string(), context_.goTC.program_folder.string()};
+  try {
+    const std::string folder = io::real_path(root + "SYSTEM\\112\\Fiskal\\", roots);
+    io::make_folders(folder);
+    io::append_line(io::joined(folder, name), log_record_, "\n");
+  } catch (const Error& error) {
+    // The log is the station's own record; a receipt already on the device stands without it.
+    context_.goEr.Handle("pokladna", error, context_.data_session_id);
+  }
+}
+
+void ReceiptRun::run() {
+  link_.llOK = true;
+  if (t6() ? !t6_connect() : !link_.connect()) {
+    if (t6())
+      context_.ui.message_box({"chyba LAN spojenia", box_style::stop_icon, "FiskalPro", std::chrono::seconds(9)});
+    return;
+  }
+  const bool status_test = settings_.status_test_on();
+  std::optional<ReceiptModel> built = build_receipt(context_, document_, model_options());
+  if (!built) return;
+  receipt_ = std::move(*built);
+  const ReceiptKind kind = kind_of();
+  if (t6() && czech(context_) && receipt_._total_card.is_zero() && receipt_._total_cash > 0) {
+    receipt_._total_card = receipt_._total_cash;
+    receipt_._total_cash = Decimal();
+  }
+  // A rounding held back for "FPAYD" that will not go out belongs on the items, or they
+  // would miss the total.
+  if (!receipt_.held_back_rounding.is_zero() && !fpayd_goes_out(kind)) {
+    receipt_.fold_rounding(receipt_.held_back_rounding, "zaokrúhlenie", "");
+    receipt_.held_back_rounding = Decimal();
+  }
+  uid_ = receipt_uid();
+
+  if (status_test) {
+    if (t6()) {
+      if (!t6_status_test()) return;
+    } else {
+      link_.status_test();
+      if (!link_.llOK) return;
+    }
+  }
+  status_line(wait_text());
+  step("FTUID" + uid_);
+  if (!link_.llOK) {
+    if (devices_.status) devices_.status->clear();
+    return;
+  }
+  switch (kind) {
+    case ReceiptKind::deposit:
+      send_deposit();
+      break;
+    case ReceiptKind::invoice_payment:
+    case ReceiptKind::payment_cancellation:
+      send_payment(kind);
+      break;
+    case ReceiptKind::sale:
+    case ReceiptKind::negative_sale:
+      send_sale(kind);
+      break;
+    case ReceiptKind::withdrawal:
+      send_withdrawal();
+      break;
+  }
+  if (t6() && kind != ReceiptKind::withdrawal) {
+    t6_closing_exchange();
+    t6_write_log();
+    if (!receipt_._total_card.is_zero()) wait_for_card_payment(context_, settings_, devices_);
+  }
+  if (devices_.status) devices_.status->clear();
+}
+
+}  // namespace
+
+void send_to_fiskalpro(FiskalProModel model, Context& context, FiscalDocument& document, const FiscalContext& settings,
+                       FiscalDevices& devices) {
+  ReceiptRun(model, context, document, settings, devices).run();
+}
+
+}  // namespace dilna
