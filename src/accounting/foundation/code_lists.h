@@ -37,9 +37,9 @@ enum class SeriesTest {
 // One step of a list-202 search. A row matches when its code is the application and every
 // test the step names holds.
 struct ApplicationRowStep {
-  bool operation = true;             // `hod1` equals the operation
+  bool operation = true;  // `hod1` equals the operation
   SeriesTest series = SeriesTest::any;
-  bool customer_group = false;       // `hod9` equals the job order's customer group
+  bool customer_group = false;        // `hod9` equals the job order's customer group
   std::string_view hod9_prefix = {};  // the trimmed upper-case `hod9` begins with this (fleet kind)
 };
 

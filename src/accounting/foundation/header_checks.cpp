@@ -122,7 +122,7 @@ struct InvoiceCheck {
       constexpr ApplicationRowStep application_alone{.operation = false};
       if (search_application_rows(code_lists, key, {&application_alone, 1})) return {};
       return refuse(header_code::no_application_row, nuv("NUV23") + std::to_string(key.application) + nuv("NUV26") +
-                                                          std::to_string(key.operation) + nuv("NUV25"));
+                                                         std::to_string(key.operation) + nuv("NUV25"));
     }
     const Text kind = (*settings)[ci_polo::hod2];
     receivable_kind = code_list_row(code_lists, code_list::receivable_kinds, kind);
@@ -211,7 +211,8 @@ struct CashCheck {
   }
 
   Check date() {
-    if (!in._datum || in._datum->empty()) return refuse(header_code::cash_no_date, std::string(header_text::cash_no_date));
+    if (!in._datum || in._datum->empty())
+      return refuse(header_code::cash_no_date, std::string(header_text::cash_no_date));
     if (in_closed_month(context, cash.common, "POK", *in._datum))
       return refuse(header_code::cash_closed_month, std::string(header_text::cash_closed_month));
     in._dat_ucto = in._datum->first_of_month();
@@ -219,8 +220,7 @@ struct CashCheck {
   }
 
   Check caller() {
-    if (!in._id_aplikace)
-      return refuse(header_code::no_application, std::string(header_text::cash_no_application));
+    if (!in._id_aplikace) return refuse(header_code::no_application, std::string(header_text::cash_no_application));
     if (!in._id_operace) return refuse(header_code::no_operation, std::string(header_text::cash_no_operation));
     return {};
   }
@@ -254,24 +254,22 @@ struct CashCheck {
 
 }  // namespace
 
-bool known_vat_mode(Int mode) {
-  return mode == -2 || mode == -1 || mode == 0 || mode == 1 || mode == 5 || mode == 6;
-}
+bool known_vat_mode(Int mode) { return mode == -2 || mode == -1 || mode == 0 || mode == 1 || mode == 5 || mode == 6; }
 
 bool poc_kont_hlav(Context& context, InvoiceState& invoice, DocumentNumbering& numbering) {
   InvoiceCheck c{context, invoice, numbering};
   return run_checks(invoice.common.result,
                     {[&] { return c.tax_flag(); }, [&] { return c.dates(); }, [&] { return c.series(); },
-                     [&] { return c.application(); }, [&] { return c.customer(); },
-                     [&] { return c.payment_method(); }, [&] { return c.vat_mode(); }, [&] { return c.leasing(); }});
+                     [&] { return c.application(); }, [&] { return c.customer(); }, [&] { return c.payment_method(); },
+                     [&] { return c.vat_mode(); }, [&] { return c.leasing(); }});
 }
 
 bool poc_kont_hlav(Context& context, CashState& cash) {
   CashCheck c{context, cash};
-  const bool passed = run_checks(
-      cash.common.result, {[&] { return c.vat_mode(); }, [&] { return c.invoice_payment(); }, [&] { return c.date(); },
-                           [&] { return c.caller(); }, [&] { return c.kind(); }, [&] { return c.total(); },
-                           [&] { return c.tax_flag(); }});
+  const bool passed =
+      run_checks(cash.common.result, {[&] { return c.vat_mode(); }, [&] { return c.invoice_payment(); },
+                                      [&] { return c.date(); }, [&] { return c.caller(); }, [&] { return c.kind(); },
+                                      [&] { return c.total(); }, [&] { return c.tax_flag(); }});
   if (passed) c.settle_tax_flag();
   return passed;
 }

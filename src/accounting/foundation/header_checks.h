@@ -15,19 +15,19 @@ class DocumentNumbering;
 
 // Result codes of the header validation.
 namespace header_code {
-inline constexpr Int closed_month = 7;           // the tax date lies in a closed month of "VYF"
-inline constexpr Int no_tax_date = 8;            // a tax document without a tax date
-inline constexpr Int closed_month_issue = 9;     // the issue date of a non-tax invoice lies in a closed month
-inline constexpr Int no_tax_flag = 10;           // `_dan_udaj` missing under strict checks
-inline constexpr Int unknown_tax_flag = 11;      // `_dan_udaj` is none of D, N, I
-inline constexpr Int no_series = 12;             // `_cislo_fak` missing
-inline constexpr Int series_refused = 13;        // the numbering refuses the series
-inline constexpr Int no_application = 14;        // `_id_aplikace` missing
-inline constexpr Int no_operation = 15;          // `_id_operace` missing
-inline constexpr Int no_application_row = 16;    // code list 202 has no row of the application
-inline constexpr Int no_receivable_kind = 17;    // code list 201 lacks the receivable kind
-inline constexpr Int no_customer = 20;           // `_id_organ` missing
-inline constexpr Int no_payment_method = 23;     // `_zp_platby` missing under strict checks
+inline constexpr Int closed_month = 7;             // the tax date lies in a closed month of "VYF"
+inline constexpr Int no_tax_date = 8;              // a tax document without a tax date
+inline constexpr Int closed_month_issue = 9;       // the issue date of a non-tax invoice lies in a closed month
+inline constexpr Int no_tax_flag = 10;             // `_dan_udaj` missing under strict checks
+inline constexpr Int unknown_tax_flag = 11;        // `_dan_udaj` is none of D, N, I
+inline constexpr Int no_series = 12;               // `_cislo_fak` missing
+inline constexpr Int series_refused = 13;          // the numbering refuses the series
+inline constexpr Int no_application = 14;          // `_id_aplikace` missing
+inline constexpr Int no_operation = 15;            // `_id_operace` missing
+inline constexpr Int no_application_row = 16;      // code list 202 has no row of the application
+inline constexpr Int no_receivable_kind = 17;      // code list 201 lacks the receivable kind
+inline constexpr Int no_customer = 20;             // `_id_organ` missing
+inline constexpr Int no_payment_method = 23;       // `_zp_platby` missing under strict checks
 inline constexpr Int unknown_payment_method = 24;  // `_zp_platby` not in list 203; also an unknown VAT mode
 inline constexpr Int unknown_vat_mode = 24;
 inline constexpr Int no_issue_date = 25;

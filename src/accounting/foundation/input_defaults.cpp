@@ -42,16 +42,14 @@ void shared_defaults(const Context& context, SharedDocumentInputs& in, DocumentR
   result.noveID = 0;
   default_all({&in._skupina, &in._skup_zak, &in._fak_text1, &in._org, &in._typ_kont, &in._zakazka, &in._objednavka,
                &in._varib_sym, &in._poznamka, &in._warning, &in._eet_certifikat, &in._eet_heslo, &in._eet_pokladna,
-               &in._eet_provozovna, &in._tisk_eet_bkp, &in._tisk_eet_kod, &in._tisk_eet_provoz,
-               &in._tisk_eet_pokladna},
+               &in._eet_provozovna, &in._tisk_eet_bkp, &in._tisk_eet_kod, &in._tisk_eet_provoz, &in._tisk_eet_pokladna},
               Text{});
   default_to(in._tisk_eet_rezim, Text("Běžný"));
   default_all({&in._k_id, &in._kk_id, &in._eet_rezim, &in._eet_radek}, 0);
   default_to(in._zaok, Int{0});
   if (*in._zaok > 5) in._zaok = 2;
-  default_all({&in._dph_zak_z, &in._dph_zak_d, &in._dph_sni_z, &in._dph_sni_d, &in._dph_zvl_z,
-               &in._dph_zvl_d, &in._dph_bez_z, &in._dph_zak_baz, &in._dph_sni_baz, &in._dph_zvl_baz,
-               &in._dph_zak_cruch});
+  default_all({&in._dph_zak_z, &in._dph_zak_d, &in._dph_sni_z, &in._dph_sni_d, &in._dph_zvl_z, &in._dph_zvl_d,
+               &in._dph_bez_z, &in._dph_zak_baz, &in._dph_sni_baz, &in._dph_zvl_baz, &in._dph_zak_cruch});
   in._eet_first = true;
 }
 
@@ -74,11 +72,11 @@ void settle_foreign_kind(InvoiceInputs& in) {
   if (!starts_with_any(*in._typ_zah_fak, {"EU", "OST", "TUZ"})) in._typ_zah_fak = Text{};
 }
 
-constexpr std::array invoice_tables{
-    SessionTable::stav_sys, SessionTable::ci_polo,  SessionTable::csmeny_f, SessionTable::uc_osno,
-    SessionTable::uc_nast,  SessionTable::fi_zaloh, SessionTable::polozky,  SessionTable::fi_karty,
-    SessionTable::fi_parov, SessionTable::uc_hlav,  SessionTable::uc_radky, SessionTable::fi_hlav,
-    SessionTable::fi_radky};
+constexpr std::array invoice_tables{SessionTable::stav_sys, SessionTable::ci_polo,  SessionTable::csmeny_f,
+                                    SessionTable::uc_osno,  SessionTable::uc_nast,  SessionTable::fi_zaloh,
+                                    SessionTable::polozky,  SessionTable::fi_karty, SessionTable::fi_parov,
+                                    SessionTable::uc_hlav,  SessionTable::uc_radky, SessionTable::fi_hlav,
+                                    SessionTable::fi_radky};
 
 bool invoice_tables_open(const DataSession& data) {
   for (SessionTable t : invoice_tables)
@@ -100,10 +98,14 @@ void probe_account_rules(const Table& code_lists, InvoiceInputs& in) {
 
 void invoice_only_defaults(const Context& context, InvoiceInputs& in) {
   default_in_range(in._zp_vyp_dph, vat_method::from_net, vat_method::slovak_coefficient, context.goTC.idph_tcal);
-  default_all({&in._parov_sym, &in._evc_fak, &in._cislo_vydej, &in._modrada, &in._fleet_cislo, &in._objcis,
-               &in._zp_doprav, &in._dod_faktura, &in._poznamka_dobropis, &in._vin_kod, &in._spz_kod, &in._hromadna,
-               &in._memo_1, &in._memo_2, &in._memo_3, &in._stred_odber, &in._typ_vozu, &in._obj_vozu,
-               &in._schval_cis, &in._pristavil, &in._fak_text2, &in._fak_text3, &in._eet_url, &in._eet_dic_zast,
+  default_all({&in._parov_sym,   &in._evc_fak,     &in._cislo_vydej,
+               &in._modrada,     &in._fleet_cislo, &in._objcis,
+               &in._zp_doprav,   &in._dod_faktura, &in._poznamka_dobropis,
+               &in._vin_kod,     &in._spz_kod,     &in._hromadna,
+               &in._memo_1,      &in._memo_2,      &in._memo_3,
+               &in._stred_odber, &in._typ_vozu,    &in._obj_vozu,
+               &in._schval_cis,  &in._pristavil,   &in._fak_text2,
+               &in._fak_text3,   &in._eet_url,     &in._eet_dic_zast,
                &in._cis_pokladny},
               Text{});
   default_all({&in._cis_u_plat, &in._smer_k_ban, &in._banka}, one_space);

@@ -193,8 +193,7 @@ TEST_F(HeaderChecksTest, InvoiceRefusalsCarryTheirCodesAndTexts) {
       {"no operation", [](InvoiceInputs& in) { in._id_operace.reset(); }, 15, host.texts.PS("NUV22")},
       {"no application row", [](InvoiceInputs& in) { in._id_aplikace = 300; }, 16,
        host.texts.PS("NUV23") + "300" + host.texts.PS("NUV26") + "0" + host.texts.PS("NUV25")},
-      {"unknown receivable kind", [](InvoiceInputs&) {}, 17,
-       host.texts.PS("NUV27") + "XX" + host.texts.PS("NUV28")},
+      {"unknown receivable kind", [](InvoiceInputs&) {}, 17, host.texts.PS("NUV27") + "XX" + host.texts.PS("NUV28")},
   };
   for (const Case& c : cases) {
     pohledavka invoice(context);
@@ -224,8 +223,7 @@ TEST_F(HeaderChecksTest, InvoiceRefusalsOfPaymentModeAndLeasing) {
       {[](InvoiceInputs& in) { in._zp_platby.reset(); }, 23, host.texts.PS("NUV33")},
       {[](InvoiceInputs& in) { in._zp_platby = "Q"; }, 24, host.texts.PS("NUV34")},
       {[](InvoiceInputs& in) { in._druh_vyp_dph = 3; }, 24, "Neznámý příznak Druhu výpočtu DPH."},
-      {[](InvoiceInputs& in) { in._leasing = 1; }, 29,
-       "U leasingové faktury je povinné vyplnit ID konečného příjmce."},
+      {[](InvoiceInputs& in) { in._leasing = 1; }, 29, "U leasingové faktury je povinné vyplnit ID konečného příjmce."},
   };
   for (const Case& c : cases) {
     pohledavka invoice(context);
@@ -370,9 +368,9 @@ TEST_F(CashHeaderTest, APassingCashHeaderSettlesItsValues) {
     Text settled_flag;
     Decimal settled_base;
   };
-  for (const Case& c : {Case{std::nullopt, Decimal(500), "N", Decimal(500)},
-                        Case{std::nullopt, Decimal(80), "D", Decimal(80)},
-                        Case{Text("N"), Decimal(80), "N", Decimal(500)}}) {
+  for (const Case& c :
+       {Case{std::nullopt, Decimal(500), "N", Decimal(500)}, Case{std::nullopt, Decimal(80), "D", Decimal(80)},
+        Case{Text("N"), Decimal(80), "N", Decimal(500)}}) {
     pokladna cash(context);  // without strict checks the closed month does not refuse
     fill(cash.state.in);
     cash.state.in._dan_udaj = c.tax_flag;
