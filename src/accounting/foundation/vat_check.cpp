@@ -42,16 +42,16 @@ std::optional<CheckCase> case_of(Int mode, int rounding) {
 // One class as the check sees it.
 struct ClassCheck {
   VatClass vat_class;
-  Decimal stated;   // S
-  Decimal rate;     // r
+  Decimal stated;  // S
+  Decimal rate;    // r
   const VatClassSums& sums;
 };
 
 // What the two copies do differently.
 struct CheckCopy {
   bool invoice;
-  int rounding;    // m
-  int decimals;    // d
+  int rounding;                // m
+  int decimals;                // d
   bool deposit_vat_as_stated;  // `_zaok_zalohy` is 1
 };
 
@@ -120,7 +120,8 @@ Refusal keyed_refusal(const Texts& texts, CheckCase c, int rounding, VatClass k,
 // The cash document's own literal texts when the deposit VAT is computed.
 Refusal cash_refusal(CheckCase c, int rounding, VatClass k, const std::string& d) {
   const bool basic = k == VatClass::basic;
-  const std::string head = basic ? "Nesouhlasí celková částka DPH - zakladní." : "Nesouhlasí celková částka DPH - snížená.";
+  const std::string head =
+      basic ? "Nesouhlasí celková částka DPH - zakladní." : "Nesouhlasí celková částka DPH - snížená.";
   if (c == CheckCase::coefficient)
     return basic ? Refusal{73, "Nesouhlasí celková částka DPH - zakladní. (-1)"}
                  : Refusal{77, "Nesouhlasí celková částka DPH - snížená (-1)."};
@@ -146,8 +147,7 @@ std::string box_text(const Texts& texts, const Refusal& refusal, CheckCase c, in
   if (k != VatClass::basic) return refusal.text;
   if (c == CheckCase::coefficient)
     return refusal.text + "Nárokováno: " + stated.to_string(2) + " Vypočteno: " + computed.to_string(2);
-  if (c == CheckCase::rounding && rounding == vat_rounding::down)
-    return texts.PS("NUV91") + d + texts.PS("NUV92");
+  if (c == CheckCase::rounding && rounding == vat_rounding::down) return texts.PS("NUV91") + d + texts.PS("NUV92");
   return refusal.text;
 }
 

@@ -16,13 +16,13 @@ struct VatClassSums {
 };
 
 struct VatWorkingValues {
-  Decimal nZak_0;                // zero-rate amounts
-  VatClassSums basic;            // `_22`: nZak_22, nDPH_22, nZakz_22, nDPHz_22
-  VatClassSums reduced;          // `_5`
-  VatClassSums second_reduced;   // `_zvl`
-  Decimal Cast_uplat_zalohy;     // applied deposits with VAT, home currency
-  Decimal Cast_uplat_zal_cm;     // the same in the document's foreign currency
-  Int nRadek = 1;                // the line being walked
+  Decimal nZak_0;               // zero-rate amounts
+  VatClassSums basic;           // `_22`: nZak_22, nDPH_22, nZakz_22, nDPHz_22
+  VatClassSums reduced;         // `_5`
+  VatClassSums second_reduced;  // `_zvl`
+  Decimal Cast_uplat_zalohy;    // applied deposits with VAT, home currency
+  Decimal Cast_uplat_zal_cm;    // the same in the document's foreign currency
+  Int nRadek = 1;               // the line being walked
 };
 
 // The VAT calculator's method that belongs to a document's VAT mode `_druh_vyp_dph` (the

@@ -97,8 +97,10 @@ TEST_F(VatCheckTest, CashRoundingDownToleratesMoreOnTheBasicClass) {
   };
   for (const Case& c : {
            Case{Decimal(0), d("211.50"), d("12.50"), 0, ""},
-           Case{Decimal(0), d("211.51"), d("12"), 75, "Nesouhlasí celková částka DPH - zakladní. (zaokrouhlit DOLU na 2 des. míst)."},
-           Case{Decimal(0), d("210"), d("12.51"), 79, "Nesouhlasí celková částka DPH - snížená. (zaokrouhlit DOLU na 2 des. míst)."},
+           Case{Decimal(0), d("211.51"), d("12"), 75,
+                "Nesouhlasí celková částka DPH - zakladní. (zaokrouhlit DOLU na 2 des. míst)."},
+           Case{Decimal(0), d("210"), d("12.51"), 79,
+                "Nesouhlasí celková částka DPH - snížená. (zaokrouhlit DOLU na 2 des. míst)."},
            Case{Decimal(1), d("211.50"), d("13.50"), 0, ""},
            Case{Decimal(1), d("210"), d("13.51"), 79, host.texts.PS("NUV97") + "2" + host.texts.PS("NUV89")},
        }) {
@@ -139,10 +141,10 @@ TEST_F(VatCheckTest, InvoiceTextsFollowTheRoundingMethod) {
     std::string text;
   };
   const Texts& t = host.texts;
-  for (const Case& c : {Case{vat_rounding::up, 73, t.PS("NUV88") + "2" + t.PS("NUV89")},
-                        Case{vat_rounding::none, 74, t.PS("NUV90")},
-                        Case{vat_rounding::down, 75, t.PS("NUV91") + "2" + t.PS("NUV89")},
-                        Case{vat_rounding::arithmetic, 76, t.PS("NUV93") + "2" + t.PS("NUV89")}}) {
+  for (const Case& c :
+       {Case{vat_rounding::up, 73, t.PS("NUV88") + "2" + t.PS("NUV89")}, Case{vat_rounding::none, 74, t.PS("NUV90")},
+        Case{vat_rounding::down, 75, t.PS("NUV91") + "2" + t.PS("NUV89")},
+        Case{vat_rounding::arithmetic, 76, t.PS("NUV93") + "2" + t.PS("NUV89")}}) {
     InvoiceState invoice;
     invoice.in._zp_zaok_dph = c.rounding;
     prepare(invoice, 0, Decimal(211));
