@@ -1,53 +1,66 @@
 #pragma once
-// Code-list reads and the ordered search over them. A list is read once per operation into
-// memory, in the order its rows were stored; a search is a list of steps, each a set of
-// conditions, and takes the first row that the first successful step finds.
-#include <functional>
+// Reading the code lists of `ci_polo`: the rows of one list by its number, a row by list and
+// code, and the search of list 202 (application and operation settings) whose steps are data,
+// so that the header check, the rounding rows and the posting each state their own chain.
+//
+// Every read goes through the list's key: no filter is set on the table and its current row
+// does not move.
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/value.h"
-#include "schema/code_lists.h"
-#include "tables/table.h"
+#include "tables/row.h"
+#include "tables/row_range.h"
 
 namespace dilna {
 
-// The rows of one code list, in stored order, with their texts trimmed.
-class CodeList {
- public:
-  CodeList() = default;
-  explicit CodeList(std::vector<Row> rows) : rows_(std::move(rows)) {}
-  std::span<const Row> rows() const { return rows_; }
-  bool empty() const { return rows_.empty(); }
-  // The first row whose trimmed code equals `code` exactly.
-  std::optional<Row> with_code(std::string_view code) const;
-  // The first row whose trimmed code begins with the trimmed `prefix`.
-  std::optional<Row> code_beginning(std::string_view prefix) const;
-  // The first row whose trimmed code begins with `code`, or nothing.
-  bool any_code_begins_with(std::string_view code) const { return code_beginning(code).has_value(); }
+class Table;
 
- private:
-  std::vector<Row> rows_;
+inline constexpr Int account_rules_list = 205;  // code list 205: account rules of the invoices
+
+// The rows of one list, in code order.
+RowRange code_list_rows(const Table& code_lists, Int list);
+// The row of a list whose code equals `code`, both trimmed and compared whole.
+std::optional<Row> code_list_row(const Table& code_lists, Int list, std::string_view code);
+
+// What a list-202 row's `hod6` must hold in one search step.
+enum class SeriesTest {
+  any,          // not tested
+  two,          // its first two characters equal those of the trimmed job-order number
+  one,          // it equals the first character of the trimmed job-order number
+  cost_centre,  // it equals the trimmed cost centre
+  empty,        // it is empty
 };
 
-// Reads list `number` of the code-list table: its rows in the order in which they were stored.
-CodeList read_code_list(const Table& ci_polo, Int number);
-
-// A trimmed text of a code-list row.
-std::string value_of(const Row& row, const Field<Text>& field);
-
-// One step of an ordered search: conditions that a row must all fulfil. A step may be left out
-// altogether (`made` false), as when it asks for a group that the document does not have.
-struct SearchStep {
-  std::vector<std::function<bool(const Row&)>> conditions;
-  bool made = true;
+// One step of a list-202 search. A row matches when its code is the application and every
+// test the step names holds.
+struct ApplicationRowStep {
+  bool operation = true;  // `hod1` equals the operation
+  SeriesTest series = SeriesTest::any;
+  bool customer_group = false;        // `hod9` equals the job order's customer group
+  std::string_view hod9_prefix = {};  // the trimmed upper-case `hod9` begins with this (fleet kind)
 };
 
-// The first row that the first successful step finds, steps tried in order.
-std::optional<Row> first_match(const CodeList& list, std::span<const SearchStep> steps);
-bool fulfils(const Row& row, const SearchStep& step);
+// What the steps compare a row with.
+struct ApplicationKey {
+  Int application = 0;
+  Int operation = 0;
+  Text job_order;       // `_zakazka`
+  Text customer_group;  // `_skup_zak`
+  Text cost_centre;     // `_stredisko`
+};
+
+// The first row that the first successful step finds, trying the steps in order.
+std::optional<Row> search_application_rows(const Table& code_lists, const ApplicationKey& key,
+                                           std::span<const ApplicationRowStep> steps);
+
+// The fleet kind that a fleet invoice's list-202 row names in `hod9`: "DEALER", "SUBDEALER" or
+// "FLEET"; empty for an invoice that is no fleet invoice.
+std::string_view fleet_row_kind(bool fleet, Int fleet_number);
+
+// The chain of the header check and of the invoice's rounding rows up to their fallbacks.
+std::vector<ApplicationRowStep> receivable_kind_steps(const ApplicationKey& key, bool fleet, Int fleet_number);
 
 }  // namespace dilna

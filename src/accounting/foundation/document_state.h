@@ -116,6 +116,14 @@ struct SharedDocumentInputs {
   std::optional<Int> _eet_timeout, _eet_rezim, _eet_radek;
   bool _eet_first = false;
   std::optional<Text> _tisk_eet_bkp, _tisk_eet_kod, _tisk_eet_rezim, _tisk_eet_provoz, _tisk_eet_pokladna;
+
+  std::optional<Int> _id_operace;  // the calling application's operation
+  // Effective rates in percent that the writer finds in the rows: the first of each pair follows
+  // every row of its class, the second only item and deposit rows. The VAT check and the
+  // rounding rows read them.
+  Decimal _skutprocdph, _skutprocphf;      // basic
+  Decimal _skutprocsndph, _skutprocsnphf;  // reduced
+  Decimal _skutprocvsdph, _skutprocvsphf;  // second reduced
 };
 
 // ---- The issued invoice (`pohledavka`).
@@ -157,6 +165,16 @@ struct InvoiceInputs : SharedDocumentInputs {
   // The second document XML, read from the export settings file by the table session.
   bool _xml_gener2 = false;
   Text _xml_path2, _xml_typ2, _xml_mail;
+
+  // Further inputs that the defaults give a value and the writer, the posting or the exports read.
+  std::optional<Int> _cislo_fak;  // number series of the invoice
+  bool _fleet = false;            // a fleet invoice
+  std::optional<Int> _fleet_numer, _id_rad_vydej, _vuz_id, _majetek, _stav_km, _eet_cerp_urcen, _eet_cerp_zuctov;
+  std::optional<Int> _eet_opakovat;  // EET attempts
+  std::optional<Decimal> _zalohy_cel;
+  std::optional<Text> _cislo_vydej, _modrada, _fleet_cislo, _objcis, _dod_faktura, _stred_odber, _typ_vozu, _obj_vozu;
+  std::optional<Text> _schval_cis, _pristavil, _eet_url, _eet_dic_zast, _cis_pokladny;
+  std::optional<Date> _dat_prijat, _dat_uzav, _zak_pred_dat;
 };
 
 struct InvoiceState {

@@ -1,0 +1,24 @@
+#pragma once
+// `pocat_kontrol`: the first step of every write of an invoice or a cash document. It gives
+// each input the host left missing its default, brings a few into their allowed range, resets
+// `kodchyby` and `noveID`, and works out the invoice's derived switches. It refuses nothing on
+// account of an input's value; that is the header validation's job.
+#include "accounting/foundation/document_state.h"
+
+namespace dilna {
+
+struct Context;
+
+// The invoice copy. Every default is applied first; then false with code 99 when one of the
+// tables the writer needs is not open. Reads code list 205 for `_ucto_typ` and `_ucto_plat`.
+bool pocat_kontrol(Context& context, InvoiceState& invoice);
+// The cash copy: defaults only; always true.
+bool pocat_kontrol(Context& context, CashState& cash);
+
+// The texts of the invoice copy's refusals.
+namespace input_defaults_text {
+inline constexpr std::string_view tables_missing = "Nejsou otevřeny všechny soubory";
+inline constexpr std::string_view no_second_reduced_rate = "Chybí parametr zvlaštní snížené sazby";
+}  // namespace input_defaults_text
+
+}  // namespace dilna
