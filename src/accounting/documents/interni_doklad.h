@@ -1,0 +1,37 @@
+#pragma once
+// The internal document, built in work cursors and posted under "SKL" as the host sees it: its state and one-line
+// methods.
+#include "accounting/foundation/document_objects.h"
+#include "accounting/foundation/document_state.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/table_session.h"
+#include "host/class_registry.h"
+
+namespace dilna {
+
+class interni_doklad : public HostObject {
+ public:
+  explicit interni_doklad(Context& context) : context_(context) { construct_document(context_, state); }
+  // Releasing the object closes the tables it opened itself among those it keeps open.
+  ~interni_doklad() override { release_tables(context_, state.common); }
+  interni_doklad(const interni_doklad&) = delete;
+  interni_doklad& operator=(const interni_doklad&) = delete;
+
+  InternalState state;
+
+  bool zacatek() { return dilna::zacatek(context_, state); }
+  bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
+  bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
+  void def_nast() { dilna::def_nast(context_, state.common); }
+  bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
+  Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
+  // Kept for the host, which calls it; it has nothing to do.
+  void zapisdoklad1() {}
+
+  const DocumentResult& result() const { return state.common.result; }
+
+ private:
+  Context& context_;
+};
+
+}  // namespace dilna

@@ -1,0 +1,32 @@
+#pragma once
+// The cash document, receipt or expense (ledger subsystem "POK") as the host sees it: its state and one-line methods.
+#include "accounting/foundation/document_objects.h"
+#include "accounting/foundation/document_state.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/table_session.h"
+#include "host/class_registry.h"
+
+namespace dilna {
+
+class pokladna : public HostObject {
+ public:
+  explicit pokladna(Context& context) : context_(context) { construct_document(context_, state); }
+  pokladna(const pokladna&) = delete;
+  pokladna& operator=(const pokladna&) = delete;
+
+  CashState state;
+
+  bool zacatek() { return dilna::zacatek(context_, state); }
+  bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
+  bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
+  void def_nast() { dilna::def_nast(context_, state.common); }
+  bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
+  Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
+
+  const DocumentResult& result() const { return state.common.result; }
+
+ private:
+  Context& context_;
+};
+
+}  // namespace dilna

@@ -1,0 +1,681 @@
+#include "accounting/foundation/deposit_queries.h"
+
+#include <array>
+#include <functional>
+
+#include "accounting/foundation/folders.h"
+#include "accounting/foundation/table_session.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "host/user_interface.h"
+#include "schema/cash.h"
+#include "schema/invoices.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+constexpr std::string_view session_tables[] = {"fi_plat", "fi_polo", "afi_plat", "afi_polo", "fi_hlav", "fi_radky"};
+constexpr std::string_view issued_invoices = "VYF";
+constexpr std::string_view cost_row = "N";
+
+// ---- Layouts of the result cursors.
+namespace stav {
+constexpr Field<Date> dat_vys{"dat_vys"};
+constexpr Field<Text> cis_dok{"cis_dok", 20};
+constexpr Field<Int> id_dok{"id_dok", 11};
+constexpr Field<Decimal> cast_zakl{"cast_zakl", 14, 2};
+constexpr Field<Decimal> cast_dane{"cast_dane", 14, 2};
+constexpr Field<Decimal> cast_sdph{"cast_sdph", 14, 2};
+constexpr Field<Text> naz_organ{"naz_organ", 40};
+constexpr Field<Int> id_organ{"id_organ", 11};
+constexpr Field<Text> subsystem{"subsystem", 3};
+constexpr Field<Int> id_apl{"id_apl", 11};
+constexpr Field<Text> kalkul_vz{"kalkul_vz", 20};
+constexpr Field<Decimal> uhrazeno{"uhrazeno", 14, 2};
+constexpr Field<Date> dat_uhrady{"dat_uhrady"};
+constexpr Field<Text> platba{"platba", 3};
+constexpr Field<Int> storno_id{"storno_id", 11};
+constexpr Field<DateTime> uzi_dat{"uzi_dat"};
+constexpr Field<Decimal> cast_cm{"cast_cm", 14, 2};
+constexpr Field<Text> mena{"mena", 3};
+constexpr Field<Decimal> kurz{"kurz", 14, 2};
+constexpr Field<Int> jednotka{"jednotka", 11};
+constexpr Field<Text> dan_udaj{"dan_udaj", 1};
+constexpr Field<Text> zp_platby{"zp_platby", 1};
+constexpr Field<Text> typ_fak{"typ_fak", 1};
+constexpr Field<Text> sparovano{"sparovano", 1};
+constexpr Field<Date> dat_zd_pl{"dat_zd_pl"};
+constexpr Field<Text> pol_text{"pol_text", 70};
+constexpr Field<Int> dph_vyp{"dph_vyp", 11};
+constexpr Field<Decimal> dph_proc{"dph_proc", 5, 2};
+constexpr Field<Int> uzi_id{"uzi_id", 11};
+constexpr FieldInfo fields[] = {dat_vys,  cis_dok,   id_dok,    cast_zakl, cast_dane,  cast_sdph, naz_organ, id_organ,
+                                subsystem, id_apl,   kalkul_vz, uhrazeno,  dat_uhrady, platba,    storno_id, uzi_dat,
+                                cast_cm,  mena,      kurz,      jednotka,  dan_udaj,   zp_platby, typ_fak,   sparovano,
+                                dat_zd_pl, pol_text, dph_vyp,   dph_proc,  uzi_id};
+}  // namespace stav
+
+namespace vyfakt {
+using namespace fi_hlav;
+constexpr Field<Text> stredis{"stredis", 7};  // the row's cost centre
+constexpr FieldInfo header_fields[] = {
+    id_fak,     dat_ucto,   dat_dane,   subsystem,  cis_fak,    druh_fak,   typ_fak,    id_organ,  ico_organ,
+    dic_organ,  naz_organ1, naz_organ2, ulice1,     ulice2,     psc,        misto,      stat,      id_organk,
+    ico_organk, dic_organk, k_organ1,   k_organ2,   k_ulice1,   k_ulice2,   k_psc,      k_misto,   k_stat,
+    objednavka, varib_sym,  konst_sym,  cis_u_plat, smer_k_ban, banka,      zp_platby,  zp_doprav, mena,
+    kurz,       jednotka,   cast_cel,   cast_dane,  cast_sum,   cast_kc_z,  zaok,       ucet,      stredisko,
+    dat_pr_od,  dat_zd_pl,  dat_splat,  sparovano,  proc_penal, poc_priloh, dod_list,   vin_kod,   spz_kod,
+    dph_zak_z,  dph_sni_z,  dph_bez_z,  dph_zak_d,  dph_sni_d,  uhrazeno,   dat_uhrady, platba,    leasing,
+    vystavil,   storno_text};
+constexpr FieldInfo row_fields[] = {fi_radky::cis_radku, fi_radky::druh_radku, fi_radky::pol_text,  fi_radky::mnozstvi,
+                                    fi_radky::cena_jed,  fi_radky::tj,         fi_radky::cast_b_d,  fi_radky::dph_proc,
+                                    fi_radky::cast_dph,  fi_radky::cast_kc,    fi_radky::cast_cm,   stredis,
+                                    fi_radky::ucet_pol,  fi_radky::ucet_dph,   fi_radky::kalkul_vz, fi_radky::zakazka,
+                                    fi_radky::parov_sym, fi_radky::sklad};
+constexpr auto fields = [] {
+  std::array<FieldInfo, std::size(header_fields) + std::size(row_fields)> all{};
+  std::size_t i = 0;
+  for (const FieldInfo& f : header_fields) all[i++] = f;
+  for (const FieldInfo& f : row_fields) all[i++] = f;
+  return all;
+}();
+static_assert(fields.size() == 83);
+}  // namespace vyfakt
+
+// ---- The document types that `nOperace` selects.
+struct TypeLetters {
+  std::string_view invoice;         // empty: every type
+  std::string_view invoice_second;  // looked up when the first finds no header
+  std::string_view cash;
+};
+
+TypeLetters letters_of(Int nOperace, bool for_selection) {
+  switch (nOperace) {
+    case 1:
+      return {"", "", ""};
+    case 2:
+      return {"Z", "", "Z"};
+    case 3:
+      return {"R", "", for_selection ? "R" : "Z"};
+    case 4:
+      return {"Z", "R", "Z"};
+    default:
+      return {"F", "", "F"};
+  }
+}
+
+bool in_range(const Date& d, const Date& from, const Date& to) { return d >= from && d <= to; }
+
+DepositEntry invoice_entry(const Row& row, const Row& header) {
+  DepositEntry e;
+  e.dat_vys = header[fi_hlav::dat_pr_od];
+  e.cis_dok = text::trim(row[fi_radky::cis_fak]);
+  e.id_dok = row[fi_radky::id_fak];
+  e.cast_zakl = header[fi_hlav::cast_cel];
+  e.cast_dane = header[fi_hlav::cast_dane];
+  e.cast_sdph = e.cast_zakl + e.cast_dane;
+  e.naz_organ = text::trim(header[fi_hlav::naz_organ1]);
+  e.id_organ = header[fi_hlav::id_organ];
+  e.subsystem = text::trim(row[fi_radky::subsystem]);
+  e.id_apl = row[fi_radky::id_apl];
+  e.kalkul_vz = row[fi_radky::kalkul_vz];
+  e.uhrazeno = header[fi_hlav::uhrazeno];
+  e.dat_uhrady = header[fi_hlav::dat_uhrady];
+  e.platba = header[fi_hlav::platba];
+  e.storno_id = header[fi_hlav::storno_id];
+  e.uzi_dat = header[fi_hlav::uzi_dat];
+  e.cast_cm = header[fi_hlav::cast_kc_z];
+  e.mena = header[fi_hlav::mena];
+  e.kurz = header[fi_hlav::kurz];
+  e.jednotka = header[fi_hlav::jednotka];
+  e.dan_udaj = header[fi_hlav::dan_udaj];
+  e.zp_platby = header[fi_hlav::zp_platby];
+  e.typ_fak = header[fi_hlav::typ_fak];
+  e.sparovano = header[fi_hlav::sparovano];
+  e.dat_zd_pl = header[fi_hlav::dat_zd_pl];
+  e.pol_text = row[fi_radky::pol_text];
+  e.dph_vyp = header[fi_hlav::dph_vyp];
+  e.dph_proc = row[fi_radky::dph_proc];
+  e.uzi_id = header[fi_hlav::uzi_id];
+  return e;
+}
+
+// The text of a cash document: its purpose, else its note; a reversed one joins both.
+Text cash_text(const Row& header) {
+  const Text purpose = text::trim(header[fi_plat::ucel]);
+  const Text note = text::trim(header[fi_plat::poznamka]);
+  if (purpose.empty()) return note;
+  if (header[fi_plat::stornovany]) return purpose + "-" + note;
+  return purpose;
+}
+
+DepositEntry cash_entry(const Row& row, const Row& header) {
+  DepositEntry e;
+  e.dat_vys = header[fi_plat::datum];
+  e.cis_dok = text::trim(row[fi_polo::cis_dok]);
+  e.id_dok = header[fi_plat::id_doklad];
+  e.cast_zakl = header[fi_plat::cast_b_d];
+  e.cast_dane = header[fi_plat::cast_dane];
+  e.cast_sdph = e.cast_zakl + e.cast_dane;
+  e.naz_organ = text::trim(header[fi_plat::naz_1]);
+  e.id_organ = header[fi_plat::id_organ];
+  e.subsystem = text::trim(row[fi_polo::subsystem]);
+  e.id_apl = row[fi_polo::id_apl];
+  e.kalkul_vz = row[fi_polo::kalkul_vz];
+  e.uhrazeno = header[fi_plat::cast_cel];
+  e.dat_uhrady = header[fi_plat::datum];
+  e.platba = "POK";
+  e.uzi_dat = header[fi_plat::uzi_dat];
+  e.cast_cm = header[fi_plat::cast_kc_z];
+  e.mena = header[fi_plat::mena];
+  e.kurz = header[fi_plat::kurz];
+  e.jednotka = header[fi_plat::jednotka];
+  e.dan_udaj = header[fi_plat::dan_udaj];
+  const Decimal card = header[fi_plat::cast_karta];
+  e.zp_platby = !card.is_zero() && card == header[fi_plat::cast_cel] ? "K" : "H";
+  e.typ_fak = header[fi_plat::typ_dok];
+  e.sparovano = "U";
+  e.dat_zd_pl = header[fi_plat::datum];
+  e.pol_text = cash_text(header);
+  e.dph_proc = row[fi_polo::dph_proc];
+  e.uzi_id = header[fi_plat::uzi_id];
+  return e;
+}
+
+std::optional<Row> invoice_header(const Table& headers, const Row& row, std::string_view letter) {
+  if (letter.empty()) return headers.first(fi_hlav::IDFAK_SUBS, row[fi_radky::id_fak], row[fi_radky::subsystem]);
+  return headers.first(fi_hlav::IDFAK_SUBS, row[fi_radky::id_fak], row[fi_radky::subsystem], Text(letter));
+}
+
+std::optional<Row> cash_header(const Table& headers, const Row& row, std::string_view letter) {
+  for (const Row& header : headers.find(fi_plat::ID_DOKLAD, row[fi_polo::id_fak]))
+    if (text::matches(header[fi_plat::subsystem], row[fi_polo::subsystem], text::Match::whole) &&
+        (letter.empty() || text::matches(header[fi_plat::typ_dok], letter, text::Match::whole)))
+      return header;
+  return std::nullopt;
+}
+
+void append_entry(Table& cursor, const DepositEntry& e) {
+  Row r = cursor.append();
+  cursor.set(r, stav::dat_vys, e.dat_vys);
+  cursor.set(r, stav::cis_dok, e.cis_dok);
+  cursor.set(r, stav::id_dok, e.id_dok);
+  cursor.set(r, stav::cast_zakl, e.cast_zakl);
+  cursor.set(r, stav::cast_dane, e.cast_dane);
+  cursor.set(r, stav::cast_sdph, e.cast_sdph);
+  cursor.set(r, stav::naz_organ, e.naz_organ);
+  cursor.set(r, stav::id_organ, e.id_organ);
+  cursor.set(r, stav::subsystem, e.subsystem);
+  cursor.set(r, stav::id_apl, e.id_apl);
+  cursor.set(r, stav::kalkul_vz, e.kalkul_vz);
+  cursor.set(r, stav::uhrazeno, e.uhrazeno);
+  cursor.set(r, stav::dat_uhrady, e.dat_uhrady);
+  cursor.set(r, stav::platba, e.platba);
+  cursor.set(r, stav::storno_id, e.storno_id);
+  cursor.set(r, stav::uzi_dat, e.uzi_dat);
+  cursor.set(r, stav::cast_cm, e.cast_cm);
+  cursor.set(r, stav::mena, e.mena);
+  cursor.set(r, stav::kurz, e.kurz);
+  cursor.set(r, stav::jednotka, e.jednotka);
+  cursor.set(r, stav::dan_udaj, e.dan_udaj);
+  cursor.set(r, stav::zp_platby, e.zp_platby);
+  cursor.set(r, stav::typ_fak, e.typ_fak);
+  cursor.set(r, stav::sparovano, e.sparovano);
+  cursor.set(r, stav::dat_zd_pl, e.dat_zd_pl);
+  cursor.set(r, stav::pol_text, e.pol_text);
+  cursor.set(r, stav::dph_vyp, e.dph_vyp);
+  cursor.set(r, stav::dph_proc, e.dph_proc);
+  cursor.set(r, stav::uzi_id, e.uzi_id);
+}
+
+// A file name built from a stored number must stay in its folder.
+Text safe_file_name(std::string_view name) {
+  Text out(name);
+  for (char& c : out)
+    if (c == '\\' || c == '/' || c == ':') c = '_';
+  return out;
+}
+
+Date today(const Context& context) { return context.clock.local_now().date(); }
+
+}  // namespace
+
+const TableDef cstav_zaloh_layout{"cStav_Zaloh", stav::fields};
+const TableDef vyfakt_layout{"vyfakt", vyfakt::fields};
+
+zalohy::zalohy(Context& context) : result{.noveID = 0}, context_(context), data_(*context.data) {
+  folders = accounting_folders(context);
+  pSele = data_.selected_alias();
+  lsdel = data_.hide_deleted();
+  lsexa = switches.prefix_comparison;
+  lsans = switches.whole_query_comparison;
+}
+
+// ---- The session of the class: the six document tables, opened unless open, closed
+// afterwards whoever opened them.
+
+bool zalohy::zacatek() {
+  SessionEnvironment{data_, switches}.set_for_accounting();
+  database_ = data_.current_database();
+  try {
+    for (std::string_view alias : session_tables) {
+      if (data_.is_open(alias)) continue;
+      data_.open(real_suite_path(context_, folders.OgCesta_data1 + std::string(alias)),
+                 {.alias = std::string(alias),
+                  .database = std::string(accounting_database),
+                  .buffering = Buffering::table_optimistic});
+    }
+  } catch (const Error& error) {
+    DialogSuppressed quiet(context_.goEr);
+    context_.goEr.Handle("zalohy", error, context_.data_session_id);
+    return false;
+  }
+  return true;
+}
+
+void zalohy::konec() {
+  for (std::string_view alias : session_tables)
+    if (data_.is_open(alias)) data_.close(alias);
+  if (!pSele.empty() && data_.is_open(pSele)) data_.select(pSele);
+  for (int attempt = 0; attempt < 2 && data_.is_database_open(accounting_database); ++attempt)
+    data_.close_database(accounting_database);
+  if (!database_.empty() && data_.is_database_open(database_)) data_.set_current_database(database_);
+  data_.set_hide_deleted(lsdel);
+  switches.prefix_comparison = lsexa;
+  switches.whole_query_comparison = lsans;
+}
+
+bool zalohy::tables_ready() {
+  for (std::string_view alias : {"fi_plat", "fi_polo", "fi_hlav", "fi_radky"})
+    if (!data_.is_open(alias)) return false;
+  return true;
+}
+
+void zalohy::report_tables_failed() {
+  result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+  if (!tichy_chod)
+    context_.ui.message_box({.text = context_.goLn.PS("NUV151"),
+                             .style = box_style::ok | box_style::stop_icon,
+                             .title = context_.goLn.PS("NUV2")});
+}
+
+// ---- Deposits.
+
+// Walks the rows of one job order in key order; each document yields one entry, built from its
+// first row and its header.
+struct zalohy::Pass {
+  const Table& rows;
+  const Tag& job_order_key;
+  const FieldInfo& document_id;
+  std::function<std::optional<Row>(const Row&)> header_of;
+  std::function<Date(const Row&)> date_of;
+  std::function<DepositEntry(const Row&, const Row&)> entry_of;
+
+  void run(const Text& key, const Date& from, const Date& to, std::vector<DepositEntry>& out) const {
+    std::optional<Int> last_taken;
+    for (const Row& row : rows.find(job_order_key, text::Match::prefix, key)) {
+      const Int id = row.value(document_id.name).get<Int>();
+      if (last_taken == id) continue;
+      const std::optional<Row> header = header_of(row);
+      if (!header || !in_range(date_of(*header), from, to)) continue;
+      out.push_back(entry_of(row, *header));
+      last_taken = id;
+    }
+  }
+};
+
+std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, bool for_selection, const Date& from,
+                                              const Date& to) {
+  const TypeLetters letters = letters_of(nOperace, for_selection);
+  std::vector<DepositEntry> out;
+  const Table& invoice_headers = data_.table("fi_hlav");
+  const Pass invoices{data_.table("fi_radky"), fi_radky::KAL_ID_FAK, fi_radky::id_fak,
+                      [&](const Row& row) {
+                        std::optional<Row> h = invoice_header(invoice_headers, row, letters.invoice);
+                        if (!h && !letters.invoice_second.empty())
+                          h = invoice_header(invoice_headers, row, letters.invoice_second);
+                        return h;
+                      },
+                      [](const Row& h) { return h[fi_hlav::dat_pr_od]; },
+                      [for_selection](const Row& row, const Row& header) {
+                        DepositEntry e = invoice_entry(row, header);
+                        if (for_selection) {  // the selection takes number and subsystem from the header
+                          e.cis_dok = text::trim(header[fi_hlav::cis_fak]);
+                          e.subsystem = text::trim(header[fi_hlav::subsystem]);
+                        }
+                        return e;
+                      }};
+  invoices.run(key, from, to, out);
+  for (const auto& [rows, headers] : {std::pair{"fi_polo", "fi_plat"}, std::pair{"afi_polo", "afi_plat"}}) {
+    Table* row_table = data_.find(rows);
+    Table* header_table = data_.find(headers);
+    if (row_table == nullptr || header_table == nullptr) continue;
+    const Pass cash{*row_table, fi_polo::KAL_ID_FAK, fi_polo::id_fak,
+                    [&](const Row& row) { return cash_header(*header_table, row, letters.cash); },
+                    [](const Row& h) { return h[fi_plat::datum]; }, cash_entry};
+    cash.run(key, from, to, out);
+  }
+  return out;
+}
+
+bool zalohy::dej_vystavene_zalohy(std::optional<Int> nId_aplikace, std::optional<Text> cKalkul,
+                                  std::optional<Int> nOperace, std::optional<Date> dDatumOd,
+                                  std::optional<Date> dDatumDo) {
+  if (!zacatek() || !tables_ready()) {
+    report_tables_failed();
+    konec();
+    return false;
+  }
+  if (!nId_aplikace || !cKalkul) {
+    konec();
+    return false;
+  }
+  pVysledek = std::vector<DepositEntry>{};
+  pocet_zaloh = -1;
+  std::vector<DepositEntry> found =
+      deposits_of(text::trim(*cKalkul), nOperace.value_or(1), false, dDatumOd.value_or(Date::ymd(1900, 1, 1)),
+                  dDatumDo.value_or(Date::ymd(2999, 12, 31)));
+  konec();
+  pocet_zaloh = static_cast<Int>(found.size());
+  pVysledek = std::move(found);
+  return true;
+}
+
+bool zalohy::dej_select_zaloh(std::optional<Text> par_ico, std::optional<Int> par_idz,
+                              std::optional<Text> par_select, std::optional<Int> nOperace) {
+  NastavSety guard({data_, switches});
+  // The customer arguments narrow nothing; they are only normalised.
+  const Text ico = par_ico.value_or(Text{});
+  const Int customer = par_idz && *par_idz >= 1 ? *par_idz : 0;
+  (void)ico;
+  (void)customer;
+  if (!par_select || par_select->empty() || !data_.is_open(*par_select)) {
+    result.refuse(result_code::no_selection, result_text::no_selection);
+    return false;
+  }
+  const Table& selection = data_.table(*par_select);
+  const bool has_key = selection.has(FieldInfo{"kalkul"});
+  std::vector<Text> keys;
+  if (has_key)
+    for (const Row& row : selection.all()) {
+      const Value key = row.value("kalkul");
+      if (const Text* k = key.get_if<Text>(); k && !text::trim(*k).empty()) keys.push_back(text::trim(*k));
+    }
+
+  pocet_zaloh = -1;
+  pVysledek = Text(cstav_zaloh_layout.name);
+  if (!zacatek() || !tables_ready()) {
+    report_tables_failed();
+    konec();
+    return false;
+  }
+  Table& cursor = data_.create_cursor(cstav_zaloh_layout.name, cstav_zaloh_layout);
+  const Date from = Date::ymd(1990, 1, 1);
+  const Date to = today(context_).plus_days(365);
+  Int count = 0;
+  for (const Text& key : keys)
+    for (const DepositEntry& e : deposits_of(key, nOperace.value_or(1), true, from, to)) {
+      append_entry(cursor, e);
+      ++count;
+    }
+  konec();
+  pocet_zaloh = count;
+  return true;
+}
+
+// ---- Debts.
+
+bool zalohy::dej_dluh1(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis,
+                       std::optional<Int> lJen_p_splat) {
+  return debt(uIdent, iTyp_ident, lRozpis, lJen_p_splat, false);
+}
+
+bool zalohy::dej_dluh(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis,
+                      std::optional<Int> lJen_p_splat) {
+  return debt(uIdent, iTyp_ident, lRozpis, lJen_p_splat, true);
+}
+
+// The two forms differ: the older runs the class's session and ends it, counts in mode 0 also
+// the invoices due today and those without a due date, takes a due date after 1900 (not 1000)
+// in the other modes, and lists the invoices only when both the count and the sum are not 0.
+bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis,
+                  std::optional<Int> lJen_p_splat, bool older) {
+  const bool by_number = iTyp_ident == 1;
+  if ((by_number && !std::holds_alternative<Text>(uIdent)) || (!by_number && !std::holds_alternative<Int>(uIdent))) {
+    result.refuse(result_code::not_stored, result_text::type_mismatch);
+    konec();
+    return false;
+  }
+  const Text selected = data_.selected_alias();
+  const Text database = data_.current_database();
+  const bool database_was_open = data_.is_database_open(accounting_database);
+  bool opened_here = false;
+  auto put_back = [&] {
+    if (opened_here && data_.is_open("fi_hlav")) data_.close("fi_hlav");
+    if (!database_was_open && data_.is_database_open(accounting_database)) {
+      data_.close_database(accounting_database);
+      if (!database.empty() && data_.is_database_open(database)) data_.set_current_database(database);
+    }
+    if (!selected.empty() && data_.is_open(selected)) data_.select(selected);
+  };
+  if (older) {
+    if (!zacatek() || !data_.is_open("fi_hlav")) {
+      result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+      konec();
+      return false;
+    }
+  } else if (!data_.is_open("fi_hlav")) {
+    try {
+      data_.open(real_suite_path(context_, folders.OgCesta_data + "nuvel\\fi_hlav"),
+                 {.alias = "fi_hlav", .database = std::string(accounting_database)});
+      opened_here = true;
+    } catch (const Error& error) {
+      DialogSuppressed quiet(context_.goEr);
+      context_.goEr.Handle("zalohy", error, context_.data_session_id);
+      put_back();
+      result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+      konec();
+      return false;
+    }
+  }
+
+  const Int mode = lJen_p_splat && *lJen_p_splat >= 0 && *lJen_p_splat <= 2 ? *lJen_p_splat : 0;
+  const Date now = today(context_);
+  const Date oldest = older ? Date::ymd(1900, 1, 1) : Date::ymd(1000, 1, 1);
+  auto counts = [&](const Row& h) {
+    const Text type = h[fi_hlav::typ_fak];
+    if (type != "F" && type != "Z" && type != "P") return false;
+    if (!text::matches(h[fi_hlav::subsystem], issued_invoices, text::Match::whole)) return false;
+    const Text state = h[fi_hlav::sparovano];
+    if (state == "S" || (mode < 2 && state == "U")) return false;
+    const Date due = h[fi_hlav::dat_splat];
+    if (mode == 0) return older ? (due.empty() || due <= now) : (!due.empty() && due > oldest && due < now);
+    return !due.empty() && due > oldest;
+  };
+  auto entry = [&](const Row& h) {
+    DebtEntry e;
+    e.cis_fak = h[fi_hlav::cis_fak];
+    e.dat_pr_od = h[fi_hlav::dat_pr_od];
+    e.dat_splat = h[fi_hlav::dat_splat];
+    e.celkem = h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane];
+    e.uhrazeno = h[fi_hlav::uhrazeno];
+    e.zbyva = e.celkem - e.uhrazeno;
+    e.dni_po_splatnosti = e.dat_splat.empty() ? 0 : e.dat_splat.days_until(now);
+    e.ucet_pred = text::left(h[fi_hlav::ucet_pred], 1);
+    e.dat_uhrady = h[fi_hlav::dat_uhrady];
+    e.sparovano = h[fi_hlav::sparovano];
+    e.zp_platby = h[fi_hlav::zp_platby];
+    e.typ_fak = h[fi_hlav::typ_fak];
+    return e;
+  };
+
+  castka_dluhu = Decimal();
+  poc_fak_dluh = 0;
+  std::vector<DebtEntry> list;
+  const Table& headers = data_.table("fi_hlav");
+  RowRange customer_invoices = by_number ? headers.find(fi_hlav::ICO, text::rtrim(std::get<Text>(uIdent)))
+                                         : headers.find(fi_hlav::XID_ORGAN, std::get<Int>(uIdent));
+  for (const Row& h : customer_invoices) {
+    if (!counts(h)) continue;
+    castka_dluhu += h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane] - h[fi_hlav::uhrazeno];
+    ++poc_fak_dluh;
+    if (lRozpis) list.push_back(entry(h));
+  }
+  if (lRozpis && (!older || (poc_fak_dluh != 0 && !castka_dluhu.is_zero()))) pVysledek = std::move(list);
+  if (older)
+    konec();
+  else
+    put_back();
+  return true;
+}
+
+// ---- One invoice.
+
+bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak, std::optional<Text> cExpPath,
+                         std::optional<Text> cExpFile) {
+  if (!cCisFak && !iIdFak) {
+    result.refuse(result_code::argument_types, result_text::type_mismatch);
+    konec();
+    return false;
+  }
+  if ((cCisFak && text::trim(*cCisFak).empty()) || (iIdFak && *iIdFak < 1)) {
+    result.refuse(result_code::argument_values, result_text::value_mismatch);
+    konec();
+    return false;
+  }
+  const Text selected = data_.selected_alias();
+  const Text database = data_.current_database();
+  const bool database_was_open = data_.is_database_open(accounting_database);
+  std::vector<std::string_view> opened;
+  auto put_back = [&] {
+    for (std::string_view alias : opened)
+      if (data_.is_open(alias)) data_.close(alias);
+    if (!database_was_open && data_.is_database_open(accounting_database)) {
+      data_.close_database(accounting_database);
+      if (!database.empty() && data_.is_database_open(database)) data_.set_current_database(database);
+    }
+    if (!selected.empty() && data_.is_open(selected)) data_.select(selected);
+  };
+  try {
+    for (std::string_view alias : {"fi_hlav", "fi_radky"}) {
+      if (data_.is_open(alias)) continue;
+      data_.open(real_suite_path(context_, context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\" + std::string(alias)),
+                 {.alias = std::string(alias), .database = std::string(accounting_database)});
+      opened.push_back(alias);
+    }
+  } catch (const Error& error) {
+    DialogSuppressed quiet(context_.goEr);
+    context_.goEr.Handle("zalohy", error, context_.data_session_id);
+    put_back();
+    result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+    konec();
+    return false;
+  }
+
+  const Table& headers = data_.table("fi_hlav");
+  const Table& rows = data_.table("fi_radky");
+  std::vector<Row> invoices;
+  if (iIdFak) {
+    if (std::optional<Row> h = headers.first(fi_hlav::XID_FAK, *iIdFak)) invoices.push_back(*h);
+  } else {
+    invoices = headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
+  }
+  Table& cursor = data_.create_cursor(vyfakt_layout.name, vyfakt_layout);
+  for (const Row& header : invoices) {
+    if (!text::matches(header[fi_hlav::subsystem], issued_invoices, text::Match::whole)) continue;
+    for (const Row& row : rows.find(fi_radky::ID_FAK, header[fi_hlav::id_fak])) {
+      if (text::matches(row[fi_radky::druh_radku], cost_row, text::Match::whole)) continue;
+      Row record = cursor.append();
+      for (const FieldInfo& f : vyfakt::header_fields) cursor.set_value(record, f.name, header.value(f.name));
+      for (const FieldInfo& f : vyfakt::row_fields)
+        cursor.set_value(record, f.name, row.value(f.name == vyfakt::stredis.name ? fi_radky::stredisko.name : f.name));
+    }
+  }
+
+  bool found = cursor.all().begin() != cursor.all().end();
+  if (!found) {
+    result.refuse(result_code::not_found, result_text::invoice_not_found);
+  } else if (cExpPath && !text::trim(*cExpPath).empty()) {
+    Text folder = *cExpPath;
+    if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
+    Text file = cExpFile ? text::trim(*cExpFile) : Text{};
+    if (file.empty()) {
+      Text number;
+      for (const Row& first : cursor.all()) {
+        number = first[fi_hlav::cis_fak];
+        break;
+      }
+      file = "FV" + safe_file_name(text::trim(number));
+    }
+    data_.copy_to(cursor, real_suite_path(context_, folder + file));
+    data_.close(vyfakt_layout.name);
+  }
+  put_back();
+  return found;
+}
+
+// ---- Moving a deposit to another job order.
+
+bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalkul_Old,
+                            std::optional<Text> cKalkul_New, std::optional<Text> cCisFak) {
+  if ((!cCisFak && !iIdFak) || !cKalkul_Old || !cKalkul_New) {
+    result.refuse_row_only(result_code::argument_types, result_text::type_mismatch);
+    return false;
+  }
+  const bool by_id = iIdFak && *iIdFak > 0;
+  const bool invoice_given = by_id || (cCisFak && !text::trim(*cCisFak).empty());
+  const Text old_order = text::trim(*cKalkul_Old);
+  if (!invoice_given || old_order.empty() || text::trim(*cKalkul_New).empty()) {
+    result.refuse_row_only(result_code::argument_values, result_text::value_mismatch);
+    return false;
+  }
+  const bool opened_here = !data_.is_open("fi_radky");
+  if (opened_here) {
+    try {
+      data_.open(real_suite_path(context_, folders.OgCesta_data1 + "fi_radky"),
+                 {.alias = "fi_radky", .database = std::string(accounting_database)});
+    } catch (const Error&) {
+      result.refuse_row_only(result_code::rows_table_not_opened, result_text::tables_not_opened);
+      return false;
+    }
+  }
+  Table& rows = data_.table("fi_radky");
+  auto of_the_invoice = [&](const Row& row) {
+    return text::matches(row[fi_radky::subsystem], issued_invoices, text::Match::whole) &&
+           text::trim(row[fi_radky::kalkul_vz]) == old_order &&
+           (by_id ? row[fi_radky::id_fak] == *iIdFak : text::trim(row[fi_radky::cis_fak]) == text::trim(*cCisFak));
+  };
+  std::vector<Row> moved;
+  for (const Row& row : by_id ? rows.find(fi_radky::ID_FAK, *iIdFak) : rows.find(fi_radky::KAL_ID_FAK, old_order))
+    if (of_the_invoice(row)) moved.push_back(row);
+
+  bool ok = !moved.empty();
+  if (!ok) {
+    result.kodchyby = result_code::not_found;
+    result.popischyby = std::string(result_text::deposit_not_found);
+    context_.ui.message_box({.text = std::string(result_text::deposit_not_found),
+                             .style = box_style::ok | box_style::stop_icon,
+                             .title = std::string(result_text::advance_box_title)});
+  } else {
+    for (Row& row : moved) rows.set(row, fi_radky::kalkul_vz, *cKalkul_New);
+    if (rows.buffering() != Buffering::none) {
+      bool stored = false;
+      try {
+        stored = rows.commit(CommitMode::force);
+      } catch (const Error&) {
+      }
+      if (!stored) {
+        rows.revert();
+        result.refuse_row_only(result_code::advance_not_moved, result_text::advance_not_moved);
+        ok = false;
+      }
+    }
+  }
+  if (opened_here) data_.close("fi_radky");
+  return ok;
+}
+
+}  // namespace dilna

@@ -1,0 +1,55 @@
+#include "accounting/foundation/export_settings.h"
+
+#include <string>
+#include <vector>
+
+#include "accounting/foundation/folders.h"
+#include "base/codepage.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "io/files.h"
+
+namespace dilna {
+namespace {
+
+constexpr std::size_t longest_line = 254;
+
+std::vector<Text> first_lines(const std::string& bytes, std::size_t count) {
+  std::vector<Text> lines;
+  std::size_t start = 0;
+  while (lines.size() < count && start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(
+        text::left(codepage::from_cp1250(std::string_view(bytes).substr(start, end - start)), longest_line));
+    start = end;
+    if (start < bytes.size() && bytes[start] == '\r') ++start;
+    if (start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+  lines.resize(count);
+  return lines;
+}
+
+}  // namespace
+
+SecondXmlSettings read_second_xml_settings(const Context& context) {
+  SecondXmlSettings settings;
+  const std::string file = real_suite_path(context, context.goTC.cfn_dblsystemroot + "102\\files\\exp_xml2.ini");
+  if (!io::exists(file)) return settings;
+  settings._xml_gener2 = true;
+  std::string bytes;
+  try {
+    bytes = io::read_file(file);
+  } catch (const Error&) {
+    return settings;
+  }
+  const std::vector<Text> lines = first_lines(bytes, 3);
+  settings._xml_path2 = lines[0];
+  if (!settings._xml_path2.ends_with('\\')) settings._xml_path2 += '\\';
+  settings._xml_typ2 = text::trim(lines[1]);
+  settings._xml_mail = text::lower(text::trim(lines[2]));
+  return settings;
+}
+
+}  // namespace dilna

@@ -1,0 +1,63 @@
+#pragma once
+// The table session of a document object: `zacatek` opens the operation's tables, `konec_lokal`
+// ends an operation of the object, `konec` ends the work for the host, and releasing the object
+// closes what it opened. One routine serves the three kinds; session_tables.h holds how they
+// differ.
+//
+// Every table the session opens itself is opened shared, under its own name as alias, with
+// optimistic table buffering (id_nuvel without buffering). A table found open is the caller's:
+// it is used as it is, and the object never closes it itself for the rest of its life. Closing
+// the accounting database at the end still closes every one of its tables, the caller's too.
+#include "accounting/foundation/document_state.h"
+#include "base/date.h"
+
+namespace dilna {
+
+struct Context;
+
+// The accounting database of the session's tables.
+inline constexpr std::string_view accounting_database = "NUVEL";
+
+// Opens the tables of `plan_of(document.kind)`. False when one could not be opened: the error
+// is recorded by the host's error handler without a dialog, and the tables opened so far stay
+// open for the end of the operation. Runs the settings defaults when all are open.
+bool open_tables(Context& context, DocumentCommon& document);
+
+// What a failed commit leaves in `noveID` and `noveCislo`.
+enum class FailedCommit {
+  forgets_document,  // -1 in both: nothing of the document was stored
+  keeps_numbers,     // the document was stored before; only this last commit failed
+};
+
+// Ends an operation: with `store`, commits the plan's tables in one transaction (the object's
+// own when none is open), then closes what the plan closes. Returns `store`, made false by a
+// failed commit. A failed commit stores none of the counted tables: an own transaction is
+// rolled back and the pending changes of the committed tables reverted; inside a caller's
+// transaction the caller decides. Without `store` it drops nothing itself: only the tables it
+// closes lose their changes.
+bool end_operation(Context& context, DocumentCommon& document, bool store,
+                   FailedCommit failed = FailedCommit::forgets_document);
+// The host's end of work: the plan's host commits and closes, whoever opened the tables.
+bool end_for_host(Context& context, DocumentCommon& document, bool store);
+// Releasing the object: closes the plan's release tables that the object opened itself.
+void release_tables(Context& context, DocumentCommon& document);
+
+// Drops the pending changes of every table of the session that holds any, for a write that was
+// refused after it changed rows. Nothing is dropped when the caller owns the transaction.
+void revert_refused_write(Context& context, DocumentCommon& document, bool caller_owns_transaction);
+
+// The accounting month of a date: the first day of its month; the empty date stays empty.
+Date dej_uc_mes(const Date& dDatum);
+
+// The copies of the three kinds, as the objects call them.
+bool zacatek(Context& context, InvoiceState& invoice);
+bool zacatek(Context& context, CashState& cash);
+bool zacatek(Context& context, InternalState& internal);
+bool konec_lokal(Context& context, InvoiceState& invoice, bool tlUloz);
+bool konec_lokal(Context& context, CashState& cash, bool tlUloz, FailedCommit failed = FailedCommit::forgets_document);
+bool konec_lokal(Context& context, InternalState& internal, bool tlUloz);
+bool konec(Context& context, InvoiceState& invoice, bool tlUloz);
+bool konec(Context& context, CashState& cash, bool tlUloz);
+bool konec(Context& context, InternalState& internal, bool tlUloz);
+
+}  // namespace dilna
