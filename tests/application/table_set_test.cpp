@@ -47,7 +47,8 @@ TEST_F(TableSet, AMissingTableStopsTheOpeningUnlessAllowed) {
     tables._add_table("servis\\free\\zal_dr_prov");
     EXPECT_EQ(tables._open_tables(), -error_number::file_missing);
     EXPECT_EQ(tables.iResult, -error_number::file_missing);
-    const std::string first_line = context().goLn.PS("QOR30419") + ": " + host.tc.cfn_dataroot + "servis\\free\\chybi.DBF\r\n(";
+    const std::string first_line =
+        context().goLn.PS("QOR30419") + ": " + host.tc.cfn_dataroot + "servis\\free\\chybi.DBF\r\n(";
     EXPECT_TRUE(tables.cErrorMessage.starts_with(first_line)) << tables.cErrorMessage;
     EXPECT_TRUE(tables.cErrorMessage.ends_with(")"));
     EXPECT_TRUE(session.is_open("zakazky"));

@@ -52,9 +52,9 @@ constexpr Field<Text> pol_text{"pol_text", 70};
 constexpr Field<Int> dph_vyp{"dph_vyp", 11};
 constexpr Field<Decimal> dph_proc{"dph_proc", 5, 2};
 constexpr Field<Int> uzi_id{"uzi_id", 11};
-constexpr FieldInfo fields[] = {dat_vys,  cis_dok,   id_dok,    cast_zakl, cast_dane,  cast_sdph, naz_organ, id_organ,
+constexpr FieldInfo fields[] = {dat_vys,   cis_dok,  id_dok,    cast_zakl, cast_dane,  cast_sdph, naz_organ, id_organ,
                                 subsystem, id_apl,   kalkul_vz, uhrazeno,  dat_uhrady, platba,    storno_id, uzi_dat,
-                                cast_cm,  mena,      kurz,      jednotka,  dan_udaj,   zp_platby, typ_fak,   sparovano,
+                                cast_cm,   mena,     kurz,      jednotka,  dan_udaj,   zp_platby, typ_fak,   sparovano,
                                 dat_zd_pl, pol_text, dph_vyp,   dph_proc,  uzi_id};
 }  // namespace stav
 
@@ -62,14 +62,13 @@ namespace vyfakt {
 using namespace fi_hlav;
 constexpr Field<Text> stredis{"stredis", 7};  // the row's cost centre
 constexpr FieldInfo header_fields[] = {
-    id_fak,     dat_ucto,   dat_dane,   subsystem,  cis_fak,    druh_fak,   typ_fak,    id_organ,  ico_organ,
-    dic_organ,  naz_organ1, naz_organ2, ulice1,     ulice2,     psc,        misto,      stat,      id_organk,
-    ico_organk, dic_organk, k_organ1,   k_organ2,   k_ulice1,   k_ulice2,   k_psc,      k_misto,   k_stat,
-    objednavka, varib_sym,  konst_sym,  cis_u_plat, smer_k_ban, banka,      zp_platby,  zp_doprav, mena,
-    kurz,       jednotka,   cast_cel,   cast_dane,  cast_sum,   cast_kc_z,  zaok,       ucet,      stredisko,
-    dat_pr_od,  dat_zd_pl,  dat_splat,  sparovano,  proc_penal, poc_priloh, dod_list,   vin_kod,   spz_kod,
-    dph_zak_z,  dph_sni_z,  dph_bez_z,  dph_zak_d,  dph_sni_d,  uhrazeno,   dat_uhrady, platba,    leasing,
-    vystavil,   storno_text};
+    id_fak,     dat_ucto,   dat_dane, subsystem, cis_fak,    druh_fak,  typ_fak,   id_organ,   ico_organ,  dic_organ,
+    naz_organ1, naz_organ2, ulice1,   ulice2,    psc,        misto,     stat,      id_organk,  ico_organk, dic_organk,
+    k_organ1,   k_organ2,   k_ulice1, k_ulice2,  k_psc,      k_misto,   k_stat,    objednavka, varib_sym,  konst_sym,
+    cis_u_plat, smer_k_ban, banka,    zp_platby, zp_doprav,  mena,      kurz,      jednotka,   cast_cel,   cast_dane,
+    cast_sum,   cast_kc_z,  zaok,     ucet,      stredisko,  dat_pr_od, dat_zd_pl, dat_splat,  sparovano,  proc_penal,
+    poc_priloh, dod_list,   vin_kod,  spz_kod,   dph_zak_z,  dph_sni_z, dph_bez_z, dph_zak_d,  dph_sni_d,  uhrazeno,
+    dat_uhrady, platba,     leasing,  vystavil,  storno_text};
 constexpr FieldInfo row_fields[] = {fi_radky::cis_radku, fi_radky::druh_radku, fi_radky::pol_text,  fi_radky::mnozstvi,
                                     fi_radky::cena_jed,  fi_radky::tj,         fi_radky::cast_b_d,  fi_radky::dph_proc,
                                     fi_radky::cast_dph,  fi_radky::cast_kc,    fi_radky::cast_cm,   stredis,
@@ -332,7 +331,9 @@ std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, boo
   const TypeLetters letters = letters_of(nOperace, for_selection);
   std::vector<DepositEntry> out;
   const Table& invoice_headers = data_.table("fi_hlav");
-  const Pass invoices{data_.table("fi_radky"), fi_radky::KAL_ID_FAK, fi_radky::id_fak,
+  const Pass invoices{data_.table("fi_radky"),
+                      fi_radky::KAL_ID_FAK,
+                      fi_radky::id_fak,
                       [&](const Row& row) {
                         std::optional<Row> h = invoice_header(invoice_headers, row, letters.invoice);
                         if (!h && !letters.invoice_second.empty())
@@ -353,9 +354,12 @@ std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, boo
     Table* row_table = data_.find(rows);
     Table* header_table = data_.find(headers);
     if (row_table == nullptr || header_table == nullptr) continue;
-    const Pass cash{*row_table, fi_polo::KAL_ID_FAK, fi_polo::id_fak,
+    const Pass cash{*row_table,
+                    fi_polo::KAL_ID_FAK,
+                    fi_polo::id_fak,
                     [&](const Row& row) { return cash_header(*header_table, row, letters.cash); },
-                    [](const Row& h) { return h[fi_plat::datum]; }, cash_entry};
+                    [](const Row& h) { return h[fi_plat::datum]; },
+                    cash_entry};
     cash.run(key, from, to, out);
   }
   return out;
@@ -384,8 +388,8 @@ bool zalohy::dej_vystavene_zalohy(std::optional<Int> nId_aplikace, std::optional
   return true;
 }
 
-bool zalohy::dej_select_zaloh(std::optional<Text> par_ico, std::optional<Int> par_idz,
-                              std::optional<Text> par_select, std::optional<Int> nOperace) {
+bool zalohy::dej_select_zaloh(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select,
+                              std::optional<Int> nOperace) {
   NastavSety guard({data_, switches});
   // The customer arguments narrow nothing; they are only normalised.
   const Text ico = par_ico.value_or(Text{});
@@ -619,8 +623,8 @@ bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak,
 
 // ---- Moving a deposit to another job order.
 
-bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalkul_Old,
-                            std::optional<Text> cKalkul_New, std::optional<Text> cCisFak) {
+bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalkul_Old, std::optional<Text> cKalkul_New,
+                            std::optional<Text> cCisFak) {
   if ((!cCisFak && !iIdFak) || !cKalkul_Old || !cKalkul_New) {
     result.refuse_row_only(result_code::argument_types, result_text::type_mismatch);
     return false;

@@ -25,51 +25,51 @@ class DataSession;
 // One document that carries a job-order number: an issued invoice or a cash document, live or
 // archived. The members are the columns of the deposit list, in their order.
 struct DepositEntry {
-  Date dat_vys;          // document date: an invoice's issue date
-  Text cis_dok;          // number, trimmed
-  Int id_dok = 0;        // document id
-  Decimal cast_zakl;     // amount without VAT
-  Decimal cast_dane;     // VAT
-  Decimal cast_sdph;     // total
-  Text naz_organ;        // customer name, trimmed
-  Int id_organ = 0;      // customer id
-  Text subsystem;        // ledger subsystem, trimmed
-  Int id_apl = 0;        // application id
-  Text kalkul_vz;        // job-order number, as stored
-  Decimal uhrazeno;      // amount paid
-  Date dat_uhrady;       // date of the last payment
-  Text platba;           // ledger subsystem of the last payment
-  Int storno_id = 0;     // the invoice this one cancelled or credited
-  DateTime uzi_dat;      // time of writing
-  Decimal cast_cm;       // total in the foreign currency
-  Text mena;             // currency
-  Decimal kurz;          // exchange rate
-  Int jednotka = 0;      // units the rate refers to
-  Text dan_udaj;         // "D" tax document, "N" non-tax
-  Text zp_platby;        // payment method; a cash document: "K" paid wholly by card, else "H"
-  Text typ_fak;          // document type
-  Text sparovano;        // paid state
-  Date dat_zd_pl;        // date of the taxable supply
-  Text pol_text;         // text
-  Int dph_vyp = 0;       // VAT calculation mode
-  Decimal dph_proc;      // VAT rate of the row
-  Int uzi_id = 0;        // user who wrote the document
+  Date dat_vys;       // document date: an invoice's issue date
+  Text cis_dok;       // number, trimmed
+  Int id_dok = 0;     // document id
+  Decimal cast_zakl;  // amount without VAT
+  Decimal cast_dane;  // VAT
+  Decimal cast_sdph;  // total
+  Text naz_organ;     // customer name, trimmed
+  Int id_organ = 0;   // customer id
+  Text subsystem;     // ledger subsystem, trimmed
+  Int id_apl = 0;     // application id
+  Text kalkul_vz;     // job-order number, as stored
+  Decimal uhrazeno;   // amount paid
+  Date dat_uhrady;    // date of the last payment
+  Text platba;        // ledger subsystem of the last payment
+  Int storno_id = 0;  // the invoice this one cancelled or credited
+  DateTime uzi_dat;   // time of writing
+  Decimal cast_cm;    // total in the foreign currency
+  Text mena;          // currency
+  Decimal kurz;       // exchange rate
+  Int jednotka = 0;   // units the rate refers to
+  Text dan_udaj;      // "D" tax document, "N" non-tax
+  Text zp_platby;     // payment method; a cash document: "K" paid wholly by card, else "H"
+  Text typ_fak;       // document type
+  Text sparovano;     // paid state
+  Date dat_zd_pl;     // date of the taxable supply
+  Text pol_text;      // text
+  Int dph_vyp = 0;    // VAT calculation mode
+  Decimal dph_proc;   // VAT rate of the row
+  Int uzi_id = 0;     // user who wrote the document
 };
 
 // One issued invoice of a customer's debt.
 struct DebtEntry {
-  Text cis_fak;            // number, as stored
-  Date dat_pr_od;          // issue date
-  Date dat_splat;          // due date
-  Decimal celkem;          // total with VAT
-  Decimal uhrazeno;        // paid
-  Decimal zbyva;           // remaining
+  Text cis_fak;               // number, as stored
+  Date dat_pr_od;             // issue date
+  Date dat_splat;             // due date
+  Decimal celkem;             // total with VAT
+  Decimal uhrazeno;           // paid
+  Decimal zbyva;              // remaining
   Int dni_po_splatnosti = 0;  // days past the due date, negative before it
-  Text ucet_pred;          // first character of `ucet_pred`: "H" a collective invoice
-  Date dat_uhrady;         // date of the last payment
-  Text sparovano;          // paid state
-  Text zp_platby;          // payment method
-  Text typ_fak;            // invoice type
+  Text ucet_pred;             // first character of `ucet_pred`: "H" a collective invoice
+  Date dat_uhrady;            // date of the last payment
+  Text sparovano;             // paid state
+  Text zp_platby;             // payment method
+  Text typ_fak;               // invoice type
 };
 
 // The customer of a debt query: a registration number (text) or a customer id (number).
@@ -131,8 +131,8 @@ class zalohy : public HostObject {
   void report_tables_failed();
   std::vector<DepositEntry> deposits_of(const Text& key, Int nOperace, bool for_selection, const Date& from,
                                         const Date& to);
-  bool debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis,
-            std::optional<Int> lJen_p_splat, bool older);
+  bool debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis, std::optional<Int> lJen_p_splat,
+            bool older);
 
   Context& context_;
   DataSession& data_;

@@ -115,12 +115,17 @@ class DepositQueriesTest : public AccountingTest {
     store(Invoice{.id = 12, .number = "FV2400012", .type = "F", .rows = {{"Z000123", "P"}}});
     store(Invoice{.id = 13, .number = "PR2400013", .type = "R", .rows = {{"Z000123", "P"}}});
     store(Invoice{.id = 14, .number = "ZF2400014", .type = "Z", .rows = {{"Z000999", "U"}}});  // another order
-    store(Invoice{.id = 15, .number = "ZF2300015", .type = "Z", .issued = Date::ymd(2023, 1, 5),
+    store(Invoice{.id = 15,
+                  .number = "ZF2300015",
+                  .type = "Z",
+                  .issued = Date::ymd(2023, 1, 5),
                   .rows = {{"Z000123", "U"}}});  // before the range
     store(CashDocument{.id = 21, .number = "PP2400021"});
     store(CashDocument{.id = 22, .number = "PP2400022", .type = "F", .card = Decimal(500)});
-    store(CashDocument{.id = 23, .number = "PP2300023", .purpose = "", .note = "stará záloha", .date = Date::ymd(2023, 5, 2)},
-          true);
+    store(
+        CashDocument{
+            .id = 23, .number = "PP2300023", .purpose = "", .note = "stará záloha", .date = Date::ymd(2023, 5, 2)},
+        true);
   }
 
   static std::vector<Text> numbers(const zalohy& q) {
@@ -229,7 +234,10 @@ constexpr TableDef without_key{"vyber", other_fields};
 
 TEST_F(DepositQueriesTest, TheSelectionQueryCoversEveryListedJobOrder) {
   store_job_order();
-  store(Invoice{.id = 16, .number = "ZF2500016", .type = "Z", .issued = Date::ymd(2025, 6, 1),
+  store(Invoice{.id = 16,
+                .number = "ZF2500016",
+                .type = "Z",
+                .issued = Date::ymd(2025, 6, 1),
                 .rows = {{"Z000999", "U"}}});  // more than a year ahead
   Table& orders = session.create_cursor("vyber", selection::table);
   for (const char* order : {"Z000999", "", "Z000123"}) {
@@ -268,8 +276,7 @@ class DebtQueriesTest : public DepositQueriesTest {
     store(Invoice{.id = 33, .number = "FV2400033", .due = Date{}});                  // no due date
     store(Invoice{.id = 34, .number = "FV2400034", .paid = Decimal(1210), .state = "U"});
     store(Invoice{.id = 35, .number = "FV2400035", .state = "S"});
-    store(Invoice{.id = 36, .number = "FV2400036", .due = Date::ymd(2024, 4, 15), .paid = Decimal(210),
-                  .state = "C"});
+    store(Invoice{.id = 36, .number = "FV2400036", .due = Date::ymd(2024, 4, 15), .paid = Decimal(210), .state = "C"});
     store(Invoice{.id = 37, .number = "FV2400037", .ico = "2708175", .customer = 1003});  // a shorter number
   }
 };
@@ -282,7 +289,7 @@ TEST_F(DebtQueriesTest, TheModesCountTheirInvoices) {
     Decimal sum;
   };
   const Case cases[] = {
-      {0, false, 1, Decimal(1210)},  // only the one due yesterday
+      {0, false, 1, Decimal(1210)},             // only the one due yesterday
       {1, false, 3, Decimal(1210 * 2 + 1000)},  // every unpaid one with a due date
       {2, false, 4, Decimal(1210 * 2 + 1000)},  // the paid one counts with nothing left
       {7, false, 1, Decimal(1210)},             // out of range: mode 0
@@ -348,7 +355,7 @@ TEST_F(InvoiceQueryTest, TheInvoiceComesWithItsRowsButNotItsCostRows) {
   std::vector<Row> records = session.table("vyfakt").all().all();
   ASSERT_EQ(records.size(), 2U);
   EXPECT_EQ(records[0][fi_hlav::cis_fak], "FV24/0041");
-  EXPECT_EQ(records[0][fi_hlav::stredisko], "100");  // the header's centre
+  EXPECT_EQ(records[0][fi_hlav::stredisko], "100");            // the header's centre
   EXPECT_EQ(records[0].value("stredis"), Value(Text("200")));  // the row's
   EXPECT_EQ(records[1][fi_radky::druh_radku], "T");
   EXPECT_EQ(records[0].fields().size(), 83U);
