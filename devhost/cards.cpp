@@ -21,7 +21,7 @@ std::vector<CardAddress> addresses_of(Table& table, const char* owner, Int id) {
     if (kind < 1 || kind > 3) continue;
     addresses[static_cast<std::size_t>(kind - 1)] =
         CardAddress{row[adresy::za_firma1], row[adresy::za_firma2], row[adresy::za_ulice1], row[adresy::za_ulice2],
-                    row[adresy::za_psc],    row[adresy::za_misto],  row[adresy::za_stat]};
+                    row[adresy::za_psc],    row[adresy::za_misto],  row[adresy::za_stat],   kind};
   }
   return addresses;
 }

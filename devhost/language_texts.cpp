@@ -5,6 +5,10 @@ namespace dilna::devhost {
 const std::map<std::string, std::string>& czech_texts() {
   static const std::map<std::string, std::string> texts = {
       {"1061213", "Firemní sestavy"},
+      {"QOR64", "Nová zakázka"},
+      {"QOR296", "Drobný materiál"},
+      {"10620850", "Automat"},
+      {"10664", "Správce systému"},
       {"NUV1", "Není zadán doklad."},
       {"NUV2", "Upozornění"},
       {"NUV3", "Chyba"},

@@ -25,6 +25,12 @@ const CardContact& CustomerCard::contact() const {
   return blank<CardContact>();
 }
 
+bool CustomerCard::has_contact(Int id) const {
+  for (const CardContact& c : contacts)
+    if (c.zk_id == id) return true;
+  return false;
+}
+
 const CardBankAccount& CustomerCard::account() const {
   if (zu_id == 0) return accounts.empty() ? blank<CardBankAccount>() : accounts.front();
   for (const CardBankAccount& a : accounts)

@@ -12,6 +12,7 @@ class BrandCrmModule;
 class PlannerModule;
 class TyreStorageModule;
 class DocumentClient;
+class EetComponents;
 
 struct SiblingModules {
   CommonModule* common = nullptr;
@@ -23,6 +24,7 @@ struct SiblingModules {
   PlannerModule* planner = nullptr;
   TyreStorageModule* tyre_storage = nullptr;
   DocumentClient* document_client = nullptr;
+  EetComponents* eet = nullptr;
 };
 
 }  // namespace dilna

@@ -3,6 +3,7 @@
 // suite's own paths (backslashes, any case), turned into real paths only by io/.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "host/clock.h"
 #include "host/exchange_rates.h"
 #include "host/numbering.h"
+#include "host/outside_services.h"
 
 namespace dilna {
 
@@ -99,6 +101,21 @@ struct TechnicalContext {
   CustomerCards* customers = nullptr;
   CompanyCards* companies = nullptr;
   const ExchangeRates* rates = nullptr;
+
+  // What the job order reads besides: the platform list, the direct-sale customer, the
+  // user-rights test (none: every right refused), the works of the company, the SQL support
+  // with its switch (none: the member is missing) and the customer register service goJP.
+  std::vector<int> aPlatforma;
+  Int iez_primyprodej = 0;
+  std::function<int(int, int, int, int)> upp_pos;
+  struct Works {
+    std::string dataroot;
+    int centrala = 0;  // 1: the head office
+  };
+  std::vector<Works> oWorksy;
+  SqlSupport* oSql_support = nullptr;
+  std::optional<bool> xSQL_on;
+  CustomerRegister* goJP = nullptr;
 
   ExchangeRate Kurzy_Listek(std::string_view currency_code, const Date& day) const {
     return rates ? rates->Kurzy_Listek(currency_code, day) : ExchangeRate{};

@@ -20,13 +20,14 @@
 namespace dilna::schema {
 
 inline constexpr std::array stored_tables = {
-    fi_hlav::table,  fi_radky::table, fi_karty::table, fi_hobj::table,    fi_guid::table,  fi_plat::table,
-    fi_polo::table,  afi_plat::table, afi_polo::table, fi_fina::table,    fi_banky::table, fi_parov::table,
-    fi_zaloh::table, uc_hlav::table,  uc_radky::table, uc_osno::table,    stav_sys::table, uc_nast::table,
-    zmeny::table,    id_nuvel::table, ci_polo::table,  polozky::table,    csmeny_f::table, fi_plat_et::table,
-    aozak::table,    _aozak::table,   vzk::table,      zak_values::table, aopozice::table, _aopozic::table,
-    aotext::table,   _aotext::table,  skarty::table,   _skarty::table,    fleet::table,    sklady::table,
-    skdoda::table,   vozid_ev::table, vozid_ad::table, zzcis::table,      podpory::table,
+    fi_hlav::table,   fi_radky::table, fi_karty::table, fi_hobj::table,    fi_guid::table,  fi_plat::table,
+    fi_polo::table,   afi_plat::table, afi_polo::table, fi_fina::table,    fi_banky::table, fi_parov::table,
+    fi_zaloh::table,  uc_hlav::table,  uc_radky::table, uc_osno::table,    stav_sys::table, uc_nast::table,
+    zmeny::table,     id_nuvel::table, ci_polo::table,  polozky::table,    csmeny_f::table, fi_plat_et::table,
+    aozak::table,     _aozak::table,   vzk::table,      zak_values::table, aopozice::table, _aopozic::table,
+    aotext::table,    _aotext::table,  skarty::table,   _skarty::table,    fleet::table,    sklady::table,
+    skdoda::table,    vozid_ev::table, vozid_ad::table, zzcis::table,      podpory::table,  vzkz::table,
+    zak_relat::table, zakaz_ev::table,
 };
 
 // Work cursors with a fixed layout, for tests and for creating them.

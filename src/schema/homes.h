@@ -25,6 +25,8 @@ inline constexpr TableHome stock_archive{TableRoot::data_root, "sklad_a\\"};
 inline constexpr TableHome vehicles{TableRoot::data_root, "vozidla\\"};
 // The first parts distributor's free tables.
 inline constexpr TableHome distributor_free{TableRoot::data_root, "400\\free\\"};
+// The customer register of the suite.
+inline constexpr TableHome customers{TableRoot::data_root, "zakaznik\\"};
 // Free tables of the data root, such as the support log.
 inline constexpr TableHome data_free{TableRoot::data_root, "free\\"};
 

@@ -75,15 +75,27 @@ inline constexpr Field<Decimal> anedanzal{"anedanzal", 12, 2};    // total of th
 inline constexpr Field<Decimal> asazdph1{"asazdph1", 5, 2};       // VAT rates of the order
 inline constexpr Field<Decimal> asazdph2{"asazdph2", 5, 2};
 inline constexpr Field<Decimal> asazdph5{"asazdph5", 5, 2};
-inline constexpr Field<Int> fu_id{"fu_id", 11};       // bank account printed on the bill
-inline constexpr Field<Text> aobjed{"aobjed", 30};    // holder's name
-inline constexpr Field<Text> aobjed2{"aobjed2", 30};  // payer's name
-inline constexpr Field<Text> aspz{"aspz", 10};        // vehicle plate
-inline constexpr Field<Text> akaros{"akaros", 21};    // vehicle identification number
-inline constexpr Field<Text> atypv{"atypv", 20};      // vehicle model
-inline constexpr Field<Date> adatpro{"adatpro"};      // vehicle production date
+inline constexpr Field<Int> fu_id{"fu_id", 11};               // bank account printed on the bill
+inline constexpr Field<Text> aobjed{"aobjed", 30};            // holder's name
+inline constexpr Field<Text> aobjed2{"aobjed2", 30};          // payer's name
+inline constexpr Field<Text> aspz{"aspz", 10};                // vehicle plate
+inline constexpr Field<Text> akaros{"akaros", 21};            // vehicle identification number
+inline constexpr Field<Text> atypv{"atypv", 20};              // vehicle model
+inline constexpr Field<Date> adatpro{"adatpro"};              // vehicle production date
+inline constexpr Field<Decimal> akoncena{"akoncena", 12, 2};  // final price
+inline constexpr Field<Text> objcis{"objcis", 15};            // the customer's order reference
+inline constexpr Field<Int> id_fak{"id_fak", 11};             // bit 2: deposits deducted from the final amount
+inline constexpr Field<Text> me_kod{"me_kod", 3};             // currency of the bill
+inline constexpr Field<Decimal> me_castka{"me_castka", 12, 2};
+inline constexpr Field<Decimal> me_kurz{"me_kurz", 10, 4};
+inline constexpr Field<Int> me_jedn{"me_jedn", 11};
+inline constexpr Field<DateTime> dt_uza{"dt_uza"};   // when the order was closed
+inline constexpr Field<Int> adanova{"adanova", 11};  // 0 by the variant, 1 taxable, else not taxable
 
 inline constexpr Tag CZAK{"CZAK", czak};
+inline constexpr Tag Z_ID{"Z_ID", z_id};
+inline constexpr Tag V_ID{"V_ID", v_id};
+inline constexpr Tag AKAROS{"AKAROS", akaros};
 inline constexpr FieldInfo fields[] = {
     aozak_id,  czak,       dzk_id,     tzk_id,    tzk_tzk,   z_id,       v_id,       f_id,       k_id,       kjm_id,
     atimpr,    atimdok,    adatpr,     adatdok,   adatpv,    adattimprv, aprecen,    apohon,     a_akce,     aprivez,
@@ -92,8 +104,9 @@ inline constexpr FieldInfo fields[] = {
     id_doklad, adbps,      czak1,      czak2,     czak3,     czak4,      czak5,      czak6,      czakk,      czakl1,
     czakl2,    czakr,      atypr,      stredisko, zak_nora,  akarta,     uzi_id_zal, uzi_id_uza, avratitdil, volne_c10,
     azaloha,   azakdanzal, anedanzal,  asazdph1,  asazdph2,  asazdph5,   fu_id,      aobjed,     aobjed2,    aspz,
-    akaros,    atypv,      adatpro};
-inline constexpr Tag tags[] = {CZAK};
+    akaros,    atypv,      adatpro,    akoncena,  objcis,    id_fak,     me_kod,     me_castka,  me_kurz,    me_jedn,
+    dt_uza,    adanova};
+inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS};
 inline constexpr TableDef table{"aozak", fields, tags, "aozak_id", home::job_orders};
 }  // namespace aozak
 
@@ -132,8 +145,44 @@ inline constexpr FieldInfo fields[] = {dzk_id,     tzk_id,    czk_id,    odvoz_1
                                        odvoz_4,    odvoz_5,   odvoz_6,   odvoz_l,    vzk_d_ceny, vzk_nazev,
                                        tzk_tzk,    znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk,
                                        vzk_sl_mat, vzk_dan,   nep_nedan, vzk_flags,  vzk_r_zau};
-inline constexpr TableDef table{"vzk", fields, {}, {}, home::workshop_code_lists};
+inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
+inline constexpr Tag tags[] = {DZK_TZK};
+inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};
 }  // namespace vzk
+
+// Default payers of a variant.
+namespace vzkz {
+inline constexpr Field<Text> dzk_id{"dzk_id", 1};
+inline constexpr Field<Text> tzk_id{"tzk_id", 1};
+inline constexpr Field<Int> z_id{"z_id", 11};
+inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
+inline constexpr FieldInfo fields[] = {dzk_id, tzk_id, z_id};
+inline constexpr Tag tags[] = {DZK_TZK};
+inline constexpr TableDef table{"vzkz", fields, tags, {}, home::workshop_code_lists};
+}  // namespace vzkz
+
+// Relations of an order; relation type 1 is the order's leasing company.
+namespace zak_relat {
+inline constexpr Field<Int> z_id{"z_id", 11};  // the order's aozak_id
+inline constexpr Field<Int> r_typ{"r_typ", 11};
+inline constexpr Field<Int> r_id{"r_id", 11};  // the related customer
+inline constexpr Tag Z_ID_R_TYP{"Z_ID_R_TYP", z_id, r_typ};
+inline constexpr FieldInfo fields[] = {z_id, r_typ, r_id};
+inline constexpr Tag tags[] = {Z_ID_R_TYP};
+inline constexpr TableDef table{"zak_relat", fields, tags, {}, home::job_orders};
+}  // namespace zak_relat
+
+// The customer register: one row per customer with its search name.
+namespace zakaz_ev {
+inline constexpr Field<Int> z_id{"z_id", 11};
+inline constexpr Field<Text> z_ico{"z_ico", 10};
+inline constexpr Field<Text> z_hledat{"z_hledat", 60};
+inline constexpr Tag Z_ID{"Z_ID", z_id};
+inline constexpr Tag ICO{"ICO", z_ico};
+inline constexpr FieldInfo fields[] = {z_id, z_ico, z_hledat};
+inline constexpr Tag tags[] = {Z_ID, ICO};
+inline constexpr TableDef table{"zakaz_ev", fields, tags, {}, home::customers};
+}  // namespace zakaz_ev
 
 // Extra values of an order by kind; the value is a number written as text.
 namespace zak_values {

@@ -30,9 +30,24 @@ inline constexpr Field<Text> z_proxyhsl{"z_proxyhsl", 30};  // proxy password: n
 inline constexpr Field<Int> z_flags{"z_flags", 11};         // bit sets read by the job order
 inline constexpr Field<Int> z_flags1{"z_flags1", 11};
 inline constexpr Field<Int> z_flags2{"z_flags2", 11};
+// The small-material surcharge: switch, percentage, base (1 material, 2 labour, 3 both),
+// limit switch and limit, rounding (1 units, 2 tenths, else hundredths), mechanic.
+inline constexpr Field<Int> z_djm{"z_djm", 1};
+inline constexpr Field<Decimal> z_djmproc{"z_djmproc", 6, 2};
+inline constexpr Field<Int> z_djmzceho{"z_djmzceho", 1};
+inline constexpr Field<Int> z_djmomez{"z_djmomez", 1};
+inline constexpr Field<Decimal> z_djmkc{"z_djmkc", 12, 2};
+inline constexpr Field<Int> z_djmzaok{"z_djmzaok", 1};
+inline constexpr Field<Int> z_djmmech{"z_djmmech", 11};
+inline constexpr Field<Int> z_OdpocZal{"z_odpoczal", 1};  // 2: deposits are deducted from the final amount
+inline constexpr Field<Int> z_statzjis{"z_statzjis", 1};  // customer statistics: 1 always, 2 new orders
+inline constexpr Field<Int> z_histzjis{"z_histzjis", 1};  // vehicle history: 1 always, 2 new orders
+inline constexpr Field<Int> z_ukonzak{"z_ukonzak", 1};    // above 0: the completion date closes an order
 inline constexpr FieldInfo fields[] = {z_plnituct, z_validduz, z_rezobnew, z_iddrzfak, z_iddrzvyz, z_iddrzkar,
                                        z_volvydej, z_odlev,    z_cizimena, z_smsuz,    z_smshsl,   z_proxy,
-                                       z_proxyjm,  z_proxyuz,  z_proxyhsl, z_flags,    z_flags1,   z_flags2};
+                                       z_proxyjm,  z_proxyuz,  z_proxyhsl, z_flags,    z_flags1,   z_flags2,
+                                       z_djm,      z_djmproc,  z_djmzceho, z_djmomez,  z_djmkc,    z_djmzaok,
+                                       z_djmmech,  z_OdpocZal, z_statzjis, z_histzjis, z_ukonzak};
 inline constexpr TableDef table{"zakazky", fields};
 }  // namespace zakazky
 

@@ -1,0 +1,1 @@
+#include "job_order/cuszakazka.h"

@@ -1,0 +1,30 @@
+#pragma once
+// The job-order object as the host sees it: its state and one-line operations that call the
+// loading steps of the same names.
+#include "job_order/loading/steps.h"
+
+namespace dilna {
+
+class cuszakazka : public HostObject, public JobOrder {
+ public:
+  explicit cuszakazka(Context& context) : JobOrder(context) { construct_job_order(*this); }
+
+  void vyprazdneni(int tiStatus) { dilna::vyprazdneni(*this, tiStatus); }
+  void naplneni(int tiStatus, const Text& tcZakazka = {}, std::optional<Int> tiFlags = {}) {
+    dilna::naplneni(*this, tiStatus, tcZakazka, tiFlags);
+  }
+  Decimal urci_sazbu_dph(int vat_type) const { return dilna::urci_sazbu_dph(s, vat_type); }
+  void set_zak_adattimprv(bool llDola) { dilna::set_zak_adattimprv(s.order.header, llDola); }
+  int urci_koncoveho_odberatele(int load_status) { return dilna::urci_koncoveho_odberatele(*this, load_status); }
+  void zjisti_neuhrazene_pohledavky() { dilna::zjisti_neuhrazene_pohledavky(*this); }
+  bool historie_vozidla(std::optional<Int> bits) { return dilna::historie_vozidla(*this, bits); }
+  Decimal hodnota_djm(const Decimal& material, const Decimal& labour) const {
+    return dilna::hodnota_djm(context, material, labour);
+  }
+  bool nacti_data_sql(const Text& czak, const Text& parent, std::string& error) {
+    return dilna::nacti_data_sql(*this, czak, parent, error);
+  }
+  void eet_dotaz_na_kody() { dilna::eet_dotaz_na_kody(*this); }
+};
+
+}  // namespace dilna

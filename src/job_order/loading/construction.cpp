@@ -1,0 +1,88 @@
+// Construction and clearing of a job-order object.
+#include "application/app_serw.h"
+#include "job_order/loading/steps.h"
+#include "schema/job_orders.h"
+#include "schema/settings.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+const Record* general_settings(const Context& context) {
+  if (context.goApp == nullptr || !context.goApp->oObecneNastaveni) return nullptr;
+  return &*context.goApp->oObecneNastaveni;
+}
+
+Int general_flag(const Context& context, const Field<Int>& field) {
+  const Record* settings = general_settings(context);
+  return settings ? (*settings)[field] : 0;
+}
+
+Table* open_alias(const Context& context, std::string_view alias) {
+  return context.data ? context.data->find(alias) : nullptr;
+}
+
+void commit_order_row(JobOrder& order, Table& aozak) {
+  if (order.s.switches.iBuffAozak > 1) aozak.commit(CommitMode::force);
+}
+
+namespace {
+
+bool serves_brand(const TechnicalContext& tc, std::initializer_list<int> brands) {
+  for (const std::string& served : tc.aZnacPodpory)
+    for (int brand : brands)
+      if (text::trim(served) == std::to_string(brand)) return true;
+  return false;
+}
+
+// The VAT-rate cursor of the data session, shared by every job order in it.
+void create_vat_cursor(JobOrder& order) {
+  DataSession* session = order.context.data;
+  if (session == nullptr || session->is_open(CDPH::table.name)) return;
+  Table& rates = session->create_cursor(CDPH::table.name, CDPH::table);
+  for (int type = 1; type <= 5; ++type) {
+    Row row = rates.append();
+    rates.set(row, CDPH::cid, Int{type});
+    const bool has_rate = type == 1 || type == 2 || type == 5;
+    rates.set(row, CDPH::csazba, has_rate ? order.context.goTC.ats_dph[static_cast<std::size_t>(type)] : Decimal());
+  }
+}
+
+void set_brand_switches(JobOrder& order) {
+  const TechnicalContext& tc = order.context.goTC;
+  ObjectSwitches& sw = order.s.switches;
+  sw.lZnacka600 = serves_brand(tc, {1, 600});
+  sw.lZnacka7 = serves_brand(tc, {7, 77});
+  sw.lZnacka400 = serves_brand(tc, {400});
+  sw.lZnacka35 = serves_brand(tc, {35});
+  sw.lZnacka5 = serves_brand(tc, {5});
+  sw.lZnacka702 = serves_brand(tc, {702});
+  sw.lZnacka16 = serves_brand(tc, {16});
+}
+
+}  // namespace
+
+void construct_job_order(JobOrder& order) {
+  Context& context = order.context;
+  order.oZal = std::make_unique<zalohy>(context);
+  create_vat_cursor(order);
+  order.s.switches.iBuffAozak = 0;
+  set_brand_switches(order);
+  const auto* full_app = dynamic_cast<const app_serw*>(context.goApp);
+  ObjectSwitches& sw = order.s.switches;
+  sw.lExistuje_goApp_omeny = full_app != nullptr && full_app->oMeny.has_value();
+  sw.lExistuje_goApp_oObecneNastaveni = general_settings(context) != nullptr;
+  sw.lExistuje_goApp_oZakOsna = full_app != nullptr && full_app->oZakOsna.has_value();
+  if (context.modules.common != nullptr) {
+    order.oVyhledavac = context.modules.common->zak_vyhledavac();
+    if (context.data != nullptr) order.oZak_slevy = context.modules.common->zak_slevy(*context.data);
+  }
+  sw.iJobs = (general_flag(context, zakazky::z_flags1) & (Int{1} << 8)) != 0 ? 1 : 0;
+}
+
+void vyprazdneni(JobOrder& order, int status) {
+  clear_order_state(order.s, status);
+  set_zak_adattimprv(order.s.order.header, false);
+}
+
+}  // namespace dilna

@@ -1,0 +1,74 @@
+// The SQL preload of the order's rows and the query of the billing document's EET codes.
+#include "job_order/loading/steps.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+
+bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error) {
+  TechnicalContext& tc = order.context.goTC;
+  if (!tc.xSQL_on) return true;
+  SqlSupport* sql = tc.oSql_support;
+  if (sql == nullptr || order.context.data == nullptr) return true;
+  DataSession& session = *order.context.data;
+  const bool archive = order.active && order.active->lArchiv().value_or(false);
+  const Text tables[] = {archive ? "_aotext" : "aotext", archive ? "_aopozic" : "aopozice",
+                         archive ? "_skarty" : "skarty"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int where = sql->_is_sql("1," + tables[i], session);
+    if (where == SqlSupport::failed) {
+      error = sql->cErrorMessage();
+      return false;
+    }
+    if (where != 1) continue;
+    SqlRequest request{.cTable = tables[i], .cIndexy = "ALL"};
+    if (i == 0) {
+      request.cKey = "CZAK";
+      request.cValue = tcCzak;
+    } else if (text::trim(tcCzakR).empty()) {
+      // The numbers travel as bound values, never inside the condition's text.
+      request.cWhere = "czak = ?";
+      request.bound = {Value(tcCzak)};
+    } else {
+      request.cWhere = "czak = ? OR czak = ?";
+      request.bound = {Value(tcCzak), Value(tcCzakR)};
+    }
+    if (sql->_select(request, session) == SqlSupport::failed) {
+      error = sql->cErrorMessage();
+      return false;
+    }
+  }
+  return true;
+}
+
+void eet_dotaz_na_kody(JobOrder& order) {
+  EetCodes& eet = order.s.eet;
+  if (!eet.lEET_dotaz_na_kody) return;
+  eet.lEET_dotaz_na_kody = false;
+  const OrderHeader& h = order.s.order.header;
+  if (h.zak_datfa.empty() || (h.zak_uct_objekt != 1 && h.zak_uct_objekt != 2)) return;
+  Context& context = order.context;
+  try {
+    EetComponents* components = context.modules.eet;
+    if (components == nullptr) throw Error(1733, "get_eet");
+    EetPrintCodes codes;
+    std::string warning;
+    if (!components->get_EET(h.zak_doklad, h.zak_uct_objekt == 1 ? "VYF" : "POK", codes, warning))
+      throw Error(1098, "Metoda get_eet() hlásí neúspěch: " + warning);
+    EetCodes fresh = eet;
+    fresh.cEET_kod_1 = codes._tisk_eet_bkp;
+    fresh.cEET_kod_2 = codes._tisk_eet_kod;
+    fresh.cEET_rezim = codes._tisk_eet_rezim;
+    fresh.cEET_provoz = codes._tisk_eet_provoz;
+    fresh.cEET_pokladna = codes._tisk_eet_pokladna;
+    if (const auto own = text::at(fresh.cEET_kod_2, "Vlastní DIČ")) {
+      fresh.cEET_dic = text::mid(fresh.cEET_kod_2, *own);
+      fresh.cEET_kod_2 = text::left(fresh.cEET_kod_2, *own);
+    }
+    eet = fresh;
+  } catch (const Error& e) {
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("cuszakazka", e, context.data_session_id);
+  }
+}
+
+}  // namespace dilna

@@ -1,0 +1,433 @@
+// Loading a job order into the object: the order record, its variant, customers, vehicle,
+// tax status, currency, deposits and VAT rates, in one fixed order of steps.
+#include <fmt/format.h>
+
+#include "application/app_serw.h"
+#include "job_order/loading/steps.h"
+#include "schema/job_orders.h"
+#include "schema/settings.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+bool bit(Int flags, int n) { return (flags & (Int{1} << n)) != 0; }
+
+// Finds the order by its key and puts aozak on it, or past its last row when there is none.
+std::optional<Row> position_on_order(Table& aozak, const Text& czak) {
+  std::optional<Row> row = aozak.first(aozak::CZAK, czak);
+  if (row) {
+    aozak.go(row->recno());
+  } else {
+    aozak.go_bottom();
+    if (!aozak.eof()) aozak.skip();
+  }
+  return row;
+}
+
+void take_identity(JobOrder& order, const Row& record) {
+  order.s.prepared.z_id = record[aozak::z_id];
+  order.s.prepared.v_id = record[aozak::v_id];
+  order.s.prepared.f_id = record[aozak::f_id];
+  order.s.order.v_k_id = record[aozak::k_id];
+  order.s.order.kjm_id = record[aozak::kjm_id];
+}
+
+// Step 8: the variant, its discount policy and its default payer.
+void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const CustomerCard& orderer_card) {
+  JobOrderState& s = order.s;
+  s.oVzk = Record(vzk_table.blank());
+  const std::optional<Row> variant = vzk_table.first(vzk::DZK_TZK, s.prepared.dzk_id, s.prepared.tzk_id);
+  if (!variant) return;
+  OrderHeader& h = s.order.header;
+  s.oVzk = Record(*variant);
+  h.zak_czk_id = (*variant)[vzk::czk_id];
+  const Field<Text>* prescribed[] = {&vzk::odvoz_1, &vzk::odvoz_2, &vzk::odvoz_3,
+                                     &vzk::odvoz_4, &vzk::odvoz_5, &vzk::odvoz_6};
+  for (std::size_t slot = 0; slot < 6; ++slot) h.related[slot].zak_souvis_var = (*variant)[*prescribed[slot]];
+  h.related[related_slot::l2].zak_souvis_var = (*variant)[vzk::odvoz_l];
+  h.zak_dceny = static_cast<int>((*variant)[vzk::vzk_d_ceny]);
+  s.header_kept.zak_popis = (*variant)[vzk::vzk_nazev];
+  h.zak_znacka_id = (*variant)[vzk::znacka_id];
+  if (run.tiStatus == 0) h.zak_typ = static_cast<int>((*variant)[vzk::tzk_tzk]);
+  h.zak_typslevy = 0;
+  rabat_skup(order, run, orderer_card);
+  if (s.prepared.f_id != 0) return;
+  Table* default_payers = open_alias(order.context, "vzkz");
+  if (default_payers == nullptr) return;
+  const std::optional<Row> payer = default_payers->first(vzkz::DZK_TZK, s.prepared.dzk_id, s.prepared.tzk_id);
+  if (payer && (*payer)[vzkz::z_id] > 0) take_final_customer(order, (*payer)[vzkz::z_id]);
+}
+
+// Step 9: the variants prescribed for the related orders.
+void load_related_variants(JobOrder& order, Table& vzk_table) {
+  OrderHeader& h = order.s.order.header;
+  for (int slot : {0, 1, 2, 3, 4, 5, related_slot::l2}) {
+    RelatedOrder& related = h.related[static_cast<std::size_t>(slot)];
+    const Text kind = text::char_at(related.zak_souvis_var, 0);
+    const Text variant = text::char_at(related.zak_souvis_var, 1);
+    const std::optional<Row> row = vzk_table.first(vzk::DZK_TZK, kind, variant);
+    if (!row) continue;
+    related.zak_souvis_dceny = static_cast<int>((*row)[vzk::vzk_d_ceny]);
+    related.zak_souvis_typ = static_cast<int>((*row)[vzk::tzk_tzk]);
+    related.zak_souvis_popis = (*row)[vzk::vzk_nazev];
+    related.zak_czk_id = (*row)[vzk::czk_id];
+  }
+}
+
+// Step 10: the header members of an existing order.
+void load_header(JobOrder& order, const Row& r) {
+  OrderHeader& h = order.s.order.header;
+  PreparedIdentity& p = order.s.prepared;
+  h.zak_casdok = r[aozak::atimdok];
+  h.zak_casprij = r[aozak::atimpr];
+  h.zak_datdok = r[aozak::adatdok];
+  h.zak_datprij = r[aozak::adatpr];
+  h.zak_pcena = r[aozak::aprecen];
+  h.zak_phm = r[aozak::apohon];
+  h.zak_addblue = r[aozak::a_akce];
+  h.zak_pristavil = r[aozak::aprivez];
+  h.zak_tach = r[aozak::atachom];
+  h.zak_technik = r[aozak::aprevz];
+  h.zak_id_pokldok = r[aozak::id_pokldok];
+  h.zak_sleva1 = Decimal();
+  h.zak_sleva2 = Decimal();
+  h.zak_djm = r[aozak::djm];
+  order.s.order.vehicle.v_pristav = static_cast<int>(r[aozak::v_pristav]);
+  h.zak_datpv = r[aozak::adatpv];
+  if (h.zak_datpv.empty() && p.v_id > 0 && r[aozak::v_pristav] == 1) h.zak_datpv = r[aozak::adatpr];
+  p.zak_vyvoz = static_cast<int>(r[aozak::avyvoz]);
+  const Int flags = general_flag(order.context, zakazky::z_flags);
+  const Int type = r[aozak::tzk_tzk];
+  order.s.order.work.lDjmAutomaticky = r[aozak::adatfa].empty() && r[aozak::adatuk].empty() && bit(flags, 7) &&
+                                       general_flag(order.context, zakazky::z_djm) == 1 &&
+                                       (type == 1 || (type == 5 && bit(flags, 23)) || type == 6);
+  h.zak_rabsk = r[aozak::a_rabsk];
+  h.zak_stani = r[aozak::astani];
+  h.zak_datfa = r[aozak::adatfa];
+  h.zak_datuk = r[aozak::adatuk];
+  h.zak_datukspec = r[aozak::adatuk];
+  h.zak_dtdiluk = r[aozak::dtdiluk];
+  h.zak_datspl = r[aozak::adatspl];
+  h.zak_datuzp = r[aozak::adatuzp];
+  h.zak_formauh = r[aozak::atypz];
+  if (order.s.host.lc_uhrada)
+    if (Table* payment = open_alias(order.context, "C_UHRADA"))
+      h.zak_formauh = text_of(payment->current().value("c_id"));
+  h.zak_formauhpredb = r[aozak::atypzp];
+  h.zak_uct_objekt = static_cast<int>(r[aozak::uct_objekt]);
+  h.zak_doklad = r[aozak::adoklad];
+  h.zak_id_doklad = r[aozak::id_doklad];
+  p.zak_dobropis = r[aozak::adbps];
+  const Field<Text>* numbers[] = {&aozak::czak1, &aozak::czak2, &aozak::czak3,  &aozak::czak4,  &aozak::czak5,
+                                  &aozak::czak6, &aozak::czakk, &aozak::czakl1, &aozak::czakl2, &aozak::czakr};
+  for (std::size_t slot = 0; slot < related_slot::count; ++slot) h.related[slot].zak_souvis = r[*numbers[slot]];
+  h.zak_typ_v_rodici = r[aozak::atypr];
+  p.zak_stredisko = r[aozak::stredisko];
+  h.zak_nora = r[aozak::zak_nora];
+  p.zak_akarta = r[aozak::akarta];
+  h.zak_uzi_id_zal = r[aozak::uzi_id_zal];
+  h.zak_uzi_id_uza = r[aozak::uzi_id_uza];
+  h.zak_vratitdil = static_cast<int>(r[aozak::avratitdil]);
+  p.zak_volne_c10 = r[aozak::volne_c10];
+}
+
+// Step 12.2: who closed the order.
+Text closing_user(JobOrder& order, Int user_id) {
+  if (user_id == -1) return order.context.goLn.PS("10620850");
+  if (user_id == -10) return order.context.goLn.PS("10664");
+  if (user_id > 0)
+    if (Table* users = open_alias(order.context, "CUZIV"))
+      for (const Row& row : users->all())
+        if (row.value("uzi_id") == Value(user_id)) return text_of(row.value("uzi_jmeno"));
+  return std::to_string(user_id);
+}
+
+// Step 12.4: the currency of an invoiced order, when goApp has its currencies. The flag taken
+// at construction is not enough: the fleet batch puts a goApp without currencies in place.
+void load_currency(JobOrder& order, const Row& r) {
+  const auto* full_app = dynamic_cast<const app_serw*>(order.context.goApp);
+  if (!order.s.switches.lExistuje_goApp_omeny || full_app == nullptr || !full_app->oMeny) return;
+  const Currencies& currencies = *full_app->oMeny;
+  const Text home = text::trim(text_of(currencies.oVlastni.value("me_kod")));
+  BillCurrency& c = order.s.currency;
+  c.me_kod = text::trim(r[aozak::me_kod]).empty() ? home : r[aozak::me_kod];
+  c.me_cizi = text::trim(c.me_kod) != home;
+  if (c.me_cizi) {
+    c.me_castka = r[aozak::me_castka];
+    c.me_jedn = Decimal(r[aozak::me_jedn]);
+    c.me_kurz = r[aozak::me_kurz];
+  } else {
+    c.me_castka = r[aozak::me_castka].is_zero() ? r[aozak::akoncena] : r[aozak::me_castka];
+    c.me_jedn = 1;
+    c.me_kurz = 1;
+  }
+  if (const Record* currency = currencies.find(text::trim(c.me_kod))) {
+    c.me_nazev = text_of(currency->value("me_nazev"));
+    c.me_symbol = text_of(currency->value("me_symbol"));
+  } else {
+    c.me_nazev.clear();
+    c.me_symbol = c.me_kod;
+  }
+}
+
+void load_invoiced(JobOrder& order, const Row& r) {
+  OrderHeader& h = order.s.order.header;
+  order.s.order.work.iOdpocZal = bit(r[aozak::id_fak], 2) ? 1 : 0;
+  h.zak_uzavrel = closing_user(order, r[aozak::uzi_id_uza]);
+  const DateTime closed = r[aozak::dt_uza];
+  h.zak_duza = closed.date().dmy();
+  h.zak_tuza = closed.empty() ? Text() : fmt::format("{:02}:{:02}", closed.hour(), closed.minute());
+  load_currency(order, r);
+}
+
+// Step 14: the stored discounts, unless a contract or the rebate groups decide them.
+void take_stored_discounts(JobOrder& order, const Row& r) {
+  const Int type = r[aozak::aslevj];
+  if (order.s.order.work.lSmlouva || type == 7) return;
+  OrderHeader& h = order.s.order.header;
+  if (h.zak_slevavyk.is_zero()) h.zak_slevavyk = (type == 1 || type == 2 || type == 4) ? r[aozak::asleva] : Decimal();
+  if (h.zak_slevamat.is_zero())
+    h.zak_slevamat = (type == 1 || type == 3) ? r[aozak::asleva] : type == 4 ? r[aozak::aslevm] : Decimal();
+}
+
+// The first rule of the tax status: company, variant and payment form.
+int taxable_by_variant(JobOrder& order) {
+  if (order.s.oVzk[vzk::vzk_dan] == 1) return 0;
+  if (text::trim(order.s.order.header.zak_formauh) == "N" && order.s.oVzk[vzk::nep_nedan] == 1) return 0;
+  return 1;
+}
+
+void load_tax_status(JobOrder& order, const Row& r) {
+  OrderHeader& h = order.s.order.header;
+  const Int stored = r[aozak::adanova];
+  h.zak_danova = stored == 0 ? taxable_by_variant(order) : stored == 1 ? 1 : 0;
+  h.zak_danova_do_ucta = h.zak_danova;
+  if (Table* payment = open_alias(order.context, "C_UHRADA"))
+    if (text::trim(text_of(payment->current().value("c_id"))) == "N") h.zak_danova_do_ucta = 0;
+}
+
+// A number stored as text with a point or a comma.
+Decimal stored_number(const Text& value) {
+  return Decimal::parse(text::trim(text::replace_all(value, ",", "."))).value_or(Decimal());
+}
+
+// Step 20 without a new read: the stored totals and the tax bases of classes 1 and 2.
+void take_stored_deposits(JobOrder& order, const Row& r) {
+  OrderHeader& h = order.s.order.header;
+  h.zak_zaloha = r[aozak::azaloha];
+  h.zak_zakl_danove_zalohy = r[aozak::azakdanzal];
+  h.zak_nedanova_zaloha = r[aozak::anedanzal];
+  h.zak_zakl_danove_zalohy_1 = Decimal();
+  h.zak_zakl_danove_zalohy_2 = Decimal();
+  if (Table* values = open_alias(order.context, "zak_values")) {
+    if (auto v = values->first(zak_values::RECTYPVAL, order.s.order.aozak_id, Int{6}))
+      h.zak_zakl_danove_zalohy_1 = stored_number((*v)[zak_values::zv_value]);
+    if (auto v = values->first(zak_values::RECTYPVAL, order.s.order.aozak_id, Int{7}))
+      h.zak_zakl_danove_zalohy_2 = stored_number((*v)[zak_values::zv_value]);
+  }
+  if (h.zak_zakl_danove_zalohy_1.is_zero() && h.zak_zakl_danove_zalohy_2.is_zero() &&
+      !h.zak_zakl_danove_zalohy.is_zero())
+    h.zak_zakl_danove_zalohy_1 = h.zak_zakl_danove_zalohy;
+}
+
+void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Row>& record) {
+  const Row r = record.value_or(aozak.blank());
+  load_header(order, r);
+  order.s.order.work.iOdpocZal = general_flag(order.context, zakazky::z_OdpocZal) == 2 ? 1 : 0;
+  if (!r[aozak::adatfa].empty()) load_invoiced(order, r);
+  if (record && bit(run.tiFlags, 0) && run.rebate_group_applies && r[aozak::aslevj] != 7) {
+    aozak.set(*record, aozak::aslevj, Int{7});
+    commit_order_row(order, aozak);
+  }
+  take_stored_discounts(order, r);
+  if (record && order.s.order.v_k_id > 0 && (*record)[aozak::k_id] == 0) {
+    aozak.set(*record, aozak::k_id, order.s.order.v_k_id);
+    commit_order_row(order, aozak);
+  }
+  load_tax_status(order, r);
+  if (bit(run.tiFlags, 5))
+    nacti_zalohy(order, true);
+  else
+    take_stored_deposits(order, r);
+  if (record) order.s.order.oZakazka = Record(*record);
+}
+
+void load_new(JobOrder& order) {
+  OrderHeader& h = order.s.order.header;
+  const DateTime now = order.context.clock.local_now();
+  const Date today = now.date();
+  h.zak_datprij = today;
+  const auto* full_app = dynamic_cast<const app_serw*>(order.context.goApp);
+  const bool no_completion_date = order.s.switches.lExistuje_goApp_oZakOsna && full_app != nullptr &&
+                                  full_app->oZakOsna && (*full_app->oZakOsna)[osnaza_f::o_bezdtdok] > 0;
+  h.zak_datdok = no_completion_date ? Date{} : today.plus_days(static_cast<int>(order.s.oVzk[vzk::dok_dnu]));
+  h.zak_datpv = order.s.prepared.v_id == 0 ? Date{} : today;
+  h.zak_casprij = fmt::format("{:02}:{:02}:{:02}", now.hour(), now.minute(), now.second());
+  h.zak_technik = order.context.goTC.uzi_jmeno;
+  const Int discount_type = order.s.oVzk[vzk::vzk_sl_typ];
+  if (discount_type > 0) {
+    h.zak_typslevy = static_cast<int>(discount_type);
+    const Decimal fixed_rate = order.s.oVzk[vzk::vzk_pevsaz];
+    if (discount_type == 1 || discount_type == 2 || discount_type == 4) {
+      if (fixed_rate > Decimal()) {
+        order.s.order.orderer.pevna_sazba = fixed_rate;
+      } else {
+        h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_vyk];
+        h.zak_slevavyk = order.s.oVzk[vzk::vzk_sl_vyk];
+      }
+    }
+    if (discount_type == 4) {
+      h.zak_sleva2 = order.s.oVzk[vzk::vzk_sl_mat];
+      h.zak_slevamat = order.s.oVzk[vzk::vzk_sl_mat];
+    }
+    if (discount_type == 3) {
+      h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_mat];
+      h.zak_slevamat = order.s.oVzk[vzk::vzk_sl_mat];
+    }
+    if (discount_type == 5 || discount_type == 6) h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_mat];
+  }
+  h.zak_danova = taxable_by_variant(order);
+  if (order.context.modules.common != nullptr)
+    if (auto tablet = order.context.modules.common->zak_tablet()) (void)tablet;  // values are the host's
+  const Int variant_flags = order.s.oVzk[vzk::vzk_flags];
+  if (bit(variant_flags, 7))
+    order.s.prepared.zak_vyvoz = 2;
+  else if (bit(variant_flags, 6))
+    order.s.prepared.zak_vyvoz = 1;
+}
+
+// Step 31: the order's VAT rates, 0 for an order without VAT; the session's cursor follows.
+void load_vat_rates(JobOrder& order, const Row& current) {
+  OrderVatRates& vat = order.s.order.vat;
+  const bool taxable = order.s.order.header.zak_danova != 0;
+  vat.sazba_dph = {};
+  vat.sazba_dph[1] = taxable ? current[aozak::asazdph1] : Decimal();
+  vat.sazba_dph[2] = taxable ? current[aozak::asazdph2] : Decimal();
+  vat.sazba_dph[5] = taxable ? current[aozak::asazdph5] : Decimal();
+  vat.sazba_dph1 = vat.sazba_dph[1];
+  vat.sazba_dph2 = vat.sazba_dph[2];
+  vat.sazba_dph5 = vat.sazba_dph[5];
+  Table* cursor = open_alias(order.context, CDPH::table.name);
+  if (cursor == nullptr) return;
+  for (Row row : cursor->all()) {
+    const Int type = row[CDPH::cid];
+    if (type == 1 || type == 2 || type == 5)
+      cursor->set(row, CDPH::csazba, vat.sazba_dph[static_cast<std::size_t>(type)]);
+  }
+}
+
+// Step 34: names and vehicle written back into an existing order.
+void write_back(JobOrder& order, const LoadRun& run, Table& aozak, std::optional<Row>& record) {
+  if (!record) return;
+  const JobOrderState& s = order.s;
+  if (run.plZmenaDrzitele) {
+    aozak.set(*record, aozak::aobjed, s.order.orderer.drzitel);
+    commit_order_row(order, aozak);
+  }
+  if (run.plZmenaOdberatele) {
+    aozak.set(*record, aozak::aobjed2, s.order.payer.odberatel);
+    commit_order_row(order, aozak);
+  }
+  if (run.plZmenaVozidla) {
+    aozak.set(*record, aozak::aspz, s.order.vehicle.v_spz);
+    aozak.set(*record, aozak::akaros, s.order.vehicle.v_vin);
+    aozak.set(*record, aozak::atypv, s.order.vehicle.v_model);
+    aozak.set(*record, aozak::adatpro, s.order.vehicle.v_dat_prod);
+    commit_order_row(order, aozak);
+  }
+}
+
+// Step 37: the bank account printed on the bill, from the company card.
+void load_bank_account(JobOrder& order, const Row& current) {
+  OrderHeader& h = order.s.order.header;
+  h.zak_ucet_id = current[aozak::fu_id];
+  const CompanyCard& company = order.context.goTC.oFirma;
+  if (h.zak_ucet_id == 0 && !company.accounts.empty()) h.zak_ucet_id = company.accounts.front().id;
+  if (h.zak_ucet_id == 0) return;
+  for (const CardBankAccount& account : company.accounts) {
+    if (account.id != h.zak_ucet_id) continue;
+    const Text prefix = text::trim(account.predc);
+    h.zak_ucet = (prefix.empty() ? Text() : prefix + "-") + text::trim(account.cislo) + "/" + text::trim(account.bkod) +
+                 "  " + text::trim(account.nazev);
+    h.zak_iban = account.iban;
+    h.zak_swift = account.swift;
+    return;
+  }
+}
+
+void load_history(JobOrder& order, const LoadRun& run) {
+  const bool is_new = run.tiStatus == 0;
+  const Int statistics = general_flag(order.context, zakazky::z_statzjis);
+  const Int history = general_flag(order.context, zakazky::z_histzjis);
+  Int bits = 0;
+  if (statistics == 1 || (statistics == 2 && is_new)) bits |= 1;
+  if (history == 1 || (history == 2 && is_new)) bits |= 2;
+  if ((bits & 2) == 0)
+    if (Table* listed = open_alias(order.context, "cHistorie"))
+      for (Row row : listed->all()) listed->remove(row);
+  if (bits != 0) historie_vozidla(order, bits);
+}
+
+}  // namespace
+
+void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optional<Int> tiFlags, bool with_invoice) {
+  Context& context = order.context;
+  DataSession& session = *context.data;
+  Table& aozak = session.table("aozak");
+  Table& vzk_table = session.table("vzk");
+  LoadRun run{.tiStatus = tiStatus, .tcZakazka = tcZakazka, .tiFlags = tiFlags.value_or(0)};
+  run.with_invoice = with_invoice;
+  order.s.switches.iBuffAozak = static_cast<int>(aozak.buffering());
+  run.plZmenaDrzitele = bit(run.tiFlags, 1);
+  run.plZmenaOdberatele = bit(run.tiFlags, 2);
+  run.plZmenaVozidla = bit(run.tiFlags, 3);
+  const bool existing = tiStatus != 0;
+  const Text new_label = context.goLn.PS("QOR64");
+
+  std::optional<Row> record;
+  if (text::trim(run.tcZakazka).empty()) {
+    if (existing) {
+      record = aozak.eof() ? std::nullopt : std::optional<Row>(aozak.current());
+      run.tcZakazka = aozak.current()[aozak::czak];
+    } else {
+      run.tcZakazka = new_label;
+    }
+  } else {
+    record = position_on_order(aozak, run.tcZakazka);
+  }
+  if (!text::trim(run.tcZakazka).empty() && run.tcZakazka != new_label) {
+    order.s.prepared.dzk_id = text::char_at(run.tcZakazka, 0);
+    order.s.prepared.tzk_id = text::char_at(run.tcZakazka, 1);
+  }
+  order.s.order.czak = run.tcZakazka;
+  const Row current = record.value_or(aozak.blank());
+  order.s.order.aozak_id = current[aozak::aozak_id];
+  if (existing) take_identity(order, current);
+
+  const std::optional<VehicleCard> vehicle = vozidlo(order);
+  const CustomerCard orderer_card = zakaznik(order, run, vehicle);
+  order.s.order.header.zak_typ = static_cast<int>(current[aozak::tzk_tzk]);
+  load_variant(order, run, vzk_table, orderer_card);
+  load_related_variants(order, vzk_table);
+
+  if (existing)
+    load_existing(order, run, aozak, record);
+  else
+    load_new(order);
+
+  load_vat_rates(order, current);
+  OrderReset& o = order.s.order;
+  o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
+  o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
+  if (existing) write_back(order, run, aozak, record);
+  load_history(order, run);
+  load_bank_account(order, current);
+  zjisti_uschovu_pneu(order);
+  zakaznicke_skupiny(order);
+  eet_dotaz_na_kody(order);
+  session.select("aozak");
+}
+
+}  // namespace dilna

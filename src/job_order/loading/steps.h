@@ -1,0 +1,88 @@
+#pragma once
+// The steps that make and load a job-order object: construction, the load and the steps it
+// calls in a fixed order, and the operations the host calls beside them.
+#include <optional>
+#include <string>
+
+#include "host/vehicle_module.h"
+#include "job_order/state/job_order.h"
+
+namespace dilna {
+
+class Table;
+
+// What one load makes visible to every step it calls.
+struct LoadRun {
+  int tiStatus = 0;  // 0 new order, 1 existing, 2 existing being closed
+  Text tcZakazka;
+  Int tiFlags = 0;
+  bool plZmenaDrzitele = false;       // bit 1: write the holder's name into the order
+  bool plZmenaOdberatele = false;     // bit 2: write the payer's name
+  bool plZmenaVozidla = false;        // bit 3: write the vehicle, and follow the vehicle's holder
+  bool with_invoice = false;          // the load runs inside a bill given an invoice object
+  bool rebate_group_applies = false;  // the discount policy found a group for the order's brand
+};
+
+// Load flag bits.
+namespace load_flag {
+inline constexpr Int store_rebate_type = 1;
+inline constexpr Int write_holder = 2;
+inline constexpr Int write_payer = 4;
+inline constexpr Int write_vehicle = 8;
+inline constexpr Int closing = 16;
+inline constexpr Int read_deposits = 32;
+}  // namespace load_flag
+
+// ---- Helpers over the context.
+// The general workshop settings, or null when goApp has none.
+const Record* general_settings(const Context& context);
+Int general_flag(const Context& context, const Field<Int>& field);
+// A table open in the caller's data session, or null.
+Table* open_alias(const Context& context, std::string_view alias);
+// Commits the current order row, forcing the write, when aozak is buffered.
+void commit_order_row(JobOrder& order, Table& aozak);
+
+// ---- Construction and clearing.
+void construct_job_order(JobOrder& order);
+void vyprazdneni(JobOrder& order, int status);
+
+// ---- The load.
+void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optional<Int> tiFlags,
+              bool with_invoice = false);
+
+// ---- Customers.
+CustomerCard zakaznik(JobOrder& order, LoadRun& run, const std::optional<VehicleCard>& vehicle);
+void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const CustomerCard& card);
+void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run);
+// -1 when it does not apply, 1 otherwise; the outcome is in f_id.
+int urci_koncoveho_odberatele(JobOrder& order, int load_status);
+// Makes a customer the payer: its card, id, identity, bank account, main contact's names and
+// addresses. False when the card names no customer.
+bool take_final_customer(JobOrder& order, Int customer_id);
+// The holder's or payer's display name from names and legal form.
+Text display_name(const PersonNames& names, int pf, const Text& firm_line);
+
+// ---- Discounts.
+void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card);
+void zakaznicke_skupiny(JobOrder& order);
+
+// ---- Vehicle.
+std::optional<VehicleCard> vozidlo(JobOrder& order);
+void zjisti_uschovu_pneu(JobOrder& order);
+Decimal hodnota_djm(const Context& context, const Decimal& material, const Decimal& labour);
+
+// ---- Debts and related orders.
+
+void zjisti_neuhrazene_pohledavky(JobOrder& order);
+
+// ---- History.
+bool historie_vozidla(JobOrder& order, std::optional<Int> bits);
+
+// ---- Deposits of the order (its read for the bill).
+Int nacti_zalohy(JobOrder& order, bool update_order);
+
+// ---- SQL preload and EET codes.
+bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error);
+void eet_dotaz_na_kody(JobOrder& order);
+
+}  // namespace dilna

@@ -1,0 +1,75 @@
+#include "job_order/state/order_state.h"
+
+#include <fmt/format.h>
+
+namespace dilna {
+
+Text* PartyConnections::of_kind(int zs_typ) {
+  switch (zs_typ) {
+    case 10:
+      return &telefon;
+    case 20:
+      return &fax;
+    case 30:
+      return &mobil;
+    case 40:
+      return &email;
+    case 50:
+      return &http;
+    default:
+      return nullptr;
+  }
+}
+
+Text job_key(Int job_id) { return text::padded_left(std::to_string(job_id), 10); }
+
+void clear_order_state(JobOrderState& state, int status) {
+  state.order = OrderReset{};
+  if (status == clear_status::existing_order) state.prepared = PreparedIdentity{};
+  state.PocetZakSkupinProSklad = 0;
+  if (text::trim(state.cSezPozZakazka).empty()) state.cSezPozZakazka = blanks(8);
+}
+
+void set_zak_adattimprv(OrderHeader& header, bool join) {
+  if (join) {
+    auto two_digits = [&](std::size_t from, int limit) {
+      const Text part = text::mid(header.zak_atimprv, from, 2);
+      const auto value = Decimal::parse(text::trim(part));
+      if (!value || value->fraction() != Decimal() || value->is_negative() || *value > Decimal(limit)) return 0;
+      return static_cast<int>(value->to_int());
+    };
+    const int hours = two_digits(0, 23);
+    const int minutes = two_digits(3, 59);
+    header.zak_atimprv = fmt::format("{:02}:{:02}", hours, minutes);
+    header.zak_adattimprv =
+        header.zak_adatprv.empty() ? DateTime{} : DateTime(header.zak_adatprv, hours * 3600 + minutes * 60);
+    return;
+  }
+  header.zak_atimprv = "00:00";
+  if (header.zak_adattimprv.empty()) {
+    header.zak_adatprv = Date{};
+    return;
+  }
+  header.zak_adatprv = header.zak_adattimprv.date();
+  header.zak_atimprv = fmt::format("{:02}:{:02}", header.zak_adattimprv.hour(), header.zak_adattimprv.minute());
+}
+
+Decimal urci_sazbu_dph(const JobOrderState& state, int vat_type) {
+  const OrderHeader& header = state.order.header;
+  int type = vat_type;
+  if (header.zak_danova == 0)
+    type = 4;
+  else if (state.prepared.zak_vyvoz > 0)
+    type = 3;
+  else if (type < 1 || type > 5)
+    type = 1;
+  return state.order.vat.sazba_dph[static_cast<std::size_t>(type)];
+}
+
+void joby_zapocitej_hodnotu(JobOrderState& state, Int job_id, Decimal JobValues::*member, const Decimal& amount) {
+  auto [it, added] = state.order.oJobsVal.try_emplace(job_key(job_id));
+  if (added) it->second.ajobs_id = job_id;
+  it->second.*member += amount;
+}
+
+}  // namespace dilna

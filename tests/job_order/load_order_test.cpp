@@ -1,0 +1,175 @@
+// Loading job orders from real tables: what a second load keeps of the first, and finding an
+// order among many.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "job_order/cuszakazka.h"
+#include "support/order_builder.h"
+
+namespace dilna::testing {
+namespace {
+
+CustomerCard firm_card() {
+  CustomerCard card;
+  card.z_id = 501;
+  card.z_ico = "12345678";
+  card.z_dic = "CZ12345678";
+  card.z_pf = 110;
+  card.z_flags = 0b0111;  // invoicing barred, both addresses, no VIN on documents
+  card.addresses = {CardAddress{"Stavby Polák", "", "Dlouhá 5", "", "280 02", "Kolín", "CZ", 1},
+                    CardAddress{"Stavby Polák a syn", "", "Krátká 1", "", "110 00", "Praha", "CZ", 2}};
+  card.z_hkoid = 7;
+  card.contacts = {CardContact{
+      .zk_id = 7, .zk_prijmeni = "Polák", .zk_jmeno1 = "Jan", .aTelSpoj = {{10, "321 111 222"}, {40, "jan@polak.cz"}}}};
+  return card;
+}
+
+VehicleCard vehicle_card() {
+  VehicleCard v;
+  v.v_id = 77;
+  v.v_z_id = 501;
+  v.v_vin = "TMBJJ7NE5J0123456";
+  v.v_spz = "2S1 2345";
+  v.v_model = "Octavia";
+  v.v_proved = "5E3";
+  v.v_palivo = "B";
+  v.oVozidAd = std::vector<VehicleServiceRecord>{{5, 12, 15000, 45000, Date::ymd(2023, 5, 2)}};
+  return v;
+}
+
+class LoadOrder : public ::testing::Test {
+ protected:
+  LoadOrder() {
+    shop.variant("Z", "A", "Servis");
+    shop.cards.cards[501] = firm_card();
+    shop.vehicles.cards[77] = vehicle_card();
+    shop.order("ZA000001")
+        .set(aozak::z_id, Int{501})
+        .set(aozak::v_id, Int{77})
+        .set(aozak::adatpr, Date::ymd(2024, 3, 1))
+        .set(aozak::atachom, "45210")
+        .set(aozak::azaloha, Decimal(1000))
+        .set(aozak::azakdanzal, Decimal(826))
+        .set(aozak::asazdph1, Decimal(21))
+        .set(aozak::asleva, Decimal(10))
+        .set(aozak::aslevj, Int{1})
+        .store();
+    shop.order("ZA000002").set(aozak::adatpr, Date::ymd(2024, 3, 14)).store();
+  }
+  OrderWorkshop shop;
+};
+
+TEST_F(LoadOrder, LoadsTheOrderItsCustomerAndVehicle) {
+  cuszakazka order(shop.host.context);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001");
+  const OrderReset& o = order.s.order;
+  EXPECT_EQ(o.czak, "ZA000001");
+  EXPECT_EQ(order.s.prepared.z_id, 501);
+  EXPECT_EQ(o.orderer.ico, "12345678");
+  EXPECT_EQ(o.orderer.drzitel, "Stavby Polák");        // a firm is named by its main firm line
+  EXPECT_EQ(o.payer.odberatel, "Stavby Polák a syn");  // the payer by its registration address
+  EXPECT_EQ(o.orderer.connections.telefon, "321 111 222");
+  EXPECT_EQ(o.v_k_id, 7);
+  EXPECT_EQ(o.vehicle.v_model, "Octavia");
+  EXPECT_EQ(o.vehicle.v_vin_tisk, blanks(21));  // the customer asks for no VIN on documents
+  EXPECT_EQ(order.s.vehicle_kept.v_km_ol, 45000);
+  EXPECT_EQ(o.header.zak_slevavyk, Decimal(10));
+  EXPECT_EQ(o.header.zak_slevamat, Decimal(10));
+  EXPECT_EQ(o.header.zak_zakl_danove_zalohy_1, Decimal(826));  // no extra values: all in class 1
+  EXPECT_TRUE(order.s.customers_kept.z_zakaz_fakturovat);
+  EXPECT_EQ(order.s.oKoncovy->z_ico, "12345678");
+}
+
+TEST_F(LoadOrder, OrderBAfterOrderAKeepsOnlyWhatClearingKeeps) {
+  cuszakazka order(shop.host.context);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001");
+  order.s.currency.me_kod = "EUR";   // the host sets the currency of an order not invoiced
+  order.s.eet.cEET_kod_1 = "BKP-1";  // codes waiting for the next bill
+  order.s.header_kept.zak_popis = "Servis";
+  order.s.order.totals.prac.zakl_of(VatClass::second_reduced) = Decimal(500);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000002");
+
+  cuszakazka fresh(shop.host.context);
+  fresh.vyprazdneni(1);
+  fresh.naplneni(1, "ZA000002");
+
+  const OrderReset& b = order.s.order;
+  const OrderReset& f = fresh.s.order;
+  EXPECT_EQ(b.czak, "ZA000002");
+  EXPECT_EQ(order.s.prepared.z_id, 0);
+  EXPECT_EQ(order.s.prepared.v_id, 0);
+  EXPECT_EQ(b.orderer.ico, f.orderer.ico);
+  EXPECT_EQ(b.orderer.h.firma1, blanks(75));
+  EXPECT_EQ(b.orderer.drzitel, f.orderer.drzitel);
+  EXPECT_EQ(b.payer.odberatel, f.payer.odberatel);
+  EXPECT_EQ(b.orderer.connections.telefon, blanks(30));
+  EXPECT_EQ(b.v_k_id, 0);
+  EXPECT_EQ(b.vehicle.v_vin, blanks(21));
+  EXPECT_EQ(b.vehicle.v_vin_tisk, blanks(21));
+  EXPECT_FALSE(b.oVozidla.has_value());
+  EXPECT_EQ(b.header.zak_zaloha, Decimal());
+  EXPECT_EQ(b.header.zak_slevavyk, Decimal());
+  EXPECT_EQ(b.header.zak_tach, f.header.zak_tach);
+  EXPECT_EQ(b.totals.prac.zakl[TotalsFamily::at(VatClass::second_reduced)], Decimal());
+  EXPECT_EQ(b.vat.sazba_dph[1], Decimal());
+  // Nothing of A's customer survives: the cards are the empty card, the payer's addresses
+  // blank and the customer flags off.
+  ASSERT_TRUE(order.s.oObjednatel.has_value());
+  EXPECT_EQ(order.s.oObjednatel->z_id, 0);
+  EXPECT_EQ(order.s.oKoncovy->z_ico, "");
+  EXPECT_EQ(order.s.customers_kept.fh.firma1, blanks(75));
+  EXPECT_EQ(order.s.customers_kept.fr.firma1, blanks(75));
+  EXPECT_FALSE(order.s.customers_kept.z_zakaz_fakturovat);
+  EXPECT_FALSE(order.s.customers_kept.z_uvadet_obe_adresy);
+  // Nor of A's vehicle.
+  EXPECT_EQ(order.s.vehicle_kept.v_km_ol, 0);
+  EXPECT_EQ(order.s.vehicle_kept.v_proved, "");
+  EXPECT_EQ(order.s.vehicle_kept.v_palivo, "");
+  // What clearing keeps on purpose.
+  EXPECT_EQ(order.s.currency.me_kod, "EUR");
+  EXPECT_EQ(order.s.eet.cEET_kod_1, "BKP-1");
+  EXPECT_EQ(order.s.header_kept.zak_popis, "Servis");
+}
+
+TEST_F(LoadOrder, FindsOneOrderAmongManyByItsKey) {
+  for (int n = 3; n <= 400; ++n)
+    shop.order("ZA" + text::padded_left(std::to_string(n), 6).replace(0, 0, ""))
+        .set(aozak::atachom, std::to_string(n))
+        .store();
+  shop.aozak->commit();
+  cuszakazka order(shop.host.context);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA   337");
+  EXPECT_EQ(order.s.order.czak, "ZA   337");
+  EXPECT_EQ(order.s.order.header.zak_tach, "337");
+  EXPECT_EQ(text::trim(shop.aozak->current()[aozak::czak]), "ZA   337");  // left on the order
+  EXPECT_NE(order.s.order.aozak_id, 0);
+
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA999999");  // not stored: aozak past its end, the members empty
+  EXPECT_TRUE(shop.aozak->eof());
+  EXPECT_EQ(order.s.order.aozak_id, 0);
+  EXPECT_EQ(order.s.order.header.zak_tach, "");
+}
+
+TEST_F(LoadOrder, ANewOrderWithoutNumberIsLabelledAndDated) {
+  cuszakazka order(shop.host.context);
+  order.s.prepared.dzk_id = "Z";
+  order.s.prepared.tzk_id = "A";
+  order.s.prepared.v_id = 0;
+  order.vyprazdneni(0);
+  order.naplneni(0, "");
+  EXPECT_EQ(order.s.order.czak, "Nová zakázka");
+  EXPECT_EQ(order.s.prepared.dzk_id, "Z");
+  EXPECT_EQ(order.s.order.header.zak_datprij, Date::ymd(2024, 3, 15));
+  EXPECT_EQ(order.s.order.header.zak_datdok, Date::ymd(2024, 3, 15));  // dok_dnu 0
+  EXPECT_TRUE(order.s.order.header.zak_datpv.empty());                 // no vehicle
+  const DateTime now = shop.host.clock.local_now();                    // the station's time, seconds included
+  EXPECT_EQ(order.s.order.header.zak_casprij, fmt::format("{:02}:{:02}:00", now.hour(), now.minute()));
+}
+
+}  // namespace
+}  // namespace dilna::testing

@@ -1,0 +1,81 @@
+// Clearing, the first date and time, VAT rates by type and the surcharge value.
+#include <gtest/gtest.h>
+
+#include "job_order/cuszakazka.h"
+#include "support/order_builder.h"
+
+namespace dilna::testing {
+namespace {
+
+TEST(OrderState, ClearingForANewOrderKeepsThePreparedIdentity) {
+  JobOrderState s;
+  s.prepared.z_id = 5;
+  s.prepared.dzk_id = "Z";
+  s.order.totals.zaro.dan_of(VatClass::second_reduced) = Decimal(3);
+  s.PocetZakSkupinProSklad = 2;
+  s.cSkupina = "G1";
+  clear_order_state(s, clear_status::new_order);
+  EXPECT_EQ(s.prepared.z_id, 5);
+  EXPECT_EQ(s.prepared.dzk_id, "Z");
+  EXPECT_EQ(s.order.totals.zaro.dan_of(VatClass::second_reduced), Decimal());
+  EXPECT_EQ(s.PocetZakSkupinProSklad, 0);
+  EXPECT_EQ(s.cSkupina, "G1");
+  clear_order_state(s, clear_status::existing_order);
+  EXPECT_EQ(s.prepared.z_id, 0);
+  EXPECT_EQ(s.prepared.dzk_id, " ");
+}
+
+TEST(OrderState, JoinsAndSplitsTheFirstDateAndTime) {
+  OrderHeader h;
+  h.zak_adatprv = Date::ymd(2024, 3, 1);
+  h.zak_atimprv = "25:70";
+  set_zak_adattimprv(h, true);
+  EXPECT_EQ(h.zak_adattimprv, DateTime(Date::ymd(2024, 3, 1), 0));
+  h.zak_adatprv = Date{};
+  h.zak_atimprv = "10:15";
+  set_zak_adattimprv(h, true);
+  EXPECT_TRUE(h.zak_adattimprv.empty());
+  h.zak_adattimprv = DateTime(Date::ymd(2024, 3, 2), 14 * 3600 + 5 * 60 + 33);
+  set_zak_adattimprv(h, false);
+  EXPECT_EQ(h.zak_atimprv, "14:05");
+  EXPECT_EQ(h.zak_adatprv, Date::ymd(2024, 3, 2));
+}
+
+TEST(OrderState, VatRateByTypeOnTheLoadedOrder) {
+  JobOrderState s;
+  s.order.vat.sazba_dph[1] = 21;
+  s.order.vat.sazba_dph[2] = 12;
+  s.order.header.zak_danova = 1;
+  struct Case {
+    int type;
+    Decimal rate;
+  };
+  for (const Case& c : {Case{1, 21}, Case{2, 12}, Case{0, 21}, Case{6, 21}, Case{3, 0}})
+    EXPECT_EQ(urci_sazbu_dph(s, c.type), c.rate) << c.type;
+  s.prepared.zak_vyvoz = 1;
+  EXPECT_EQ(urci_sazbu_dph(s, 1), Decimal());
+  s.prepared.zak_vyvoz = 0;
+  s.order.header.zak_danova = 0;
+  EXPECT_EQ(urci_sazbu_dph(s, 2), Decimal());
+}
+
+TEST(OrderState, JobAmountsAddUpPerMember) {
+  JobOrderState s;
+  joby_zapocitej_hodnotu(s, 4, &JobValues::prac_posleve, Decimal(100));
+  joby_zapocitej_hodnotu(s, 4, &JobValues::prac_posleve, Decimal(50));
+  const JobValues& job = s.order.oJobsVal.at(job_key(4));
+  EXPECT_EQ(job.ajobs_id, 4);
+  EXPECT_EQ(job.prac_posleve, Decimal(150));
+  EXPECT_EQ(job.mate_posleve, Decimal());
+}
+
+TEST(OrderState, TheDebtMarkerStaysWhenNoQuerySucceeds) {
+  OrderWorkshop shop;
+  cuszakazka order(shop.host.context);
+  order.s.order.payer.ico = "12345678";
+  order.zjisti_neuhrazene_pohledavky();  // no invoice table: the own query fails
+  EXPECT_EQ(order.s.order.orderer.posplat, Decimal(-999999999));
+}
+
+}  // namespace
+}  // namespace dilna::testing
