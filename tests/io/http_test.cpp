@@ -13,8 +13,8 @@ using dilna::testing::TestHttpServer;
 TEST(Http, PostsTheBodyWithExactlyTheGivenHeaders) {
   TestHttpServer server;
   server.reply({.status = 200, .body = "<ok/>", .headers = {{"X-Reply", "1"}}});
-  HttpRequest request{.method = "POST", .url = server.url() + "/svc?x=1", .headers = {{"SOAPAction", "a/b"}},
-                      .body = "<žádost/>"};
+  HttpRequest request{
+      .method = "POST", .url = server.url() + "/svc?x=1", .headers = {{"SOAPAction", "a/b"}}, .body = "<žádost/>"};
   const HttpReply reply = http_send(request);
   EXPECT_EQ(reply.error, 0) << reply.error_text;
   EXPECT_EQ(reply.status, 200);

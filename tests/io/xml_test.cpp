@@ -24,8 +24,8 @@ TEST(Xml, KeepsNamesAsWrittenAndDropsIndentation) {
 }
 
 TEST(Xml, NeverResolvesExternalEntities) {
-  const Parsed p = parse(
-      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>a&x;b</r>");
+  const Parsed p =
+      parse("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>a&x;b</r>");
   ASSERT_TRUE(p.root) << p.error;
   EXPECT_EQ(p.root->text(), "ab");
 }
