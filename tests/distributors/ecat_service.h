@@ -84,8 +84,7 @@ inline std::string ecat_reply(const std::string& result) {
          "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
          "<soap:Body><GetVehicleRegistrationResponse xmlns=\"urn:ecat\">"
          "<GetVehicleRegistrationResult>" +
-         result +
-         "</GetVehicleRegistrationResult></GetVehicleRegistrationResponse></soap:Body></soap:Envelope>";
+         result + "</GetVehicleRegistrationResult></GetVehicleRegistrationResponse></soap:Body></soap:Envelope>";
 }
 
 inline std::string soap_fault(const std::string& text) {

@@ -93,14 +93,17 @@ struct FailureCase {
 
 TEST(SoapClient, FailuresOfTheCallSetTheError) {
   const FailureCase cases[] = {
-      {"fault", {.status = 500, .body = testing::soap_fault("Server was unable to process request.")},
+      {"fault",
+       {.status = 500, .body = testing::soap_fault("Server was unable to process request.")},
        "Server was unable to process request."},
-      {"http error page", {.status = 404, .content_type = "text/html", .body = "<html>Not found</html>"},
+      {"http error page",
+       {.status = 404, .content_type = "text/html", .body = "<html>Not found</html>"},
        "Non XML result returned"},
       {"no declaration", {.body = "<soap:Envelope/>"}, "Non XML result returned"},
       {"malformed", {.body = "<?xml version=\"1.0\"?><soap:Envelope><soap:Body>"}, ""},
       {"truncated", {.body = testing::ecat_reply("<ResultCode>0</ResultCode>"), .truncate = true}, ""},
-      {"time-out", {.body = testing::ecat_reply("<ResultCode>0</ResultCode>"), .delay = std::chrono::milliseconds(2500)},
+      {"time-out",
+       {.body = testing::ecat_reply("<ResultCode>0</ResultCode>"), .delay = std::chrono::milliseconds(2500)},
        "time-out"},
   };
   for (const auto& c : cases) {

@@ -98,7 +98,8 @@ std::string ambroSoap::parameter_xml(const Parameter& row) {
       return CreateObjectXmlFromSchema(*object, row.type, row.name, 1);
     }
   }
-  if (const auto* object = std::get_if<SoapObject>(&row.value)) return oXML.element(row.name, *object, 1, type_attribute);
+  if (const auto* object = std::get_if<SoapObject>(&row.value))
+    return oXML.element(row.name, *object, 1, type_attribute);
   if (const auto* v = std::get_if<Value>(&row.value)) return oXML.element(row.name, *v, 1, type_attribute);
   return oXML.element(row.name, Value(), 1, type_attribute);
 }
@@ -121,12 +122,11 @@ std::string ambroSoap::CreateSoapRequestXML(const std::string& operation) {
   out += cExtraEnvelopeXML + "<" + soap + ":Body>";
   out += crlf;
   const bool namespaced = !cMethodNameSpaceUri.empty();
-  const std::string element =
-      namespaced && !cMethodNameSpace.empty() ? cMethodNameSpace + ":" + cMethod : cMethod;
+  const std::string element = namespaced && !cMethodNameSpace.empty() ? cMethodNameSpace + ":" + cMethod : cMethod;
   if (namespaced) {
     const std::string attribute = cMethodNameSpace.empty() ? "xmlns" : "xmlns:" + cMethodNameSpace;
-    out += "<" + element + " " + attribute + "=\"" + io::xml::escape(cMethodNameSpaceUri) + "\" " + cMethodExtraTags +
-           ">";
+    out +=
+        "<" + element + " " + attribute + "=\"" + io::xml::escape(cMethodNameSpaceUri) + "\" " + cMethodExtraTags + ">";
   } else {
     out += "<" + cMethod + ">";
   }

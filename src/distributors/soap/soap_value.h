@@ -30,9 +30,9 @@ using SoapArray = std::vector<SoapValue>;
 struct SoapValue {
   std::variant<Value, SoapObject, SoapArray> v;
 
-  SoapValue() = default;  // null
-  SoapValue(Value value) : v(std::move(value)) {}        // NOLINT
-  SoapValue(const char* text) : v(Value(text)) {}        // NOLINT
+  SoapValue() = default;                                  // null
+  SoapValue(Value value) : v(std::move(value)) {}         // NOLINT
+  SoapValue(const char* text) : v(Value(text)) {}         // NOLINT
   SoapValue(SoapObject object) : v(std::move(object)) {}  // NOLINT
   SoapValue(SoapArray array) : v(std::move(array)) {}     // NOLINT
 

@@ -63,15 +63,20 @@ std::string type_of_value(const SoapValue& value) {
 Value typed_value(std::string_view text, std::string_view xml_type) {
   const std::string t = text::trim(text);
   switch (kind_of_type(xml_type)) {
-    case ValueKind::decimal: return Value(Decimal::parse(t).value_or(Decimal()));
+    case ValueKind::decimal:
+      return Value(Decimal::parse(t).value_or(Decimal()));
     case ValueKind::integer: {
       const auto d = Decimal::parse(t);
       return Value(d && d->fraction().is_zero() ? d->to_int() : Int{0});
     }
-    case ValueKind::logical: return Value(text::equal_ignoring_case(t, "true") || t == "1");
-    case ValueKind::datetime: return Value(DateTime::parse_iso(text::left(t, 19)).value_or(DateTime()));
-    case ValueKind::date: return Value(Date::parse_iso(text::left(t, 10)).value_or(Date()));
-    default: return Value(std::string(text));
+    case ValueKind::logical:
+      return Value(text::equal_ignoring_case(t, "true") || t == "1");
+    case ValueKind::datetime:
+      return Value(DateTime::parse_iso(text::left(t, 19)).value_or(DateTime()));
+    case ValueKind::date:
+      return Value(Date::parse_iso(text::left(t, 10)).value_or(Date()));
+    default:
+      return Value(std::string(text));
   }
 }
 
