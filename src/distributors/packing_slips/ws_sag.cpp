@@ -1,0 +1,388 @@
+#include "distributors/packing_slips/ws_sag.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "base/text.h"
+#include "distributors/packing_slips/value_converters.h"
+#include "io/files.h"
+#include "io/paths.h"
+#include "schema/packing_slips.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+namespace {
+
+constexpr std::string_view envelope_uri = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr std::string_view stg_uri = "STG.DAX.WebService.Customer.PackingSlip";
+constexpr int service_error = -999;
+
+std::string ddmmyyyy(const Date& d) {
+  return d.empty() ? std::string() : fmt::format("{:02}{:02}{:04}", d.day(), d.month(), d.year());
+}
+
+std::string stamp(const DateTime& t) {
+  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", t.date().year(), t.date().month(), t.date().day(), t.hour(),
+                     t.minute(), t.second());
+}
+
+// The last element of that local name anywhere in the reply, under any prefix.
+const io::xml::Node* last_named(const io::xml::Node& root, std::string_view name) {
+  if (root.local_name() == name) {
+    if (const auto* below = root.last_descendant(name, true)) return below;
+    return &root;
+  }
+  return root.last_descendant(name, true);
+}
+
+bool holds(const io::xml::Node& root, std::string_view name) { return last_named(root, name) != nullptr; }
+
+// A value out of a field's range fails the call rather than being stored wrong.
+struct Overflow {
+  std::string field;
+};
+
+}  // namespace
+
+struct ws_sag::Call {
+  const char* name;
+  bool integration;
+  bool lines;
+  bool declaration;
+  const char* prefix;  // of the request and parameter elements, with its colon
+  const char* request_element;
+  const char* third;
+  const char* fourth;
+  const char* request_file;
+  bool request_in_temp;
+  const char* reply_file;
+  const char* action;
+  const char* content_type;
+};
+
+ws_sag::ws_sag(Context& context, PackingSlipForm& form, const DistributorSettings& settings)
+    : context_(context), form_(form), settings_(settings) {}
+
+namespace {
+
+using C = const char*;
+const struct {
+  C name;
+  bool integration, lines, declaration;
+  C prefix, element, third, fourth, request_file;
+  bool in_temp;
+  C reply_file, action, content_type;
+} calls[] = {
+    {"getcustpackingslipheaders", false, false, false, "stg:", "GetCustPackingSlipHeaders", "DateFromDDMMYYYY",
+     "DateToDDMMYYYY", "getCustPackingSlipheadersReq.xml", false, "GetCustPackingSlipHeaders",
+     "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipHeaders", "application/xml;charset=UTF-8"},
+    {"getcustpackingsliplines", false, true, true, "stg:", "GetCustPackingSlipLines", "packingSlipId",
+     "deliveryDateDDMMYYYY", "GetCustPackingSlipLinesReq.xml", true, "GetCustPackingSlipLines",
+     "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipLines", "text/xml;charset=UTF-8"},
+    {"thp_tavrel_sag_getcustpackingslipheaders", true, false, true, "", "GetCustPackingSlipHeadersRequest",
+     "DateFromDDMMYYYY", "DateToDDMMYYYY", "THP_getCustPackingSlipheadersReq.xml", false,
+     "THP_GetCustPackingSlipHeaders", "GetCustPackingSlipHeaders", "text/xml;charset=UTF-8"},
+    {"thp_tavrel_sag_getcustpackingsliplines", true, true, true, "", "GetCustPackingSlipLinesRequest",
+     "packingSlipId", "deliveryDateDDMMYYYY", "THP_Tavrel_SAG_GetCustPackingSlipLinesReq.xml", false,
+     "THP_Tavrel_SAG_GetCustPackingSlipLines", "GetCustPackingSlipLines", "text/xml;charset=UTF-8"},
+};
+
+}  // namespace
+
+int ws_sag::getcustpackingslipheaders() {
+  const auto& c = calls[0];
+  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
+           c.in_temp, c.reply_file, c.action, c.content_type});
+  return 0;
+}
+
+void ws_sag::getcustpackingsliplines(const PackingSlipLinesParameter& parameter) {
+  const auto& c = calls[1];
+  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
+           c.in_temp, c.reply_file, c.action, c.content_type},
+      parameter.lcCode, parameter.lcDate);
+}
+
+int ws_sag::thp_tavrel_sag_getcustpackingslipheaders() {
+  const auto& c = calls[2];
+  // The integration endpoint stays the form's address for every later call of the form.
+  form_._adresaws = settings_.packing_slip_integration_url;
+  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
+           c.in_temp, c.reply_file, c.action, c.content_type});
+  return 0;
+}
+
+void ws_sag::thp_tavrel_sag_getcustpackingsliplines(const PackingSlipLinesParameter& parameter) {
+  const auto& c = calls[3];
+  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
+           c.in_temp, c.reply_file, c.action, c.content_type},
+      parameter.lcCode, parameter.lcDate);
+}
+
+std::string ws_sag::real(std::string_view suite_path) const {
+  const auto& tc = context_.goTC;
+  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+}
+
+std::string ws_sag::archive_folder() const {
+  return real(context_.goTC.cfn_systemroot + "\\service\\ArchXML");
+}
+
+void ws_sag::status(const std::string& text) {
+  form_.Info = text;
+  if (form_.repaint) form_.repaint();
+  context_.clock.sleep(std::chrono::milliseconds(100));
+}
+
+std::string ws_sag::request_text(const Call& call, const std::string& third, const std::string& fourth,
+                                 bool masked) const {
+  const std::string p = call.prefix;
+  const std::string user = text::trim(form_.Parametry.p_wsUser);
+  const std::string pass = masked ? std::string("*****") : text::trim(form_.Parametry.p_wsHesl);
+  auto parameter = [&](const char* name, const std::string& value) {
+    return "         <!--Optional:-->\r\n         <" + p + name + ">" + io::xml::escape(value) + "</" + p + name +
+           ">\r\n";
+  };
+  std::string out;
+  if (call.declaration) out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  out += "<soapenv:Envelope xmlns:soapenv=\"" + std::string(envelope_uri) + "\"";
+  if (!p.empty()) out += " xmlns:stg=\"" + std::string(stg_uri) + "\"";
+  out += ">\r\n   <soapenv:Header/>\r\n   <soapenv:Body>\r\n      <" + p + call.request_element + ">\r\n";
+  out += parameter("user", user) + parameter("pass", pass) + parameter(call.third, third) +
+         parameter(call.fourth, fourth);
+  out += "      </" + p + call.request_element + ">\r\n   </soapenv:Body>\r\n</soapenv:Envelope>";
+  return out;
+}
+
+void ws_sag::run(const Call& call, const std::string& code, const std::string& date) {
+  lcchyba.clear();
+  lnchyba = 0;
+  // A result table left by an earlier call would read as this call's success.
+  context_.data->close(call.lines ? c_invlines::table.name : c_invlist::table.name);
+  if (call.lines && code.empty()) {
+    lcchyba = context_.goLn.PS("ELI125");
+    lnchyba = service_error;
+    return;
+  }
+  const std::string address = form_._adresaws;
+  if (address.empty()) {
+    lcchyba = "Není nastavena adresa služby dodacích listů.";
+    lnchyba = service_error;
+    return;
+  }
+  if (call.integration && settings_.packing_slip_integration_credential.empty()) {
+    lcchyba = "Není nastaven přístup k integračnímu rozhraní dodacích listů.";
+    lnchyba = service_error;
+    return;
+  }
+  const std::string third = call.lines ? code : ddmmyyyy(form_.Parametry.p_datod);
+  const std::string fourth = call.lines ? date : ddmmyyyy(context_.clock.local_now().date());
+  const std::string body = request_text(call, third, fourth, false);
+
+  io::HttpRequest post{.method = "POST", .url = address, .body = body, .timeouts = timeouts};
+  post.headers.emplace_back("SOAPAction", call.action);
+  if (call.integration) {
+    post.headers.emplace_back("Authorization", "Basic " + settings_.packing_slip_integration_credential);
+  }
+  post.headers.emplace_back("Content-Type", call.content_type);
+  if (!call.integration && !call.lines) {
+    post.headers.emplace_back("Accept-Encoding", "gzip,deflate,br");
+    post.headers.emplace_back("Connection", "Keep-Alive");
+    post.headers.emplace_back("Content-Length", std::to_string(body.size()));  // UTF-8 bytes
+    if (!settings_.packing_slip_service_host.empty()) post.headers.emplace_back("Host", settings_.packing_slip_service_host);
+  }
+
+  const std::string folder = call.request_in_temp ? real(context_.goTC.cfl_apptemp) : archive_folder();
+  io::make_folders(folder);
+  // The archived copy never holds the password.
+  io::write_file(io::joined(folder, call.request_file), request_text(call, third, fourth, true));
+
+  const io::HttpReply reply = http(post);
+  if (reply.error != 0) {
+    lcchyba = "Error: " + std::to_string(reply.error) + " - " + reply.error_text;
+    lnchyba = reply.error;
+    status("");
+    return;
+  }
+  const io::xml::Parsed parsed = io::xml::parse(reply.body);
+  if (!parsed.root) {
+    lcchyba = context_.goLn.PS("ELI123");
+    lnchyba = service_error;
+    status("");
+    return;
+  }
+  judge_and_parse(call, *parsed.root);
+  status("");
+}
+
+void ws_sag::refuse_box(const std::string& text) {
+  context_.ui.message_box(
+      {.text = text, .style = box_style::stop_icon, .title = "Ordimo", .timeout = std::chrono::seconds(5)});
+}
+
+bool ws_sag::judge_and_parse(const Call& call, const io::xml::Node& reply) {
+  std::optional<std::string> refusal;
+  if (call.lines) {
+    if (const auto* message = last_named(reply, "message")) {
+      refusal = message->text();
+    } else if (const auto* fault = last_named(reply, "faultstring")) {
+      refusal = fault->text();
+    }
+  } else {
+    if (const auto* message = last_named(reply, "ErrorMessage")) refusal = message->text();
+    if (const auto* fault = last_named(reply, "faultstring")) refusal = fault->text();
+  }
+  if (refusal) {
+    refuse_box(*refusal);
+    archive_reply(call, reply, false);
+    return false;
+  }
+  if (!holds(reply, call.lines ? "CustPckSlipLines" : "CustPackingSlipHeadersList")) {
+    archive_reply(call, reply, false);
+    return false;
+  }
+  archive_reply(call, reply, true);
+  status("Zpracování odpovědi");
+  return call.lines ? parse_lines(reply) : parse_headers(reply);
+}
+
+void ws_sag::archive_reply(const Call& call, const io::xml::Node& reply, bool accepted) {
+  const std::string folder = archive_folder();
+  io::make_folders(folder);
+  const std::string base = std::string(call.reply_file) + (accepted ? "" : "Err") + stamp(context_.clock.local_now());
+  // Replies of one second (normal in a run of calls) get "_2", "_3" rather than overwrite.
+  std::string path = io::joined(folder, base + ".xml");
+  for (int n = 2; io::exists(path); ++n) path = io::joined(folder, base + "_" + std::to_string(n) + ".xml");
+  io::write_file(path, "<?xml version = \"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n" + io::xml::to_xml(reply));
+}
+
+bool ws_sag::parse_headers(const io::xml::Node& reply) {
+  struct Header {
+    std::string id;
+    Date created;
+    std::string time;
+  };
+  std::vector<Header> rows;
+  for (const io::xml::Node* slip : reply.descendants("CustPackingSlipHeader", true)) {
+    Header row;
+    for (const auto& child : slip->children) {
+      if (!child.is_element()) continue;
+      const std::string name = child.local_name();
+      if (text::equal_ignoring_case(name, "PckSlipId")) row.id = text::left(child.text(), 20);
+      if (text::equal_ignoring_case(name, "PckSlipCreationDate")) {
+        row.created = packing_slips::service_value(child.text(), 'D').get<Date>();
+      }
+      if (text::equal_ignoring_case(name, "PckSlipCreationTime")) row.time = text::left(child.text(), 8);
+    }
+    rows.push_back(std::move(row));
+  }
+  Table& list = context_.data->create_cursor(c_invlist::table.name, c_invlist::table);
+  for (const Header& h : rows) {
+    Row row = list.append();
+    list.set(row, c_invlist::no, h.id);
+    DateTime at(h.created, 0);
+    if (!h.time.empty()) {
+      const Value t = packing_slips::service_value(h.created.iso() + "T" + h.time, 'T');
+      if (!t.get<DateTime>().empty()) at = t.get<DateTime>();
+    }
+    list.set(row, c_invlist::postingdat, at);
+  }
+  return true;
+}
+
+bool ws_sag::parse_lines(const io::xml::Node& reply) {
+  using Values = std::map<std::string, Value>;
+  struct FieldType {
+    const FieldInfo* field;
+    char type;
+  };
+  auto type_of = [](const FieldInfo& f) {
+    switch (f.kind) {
+      case FieldKind::decimal: return f.decimals == 4 ? 'Y' : 'N';
+      case FieldKind::integer: return 'I';
+      default: return 'C';
+    }
+  };
+  auto set_field = [&](Values& row, const io::xml::Node& element) {
+    for (const FieldInfo& f : c_invlines::fields) {
+      if (!text::equal_ignoring_case(f.name, element.local_name())) continue;
+      const char type = type_of(f);
+      const std::string text = element.text();
+      if (type == 'C') {
+        row[std::string(f.name)] = Value(text::left(text, static_cast<std::size_t>(f.width)));
+        return;
+      }
+      const Decimal number = packing_slips::form_value(text, 'N').get<Decimal>();
+      if (type == 'I') {
+        if (number.abs() > Decimal(std::numeric_limits<std::int32_t>::max())) throw Overflow{std::string(f.name)};
+        row[std::string(f.name)] = Value(number.to_int());
+        return;
+      }
+      // A number field holds its width less the point and the decimals before the point.
+      Decimal limit = type == 'Y' ? Decimal::from_text("922337203685477.5807") : Decimal(1);
+      if (type == 'N') {
+        for (int i = 0; i < f.width - f.decimals - (f.decimals > 0 ? 1 : 0); ++i) limit *= Decimal(10);
+      }
+      if (number.rounded(f.decimals).abs() >= limit && type == 'N') throw Overflow{std::string(f.name)};
+      if (number.abs() > limit && type == 'Y') throw Overflow{std::string(f.name)};
+      row[std::string(f.name)] = Value(number);
+      return;
+    }
+  };
+  std::vector<Values> rows;
+  try {
+    for (const io::xml::Node* line : reply.descendants("CustPackingSlipLine", true)) {
+      Values row;
+      // Children are visited from the last, so the first occurrence of a name wins.
+      for (auto c = line->children.rbegin(); c != line->children.rend(); ++c) {
+        if (!c->is_element()) continue;
+        if (c->local_name() != "DocuRefs") {
+          set_field(row, *c);
+          continue;
+        }
+        for (auto r = c->children.rbegin(); r != c->children.rend(); ++r) {
+          if (!r->is_element()) continue;
+          if (r->local_name() != "DocuRef") {
+            set_field(row, *r);
+            continue;
+          }
+          for (auto d = r->children.rbegin(); d != r->children.rend(); ++d) {
+            if (d->is_element()) set_field(row, *d);
+          }
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+  } catch (const Overflow& overflow) {
+    lcchyba = "Hodnota pole " + overflow.field + " se nevejde do výsledné tabulky.";
+    lnchyba = service_error;
+    return false;
+  }
+  Table& lines = context_.data->create_cursor(c_invlines::table.name, c_invlines::table);
+  for (const Values& values : rows) {
+    Row row = lines.append();
+    for (const auto& [name, value] : values) lines.set_value(row, name, value);
+  }
+  return true;
+}
+
+Value ws_sag::prev_val(std::string_view text, char type) { return packing_slips::service_value(text, type); }
+
+std::string ws_sag::dttoxml(const DateTime& value) {
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.000+01:00", value.date().year(), value.date().month(),
+                     value.date().day(), value.hour(), value.minute(), value.second());
+}
+
+std::string ws_sag::get_statkod() const {
+  switch (context_.goTC.iNarodSpec) {
+    case 2: return "ELIT_SK";
+    case 3: return "ELIT_PL";
+    case 4: return "ELIT_UA";
+    default: return "ELIT_CZ";
+  }
+}
+
+}  // namespace dilna

@@ -1,0 +1,75 @@
+#pragma once
+// ws_sag: reads the second distributor's packing slips for the host's import: the slips
+// issued from a date until today, and the lines of one slip, either directly from the
+// distributor's SOAP service or through the maker's integration endpoint. Each call archives
+// its request (the password masked) and the reply, and leaves its result in the cursor
+// c_InvList or c_InvLines; a call that fails leaves neither.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/date.h"
+#include "host/context.h"
+#include "host/distributor_settings.h"
+#include "io/http.h"
+#include "io/xml.h"
+
+namespace dilna {
+
+// What a call uses of the form that holds the service object.
+struct PackingSlipForm {
+  struct Parameters {
+    std::string p_wsUser;
+    std::string p_wsHesl;
+    Date p_datod;
+  } Parametry;
+  std::string _adresaws;
+  std::string Info;                // the status line
+  std::function<void()> repaint;   // redraws the status line; may be empty
+};
+
+// The parameter of the two lines calls.
+struct PackingSlipLinesParameter {
+  std::string lcCode;  // packing-slip id
+  std::string lcDate;  // delivery date, sent as given (DDMMYYYY)
+};
+
+class ws_sag {
+ public:
+  ws_sag(Context& context, PackingSlipForm& form, const DistributorSettings& settings);
+
+  std::string lcchyba;  // error text of the current call; empty when it reported none
+  int lnchyba = 0;      // its number: the HTTP client's, or -999
+
+  int getcustpackingslipheaders();
+  int thp_tavrel_sag_getcustpackingslipheaders();
+  void getcustpackingsliplines(const PackingSlipLinesParameter& parameter);
+  void thp_tavrel_sag_getcustpackingsliplines(const PackingSlipLinesParameter& parameter);
+
+  static Value prev_val(std::string_view text, char type);
+  static std::string dttoxml(const DateTime& value);
+  std::string get_statkod() const;
+
+  io::HttpTimeouts timeouts;  // 30 s for each stage
+  // The exchange with the service; tests may put a failing one in its place.
+  std::function<io::HttpReply(const io::HttpRequest&)> http = io::http_send;
+
+ private:
+  struct Call;
+  void run(const Call& call, const std::string& code = {}, const std::string& date = {});
+  std::string request_text(const Call& call, const std::string& third, const std::string& fourth, bool masked) const;
+  bool judge_and_parse(const Call& call, const io::xml::Node& reply);
+  void archive_reply(const Call& call, const io::xml::Node& reply, bool accepted);
+  bool parse_headers(const io::xml::Node& reply);
+  bool parse_lines(const io::xml::Node& reply);
+  void refuse_box(const std::string& text);
+  void status(const std::string& text);
+  std::string archive_folder() const;
+  std::string real(std::string_view suite_path) const;
+
+  Context& context_;
+  PackingSlipForm& form_;
+  const DistributorSettings& settings_;
+};
+
+}  // namespace dilna

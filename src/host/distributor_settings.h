@@ -1,0 +1,30 @@
+#pragma once
+// The installation's settings for the parts distributors: the partners' addresses and the
+// credentials that the installation holds. All are empty until the installation sets them;
+// a call that needs one that is empty fails with a clear message. None of them is ever
+// written to a log.
+#include <string>
+
+namespace dilna {
+
+struct DistributorSettings {
+  // The first distributor's e-catalogue: SOAP service base (scheme and host, no closing
+  // slash) and web-page base, per national variant; the catalogue user when none is known.
+  struct Catalogue {
+    std::string service;
+    std::string pages;
+  };
+  Catalogue ecat_czech;
+  Catalogue ecat_slovak;
+  Catalogue ecat_ukrainian;
+  std::string ecat_default_user;
+
+  // The second distributor's packing slips: the maker's integration endpoint (its path is
+  // "/esb/hoxa/api/tavrel/v1"), its Basic credential (Base64 of "user:password"), and the
+  // host name that the direct headers call sends in its Host header.
+  std::string packing_slip_integration_url;
+  std::string packing_slip_integration_credential;
+  std::string packing_slip_service_host;
+};
+
+}  // namespace dilna

@@ -1,0 +1,78 @@
+#include "io/http.h"
+
+#include <gtest/gtest.h>
+
+#include "support/http_server.h"
+
+namespace dilna::io {
+namespace {
+
+using dilna::testing::CannedReply;
+using dilna::testing::TestHttpServer;
+
+TEST(Http, PostsTheBodyWithExactlyTheGivenHeaders) {
+  TestHttpServer server;
+  server.reply({.status = 200, .body = "<ok/>", .headers = {{"X-Reply", "1"}}});
+  HttpRequest request{
+      .method = "POST", .url = server.url() + "/svc?x=1", .headers = {{"SOAPAction", "a/b"}}, .body = "<žádost/>"};
+  const HttpReply reply = http_send(request);
+  EXPECT_EQ(reply.error, 0) << reply.error_text;
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "<ok/>");
+  EXPECT_NE(reply.headers.find("X-Reply: 1\r\n"), std::string::npos);
+  const auto sent = server.last_request();
+  EXPECT_EQ(sent.method, "POST");
+  EXPECT_EQ(sent.target, "/svc?x=1");
+  EXPECT_EQ(sent.body, "<žádost/>");
+  EXPECT_EQ(sent.header("SOAPAction"), "a/b");
+  EXPECT_FALSE(sent.has_header("Accept-Encoding"));
+  EXPECT_FALSE(sent.has_header("Content-Type"));
+  EXPECT_FALSE(sent.has_header("Expect"));
+}
+
+TEST(Http, UnpacksWhatTheReplyAnnounces) {
+  TestHttpServer server;
+  const std::string body(2000, 'x');
+  server.reply({.body = body});
+  for (const char* encoding : {"gzip", "br"}) {
+    HttpRequest request{.url = server.url(), .headers = {{"Accept-Encoding", encoding}}};
+    const HttpReply reply = http_send(request);
+    EXPECT_EQ(reply.error, 0) << reply.error_text;
+    EXPECT_EQ(reply.body, body) << encoding;
+    EXPECT_EQ(server.last_request().header("Accept-Encoding"), encoding);
+  }
+}
+
+TEST(Http, HandsOverTheBodyOfAServerError) {
+  TestHttpServer server;
+  server.reply({.status = 500, .body = "<fault/>"});
+  const HttpReply reply = http_send({.url = server.url()});
+  EXPECT_EQ(reply.error, 0);
+  EXPECT_EQ(reply.status, 500);
+  EXPECT_EQ(reply.body, "<fault/>");
+}
+
+TEST(Http, TransportFailuresArriveUnderOneNumber) {
+  TestHttpServer server;
+  server.reply({.body = "<slow/>", .delay = std::chrono::milliseconds(1500)});
+  HttpTimeouts quick{std::chrono::milliseconds(100), std::chrono::milliseconds(100), std::chrono::milliseconds(100),
+                     std::chrono::milliseconds(100)};
+  const HttpReply slow = http_send({.url = server.url(), .timeouts = quick});
+  EXPECT_EQ(slow.error, http_error::transport);
+  EXPECT_NE(slow.error_text.find("time-out"), std::string::npos) << slow.error_text;
+
+  server.reply({.body = "<a>some long reply</a>", .truncate = true});
+  const HttpReply cut = http_send({.url = server.url()});
+  EXPECT_EQ(cut.error, http_error::transport);
+  EXPECT_TRUE(cut.body.empty());
+
+  const HttpReply unknown = http_send({.url = "http://no-such-host.invalid/", .timeouts = quick});
+  EXPECT_EQ(unknown.error, http_error::transport);
+  EXPECT_NE(unknown.error_text.find("host not found"), std::string::npos) << unknown.error_text;
+
+  const HttpReply other = http_send({.url = "file:///etc/hostname"});
+  EXPECT_EQ(other.error, http_error::transport);
+}
+
+}  // namespace
+}  // namespace dilna::io

@@ -1,0 +1,54 @@
+#include "io/xml.h"
+
+#include <gtest/gtest.h>
+
+namespace dilna::io::xml {
+namespace {
+
+TEST(Xml, KeepsNamesAsWrittenAndDropsIndentation) {
+  const Parsed p = parse(
+      "<?xml version=\"1.0\"?>\n<s:Envelope xmlns:s=\"urn:e\">\n  <s:Body>\n    <a x=\"1\">t &amp; u</a>\n"
+      "  </s:Body>\n</s:Envelope>");
+  ASSERT_TRUE(p.root) << p.error;
+  EXPECT_EQ(p.root->name, "s:Envelope");
+  EXPECT_EQ(p.root->attribute("xmlns:s"), "urn:e");
+  ASSERT_EQ(p.root->children.size(), 1u);
+  const Node& body = p.root->children[0];
+  EXPECT_EQ(body.prefix(), "s");
+  EXPECT_EQ(body.local_name(), "Body");
+  ASSERT_EQ(body.children.size(), 1u);
+  EXPECT_EQ(body.children[0].text(), "t & u");
+  EXPECT_EQ(body.children[0].attribute("x"), "1");
+  EXPECT_EQ(p.root->descendants("Body", true).size(), 1u);
+  EXPECT_TRUE(p.root->descendants("Body").empty());
+}
+
+TEST(Xml, NeverResolvesExternalEntities) {
+  const Parsed p =
+      parse("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>a&x;b</r>");
+  ASSERT_TRUE(p.root) << p.error;
+  EXPECT_EQ(p.root->text(), "ab");
+}
+
+TEST(Xml, ReadsTheDeclaredEncoding) {
+  const Parsed p = parse("<?xml version=\"1.0\" encoding=\"windows-1250\"?><r>\x9e\x6c\x75\x9d</r>");
+  ASSERT_TRUE(p.root) << p.error;
+  EXPECT_EQ(p.root->text(), "žluť");
+}
+
+TEST(Xml, ReportsMalformedAndTruncatedDocuments) {
+  for (const char* text : {"", "<a><b></a>", "<a>", "not xml"}) {
+    const Parsed p = parse(text);
+    EXPECT_FALSE(p.root) << text;
+    EXPECT_FALSE(p.error.empty()) << text;
+  }
+}
+
+TEST(Xml, WritesEscapedText) {
+  Node n{Node::Kind::element, "a", {}, {{"q", "\"<&"}}, {Node{Node::Kind::text, {}, "1 < 2 & 3", {}, {}}}};
+  EXPECT_EQ(to_xml(n), "<a q=\"&quot;&lt;&amp;\">1 &lt; 2 &amp; 3</a>");
+  EXPECT_EQ(escape("it's"), "it&apos;s");
+}
+
+}  // namespace
+}  // namespace dilna::io::xml
