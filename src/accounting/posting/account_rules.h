@@ -74,12 +74,12 @@ struct RuleDocument {
 
 // The item row's values that the rules read.
 struct RuleRow {
-  Int kind = 0;                          // item kind (druh_rad)
-  Int person = 0;                        // mechanic or salesperson number; 0 when none
-  std::string own_account;               // the row's own account; for material the item's stock account
-  std::string own_centre;                // the row's own centre (internal document with `_interni`)
-  Int warehouse = 0;                     // 0 when none
-  std::optional<Int> kategorie_prace;    // labour category of the row's object
+  Int kind = 0;                        // item kind (druh_rad)
+  Int person = 0;                      // mechanic or salesperson number; 0 when none
+  std::string own_account;             // the row's own account; for material the item's stock account
+  std::string own_centre;              // the row's own centre (internal document with `_interni`)
+  Int warehouse = 0;                   // 0 when none
+  std::optional<Int> kategorie_prace;  // labour category of the row's object
 };
 
 // The writer's cost-line values, which live for one write: emptied when it starts, read for
@@ -106,14 +106,14 @@ void apply_to_cash_row(Table& fi_polo, Row& row, const RowAccounts& accounts);
 
 // Modes of the invoice's code-list 205 rule (`par_205`): which values the rule found supplies.
 enum class Rule205Mode {
-  labour_account,           // "VU"
-  labour_centre,            // "VS"
-  material_account,         // "SU"
-  material_centre,          // "SS"
-  subcontracting_account,   // "KU"
-  subcontracting_centre,    // "KS"
-  surcharge_account,        // "DU": account and centre
-  surcharge_centre,         // "DS"
+  labour_account,          // "VU"
+  labour_centre,           // "VS"
+  material_account,        // "SU"
+  material_centre,         // "SS"
+  subcontracting_account,  // "KU"
+  subcontracting_centre,   // "KS"
+  surcharge_account,       // "DU": account and centre
+  surcharge_centre,        // "DS"
 };
 // The mode a `par_205` text names; none for any other text, which writes nothing.
 std::optional<Rule205Mode> rule_205_mode(std::string_view par_205);
@@ -127,8 +127,8 @@ RowAccounts invoice_rule_205(const AccountRuleBooks& books, const RuleDocument& 
 // `metod_servis` of the invoice: a workshop row (kinds 1 to 8, 50 to 98, 10000 to 29999) of an
 // invoice that is not internal, called right after the row is stored. A row of no workshop
 // group is left as it is.
-RowAccounts invoice_workshop_accounts(const AccountRuleBooks& books, const RuleDocument& document,
-                                      const RuleRow& row, CostLine& cost);
+RowAccounts invoice_workshop_accounts(const AccountRuleBooks& books, const RuleDocument& document, const RuleRow& row,
+                                      CostLine& cost);
 
 // `metod_servis` of the cash document: every workshop row, called right after it is stored.
 // Its code-list 205 searches use the document keys "F" and "FH" whatever the document's type.
@@ -143,7 +143,7 @@ RowAccounts vehicle_sale_accounts(const AccountRuleBooks& books, const RuleDocum
 // The internal document's own rules, for every priced row in row order: the branch follows the
 // item kind alone, whatever the application. With `_interni` the row's own account and centre
 // stand and the cost-line values are not touched.
-RowAccounts internal_document_accounts(const AccountRuleBooks& books, const RuleDocument& document,
-                                       const RuleRow& row, CostLine& cost);
+RowAccounts internal_document_accounts(const AccountRuleBooks& books, const RuleDocument& document, const RuleRow& row,
+                                       CostLine& cost);
 
 }  // namespace dilna

@@ -20,19 +20,19 @@ const std::vector<Step> short_steps = {
 // Base steps A to M of the typed cascade; each stage adds its own test of hod10.
 std::vector<Step> base_steps(Document document) {
   return {
-      {S2, own, true, document, anyw, grp},     // A
-      {S1, own, true, document, anyw, grp},     // B
-      {S0, own, true, document, anyw, grp},     // C
-      {S2, gen, true, document, anyw, grp},     // D
-      {S1, gen, true, document, anyw, grp},     // E
-      {S2, anyk, true, document, anyw, grp},    // F
-      {S1, anyk, true, document, anyw, grp},    // G
-      {Sany, own, true, document, anyw, grp},   // H
-      {S2, own, false, document, anyw, all},    // I
-      {S1, own, false, document, anyw, all},    // J
-      {S0, own, false, document, anyw, all},    // K
-      {S2, gen, false, document, anyw, all},    // L
-      {S1, gen, false, document, anyw, all},    // M
+      {S2, own, true, document, anyw, grp},    // A
+      {S1, own, true, document, anyw, grp},    // B
+      {S0, own, true, document, anyw, grp},    // C
+      {S2, gen, true, document, anyw, grp},    // D
+      {S1, gen, true, document, anyw, grp},    // E
+      {S2, anyk, true, document, anyw, grp},   // F
+      {S1, anyk, true, document, anyw, grp},   // G
+      {Sany, own, true, document, anyw, grp},  // H
+      {S2, own, false, document, anyw, all},   // I
+      {S1, own, false, document, anyw, all},   // J
+      {S0, own, false, document, anyw, all},   // K
+      {S2, gen, false, document, anyw, all},   // L
+      {S1, gen, false, document, anyw, all},   // M
   };
 }
 
@@ -47,27 +47,27 @@ const std::vector<Step> typed_base = base_steps(Document::each_key);
 const std::vector<Step> untyped = untyped_steps();
 
 const std::vector<Step> material_steps = {
-    {S2, own, true, anyd, row, grp},     // 1
-    {S2, own, true, anyd, empty, grp},   // 2
-    {S1, own, true, anyd, row, grp},     // 3
-    {S1, own, true, anyd, empty, grp},   // 4
-    {S0, own, true, anyd, row, grp},     // 5
-    {S0, own, true, anyd, empty, grp},   // 6
-    {S2, gen, true, anyd, anyw, grp},    // 7
-    {S1, gen, true, anyd, anyw, grp},    // 8
-    {S2, anyk, true, anyd, anyw, grp},   // 9
-    {S1, anyk, true, anyd, anyw, grp},   // 10
-    {Sany, own, true, anyd, row, grp},   // 11
-    {Sany, own, true, anyd, empty, grp}, // 12
-    {S2, own, false, anyd, row, all},    // 13
-    {S2, own, false, anyd, empty, all},  // 14
-    {S1, own, false, anyd, row, all},    // 15
-    {S1, own, false, anyd, empty, all},  // 16
-    {S0, own, false, anyd, row, all},    // 17
-    {S0, own, false, anyd, empty, all},  // 18
-    {S2, anyk, false, anyd, anyw, all},  // 19
-    {S1, anyk, false, anyd, anyw, all},  // 20
-    {S0, anyk, false, anyd, anyw, all},  // 21
+    {S2, own, true, anyd, row, grp},      // 1
+    {S2, own, true, anyd, empty, grp},    // 2
+    {S1, own, true, anyd, row, grp},      // 3
+    {S1, own, true, anyd, empty, grp},    // 4
+    {S0, own, true, anyd, row, grp},      // 5
+    {S0, own, true, anyd, empty, grp},    // 6
+    {S2, gen, true, anyd, anyw, grp},     // 7
+    {S1, gen, true, anyd, anyw, grp},     // 8
+    {S2, anyk, true, anyd, anyw, grp},    // 9
+    {S1, anyk, true, anyd, anyw, grp},    // 10
+    {Sany, own, true, anyd, row, grp},    // 11
+    {Sany, own, true, anyd, empty, grp},  // 12
+    {S2, own, false, anyd, row, all},     // 13
+    {S2, own, false, anyd, empty, all},   // 14
+    {S1, own, false, anyd, row, all},     // 15
+    {S1, own, false, anyd, empty, all},   // 16
+    {S0, own, false, anyd, row, all},     // 17
+    {S0, own, false, anyd, empty, all},   // 18
+    {S2, anyk, false, anyd, anyw, all},   // 19
+    {S1, anyk, false, anyd, anyw, all},   // 20
+    {S0, anyk, false, anyd, anyw, all},   // 21
 };
 
 Keys cash_keys(const RuleDocument& d, const RuleRow& r) {

@@ -81,9 +81,7 @@ struct InternalRules {
             .group = text::trim(document._skupina),
             .document_keys = document_keys(document.keys, document.typ_fak, document._zp_platby, "I", "IN")};
   }
-  std::optional<Row> series(const std::vector<Step>& steps) const {
-    return search(books.rules, expand(steps, keys()));
-  }
+  std::optional<Row> series(const std::vector<Step>& steps) const { return search(books.rules, expand(steps, keys())); }
   std::optional<Row> labour_account_rule() const {
     const Keys k = keys();
     return search(books.rules, typed(labour_typed_steps, k), expand(labour_untyped_steps, k));
@@ -108,13 +106,14 @@ struct InternalRules {
   std::optional<Row> warehouse_rule(bool for_account) const {
     const std::string app = std::to_string(document._id_aplikace), warehouse = std::to_string(row.warehouse);
     std::vector<SearchStep> steps = {{.conditions = {[app, warehouse](const Row& r) {
-      return value_of(r, ci_polo::cislo_po) == app && value_of(r, ci_polo::nazev_po) == warehouse;
-    }}}};
+                                        return value_of(r, ci_polo::cislo_po) == app &&
+                                               value_of(r, ci_polo::nazev_po) == warehouse;
+                                      }}}};
     if (for_account)
       steps.push_back({.conditions = {[app, warehouse](const Row& r) {
-        return text::starts_with(value_of(r, ci_polo::cislo_po), app) &&
-               text::starts_with(value_of(r, ci_polo::nazev_po), warehouse);
-      }}});
+                         return text::starts_with(value_of(r, ci_polo::cislo_po), app) &&
+                                text::starts_with(value_of(r, ci_polo::nazev_po), warehouse);
+                       }}});
     steps.push_back({.conditions = {[](const Row& r) { return value_of(r, ci_polo::cislo_po).empty(); }}});
     return first_match(books.warehouses, steps);
   }
@@ -130,7 +129,8 @@ struct InternalRules {
       const std::optional<Row> rule = series(series_six);
       out.ucet_pol = value(rule, ci_polo::hod3);
       cost.nakl_ucet = value(rule, ci_polo::hod5);
-      if (rule) cost.sklad_ucet = value(rule, ci_polo::hod6).empty() ? value(rule, ci_polo::hod5) : value(rule, ci_polo::hod6);
+      if (rule)
+        cost.sklad_ucet = value(rule, ci_polo::hod6).empty() ? value(rule, ci_polo::hod5) : value(rule, ci_polo::hod6);
     }
     const std::optional<Row> rule = series(series_six);
     out.stredisko = value(rule, ci_polo::hod2);
@@ -224,8 +224,8 @@ struct InternalRules {
 
 }  // namespace
 
-RowAccounts internal_document_accounts(const AccountRuleBooks& books, const RuleDocument& document,
-                                       const RuleRow& row, CostLine& cost) {
+RowAccounts internal_document_accounts(const AccountRuleBooks& books, const RuleDocument& document, const RuleRow& row,
+                                       CostLine& cost) {
   if (document._interni) return {.ucet_pol = text::trim(row.own_account), .stredisko = text::trim(row.own_centre)};
   InternalRules r{books, document, row, cost, {}};
   switch (branch_of(row)) {

@@ -18,35 +18,35 @@ constexpr Warehouse rte = Warehouse::row_then_empty, anyw = Warehouse::any;
 constexpr Made grp = Made::with_group, nogrp = Made::without_group, all = Made::always;
 
 const std::vector<Step> typed_steps = {
-    {S2, own, true, each, rte, grp},                                 // T1
-    {S1, own, true, each, rte, grp},                                 // T2
-    {S2, gen, true, each, anyw, grp},                                // T3
-    {S1, gen, true, each, anyw, grp},                                // T4
-    {S2, own, false, each, rte, grp},                                // T5
+    {S2, own, true, each, rte, grp},                                        // T1
+    {S1, own, true, each, rte, grp},                                        // T2
+    {S2, gen, true, each, anyw, grp},                                       // T3
+    {S1, gen, true, each, anyw, grp},                                       // T4
+    {S2, own, false, each, rte, grp},                                       // T5
     {S2, own, false, Document::first_key, Warehouse::row_or_empty, nogrp},  // T5a
-    {S2, own, false, Document::second_key, rte, nogrp},              // T5b
-    {S1, own, false, each, rte, all},                                // T6
-    {S2, gen, false, each, anyw, all},                               // T7
-    {S1, gen, false, each, anyw, all},                               // T8
+    {S2, own, false, Document::second_key, rte, nogrp},                     // T5b
+    {S1, own, false, each, rte, all},                                       // T6
+    {S2, gen, false, each, anyw, all},                                      // T7
+    {S1, gen, false, each, anyw, all},                                      // T8
 };
 
 const std::vector<Step> untyped_steps = {
-    {S2, own, true, empty, rte, grp},      // U1
-    {S1, own, true, empty, rte, grp},      // U2
-    {S0, own, true, empty, rte, grp},      // U3
-    {S2, gen, true, empty, anyw, grp},     // U4
-    {S1, gen, true, empty, anyw, grp},     // U5
-    {S2, own, false, empty, anyw, grp},    // U6
-    {S2, own, false, empty, rte, nogrp},   // U6a
-    {S1, own, false, empty, rte, all},     // U7
-    {S0, own, false, anyd, rte, all},      // U8
-    {S2, gen, false, empty, anyw, all},    // U9
-    {S1, gen, false, empty, anyw, all},    // U10
-    {S2, anyk, false, empty, rte, all},    // U11
-    {S1, anyk, false, empty, rte, all},    // U12
-    {Sany, own, false, anyd, rte, all},    // U13
-    {Sany, gen, false, anyd, anyw, all},   // U14
-    {S0, anyk, false, anyd, anyw, all},    // U15
+    {S2, own, true, empty, rte, grp},     // U1
+    {S1, own, true, empty, rte, grp},     // U2
+    {S0, own, true, empty, rte, grp},     // U3
+    {S2, gen, true, empty, anyw, grp},    // U4
+    {S1, gen, true, empty, anyw, grp},    // U5
+    {S2, own, false, empty, anyw, grp},   // U6
+    {S2, own, false, empty, rte, nogrp},  // U6a
+    {S1, own, false, empty, rte, all},    // U7
+    {S0, own, false, anyd, rte, all},     // U8
+    {S2, gen, false, empty, anyw, all},   // U9
+    {S1, gen, false, empty, anyw, all},   // U10
+    {S2, anyk, false, empty, rte, all},   // U11
+    {S1, anyk, false, empty, rte, all},   // U12
+    {Sany, own, false, anyd, rte, all},   // U13
+    {Sany, gen, false, anyd, anyw, all},  // U14
+    {S0, anyk, false, anyd, anyw, all},   // U15
 };
 
 Keys invoice_keys(const RuleDocument& d, const RuleRow& row, std::string_view generic) {
@@ -75,8 +75,7 @@ long long leading_number(const std::string& s) {
 // number is above 10000.
 void internal_order_override(const RuleDocument& d, const Row& rule, RowAccounts& out) {
   const std::string hod9 = value_of(rule, ci_polo::hod9);
-  if (text::trim(d.header_type) == "I" && text::length(hod9) == 6 && leading_number(hod9) > 10000)
-    out.ucet_pom = hod9;
+  if (text::trim(d.header_type) == "I" && text::length(hod9) == 6 && leading_number(hod9) > 10000) out.ucet_pom = hod9;
 }
 
 RowAccounts found(Rule205Mode mode, const RuleDocument& d, const RuleRow& row, const Row& rule,

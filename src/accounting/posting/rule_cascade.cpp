@@ -123,15 +123,24 @@ std::optional<Row> search(const CodeList& list, std::vector<SearchStep> steps, c
 }
 
 const std::vector<Step> series_six = {
-    {.series = Series::two, .kind = Kind::own}, {.series = Series::one, .kind = Kind::own},
-    {.series = Series::none, .kind = Kind::own}, {.series = Series::two},
-    {.series = Series::one},                     {.series = Series::none},
+    {.series = Series::two, .kind = Kind::own},
+    {.series = Series::one, .kind = Kind::own},
+    {.series = Series::none, .kind = Kind::own},
+    {.series = Series::two},
+    {.series = Series::one},
+    {.series = Series::none},
 };
 
 const std::vector<Step> labour_centre_steps = {
-    {Series::two, Kind::own},      {Series::one, Kind::own},       {Series::none, Kind::own},
-    {Series::two, Kind::generic},  {Series::one, Kind::generic},   {Series::two},
-    {Series::one},                 {Series::any, Kind::own},       {Series::any, Kind::generic},
+    {Series::two, Kind::own},
+    {Series::one, Kind::own},
+    {Series::none, Kind::own},
+    {Series::two, Kind::generic},
+    {Series::one, Kind::generic},
+    {Series::two},
+    {Series::one},
+    {Series::any, Kind::own},
+    {Series::any, Kind::generic},
     {Series::none},
 };
 
@@ -172,7 +181,8 @@ std::optional<Row> find_person(const CodeList& people, Int person, const PersonL
   // A prefix search runs only when no row has the exact number, so mechanic 1 never takes the
   // row of mechanic 12.
   if (how.prefix)
-    steps.push_back({.conditions = {[id](const Row& r) { return text::starts_with(value_of(r, ci_polo::cislo_po), id); }}});
+    steps.push_back(
+        {.conditions = {[id](const Row& r) { return text::starts_with(value_of(r, ci_polo::cislo_po), id); }}});
   steps.push_back({.conditions = {equals(ci_polo::cislo_po, "")}});
   return first_match(people, steps);
 }
@@ -190,8 +200,8 @@ std::optional<Row> find_workshop_warehouse(const CodeList& warehouses, Int appli
   const Condition of_warehouse = equals(ci_polo::nazev_po, std::to_string(warehouse));
   const std::string two = text::left(job_order, 2), one = text::left(job_order, 1);
   const std::vector<SearchStep> steps = {
-      {.conditions = {[two](const Row& r) { return text::left(value_of(r, ci_polo::hod7), 2) == two; },
-                      of_application, of_warehouse}},
+      {.conditions = {[two](const Row& r) { return text::left(value_of(r, ci_polo::hod7), 2) == two; }, of_application,
+                      of_warehouse}},
       {.conditions = {equals(ci_polo::hod7, one), of_application, of_warehouse}},
       {.conditions = {of_application, of_warehouse}},
       {.conditions = {equals(ci_polo::cislo_po, "")}},

@@ -167,10 +167,9 @@ RowAccounts vehicle_sale_accounts(const AccountRuleBooks& books, const RuleDocum
     cost.nakl_ucet = value(rule, ci_polo::hod5);
     if (!value(rule, ci_polo::hod6).empty()) cost.sklad_ucet = value(rule, ci_polo::hod6);
   }
-  const std::optional<Row> centre =
-      s.vy_koo_st == 1 && row.kind < first_rental_kind
-          ? find_person(books.people, row.person, {.application = document._id_aplikace})
-          : centre_rule(books, keys);
+  const std::optional<Row> centre = s.vy_koo_st == 1 && row.kind < first_rental_kind
+                                        ? find_person(books.people, row.person, {.application = document._id_aplikace})
+                                        : centre_rule(books, keys);
   const bool by_person = s.vy_koo_st == 1 && row.kind < first_rental_kind;
   out.stredisko = value(centre, by_person ? ci_polo::hod1 : ci_polo::hod2);
   cost.nakl_stred = value(centre, by_person ? ci_polo::hod3 : ci_polo::hod4);

@@ -83,8 +83,9 @@ struct Assignment {
   }
 
   std::optional<Row> person(bool second_without_application = false) const {
-    return find_person(books.people, row.person,
-                       {.application = document._id_aplikace, .second_without_application = second_without_application});
+    return find_person(
+        books.people, row.person,
+        {.application = document._id_aplikace, .second_without_application = second_without_application});
   }
 
   std::optional<Row> warehouse() const {
@@ -220,8 +221,8 @@ RowAccounts workshop_accounts(const AccountRuleBooks& books, const RuleDocument&
 
 }  // namespace
 
-RowAccounts invoice_workshop_accounts(const AccountRuleBooks& books, const RuleDocument& document,
-                                      const RuleRow& row, CostLine& cost) {
+RowAccounts invoice_workshop_accounts(const AccountRuleBooks& books, const RuleDocument& document, const RuleRow& row,
+                                      CostLine& cost) {
   return workshop_accounts(books, document, row, cost, {.cash = false});
 }
 
