@@ -46,6 +46,12 @@ inline std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 // The stock account that an earlier row of the write left behind.
 inline constexpr const char* carried_stock_account = "131000";
 
+// The settings switches; the fourth character of ob_dorov_tx is the cost-row switch.
+struct Switches {
+  Int vykon_uc = 2, vykon_st = 2, mat_uc = 2, mat_st = 2, koo_uc = 2, koo_st = 2;
+  const char* cost_rows = "-";
+};
+
 class AccountRulesTest : public LedgerTest {
  protected:
   // Replaces the rows of lists 204 to 206 by `codes`, stored in this order.
@@ -59,18 +65,13 @@ class AccountRulesTest : public LedgerTest {
       t.set(r, ci_polo::cislo_po, c.code);
       t.set(r, ci_polo::nazev_po, c.name);
       const std::pair<const Field<Text>*, const char*> values[] = {
-          {&ci_polo::hod1, c.h1}, {&ci_polo::hod2, c.h2}, {&ci_polo::hod3, c.h3},   {&ci_polo::hod4, c.h4},
-          {&ci_polo::hod5, c.h5}, {&ci_polo::hod6, c.h6}, {&ci_polo::hod7, c.h7},   {&ci_polo::hod8, c.h8},
+          {&ci_polo::hod1, c.h1}, {&ci_polo::hod2, c.h2},   {&ci_polo::hod3, c.h3},  {&ci_polo::hod4, c.h4},
+          {&ci_polo::hod5, c.h5}, {&ci_polo::hod6, c.h6},   {&ci_polo::hod7, c.h7},  {&ci_polo::hod8, c.h8},
           {&ci_polo::hod9, c.h9}, {&ci_polo::hod10, c.h10}, {&ci_polo::hod11, c.h11}};
       for (auto [field, value] : values) t.set(r, *field, value);
     }
   }
 
-  // The settings switches; the fourth character of ob_dorov_tx is the cost-row switch.
-  struct Switches {
-    Int vykon_uc = 2, vykon_st = 2, mat_uc = 2, mat_st = 2, koo_uc = 2, koo_st = 2;
-    const char* cost_rows = "-";
-  };
   void settings(const Switches& s) {
     setting(uc_nast::vy_vykon_uc, s.vykon_uc);
     setting(uc_nast::vy_vykon_st, s.vykon_st);
