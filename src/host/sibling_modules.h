@@ -12,6 +12,8 @@ class BrandCrmModule;
 class PlannerModule;
 class TyreStorageModule;
 class DocumentClient;
+class ReportPdfConverter;
+class SmsGatewayFactory;
 
 struct SiblingModules {
   CommonModule* common = nullptr;
@@ -23,6 +25,9 @@ struct SiblingModules {
   PlannerModule* planner = nullptr;
   TyreStorageModule* tyre_storage = nullptr;
   DocumentClient* document_client = nullptr;
+  // Outside components, null when not installed.
+  ReportPdfConverter* pdf_converter = nullptr;
+  SmsGatewayFactory* sms_gateway = nullptr;
 };
 
 }  // namespace dilna
