@@ -15,7 +15,7 @@ namespace dilna {
 namespace {
 
 struct ArchiveKind {
-  const char* marker_prefix;  // below the root's "System\106\Service\"
+  const char* marker_prefix;   // below the root's "System\106\Service\"
   const char* archive_folder;  // below the data root
   const char* working_folder;
   bool replaces_archive;
@@ -88,10 +88,9 @@ void move_rows(Context& context, const ArchiveKind& kind, Table& archive, Table&
 
 void archive_move(app_serw& app, Context& context, const ArchiveKind& kind, const std::string& id,
                   const std::string& table, const std::string& caption, ProgressMessage& progress) {
-  const std::string marker =
-      real_path_below(context, context.goTC.cfn_root,
-                      std::string("System\\106\\Service\\") + kind.marker_prefix + id + ".txt")
-          .string();
+  const std::string marker = real_path_below(context, context.goTC.cfn_root,
+                                             std::string("System\\106\\Service\\") + kind.marker_prefix + id + ".txt")
+                                 .string();
   if (io::exists(marker)) return;
   DataSession& session = *context.data;
   try {

@@ -62,8 +62,10 @@ std::string zaloguj_kodovat(std::string_view bytes) {
   for (char& c : out) {
     const int code = static_cast<unsigned char>(c);
     int scrambled = code + scramble_shift;
-    if (code == 255) scrambled = 0;  // code 0's own place is code 0 + shift
-    else if (scrambled > 255) scrambled -= 255;
+    if (code == 255)
+      scrambled = 0;  // code 0's own place is code 0 + shift
+    else if (scrambled > 255)
+      scrambled -= 255;
     c = static_cast<char>(scrambled);
   }
   return out;
@@ -74,8 +76,10 @@ std::string zaloguj_odkodovat(std::string_view bytes) {
   for (char& c : out) {
     const int code = static_cast<unsigned char>(c);
     int plain = code - scramble_shift;
-    if (code == 0) plain = 255;
-    else if (plain < 0) plain += 255;
+    if (code == 0)
+      plain = 255;
+    else if (plain < 0)
+      plain += 255;
     c = static_cast<char>(plain);
   }
   return out;
@@ -83,7 +87,8 @@ std::string zaloguj_odkodovat(std::string_view bytes) {
 
 std::string before_delimiter(std::string_view line, int field, std::string_view delimiter) {
   std::vector<std::size_t> at;  // byte offsets of the delimiters
-  for (std::size_t p = line.find(delimiter); p != std::string_view::npos; p = line.find(delimiter, p + delimiter.size()))
+  for (std::size_t p = line.find(delimiter); p != std::string_view::npos;
+       p = line.find(delimiter, p + delimiter.size()))
     at.push_back(p);
   const auto count = static_cast<int>(at.size());
   if (field <= 1) return count == 0 ? std::string{} : std::string(line.substr(0, at[0]));

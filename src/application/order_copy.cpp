@@ -22,11 +22,11 @@ constexpr int numbering_attempts_limit = 1000000;  // a series has at most 99999
 
 // The fields of the source order that a copy takes over; the copy then replaces some.
 constexpr FieldInfo copied_fields[] = {
-    aozak::aobjed,   aozak::aobjed2,  aozak::aprivez,  aozak::adatpr,   aozak::atimpr,    aozak::aspz,
-    aozak::atypv,    aozak::atypv1,   aozak::adruh,    aozak::aprevz,   aozak::atachom,   aozak::apohon,
-    aozak::amotor,   aozak::akaros,   aozak::auftrag,  aozak::adatdok,  aozak::atimdok,   aozak::abarva,
-    aozak::z_id,     aozak::v_id,     aozak::tzk_tzk,  aozak::avlastni, aozak::f_id,      aozak::asazdph1,
-    aozak::asazdph2, aozak::adatpro,  aozak::k_id,     aozak::uzi_id_zal};
+    aozak::aobjed,   aozak::aobjed2, aozak::aprivez, aozak::adatpr,    aozak::atimpr,  aozak::aspz,
+    aozak::atypv,    aozak::atypv1,  aozak::adruh,   aozak::aprevz,    aozak::atachom, aozak::apohon,
+    aozak::amotor,   aozak::akaros,  aozak::auftrag, aozak::adatdok,   aozak::atimdok, aozak::abarva,
+    aozak::z_id,     aozak::v_id,    aozak::tzk_tzk, aozak::avlastni,  aozak::f_id,    aozak::asazdph1,
+    aozak::asazdph2, aozak::adatpro, aozak::k_id,    aozak::uzi_id_zal};
 
 // A copy that cannot go on: its code and the language key of its text.
 struct Refusal {
@@ -131,8 +131,8 @@ void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, Cop
 
 // The source's texts under the new number, and the relation's own text; written after the
 // order exists, so a failure here leaves the order without them.
-void copy_texts(app_serw& app, Context& context, const OrderCopy& copy, CopyTables& t,
-                const std::string& source_number, const std::string& number) {
+void copy_texts(app_serw& app, Context& context, const OrderCopy& copy, CopyTables& t, const std::string& source_number,
+                const std::string& number) {
   t.texts->set_order(aotext::CZAK.name);
   try {
     if (copy.flags.value_or(0) & copy_flags::with_texts) {
@@ -244,8 +244,10 @@ std::optional<Record> kopie_zakazky(app_serw& app, Context& context, const Order
   const Refusal refused_source{copy_result::source_not_text, "10610343"};
   const Refusal refused_variant{copy_result::variant_not_text, "10610344"};
   std::optional<Refusal> refusal;
-  if (!copy.source.is<Text>()) refusal = refused_source;
-  else if (!copy.variant.is<Text>()) refusal = refused_variant;
+  if (!copy.source.is<Text>())
+    refusal = refused_source;
+  else if (!copy.variant.is<Text>())
+    refusal = refused_variant;
   DataSession& session = copy.session != nullptr ? *copy.session : *context.data;
   if (!refusal) {
     try {

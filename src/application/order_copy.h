@@ -40,8 +40,8 @@ inline constexpr Int with_texts = 1;  // bit 0: copy the order's texts too
 }
 
 struct OrderCopy {
-  Value source;   // the source order's number; must be a text
-  Value variant;  // kind and variant of the new order, e.g. "ZB"; must be a text
+  Value source;                    // the source order's number; must be a text
+  Value variant;                   // kind and variant of the new order, e.g. "ZB"; must be a text
   DataSession* session = nullptr;  // null: the context's
   std::optional<Int> flags;
   std::optional<Int> relation_kind;

@@ -50,10 +50,14 @@ Wanted wanted_lists(const Context& context) {
   if (choice == nullptr) return {true, true};
   switch (*choice) {
     case 0:
-    case 3: return {true, true};
-    case 1: return {false, true};
-    case 2: return {true, false};
-    default: return {};
+    case 3:
+      return {true, true};
+    case 1:
+      return {false, true};
+    case 2:
+      return {true, false};
+    default:
+      return {};
   }
 }
 
@@ -159,7 +163,8 @@ std::string KONTROLA_ZAKAZEK(Context& context, const Table& orders, const std::s
   return other_open_orders(context, orders, key, order_number, ListStyle{});
 }
 
-std::string kontrola_zakazek(Context& context, const std::string& key, const Value& order_number, DataSession* session) {
+std::string kontrola_zakazek(Context& context, const std::string& key, const Value& order_number,
+                             DataSession* session) {
   DataSession& data = session != nullptr ? *session : *context.data;
   ListStyle style{15, context.goLn.PS("10633273"), context.goLn.PS("1061985"), "\r\n\r\n"};
   return other_open_orders(context, data.table("AOZAK"), key, order_number, style);

@@ -11,11 +11,11 @@ namespace dilna {
 struct Context;
 
 struct SupportEvent {
-  std::string source;                // a short code such as "KX"
+  std::string source;  // a short code such as "KX"
   Int brand = 0;
-  std::optional<Int> result;         // none: 0
-  std::optional<std::string> text;   // none: empty
-  std::optional<CaughtError> error;  // its lines follow the text
+  std::optional<Int> result;          // none: 0
+  std::optional<std::string> text;    // none: empty
+  std::optional<CaughtError> error;   // its lines follow the text
   std::optional<std::string> object;  // the object in which the error happened, by its full name
 };
 

@@ -18,8 +18,8 @@ inline constexpr TableDef table{"snahrady", fields, tags};
 
 // Hourly-rate types: per rate-type code, the variants it serves and its two rates.
 namespace typsazby {
-inline constexpr Field<Int> profese{"profese", 2};     // rate-type code
-inline constexpr Field<Text> yy_rcc{"yy_rcc", 100};    // variant codes, two characters each
+inline constexpr Field<Int> profese{"profese", 2};   // rate-type code
+inline constexpr Field<Text> yy_rcc{"yy_rcc", 100};  // variant codes, two characters each
 inline constexpr Field<Decimal> yy_psc{"yy_psc", 12, 2};
 inline constexpr Field<Decimal> yy_pmc{"yy_pmc", 12, 2};
 inline constexpr Tag PROFESE{"PROFESE", profese};

@@ -20,9 +20,9 @@ inline constexpr TableDef table{"pop_dokl", fields, tags};
 
 // Relations between orders ("servis\zakazky\zakvztah"): a derived order and its source.
 namespace zakvztah {
-inline constexpr Field<Text> czak1{"czak1", 8};         // source order
-inline constexpr Field<Text> czak2{"czak2", 8};         // derived order
-inline constexpr Field<Int> id_vztah{"id_vztah", 11};   // kind: 1 AudaWeb, 2 SilverDat
+inline constexpr Field<Text> czak1{"czak1", 8};          // source order
+inline constexpr Field<Text> czak2{"czak2", 8};          // derived order
+inline constexpr Field<Int> id_vztah{"id_vztah", 11};    // kind: 1 AudaWeb, 2 SilverDat
 inline constexpr Field<Int> typ_vztah{"typ_vztah", 11};  // type: 1 one to one
 inline constexpr Tag CZAK1{"CZAK1", czak1};
 inline constexpr FieldInfo fields[] = {czak1, czak2, id_vztah, typ_vztah};

@@ -155,7 +155,8 @@ TEST_F(OrderCopy, ARefusedCommitRollsTheRelationBack) {
   (void)relations;
   auto installation = Installation::containing(data("servis/zakazky/aozak"));
   installation->faults().fail_commit_of = "data/servis/zakazky/aozak";
-  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, copy_relation::audaweb, {}}));
+  EXPECT_FALSE(
+      kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, copy_relation::audaweb, {}}));
   installation->faults().fail_commit_of.clear();
   EXPECT_EQ(app.iErrorNo, copy_result::not_stored);
   EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
@@ -227,9 +228,7 @@ class ArchiveMove : public SampleCompany {
     session.close("look");
     return n;
   }
-  std::string marker(const char* name) const {
-    return (layout.root / "System/106/Service" / name).string();
-  }
+  std::string marker(const char* name) const { return (layout.root / "System/106/Service" / name).string(); }
   std::vector<std::string> before_archive{"ZA000001"};
   std::vector<std::string> before_working{"ZA000002", "ZA000003", "ZA000004"};
   app_serw app{context()};
@@ -239,7 +238,8 @@ class ArchiveMove : public SampleCompany {
 TEST_F(ArchiveMove, MovesEveryLiveRowOnceAndMarksIt) {
   _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
   EXPECT_TRUE(app._archivyall);
-  EXPECT_EQ(numbers("servis/zakazk_a/aozak"), (std::vector<std::string>{"ZA000001", "ZA000002", "ZA000003", "ZA000004"}));
+  EXPECT_EQ(numbers("servis/zakazk_a/aozak"),
+            (std::vector<std::string>{"ZA000001", "ZA000002", "ZA000003", "ZA000004"}));
   EXPECT_TRUE(numbers("servis/zakazky/aozak").empty());
   EXPECT_TRUE(io::exists(marker("Archiv_7.txt")));
   // The share counts the deleted row too: the fourth row starts at 75 %.
