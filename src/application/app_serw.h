@@ -72,10 +72,12 @@ class app_serw : public ApplicationObject {
   const Record& general_settings() const;
 
   // ---- Members declared with the class.
-  bool tchange_on = true;  // carried for the host
-  int iErrorNo = 0;        // result code of the job-order copy
-  Date ddatumcvrk;         // carried for the host
-  std::string Tag;         // equal to language text 1069, it silences the error event
+  bool tchange_on = true;     // carried for the host
+  int iErrorNo = 0;           // result code of the job-order copy
+  std::string cErrorMessage;  // its text
+  bool _archivyall = true;    // false once an archive move failed
+  Date ddatumcvrk;            // carried for the host
+  std::string Tag;            // equal to language text 1069, it silences the error event
 
   // ---- What the loaders make, by subject.
   BrandRecords brands;

@@ -13,6 +13,8 @@ class PlannerModule;
 class TyreStorageModule;
 class DocumentClient;
 class EetComponents;
+class ReportPdfConverter;
+class SmsGatewayFactory;
 
 struct SiblingModules {
   CommonModule* common = nullptr;
@@ -25,6 +27,9 @@ struct SiblingModules {
   TyreStorageModule* tyre_storage = nullptr;
   DocumentClient* document_client = nullptr;
   EetComponents* eet = nullptr;
+  // Outside components, null when not installed.
+  ReportPdfConverter* pdf_converter = nullptr;
+  SmsGatewayFactory* sms_gateway = nullptr;
 };
 
 }  // namespace dilna

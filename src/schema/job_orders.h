@@ -89,8 +89,15 @@ inline constexpr Field<Text> me_kod{"me_kod", 3};             // currency of the
 inline constexpr Field<Decimal> me_castka{"me_castka", 12, 2};
 inline constexpr Field<Decimal> me_kurz{"me_kurz", 10, 4};
 inline constexpr Field<Int> me_jedn{"me_jedn", 11};
-inline constexpr Field<DateTime> dt_uza{"dt_uza"};   // when the order was closed
-inline constexpr Field<Int> adanova{"adanova", 11};  // 0 by the variant, 1 taxable, else not taxable
+inline constexpr Field<DateTime> dt_uza{"dt_uza"};     // when the order was closed
+inline constexpr Field<Int> adanova{"adanova", 11};    // 0 by the variant, 1 taxable, else not taxable
+inline constexpr Field<Text> atypv1{"atypv1", 20};     // vehicle model, second line
+inline constexpr Field<Text> adruh{"adruh", 20};       // kind of vehicle
+inline constexpr Field<Text> amotor{"amotor", 20};     // engine
+inline constexpr Field<Text> auftrag{"auftrag", 20};   // the importer's order reference
+inline constexpr Field<Text> abarva{"abarva", 20};     // colour
+inline constexpr Field<Int> avlastni{"avlastni", 11};  // the workshop's own vehicle
+inline constexpr Field<Text> avar{"avar", 2};          // kind and variant as one code
 
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
@@ -105,7 +112,7 @@ inline constexpr FieldInfo fields[] = {
     czakl2,    czakr,      atypr,      stredisko, zak_nora,  akarta,     uzi_id_zal, uzi_id_uza, avratitdil, volne_c10,
     azaloha,   azakdanzal, anedanzal,  asazdph1,  asazdph2,  asazdph5,   fu_id,      aobjed,     aobjed2,    aspz,
     akaros,    atypv,      adatpro,    akoncena,  objcis,    id_fak,     me_kod,     me_castka,  me_kurz,    me_jedn,
-    dt_uza,    adanova};
+    dt_uza,    adanova,    atypv1,     adruh,     amotor,    auftrag,    abarva,     avlastni,   avar};
 inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS};
 inline constexpr TableDef table{"aozak", fields, tags, "aozak_id", home::job_orders};
 }  // namespace aozak
@@ -141,10 +148,11 @@ inline constexpr Field<Int> vzk_dan{"vzk_dan", 11};               // 1: orders a
 inline constexpr Field<Int> nep_nedan{"nep_nedan", 11};           // 1: not taxable when paid by form N
 inline constexpr Field<Int> vzk_flags{"vzk_flags", 11};           // bit 6 export 1, bit 7 export 2
 inline constexpr Field<Text> vzk_r_zau{"vzk_r_zau", 40};          // report of the bill
+inline constexpr Field<Int> z_id{"z_id", 11};                     // the company of the variant; 0 none
 inline constexpr FieldInfo fields[] = {dzk_id,     tzk_id,    czk_id,    odvoz_1,    odvoz_2,    odvoz_3,
                                        odvoz_4,    odvoz_5,   odvoz_6,   odvoz_l,    vzk_d_ceny, vzk_nazev,
                                        tzk_tzk,    znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk,
-                                       vzk_sl_mat, vzk_dan,   nep_nedan, vzk_flags,  vzk_r_zau};
+                                       vzk_sl_mat, vzk_dan,   nep_nedan, vzk_flags,  vzk_r_zau,  z_id};
 inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
 inline constexpr Tag tags[] = {DZK_TZK};
 inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};
@@ -243,15 +251,17 @@ inline constexpr Field<Int> skupina{"skupina", 11};    // operation group
 inline constexpr Field<Text> paket{"paket", 15};       // package code
 inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};  // job of the position
 
+inline constexpr Field<Decimal> bhodm{"bhodm", 14, 4};  // the position's second hourly rate
 // Key: the order number followed by the kind code as a right-aligned number.
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag CZAKBKODS{"CZAKBKODS", czak, as_text(bkods)};
 inline constexpr FieldInfo fields[] = {
-    czak,   id,      id1,     bpol,    bkods,  bdef,    flags,   bvyx,    bnh,    bmj,   bskut,   bskut1, bskut2,
-    bskut3, bcmech1, bcmech2, bcmech3, bskutm, bdatum1, bdatum2, bdatum3, bhodc,  bscnc, bkcnc,   bslevc, kulcc,
-    bhod1,  bscn1,   bkcn1,   bslev1,  kulc1,  bhod2,   bscn2,   bkcn2,   bslev2, kulc2, bhod3,   bscn3,  bkcn3,
-    bslev3, kulc3,   bhod4,   bscn4,   bkcn4,  bslev4,  kulc4,   bhod5,   bscn5,  bkcn5, bslev5,  kulc5,  bhod6,
-    bscn6,  bkcn6,   bslev6,  kulc6,   bmcn,   btext1,  btext2,  btext3,  typdph, bdph,  skupina, paket,  ajobs_id};
+    czak,   id,     id1,    bpol,    bkods,   bdef,    flags,  bvyx,    bnh,     bmj,      bskut,
+    bskut1, bskut2, bskut3, bcmech1, bcmech2, bcmech3, bskutm, bdatum1, bdatum2, bdatum3,  bhodc,
+    bscnc,  bkcnc,  bslevc, kulcc,   bhod1,   bscn1,   bkcn1,  bslev1,  kulc1,   bhod2,    bscn2,
+    bkcn2,  bslev2, kulc2,  bhod3,   bscn3,   bkcn3,   bslev3, kulc3,   bhod4,   bscn4,    bkcn4,
+    bslev4, kulc4,  bhod5,  bscn5,   bkcn5,   bslev5,  kulc5,  bhod6,   bscn6,   bkcn6,    bslev6,
+    kulc6,  bmcn,   btext1, btext2,  btext3,  typdph,  bdph,   skupina, paket,   ajobs_id, bhodm};
 inline constexpr Tag tags[] = {CZAK, CZAKBKODS};
 inline constexpr TableDef table{"aopozice", fields, tags, "id", home::job_orders};
 }  // namespace aopozice

@@ -47,6 +47,18 @@ class SampleCompany : public ::testing::Test {
   Table& open(const std::string& relative, const std::string& alias) {
     return session.open(data(relative), {.alias = alias});
   }
+  // A table of the installation with no rows: the sample's rows are removed, or the table is
+  // made when the sample has none.
+  Table& emptied(const std::string& relative, const TableDef& def, const std::string& alias) {
+    if (!session.exists(data(relative))) return session.create(data(relative), def, {.alias = alias});
+    {
+      Table& t = session.open(data(relative), {.alias = "emptying", .exclusive = true});
+      for (Row row : t.all().all()) t.remove(row);
+      t.purge();
+      session.close("emptying");
+    }
+    return session.open(data(relative), {.alias = alias});
+  }
   // Error numbers recorded by the host's error handler, and whether their dialog was suppressed.
   std::vector<std::pair<int, bool>> recorded_errors() const {
     std::vector<std::pair<int, bool>> recorded;

@@ -1,0 +1,301 @@
+#include "application/order_copy.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "application/app_paths.h"
+#include "application/app_serw.h"
+#include "application/table_closer.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/job_orders.h"
+#include "schema/workshop_admin.h"
+#include "tables/connections.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+constexpr int numbering_attempts_limit = 1000000;  // a series has at most 999999 numbers
+
+// The fields of the source order that a copy takes over; the copy then replaces some.
+constexpr FieldInfo copied_fields[] = {
+    aozak::aobjed,   aozak::aobjed2, aozak::aprivez, aozak::adatpr,    aozak::atimpr,  aozak::aspz,
+    aozak::atypv,    aozak::atypv1,  aozak::adruh,   aozak::aprevz,    aozak::atachom, aozak::apohon,
+    aozak::amotor,   aozak::akaros,  aozak::auftrag, aozak::adatdok,   aozak::atimdok, aozak::abarva,
+    aozak::z_id,     aozak::v_id,    aozak::tzk_tzk, aozak::avlastni,  aozak::f_id,    aozak::asazdph1,
+    aozak::asazdph2, aozak::adatpro, aozak::k_id,    aozak::uzi_id_zal};
+
+// A copy that cannot go on: its code and the language key of its text.
+struct Refusal {
+  int code;
+  const char* key;
+};
+
+// Puts the buffering modes of the three tables back on every way out.
+class BufferingKept {
+ public:
+  void keep(Table& table, Buffering mode) {
+    kept_.push_back({&table, table.buffering()});
+    table.set_buffering(mode);
+  }
+  ~BufferingKept() {
+    for (auto& [table, mode] : kept_) {
+      try {
+        table->set_buffering(mode);
+      } catch (const Error&) {
+        // A table left with pending changes keeps its mode; the copy has reverted its own.
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<Table*, Buffering>> kept_;
+};
+
+struct CopyTables {
+  Table* orders = nullptr;
+  Table* variants = nullptr;
+  Table* texts = nullptr;
+  Table* relations = nullptr;
+};
+
+std::string now_hms(const Context& context) {
+  const DateTime now = context.clock.local_now();
+  return fmt::format("{:02d}:{:02d}:{:02d}", now.hour(), now.minute(), now.second());
+}
+
+void record(Context& context, int number, const char* text, int line) {
+  DialogSuppressed quiet(context.goEr);
+  context.goEr.Handle("goApp", number, "kopie_zakazky", line, context.data_session_id, text);
+}
+
+std::optional<Row> variant_row(const Table& variants, const std::string& variant) {
+  const std::string kind = text::left(variant, 1);
+  const std::string last = text::right(variant, 1);
+  for (const Row& row : variants.all())
+    if (row[vzk::dzk_id] == kind && row[vzk::tzk_id] == last) return row;
+  return std::nullopt;
+}
+
+// The new order's fields: the source's, then reception now and the variant's own values.
+void fill_new_order(Context& context, Table& writable, Row& values, const Row& source, const Row& variant,
+                    const std::string& code, const std::string& source_number) {
+  for (const FieldInfo& field : copied_fields)
+    if (source.has(field)) writable.set_value(values, field.name, source.value(field.name));
+  writable.set(values, aozak::adatpr, context.clock.local_now().date());
+  writable.set(values, aozak::atimpr, now_hms(context));
+  writable.set(values, aozak::tzk_tzk, variant[vzk::tzk_tzk]);
+  writable.set(values, aozak::dzk_id, text::left(code, 1));
+  writable.set(values, aozak::tzk_id, text::right(code, 1));
+  writable.set(values, aozak::avar, code);
+  if (variant[vzk::z_id] != 0) writable.set(values, aozak::f_id, variant[vzk::z_id]);
+  writable.set(values, aozak::czakl1, source_number);
+}
+
+void go_to(Table& orders, const std::string& number) {
+  orders.set_order(aozak::CZAK.name);
+  orders.seek(number);
+}
+
+// Numbers the new row and links it to its source, in the caller's transaction.
+void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, CopyTables& t, Row& added,
+                     const std::string& source_number, const std::string& code, Int series) {
+  std::string reason;
+  std::string number;
+  try {
+    number = nove_cislo_zakazky(context, *t.orders, text::left(code, 1), text::right(code, 1), series, reason);
+  } catch (const Error&) {
+    number.clear();
+  }
+  if (text::trim(number).empty()) throw Refusal{copy_result::no_number, "10620399"};
+  app.iErrorNo = copy_result::not_stored;
+  app.cErrorMessage = context.goLn.PS("10610350");
+  t.orders->set(added, aozak::czak, number);
+  if (!t.orders->commit(CommitMode::detect_conflicts)) throw Refusal{copy_result::not_stored, "10610350"};
+  const Int kind = copy.relation_kind.value_or(copy_relation::none);
+  if (kind == copy_relation::none) return;
+  Row relation = t.relations->append();
+  t.relations->set(relation, zakvztah::czak1, source_number);
+  t.relations->set(relation, zakvztah::czak2, number);
+  t.relations->set(relation, zakvztah::id_vztah, kind);
+  t.relations->set(relation, zakvztah::typ_vztah, copy.relation_type.value_or(1));
+  std::optional<Row> source = t.orders->first(aozak::CZAK, source_number);
+  if (!source) throw Refusal{copy_result::not_stored, "10610350"};
+  t.orders->set(*source, aozak::czakl2, number);
+  if (!t.orders->commit(CommitMode::detect_conflicts)) throw Refusal{copy_result::not_stored, "10610350"};
+  if (!t.orders->first(aozak::CZAK, number)) throw Refusal{copy_result::not_stored, "10610350"};
+}
+
+// The source's texts under the new number, and the relation's own text; written after the
+// order exists, so a failure here leaves the order without them.
+void copy_texts(app_serw& app, Context& context, const OrderCopy& copy, CopyTables& t, const std::string& source_number,
+                const std::string& number) {
+  t.texts->set_order(aotext::CZAK.name);
+  try {
+    if (copy.flags.value_or(0) & copy_flags::with_texts) {
+      for (const Row& text : t.texts->find(aotext::CZAK, source_number).all()) {
+        Row copied = t.texts->append(text);
+        t.texts->set(copied, aotext::czak, number);
+      }
+    }
+    const Int kind = copy.relation_kind.value_or(copy_relation::none);
+    if (kind == copy_relation::audaweb || kind == copy_relation::silverdat) {
+      Row note = t.texts->append();
+      t.texts->set(note, aotext::typ_textu, 1);
+      t.texts->set(note, aotext::czak, number);
+      t.texts->set(note, aotext::t_poloz, context.goLn.PS(kind == copy_relation::audaweb ? "10610352" : "10620968"));
+    }
+  } catch (const Error& e) {
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("goApp", e, context.data_session_id);
+    app.iErrorNo = copy_result::texts_not_copied;
+    app.cErrorMessage = context.goLn.PS("10610351");
+  }
+}
+
+std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCopy& copy, DataSession& session) {
+  const std::string source_number = copy.source.get<Text>();
+  const std::string code = copy.variant.get<Text>();
+  TableCloser tables(session);
+  CopyTables t;
+  struct Opening {
+    Table** table;
+    const char* alias;
+    const char* path;
+    const char* key;
+  };
+  const Opening openings[] = {{&t.orders, "AOZAK", "servis\\zakazky\\aozak.dbf", "10610345"},
+                              {&t.variants, "VZK", "servis\\ciselnik\\vzk.dbf", "10610346"},
+                              {&t.texts, "AOTEXT", "servis\\zakazky\\aotext.dbf", "10610347"},
+                              {&t.relations, "ZAKVZTAH", "servis\\zakazky\\zakvztah.dbf", "10610348"}};
+  for (const Opening& o : openings) {
+    app.cErrorMessage = context.goLn.PS(o.key);
+    try {
+      *o.table = &tables.use(o.alias, real_path_below(context, context.goTC.cfn_dataroot, o.path));
+    } catch (const Error& e) {
+      app.iErrorNo = copy_result::table_not_opened;
+      DialogSuppressed quiet(context.goEr);
+      context.goEr.Handle("goApp", e, context.data_session_id);
+      return std::nullopt;
+    }
+  }
+  app.cErrorMessage.clear();
+
+  go_to(*t.orders, source_number);
+  if (t.orders->eof()) throw Refusal{copy_result::source_not_found, "10610349"};
+  const Row source = t.orders->current();
+  std::optional<Row> variant = variant_row(*t.variants, code);
+  if (!variant) throw Refusal{copy_result::variant_not_found, "10620387"};
+
+  BufferingKept buffering;
+  buffering.keep(*t.orders, Buffering::row_pessimistic);
+  buffering.keep(*t.texts, Buffering::none);
+  buffering.keep(*t.relations, Buffering::none);
+
+  Row added;
+  try {
+    added = t.orders->append();
+    fill_new_order(context, *t.orders, added, source, *variant, code, source_number);
+  } catch (const Error& e) {
+    t.orders->revert();
+    go_to(*t.orders, source_number);
+    app.iErrorNo = copy_result::not_appended;
+    app.cErrorMessage = context.goLn.PS("10620292");
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("goApp", e, context.data_session_id);
+    return std::nullopt;
+  }
+
+  Connections& connections = session.connections();
+  connections.begin();
+  try {
+    number_and_link(app, context, copy, t, added, source_number, code, (*variant)[vzk::czk_id]);
+    connections.end();
+  } catch (const Refusal& r) {
+    connections.rollback();
+    t.orders->revert();
+    go_to(*t.orders, source_number);
+    app.iErrorNo = r.code;
+    app.cErrorMessage = context.goLn.PS(r.key);
+    return std::nullopt;
+  } catch (const Error& e) {
+    if (connections.level() > 0) connections.rollback();
+    t.orders->revert();
+    go_to(*t.orders, source_number);
+    if (app.iErrorNo == 0) app.iErrorNo = copy_result::not_stored;
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("goApp", e, context.data_session_id);
+    return std::nullopt;
+  }
+  const std::string number = added[aozak::czak];
+  app.iErrorNo = copy_result::copied;
+  app.cErrorMessage.clear();
+  copy_texts(app, context, copy, t, source_number, number);
+  go_to(*t.orders, number);
+  return Record(t.orders->current());
+}
+
+}  // namespace
+
+std::optional<Record> kopie_zakazky(app_serw& app, Context& context, const OrderCopy& copy) {
+  const Refusal refused_source{copy_result::source_not_text, "10610343"};
+  const Refusal refused_variant{copy_result::variant_not_text, "10610344"};
+  std::optional<Refusal> refusal;
+  if (!copy.source.is<Text>())
+    refusal = refused_source;
+  else if (!copy.variant.is<Text>())
+    refusal = refused_variant;
+  DataSession& session = copy.session != nullptr ? *copy.session : *context.data;
+  if (!refusal) {
+    try {
+      return copy_order(app, context, copy, session);
+    } catch (const Refusal& r) {
+      refusal = r;
+    }
+  }
+  app.iErrorNo = refusal->code;
+  app.cErrorMessage = context.goLn.PS(refusal->key);
+  record(context, error_number::user_error, app.cErrorMessage.c_str(), __LINE__);
+  return std::nullopt;
+}
+
+std::string nove_cislo_zakazky(Context& context, const Table& orders, const std::string& kind,
+                               const std::string& variant, Int series, std::string& message) {
+  message = " ";
+  std::string number(8, ' ');
+  std::unique_ptr<DocumentNumbering> numbering = context.goTC.DoklRady_Cislovac(*context.data);
+  NumberResult answer;
+  bool exhausted = false;
+  for (int attempt = 0; attempt < numbering_attempts_limit; ++attempt) {
+    answer = NumberResult{};
+    numbering->CisloDokladu(series, number_request::take, answer);
+    if (!answer.ok()) break;
+    const std::string candidate = kind + variant + answer.cCisloDokladu;
+    if (!orders.first(aozak::CZAK, candidate)) {
+      number = candidate;
+      break;
+    }
+    if (answer.cCisloDokladu == "999999") {
+      exhausted = true;
+      break;
+    }
+  }
+  const std::string refused = context.goLn.PS("1061361") + "\n" + answer.cHlaseni;
+  if (!answer.ok() || exhausted) {
+    number = std::string(8, ' ');
+    message = refused;
+  }
+  const std::string digits = answer.cCisloDokladu;
+  // Checked last, on whatever the service answered last: its message wins.
+  if (text::length(digits) != 6 || Decimal::parse(digits).value_or(Decimal()).is_zero()) {
+    number = std::string(8, ' ');
+    message = context.goLn.PS("1061362");
+  }
+  if (text::trim(number).empty() && text::trim(message).empty()) message = refused;
+  return number;
+}
+
+}  // namespace dilna

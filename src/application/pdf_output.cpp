@@ -1,0 +1,85 @@
+#include "application/pdf_output.h"
+
+#include <algorithm>
+
+#include "application/app_paths.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "host/pdf_converter.h"
+#include "io/files.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+// Eight characters from the clock, unique for every tenth of a second of the day.
+std::string unique_name(const Context& context) {
+  const DateTime now = context.clock.local_now();
+  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  long long n = static_cast<long long>(now.date().days()) * 86400 + now.seconds_of_day();
+  std::string name(8, '0');
+  for (int i = 7; i >= 0 && n > 0; --i, n /= 36) name[static_cast<std::size_t>(i)] = digits[n % 36];
+  return name;
+}
+
+bool has_open_pdfs(std::string_view company) {
+  return std::any_of(std::begin(open_pdf_companies), std::end(open_pdf_companies),
+                     [&](const char* code) { return text::equal_trimmed(code, company); });
+}
+
+void write_pdf(Context& context, const std::string& report_file, Table* rows, const std::string& output) {
+  if (context.modules.pdf_converter == nullptr) fail(error_number::general, "the PDF converter is not installed");
+  std::unique_ptr<PdfSession> pdf = context.modules.pdf_converter->open_session();
+  if (pdf->set_parameters(output, true, "PDF") != 0) return;
+  if (has_open_pdfs(context.goTC.cKodFirmy)) {
+    pdf->set_permissions({true, true, true, true});
+  } else {
+    pdf->set_passwords("", "");
+    pdf->set_permissions({true, false, true, true});
+  }
+  pdf->set_document_info("Tavrel", "Sestava modulu Mekora", "Hoxa s.r.o.");
+  pdf->process(report_file, rows);
+  pdf->finalize();
+}
+
+// Puts back the caller's selected alias on every way out.
+class SelectionKept {
+ public:
+  explicit SelectionKept(DataSession& session) : session_(session), alias_(session.selected_alias()) {}
+  ~SelectionKept() {
+    if (!alias_.empty() && session_.is_open(alias_)) session_.select(alias_);
+  }
+  SelectionKept(const SelectionKept&) = delete;
+  SelectionKept& operator=(const SelectionKept&) = delete;
+
+ private:
+  DataSession& session_;
+  std::string alias_;
+};
+
+}  // namespace
+
+std::string vytvor_pdf(Context& context, const std::string& report_file, const std::optional<std::string>& alias,
+                       DataSession* session, std::optional<CaughtError>& error) {
+  DataSession& data = session != nullptr ? *session : *context.data;
+  std::string output;
+  try {
+    SelectionKept selection(data);
+    Table* rows = nullptr;
+    if (alias && data.is_open(*alias)) {
+      data.select(*alias);
+      rows = data.selected();
+    }
+    output = with_backslash(context.goTC.cfl_apptemp) + unique_name(context) + ".pdf";
+    write_pdf(context, report_file, rows, real_path(context, output).string());
+  } catch (const Error& e) {
+    error = CaughtError::of(e);
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("goApp", e, context.data_session_id);
+    // A file left behind by a failed run is no report.
+    return {};
+  }
+  return io::exists(real_path(context, output).string()) ? output : std::string{};
+}
+
+}  // namespace dilna

@@ -1,0 +1,47 @@
+#include "application/support_log.h"
+
+#include <fmt/format.h>
+
+#include "application/app_paths.h"
+#include "application/table_closer.h"
+#include "host/context.h"
+#include "schema/support_log.h"
+#include "tables/connections.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+std::string support_log_text(const SupportEvent& event) {
+  std::string text = event.text.value_or("");
+  if (!event.error) return text;
+  const CaughtError& e = *event.error;
+  const std::string where = event.object ? *event.object + "." : "";
+  text += fmt::format("\r\nE:  {} - {}\r\nP:  {}{}\r\nL:  {}\r\n", e.number, e.message, where, e.procedure, e.line);
+  return text;
+}
+
+void podpory_zapis_log(Context& context, const SupportEvent& event) {
+  try {
+    const TechnicalContext& tc = context.goTC;
+    TableCloser tables(*context.data);
+    Table& log = tables.use("podpory", real_path_below(context, tc.cfn_dataroot, "free\\podpory.dbf"));
+    Row row = log.append();
+    log.set(row, podpory::p_soubor, event.source);
+    log.set(row, podpory::p_znacka, event.brand);
+    log.set(row, podpory::p_stat, tc.cstatvychozi);
+    log.set(row, podpory::p_aplik, Int{tc.apl_id});
+    log.set(row, podpory::p_datcas, context.clock.local_now());
+    log.set(row, podpory::p_vysledek, event.result.value_or(0));
+    log.set(row, podpory::p_popis, support_log_text(event));
+    log.set(row, podpory::p_uzi_id, tc.uzi_id);
+    log.set(row, podpory::p_uzi_jm, tc.uzi_jmeno);
+    log.set(row, podpory::p_sta_id, tc.sta_id);
+    log.set(row, podpory::p_sta_jm, tc.sta_jmeno);
+    if (!log.commit()) fail(error_number::update_conflict, "the support log refused the row");
+  } catch (const Error& e) {
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("goApp", e, context.data_session_id);
+  }
+}
+
+}  // namespace dilna

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "application/app_serw.h"
+#include "application/archive_moves.h"
+#include "application/order_copy.h"
+#include "application/order_services.h"
+#include "io/files.h"
+#include "sample_company.h"
+#include "schema/job_orders.h"
+#include "schema/stock.h"
+#include "schema/workshop_admin.h"
+
+namespace dilna::testing {
+namespace {
+
+// A series that answers the numbers it is given, then refuses.
+class ScriptedSeries final : public NumberingService {
+ public:
+  std::deque<std::string> numbers;
+  std::vector<Int> asked;  // the series ids asked for
+  std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession&) override {
+    struct Numbering final : DocumentNumbering {
+      ScriptedSeries& s;
+      explicit Numbering(ScriptedSeries& series) : s(series) {}
+      void NoveCislo(Int, int, const Date&, NumberResult&) override {}
+      void CisloDokladu(Int series, int, NumberResult& result) override {
+        s.asked.push_back(series);
+        if (s.numbers.empty()) {
+          result = {0, "", "Řada je vyčerpána"};
+          return;
+        }
+        result = {1, s.numbers.front(), ""};
+        s.numbers.pop_front();
+      }
+      bool ulozcisla() override { return true; }
+    };
+    return std::make_unique<Numbering>(*this);
+  }
+};
+
+class OrderCopy : public SampleCompany {
+ protected:
+  OrderCopy() {
+    host.tc.numbering = &series;
+    Table& orders = emptied("servis/zakazky/aozak", aozak::table, "AOZAK");
+    add_order(orders, "ZA000001", 1001, 501, {});
+    add_order(orders, "ZA000002", 1001, 502, {});
+    add_order(orders, "ZA000003", 1001, 501, Date::ymd(2024, 3, 1));  // invoiced: not open
+    add_order(orders, "ZA000004", 1002, 501, {});
+    Table& variants = emptied("servis/ciselnik/vzk", vzk::table, "VZK");
+    Row v = variants.append();
+    variants.set(v, vzk::dzk_id, "Z");
+    variants.set(v, vzk::tzk_id, "B");
+    variants.set(v, vzk::czk_id, 10);
+    variants.set(v, vzk::tzk_tzk, 4);
+    variants.set(v, vzk::z_id, 77);
+    Table& texts = emptied("servis/zakazky/aotext", aotext::table, "AOTEXT");
+    for (const char* t : {"Výměna oleje", "Kontrola brzd"}) {
+      Row r = texts.append();
+      texts.set(r, aotext::czak, "ZA000001");
+      texts.set(r, aotext::typ_textu, 1);
+      texts.set(r, aotext::t_poloz, t);
+    }
+    emptied("servis/zakazky/zakvztah", zakvztah::table, "ZAKVZTAH");
+    session.close_all();
+  }
+
+  static void add_order(Table& orders, const char* number, Int customer, Int vehicle, Date invoiced) {
+    Row r = orders.append();
+    orders.set(r, aozak::czak, number);
+    orders.set(r, aozak::z_id, customer);
+    orders.set(r, aozak::v_id, vehicle);
+    orders.set(r, aozak::aspz, "2SC 4411");
+    orders.set(r, aozak::adatfa, invoiced);
+    orders.set(r, aozak::atachom, "128400");
+    orders.set(r, aozak::f_id, 1);
+  }
+
+  std::vector<Row> rows(const char* table, const char* alias) {
+    Table& t = open(table, alias);
+    std::vector<Row> all = t.all().all();
+    session.close(alias);
+    return all;
+  }
+
+  app_serw app{context()};
+  ScriptedSeries series;
+};
+
+TEST_F(OrderCopy, MakesANumberedOrderWithItsTextsAndRelation) {
+  series.numbers = {"000007"};
+  std::optional<Record> copy = kopie_zakazky(
+      app, context(), {Value("ZA000001"), Value("ZB"), nullptr, copy_flags::with_texts, copy_relation::audaweb, {}});
+  ASSERT_TRUE(copy) << app.cErrorMessage;
+  EXPECT_EQ(app.iErrorNo, copy_result::copied);
+  EXPECT_EQ((*copy)[aozak::czak], "ZB000007");
+  EXPECT_EQ((*copy)[aozak::czakl1], "ZA000001");
+  EXPECT_EQ((*copy)[aozak::atachom], "128400");
+  EXPECT_EQ((*copy)[aozak::f_id], 77);  // the variant names a company
+  EXPECT_EQ((*copy)[aozak::tzk_tzk], 4);
+  EXPECT_EQ((*copy)[aozak::adatpr], Date::ymd(2024, 3, 15));
+  EXPECT_EQ(series.asked, (std::vector<Int>{10}));
+
+  std::vector<std::string> numbers;
+  for (const Row& r : rows("servis/zakazky/aozak", "look")) {
+    numbers.push_back(r[aozak::czak]);
+    if (r[aozak::czak] == "ZA000001") {
+      EXPECT_EQ(r[aozak::czakl2], "ZB000007");
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"ZA000001", "ZA000002", "ZA000003", "ZA000004", "ZB000007"}));
+  std::vector<std::string> texts;
+  for (const Row& r : rows("servis/zakazky/aotext", "look"))
+    if (r[aotext::czak] == "ZB000007") texts.push_back(r[aotext::t_poloz]);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Výměna oleje", "Kontrola brzd", host.texts.PS("10610352")}));
+  const std::vector<Row> relations = rows("servis/zakazky/zakvztah", "look");
+  ASSERT_EQ(relations.size(), 1U);
+  EXPECT_EQ(relations[0][zakvztah::czak2], "ZB000007");
+  EXPECT_EQ(relations[0][zakvztah::id_vztah], copy_relation::audaweb);
+}
+
+TEST_F(OrderCopy, RefusalsLeaveNoOrderBehindAndTheCallersBuffering) {
+  struct Case {
+    Value source;
+    Value variant;
+    std::deque<std::string> numbers;
+    int code;
+  };
+  const Case cases[] = {
+      {Value(Int{5}), Value("ZB"), {"000009"}, copy_result::source_not_text},
+      {Value("ZA000001"), Value(), {"000009"}, copy_result::variant_not_text},
+      {Value("ZA999999"), Value("ZB"), {"000009"}, copy_result::source_not_found},
+      {Value("ZA000001"), Value("ZX"), {"000009"}, copy_result::variant_not_found},
+      {Value("ZA000001"), Value("ZB"), {}, copy_result::no_number},
+      {Value("ZA000001"), Value("ZB"), {"00009"}, copy_result::no_number},  // five digits
+  };
+  for (const Case& c : cases) {
+    series.numbers = c.numbers;
+    Table& texts = open("servis/zakazky/aotext", "AOTEXT");
+    texts.set_buffering(Buffering::table_optimistic);
+    EXPECT_FALSE(kopie_zakazky(app, context(), {c.source, c.variant, nullptr, {}, copy_relation::silverdat, {}}));
+    EXPECT_EQ(app.iErrorNo, c.code);
+    EXPECT_EQ(texts.buffering(), Buffering::table_optimistic);
+    session.close("AOTEXT");
+    EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
+    EXPECT_TRUE(rows("servis/zakazky/zakvztah", "look").empty());
+  }
+}
+
+TEST_F(OrderCopy, ARefusedCommitRollsTheRelationBack) {
+  series.numbers = {"000009"};
+  Table& relations = open("servis/zakazky/zakvztah", "ZAKVZTAH");
+  (void)relations;
+  auto installation = Installation::containing(data("servis/zakazky/aozak"));
+  installation->faults().fail_commit_of = "data/servis/zakazky/aozak";
+  EXPECT_FALSE(
+      kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, copy_relation::audaweb, {}}));
+  installation->faults().fail_commit_of.clear();
+  EXPECT_EQ(app.iErrorNo, copy_result::not_stored);
+  EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
+  EXPECT_TRUE(rows("servis/zakazky/zakvztah", "look").empty());
+  EXPECT_TRUE(session.is_open("ZAKVZTAH"));  // the caller's table stays open
+}
+
+TEST_F(OrderCopy, NumberingSkipsUsedNumbersAndStopsAtTheEndOfTheSeries) {
+  Table& orders = open("servis/zakazky/aozak", "AOZAK");
+  add_order(orders, "ZA999999", 1003, 0, {});
+  std::string message;
+  series.numbers = {"000002", "000004", "000005"};  // the first two are used
+  EXPECT_EQ(nove_cislo_zakazky(context(), orders, "Z", "A", 10, message), "ZA000005");
+  series.numbers = {"999999"};
+  EXPECT_EQ(nove_cislo_zakazky(context(), orders, "Z", "A", 10, message), "        ");
+  EXPECT_EQ(message, host.texts.PS("1061361") + "\n");
+  series.numbers = {"12345"};
+  EXPECT_EQ(nove_cislo_zakazky(context(), orders, "Z", "A", 10, message), "        ");
+  EXPECT_EQ(message, host.texts.PS("1061362"));
+}
+
+TEST_F(OrderCopy, OtherOpenOrdersOfTheCustomerAndTheVehicle) {
+  Table& orders = open("servis/zakazky/aozak", "AOZAK");
+  const std::string key = customer_vehicle_key(1001, 501);
+  const std::string c = host.texts.PS("1061515");
+  const std::string v = host.texts.PS("1061516");
+  EXPECT_EQ(KONTROLA_ZAKAZEK(context(), orders, key, Value("ZA000001")),
+            c + "\r\n • ZA000002\r\n\r\n" + v + "\r\n • ZA000004\r\n\r\n");
+  EXPECT_EQ(KONTROLA_ZAKAZEK(context(), orders, customer_vehicle_key(1001, 0), Value("ZA000001")),
+            c + "\r\n • ZA000002\r\n\r\n");
+  for (int i = 10; i < 26; ++i) add_order(orders, ("ZC0000" + std::to_string(i)).c_str(), 1009, 0, {});
+  const std::string listed = kontrola_zakazek(context(), customer_vehicle_key(1009, 0), Value());
+  EXPECT_NE(listed.find(" • ZC000024\r\n\r\n" + host.texts.PS("10633273") + "\r\n"), std::string::npos);
+  EXPECT_EQ(listed.find("ZC000025"), std::string::npos);
+}
+
+// ---- Archive moves.
+
+class ArchiveMove : public SampleCompany {
+ protected:
+  ArchiveMove() {
+    for (const char* path : {"servis/zakazky/aozak", "servis/zakazk_a/aozak"}) {
+      Table& t = emptied(path, aozak::table, "make");
+      const bool archive = std::string(path).find("zakazk_a") != std::string::npos;
+      for (const char* number : archive ? std::vector<const char*>{"ZA000001"}
+                                        : std::vector<const char*>{"ZA000002", "ZA000003", "ZA000004"}) {
+        Row r = t.append();
+        t.set(r, aozak::czak, number);
+      }
+      if (!archive) {
+        Row gone = t.append();
+        t.set(gone, aozak::czak, "ZA000009");
+        t.remove(gone);
+      }
+      session.close("make");
+    }
+    for (const char* path : {"sklady/skarty", "sklad_a/skarty"}) {
+      Table& t = emptied(path, skarty::table, "make");
+      Row r = t.append();
+      (void)r;
+      session.close("make");
+    }
+  }
+
+  std::vector<std::string> numbers(const char* path) {
+    Table& t = open(path, "look");
+    std::vector<std::string> n;
+    for (const Row& r : t.all().all()) n.push_back(r[aozak::czak]);
+    session.close("look");
+    return n;
+  }
+  std::string marker(const char* name) const { return (layout.root / "System/106/Service" / name).string(); }
+  std::vector<std::string> before_archive{"ZA000001"};
+  std::vector<std::string> before_working{"ZA000002", "ZA000003", "ZA000004"};
+  app_serw app{context()};
+  ProgressMessage progress;
+};
+
+TEST_F(ArchiveMove, MovesEveryLiveRowOnceAndMarksIt) {
+  _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
+  EXPECT_TRUE(app._archivyall);
+  EXPECT_EQ(numbers("servis/zakazk_a/aozak"),
+            (std::vector<std::string>{"ZA000001", "ZA000002", "ZA000003", "ZA000004"}));
+  EXPECT_TRUE(numbers("servis/zakazky/aozak").empty());
+  EXPECT_TRUE(io::exists(marker("Archiv_7.txt")));
+  // The share counts the deleted row too: the fourth row starts at 75 %.
+  EXPECT_EQ(progress.cmessage, host.texts.PS("10610357") + "zakázky  ....   75%  " + std::string(37, '|'));
+  // A second move with the same id does nothing.
+  Table& working = open("servis/zakazky/aozak", "w");
+  Row r = working.append();
+  working.set(r, aozak::czak, "ZA000010");
+  session.close("w");
+  _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
+  EXPECT_EQ(numbers("servis/zakazky/aozak"), (std::vector<std::string>{"ZA000010"}));
+}
+
+TEST_F(ArchiveMove, AMoveThatFailsAtAnyStepChangesNothingAndRunsAgain) {
+  auto installation = Installation::containing(data("servis/zakazky/aozak"));
+  struct Step {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  Connections others;
+  DataSession station{others};
+  const std::filesystem::path service = layout.root / "System/106/Service";
+  const Step steps[] = {
+      {"archive in use", [&] { station.open(data("servis/zakazk_a/aozak"), {.alias = "a"}); }},
+      {"working table in use", [&] { station.open(data("servis/zakazky/aozak"), {.alias = "w"}); }},
+      {"archive refused", [&] { installation->faults().fail_commit_of = "data/servis/zakazk_a/aozak"; }},
+      {"working table refused", [&] { installation->faults().fail_commit_of = "data/servis/zakazky/aozak"; }},
+      {"disk full at commit", [&] { installation->faults().full_disk_at_commit = true; }},
+      // A folder where nobody may create a file, root included.
+      {"marker not written",
+       [&] {
+         std::filesystem::remove_all(service);
+         std::filesystem::create_directories(service.parent_path());
+         std::filesystem::create_directory_symlink("/proc", service);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    app._archivyall = true;
+    step.arrange();
+    _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
+    station.close_all();
+    installation->faults() = {};
+    if (std::filesystem::is_symlink(service)) std::filesystem::remove(service);
+    EXPECT_FALSE(app._archivyall);
+    EXPECT_FALSE(io::exists(marker("Archiv_7.txt")));
+    EXPECT_EQ(numbers("servis/zakazk_a/aozak"), before_archive);
+    EXPECT_EQ(numbers("servis/zakazky/aozak"), before_working);
+    EXPECT_TRUE(session.aliases().empty());
+  }
+  app._archivyall = true;
+  _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
+  EXPECT_TRUE(app._archivyall);
+  EXPECT_EQ(numbers("servis/zakazk_a/aozak").size(), 4U);
+}
+
+TEST_F(ArchiveMove, AStockMoveReplacesTheArchiveOnlyWhenItSucceeds) {
+  Connections others;
+  DataSession station{others};
+  station.open(data("sklady/skarty"), {.alias = "w"});
+  _plsarchiv(app, context(), "3", "skarty", "karty", progress);
+  station.close_all();
+  EXPECT_FALSE(app._archivyall);
+  EXPECT_EQ(open("sklad_a/skarty", "a").all().all().size(), 1U);  // the only copy is kept
+  session.close("a");
+  app._archivyall = true;
+  _plsarchiv(app, context(), "3", "skarty", "karty", progress);
+  EXPECT_TRUE(app._archivyall);
+  EXPECT_EQ(open("sklad_a/skarty", "a").all().all().size(), 1U);
+  EXPECT_TRUE(open("sklady/skarty", "w").all().all().empty());
+  EXPECT_TRUE(io::exists(marker("Archiv_s3.txt")));
+}
+
+}  // namespace
+}  // namespace dilna::testing
