@@ -59,8 +59,8 @@ class AccountRulesTest : public LedgerTest {
       t.set(r, ci_polo::cislo_po, c.code);
       t.set(r, ci_polo::nazev_po, c.name);
       const std::pair<const Field<Text>*, const char*> values[] = {
-          {&ci_polo::hod1, c.h1}, {&ci_polo::hod2, c.h2}, {&ci_polo::hod3, c.h3},   {&ci_polo::hod4, c.h4},
-          {&ci_polo::hod5, c.h5}, {&ci_polo::hod6, c.h6}, {&ci_polo::hod7, c.h7},   {&ci_polo::hod8, c.h8},
+          {&ci_polo::hod1, c.h1}, {&ci_polo::hod2, c.h2},   {&ci_polo::hod3, c.h3},  {&ci_polo::hod4, c.h4},
+          {&ci_polo::hod5, c.h5}, {&ci_polo::hod6, c.h6},   {&ci_polo::hod7, c.h7},  {&ci_polo::hod8, c.h8},
           {&ci_polo::hod9, c.h9}, {&ci_polo::hod10, c.h10}, {&ci_polo::hod11, c.h11}};
       for (auto [field, value] : values) t.set(r, *field, value);
     }

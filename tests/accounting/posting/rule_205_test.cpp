@@ -151,11 +151,10 @@ TEST_F(InvoiceRule205, FindsTheRuleOfTheStepTablesAndTakesTheModesValues) {
                                 .header_type = c.header_type};
     const RuleRow row{.kind = c.kind, .own_account = c.own_account, .warehouse = c.warehouse};
     const bool material = c.mode == Mode::material_account || c.mode == Mode::material_centre;
-    const Outcome got = run(
-        [&](const AccountRuleBooks& b, const RuleDocument& d, const RuleRow& r, CostLine& cost) {
-          return invoice_rule_205(b, d, r, c.mode, material ? "2" : "1", cost);
-        },
-        document, row);
+    const Outcome got =
+        run([&](const AccountRuleBooks& b, const RuleDocument& d, const RuleRow& r,
+                CostLine& cost) { return invoice_rule_205(b, d, r, c.mode, material ? "2" : "1", cost); },
+            document, row);
     EXPECT_EQ(got, c.expected);
   }
 }
