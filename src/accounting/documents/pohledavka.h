@@ -4,6 +4,7 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/writers/invoice_write.h"
 #include "host/class_registry.h"
 
 namespace dilna {
@@ -17,6 +18,9 @@ class pohledavka : public HostObject {
   pohledavka& operator=(const pohledavka&) = delete;
 
   InvoiceState state;
+  InvoiceWriterInputs writer;  // the inputs only the writer reads
+
+  bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
 
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }

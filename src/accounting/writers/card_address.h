@@ -1,0 +1,24 @@
+#pragma once
+// Addresses of an invoice header filled from the host's customer cards: the customer, the final
+// recipient, and the registration and postal addresses of the card read last. The writer copies
+// what the card shows; it tests neither whether the customer exists nor whether an address does.
+#include "host/cards.h"
+
+namespace dilna {
+
+class Table;
+class Row;
+
+// The customer's numbers, legal form and main address; `contact_id` above 0 chooses the
+// contact person whose name stands for a natural person.
+void write_customer(Table& headers, Row& header, CustomerCard& card, Int contact_id);
+// The final recipient's numbers and main address.
+void write_final_recipient(Table& headers, Row& header, CustomerCard& card, Int contact_id);
+// The registration (`r_`) and postal (`p_`) blocks.
+void write_other_addresses(Table& headers, Row& header, CustomerCard& card);
+
+// The name of a natural person as an invoice prints it: titles, surname and first name, one
+// blank between each, none in front. Empty when the card's legal form asks for none.
+std::optional<std::string> person_name(CustomerCard& card, std::string_view company_line, Int contact_id);
+
+}  // namespace dilna

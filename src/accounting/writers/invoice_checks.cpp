@@ -1,0 +1,211 @@
+// The first stage of an invoice write: tables, input defaults, the correction lookup, the hand-off
+// of a cancellation, the EET certificate test and every check of the header. Nothing of the
+// document is written yet.
+#include <fmt/format.h>
+
+#include "accounting/foundation/document_objects.h"
+#include "accounting/foundation/header_checks.h"
+#include "accounting/foundation/input_defaults.h"
+#include "accounting/foundation/session_tables.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/table_session.h"
+#include "accounting/writers/invoice_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+
+Table& InvoiceWrite::table(std::string_view alias) { return context.data->table(alias); }
+
+Row InvoiceWrite::header() {
+  std::optional<Row> row = table("fi_hlav").first(fi_hlav::XID_FAK, header_id);
+  return row ? *row : table("fi_hlav").blank();
+}
+
+std::string InvoiceWrite::text(std::string_view key) const { return context.goLn.PS(key); }
+
+bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row) {
+  return refuse_write(write.context, write.invoice, code, text, row);
+}
+
+bool open_and_default(InvoiceWrite& write) {
+  const Date working = write.context.goTC.dwkdate;
+  write.lcdate = working.empty() ? write.context.clock.local_now().date() : working;
+  write.ldatcis = write.lcdate;
+  if (!start_write(write.context, write.invoice, write.args.kontrolaVazeb.value_or(0) == 1)) return false;
+  write.ponechcislo = false;
+  write.cost = {};
+  write.result().kodchyby = result_code::ok;
+  if (!pocat_kontrol(write.context, write.invoice) || write.result().refused())
+    return konec_lokal(write.context, write.invoice, false);
+  return true;
+}
+
+namespace {
+
+// The header a correction works on: the one whose number equals `number` whole, of "VYF".
+std::optional<Row> stored_invoice(InvoiceWrite& write, std::string_view number) {
+  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
+    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return row;
+  return std::nullopt;
+}
+
+// Whether some invoice of "VYF" has a number that begins with `number`, as the lookup that
+// decides whether a correction stays one compares.
+bool invoice_beginning_with(InvoiceWrite& write, std::string_view number) {
+  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::Match::prefix, text::trim(number)))
+    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
+  return false;
+}
+
+// The correction lookup. Whether the call stays a correction follows the prefix lookup; the
+// EET state and the payment state come from the invoice that will really be corrected, so that
+// another invoice that merely begins with the number can neither block nor unlock it.
+bool look_up_correction(InvoiceWrite& write) {
+  const Text wanted = write.args.cis_opr_fa.value_or(Text{});
+  if (!invoice_beginning_with(write, wanted)) {
+    write.args.oprava = false;
+    write.ponechcislo = true;
+    return true;
+  }
+  const Text target = write.in()._cis_fak && !write.in()._cis_fak->empty() ? *write.in()._cis_fak : wanted;
+  std::optional<Row> corrected = stored_invoice(write, target);
+  if (!corrected) return true;  // the header stage refuses with code 2
+  write.in()._uhrada = text::trim((*corrected)[fi_hlav::sparovano]);
+  if ((*corrected)[fi_hlav::fiskal] > 0 && !write.args.storno)
+    return refuse(write, writer_code::registered,
+                  "Doklad č. " + text::trim(wanted) + " nelze opravit. Byl již odeslán na FÚ.");
+  return true;
+}
+
+bool test_certificate(InvoiceWrite& write) {
+  // The EET registration is wired in with its own module; until then no test can pass, and a
+  // write that asks for one is refused before anything else is looked at.
+  write.in()._warning = Text("Test certifikátu EET není k dispozici.");
+  return refuse(write, writer_code::eet_test_failed, "Nepodařil se test zápisu do evidence EET");
+}
+
+}  // namespace
+
+bool check_call(InvoiceWrite& write) {
+  WriteArguments& args = write.args;
+  if (args.oprava && !args.cis_opr_fa) return refuse(write, writer_code::no_number, write.text("NUV1"));
+  if (write.extra._eet_test && !test_certificate(write)) return false;
+  if (args.oprava && !look_up_correction(write)) return false;
+  if (write.in()._cis_fak && !write.in()._cis_fak->empty()) {
+    write.ponechcislo = true;
+    args.cis_opr_fa = write.in()._cis_fak;
+  }
+  if (args.storno) {
+    if (!args.cis_opr_fa || text::trim(*args.cis_opr_fa).empty())
+      return refuse(write, writer_code::no_number, write.text("NUV3"));
+    // Cancellation and credit notes are a separate operation that is not part of this writer yet.
+    return refuse(write, writer_code::cancellation_not_built, "Storno faktury není k dispozici.");
+  }
+  if (args.oprava)  // corrections of a stored invoice are not written by this writer yet
+    return refuse(write, writer_code::not_stored, "Oprava uložené faktury není k dispozici.");
+  return true;
+}
+
+namespace {
+
+bool check_currency(InvoiceWrite& write) {
+  InvoiceWriterInputs& x = write.extra;
+  const bool any_given = (x._mena && !text::trim(*x._mena).empty()) || (x._kurz && !x._kurz->is_zero()) ||
+                         (x._jednotka && *x._jednotka != 0);
+  const bool all_given =
+      x._mena && !text::trim(*x._mena).empty() && x._kurz && !x._kurz->is_zero() && x._jednotka && *x._jednotka != 0;
+  write.foreign = any_given && all_given;
+  if (write.foreign && x._druh_za_fa.value_or(0) != 1) x._druh_za_fa = 2;
+  if (!write.foreign) {
+    x._mena = Text{};
+    x._kurz = Decimal{};
+    x._jednotka = 0;
+    return true;
+  }
+  if (!write.invoice.common.kontrol) return true;
+  const Text code = text::upper(text::trim(*x._mena));
+  std::optional<Row> currency;
+  for (const Row& row : write.table("csmeny_f").all())
+    if (text::starts_with(text::upper(text::trim(row[csmeny_f::me_kod])), code)) {
+      currency = row;
+      break;
+    }
+  if (!currency) return refuse(write, writer_code::currency_unknown, write.text("NUV36") + code + write.text("NUV37"));
+  const Int units = (*currency)[csmeny_f::me_jedn];
+  if (units != *x._jednotka)
+    return refuse(write, writer_code::units_differ,
+                  fmt::format("{}{}{}{}{}{}{}", write.text("NUV40"), code, write.text("NUV41"), *x._jednotka,
+                              write.text("NUV42"), units, write.text("NUV43")));
+  return true;
+}
+
+// The stated total against the stated breakdown, with the tolerance of the rounding kind.
+bool check_totals(InvoiceWrite& write) {
+  const InvoiceInputs& in = write.in();
+  auto v = [](const std::optional<Decimal>& d) { return d.value_or(Decimal{}); };
+  const Decimal stated = v(in._dph_zak_d) + v(in._dph_sni_d) + v(in._dph_zak_z) + v(in._dph_sni_z) + v(in._dph_zvl_d) +
+                         v(in._dph_zvl_z) + v(in._dph_bez_z);
+  const Decimal total = v(in._cast_cel);
+  const Decimal difference = (stated - total).abs();
+  struct Tolerance {
+    Int zaok;
+    Int code;
+    const char* key;
+    bool refused;
+  };
+  const Tolerance checks[] = {
+      {0, 40, "NUV44", stated.money() != total.money()}, {1, 41, "NUV45", difference >= Decimal::from_text("0.10")},
+      {2, 42, "NUV46", difference >= Decimal(1)},        {4, 42, "NUV46", difference >= Decimal(1)},
+      {3, 43, "NUV47", difference >= Decimal(10)},       {5, 41, "NUV45", difference > Decimal::from_text("0.05")},
+  };
+  for (const Tolerance& t : checks)
+    if (t.zaok == in._zaok.value_or(0) && t.refused) return refuse(write, t.code, write.text(t.key));
+  InvoiceWriterInputs& x = write.extra;
+  if (!x._cast_kc_z) {
+    if (write.foreign) return refuse(write, writer_code::currency_total_missing, write.text("NUV48"));
+    x._cast_kc_z = Decimal{};
+  } else if (write.foreign) {
+    x._cast_kc_z = x._cast_kc_z->money();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool check_header(InvoiceWrite& write) {
+  write.numbering = write.context.goTC.DoklRady_Cislovac(*write.context.data);
+  write.result().kodchyby = result_code::ok;
+  if (!poc_kont_hlav(write.context, write.invoice, *write.numbering) || write.result().refused())
+    return konec_lokal(write.context, write.invoice, false);
+  write.vat_mode = calculator_mode(write.in()._druh_vyp_dph.value_or(0));
+  if (!check_currency(write)) return false;
+  if (write.invoice.common.kontrol && !check_totals(write)) return false;
+  if (!write.extra._cast_kc_z) write.extra._cast_kc_z = Decimal{};  // no strict checks: a missing total is 0
+  if (write.foreign && write.extra._druh_za_fa.value_or(0) != 1) write.in()._zaok = 0;
+  InvoiceInputs& in = write.in();
+  const bool non_tax = text::starts_with(text::trim(in._dan_udaj.value_or(Text{})), "N");
+  const bool third_kind = text::starts_with(text::trim(in._dan_udaj.value_or(Text{})), "I");
+  if (!in._dat_zd_pl && (non_tax || third_kind)) in._dat_zd_pl = Date{};
+  if (!in._dat_splat) return refuse(write, writer_code::due_date_missing, write.text("NUV52"));
+  if (in._dat_pr_od && *in._dat_splat < *in._dat_pr_od)
+    return refuse(write, writer_code::due_date_early, write.text("NUV53"));
+  if (!write.extra._uzi_id) return refuse(write, writer_code::user_missing, write.text("NUV54"));
+  return true;
+}
+
+// The effective rates of the rows' VAT classes. Until the item checks settle them from the
+// rows, they are the host's rates: the basic, the reduced and the second reduced one.
+void settle_rates(InvoiceWrite& write) {
+  const auto& rates = write.context.goTC.ats_dph;
+  SharedDocumentInputs& in = write.in();
+  in._skutprocdph = in._skutprocphf = rates[1];
+  in._skutprocsndph = in._skutprocsnphf = rates[2];
+  in._skutprocvsdph = in._skutprocvsphf = rates[5];
+}
+
+}  // namespace dilna

@@ -1,0 +1,175 @@
+// After the item rows: pairing symbols, the VAT-rounding rows, the total-rounding row, the
+// header totals recomputed from the rows, and the open item's running balance.
+#include "accounting/foundation/rounding_rows.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/posting/pairing_symbols.h"
+#include "accounting/writers/invoice_write.h"
+#include "accounting/writers/posting_view.h"
+#include "accounting/writers/running_balance.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+std::vector<Row> document_rows(InvoiceWrite& write) {
+  return write.table("fi_radky").find(fi_radky::ID_FAK, write.header_id).all();
+}
+
+Text kind_of(const Row& row) { return text::trim(row[fi_radky::druh_radku]); }
+
+bool one_of(const Text& kind, std::initializer_list<std::string_view> kinds) {
+  for (std::string_view k : kinds)
+    if (kind == k) return true;
+  return false;
+}
+
+void fill_pairing(InvoiceWrite& write) {
+  PostingView view(write);
+  fill_invoice_pairing(view.books(), view.document(),
+                       {.dod_faktura = text::trim(write.in()._dod_faktura.value_or(Text{})),
+                        .parov_sym = text::trim(write.in()._parov_sym.value_or(Text{})),
+                        .id_aplikace = write.application()});
+}
+
+// The row whose rate the total rounding takes: the document's basic rate first.
+std::optional<Row> vat_source(InvoiceWrite& write, const std::vector<Row>& rows) {
+  const auto& host = write.context.goTC.ats_dph;
+  const SharedDocumentInputs& in = write.in();
+  for (const Decimal& rate : {in._skutprocdph, in._skutprocsndph, host[1], host[2], Decimal{}})
+    for (const Row& row : rows)
+      if (row[fi_radky::dph_proc] == rate) return row;
+  return std::nullopt;
+}
+
+void write_total_rounding(InvoiceWrite& write) {
+  const std::vector<Row> rows = document_rows(write);
+  InvoiceInputs& in = write.in();
+  Text plant, centre, order;
+  Decimal total, currency_total;
+  for (const Row& row : rows) {
+    const Text kind = kind_of(row);
+    if (!one_of(kind, {row_kind::cost, row_kind::deposit, "E"})) {
+      plant = std::max(plant, text::trim(row[fi_radky::zavod]));
+      centre = std::max(centre, text::trim(row[fi_radky::stredisko]));
+      order = std::max(order, text::trim(row[fi_radky::zakazka]));
+    }
+    if (kind == row_kind::cost) continue;
+    total += row[fi_radky::cast_kc];
+    currency_total += row[fi_radky::cast_cm];
+  }
+  const bool keeps_rounding = write.extra._druh_za_fa.value_or(2) == 1;
+  const Decimal dc =
+      write.foreign && keeps_rounding ? write.extra._cast_kc_z.value_or(Decimal{}) - currency_total : Decimal{};
+  const Decimal d = write.foreign && !keeps_rounding ? Decimal{} : in._cast_cel.value_or(Decimal{}) - total;
+  if (d.is_zero() && dc.is_zero()) return;
+
+  const Row settings = settings_row(write.table("uc_nast"));
+  Text account = text::trim(settings[uc_nast::ob_zaok_pol]), counter;
+  Text kind = Text(row_kind::total_rounding);
+  if (write.header()[fi_hlav::typ_fak] == "I") {
+    // An internal invoice rounds on the account of its first material row, and on that row's
+    // internal order when it has one.
+    std::optional<Row> source;
+    for (const Row& row : rows)
+      if (row[fi_radky::druh_rad] == 2 && kind_of(row) != row_kind::cost) {
+        source = row;
+        break;
+      }
+    if (!source || text::trim((*source)[fi_radky::ucet_pol]).empty()) {
+      source.reset();
+      for (const Row& row : rows)
+        if (!text::trim(row[fi_radky::ucet_pol]).empty()) {
+          source = row;
+          break;
+        }
+    }
+    if (!source && !rows.empty()) source = rows.front();
+    if (source) {
+      account = text::trim((*source)[fi_radky::ucet_pol]);
+      if (kind_of(*source) == row_kind::internal_order && !text::trim((*source)[fi_radky::ucet_pom]).empty()) {
+        counter = text::trim((*source)[fi_radky::ucet_pom]);
+        kind = Text(row_kind::internal_order);
+      }
+    }
+  }
+  const std::optional<Row> source = vat_source(write, rows);
+  Table& table = write.table("fi_radky");
+  Row row = table.append();
+  auto set = [&](const auto& field, const auto& value) { table.set(row, field, value); };
+  set(fi_radky::id_fak, write.header_id);
+  set(fi_radky::cis_fak, write.number);
+  set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
+  set(fi_radky::subsystem, Text("VYF"));
+  set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
+  set(fi_radky::cis_radku, reserved_row::rounding);
+  set(fi_radky::druh_radku, kind);
+  set(fi_radky::pol_text, Text("zaokrouhlení částky"));
+  set(fi_radky::zavod, plant);
+  set(fi_radky::stredisko, centre);
+  set(fi_radky::zakazka, order);
+  set(fi_radky::ucet_pol, account);
+  set(fi_radky::ucet_pom, counter);
+  set(fi_radky::v_id, in._id_vozu.value_or(0));
+  const bool with_vat = settings[uc_nast::ob_zaok_dan] == 2 && write.header()[fi_hlav::dan_udaj] == "D";
+  Decimal v;
+  if (with_vat && source)
+    v = write.invoice.common.oDPH
+            .dph(d, (*source)[fi_radky::dph_proc], vat_method::coefficient, in._zp_zaok_dph.value_or(4), 0)
+            .money();
+  set(fi_radky::cast_dph, v);
+  set(fi_radky::cast_b_d, d - v);
+  set(fi_radky::cast_kc, d);
+  set(fi_radky::dph_proc, Decimal{});
+  if (!v.is_zero()) {
+    set(fi_radky::dph_proc, (*source)[fi_radky::dph_proc]);
+    set(fi_radky::ucet_dph, (*source)[fi_radky::ucet_dph]);
+    set(fi_radky::dph_kod, (*source)[fi_radky::dph_kod]);
+  }
+  if (write.foreign && !dc.is_zero()) set(fi_radky::cast_cm, dc);
+}
+
+// The header totals from the rows; a missing stated total becomes the rows' total.
+void recompute_header(InvoiceWrite& write) {
+  Decimal base, vat, gross;
+  for (const Row& row : document_rows(write)) {
+    const Text kind = kind_of(row);
+    if (one_of(kind, {row_kind::cost, row_kind::excluded_from_gross, row_kind::internal_order})) continue;
+    gross += row[fi_radky::cast_b_d] + row[fi_radky::cast_dph];
+    if (kind == row_kind::deposit) continue;
+    base += row[fi_radky::cast_b_d];
+    vat += row[fi_radky::cast_dph];
+  }
+  InvoiceInputs& in = write.in();
+  if (in._cast_cel.value_or(Decimal{}).is_zero()) in._cast_cel = gross;
+  Table& headers = write.table("fi_hlav");
+  Row header = write.header();
+  headers.set(header, fi_hlav::cast_cel, base);
+  headers.set(header, fi_hlav::cast_dane, vat);
+  headers.set(header, fi_hlav::cast_sum, base + vat);
+  if (header[fi_hlav::cast_sum] == header[fi_hlav::uhrazeno]) headers.set(header, fi_hlav::sparovano, "U");
+}
+
+}  // namespace
+
+void close_rows(InvoiceWrite& write) {
+  fill_pairing(write);
+  const Int mode = write.in()._druh_vyp_dph.value_or(0);
+  const bool rounds = !(write.foreign && mode == 1) && mode != -2;
+  if (rounds) {
+    const auto& host = write.context.goTC.ats_dph;
+    if (host[2] != host[1] && !host[2].is_zero()) _zapis_zaok_dphsni(write.context, write.invoice, write.header());
+    _zapis_zaok_dphzak(write.context, write.invoice, write.header());
+    write_total_rounding(write);
+  }
+  recompute_header(write);
+  const Row header = write.header();
+  recompute_open_item(write.table("fi_parov"), write.header_id, "VYF",
+                      header[fi_hlav::cast_cel] + header[fi_hlav::cast_dane]);
+}
+
+}  // namespace dilna

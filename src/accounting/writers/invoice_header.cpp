@@ -1,0 +1,288 @@
+// The header record of a new invoice, its receivable kind and account, its addresses from the
+// host's customer cards, a card payment, and its open item.
+#include <fmt/format.h>
+
+#include "accounting/foundation/code_list_search.h"
+#include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/writers/card_address.h"
+#include "accounting/writers/invoice_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
+Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
+
+// The temporary number of a new invoice: "New" and eight characters. The header's id is unique
+// across stations and restarts, so the number is too.
+Text temporary_number(Int id) { return fmt::format("New{:08d}", id % 100000000); }
+
+bool number_taken(InvoiceWrite& write, std::string_view number) {
+  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
+    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
+  return false;
+}
+
+// The list-202 row that gives the receivable kind, tried by application.
+std::optional<Row> receivable_row(InvoiceWrite& write) {
+  const InvoiceInputs& in = write.in();
+  const ApplicationKey key{.application = write.application(),
+                           .operation = in._id_operace.value_or(0),
+                           .job_order = text::trim(or_empty(in._zakazka)),
+                           .customer_group = text::trim(or_empty(in._skup_zak)),
+                           .cost_centre = text::trim(or_empty(in._stredisko))};
+  std::vector<ApplicationRowStep> steps = receivable_kind_steps(key, in._fleet, in._fleet_numer.value_or(0));
+  steps.push_back({.series = SeriesTest::empty});  // a general row of the operation
+  steps.push_back({.operation = false});           // the first row of the application
+  return search_application_rows(write.table("ci_polo"), key, steps);
+}
+
+struct Kind {
+  Text code;
+  Text deposit_account;
+};
+
+Kind receivable_kind(InvoiceWrite& write) {
+  const Table& lists = write.table("ci_polo");
+  if (write.in()._interni) {
+    const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
+    for (const Row& row : code_list_rows(lists, 201))
+      if (text::trim(row[ci_polo::hod2]) == series)
+        return {text::trim(row[ci_polo::cislo_po]), text::trim(row[ci_polo::hod7])};
+    return {};
+  }
+  std::optional<Row> row = receivable_row(write);
+  if (!row) return {};
+  return {text::trim((*row)[ci_polo::hod2]), text::trim((*row)[ci_polo::hod7])};
+}
+
+Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
+  const Table& lists = write.table("ci_polo");
+  std::optional<Row> row = code_list_row(lists, 201, kind);
+  if (!row) return {};
+  const Text foreign_account = text::trim((*row)[ci_polo::hod8]);
+  const bool by_currency = (settings[uc_nast::uc_ipar1] & 4) != 0 && write.foreign;
+  if (by_currency && Decimal::parse(foreign_account).value_or(Decimal{}) > Decimal(10000)) return foreign_account;
+  return text::trim((*row)[ci_polo::hod1]);
+}
+
+// A contract type replaces the account, or everything after its first three characters.
+Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix) {
+  const Text type = text::trim(or_empty(write.in()._typ_kont));
+  if (type.empty()) return account;
+  std::optional<Row> row = code_list_row(write.table("ci_polo"), 230, type);
+  if (!row) return account;
+  if (!text::trim((*row)[whole]).empty()) return text::trim((*row)[whole]);
+  if (!text::trim((*row)[suffix]).empty()) return text::left(account, 3) + text::trim((*row)[suffix]);
+  return account;
+}
+
+// The greatest plant and centre among the list-210 rows of the kind.
+std::pair<Text, Text> kind_plant_and_centre(InvoiceWrite& write, const Text& kind) {
+  Text plant, centre;
+  for (const Row& row : code_list_rows(write.table("ci_polo"), 210)) {
+    if (text::trim(row[ci_polo::cislo_po]) != kind) continue;
+    plant = std::max(plant, text::trim(row[ci_polo::hod2]));
+    centre = std::max(centre, text::trim(row[ci_polo::hod3]));
+  }
+  return {plant, centre};
+}
+
+void fill_memos(InvoiceInputs& in) {
+  auto take = [](std::optional<Text>& memo, const std::optional<Text>& text) {
+    if (or_empty(memo).empty() && !or_empty(text).empty()) memo = text;
+  };
+  take(in._memo_1, in._fak_text1);
+  take(in._memo_2, in._fak_text2);
+  take(in._memo_3, in._fak_text3);
+}
+
+void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text& plant, const Text& centre) {
+  InvoiceInputs& in = write.in();
+  CustomerCards* cards = write.context.goTC.customers;
+  headers.set(header, fi_hlav::zavod, plant);
+  headers.set(header, fi_hlav::stredisko, centre);
+  if (cards != nullptr) {
+    CustomerCard customer = cards->Zakaznik_Karta(in._id_organ.value_or(0), 2, std::nullopt, write.context.data);
+    write_customer(headers, header, customer, in._k_id.value_or(0));
+    CustomerCard* last = &customer;
+    CustomerCard recipient;
+    if (in._id_organk.value_or(0) > 0) {
+      recipient = cards->Zakaznik_Karta(*in._id_organk, 2, std::nullopt, write.context.data);
+      write_final_recipient(headers, header, recipient, in._kk_id.value_or(0));
+      last = &recipient;
+    }
+    write_other_addresses(headers, header, *last);
+  }
+  headers.set(header, fi_hlav::poznamka, or_empty(in._poznamka));
+  headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));
+  headers.set(header, fi_hlav::memo_1, or_empty(in._memo_1));
+  headers.set(header, fi_hlav::memo_2, or_empty(in._memo_2));
+  headers.set(header, fi_hlav::memo_3, or_empty(in._memo_3));
+  headers.set(header, fi_hlav::konst_sym, or_empty(in._konst_sym));
+  headers.set(header, fi_hlav::cis_u_plat, or_empty(in._cis_u_plat));
+  headers.set(header, fi_hlav::smer_k_ban, or_empty(in._smer_k_ban));
+  headers.set(header, fi_hlav::banka, or_empty(in._banka));
+  headers.set(header, fi_hlav::zp_platby, or_empty(in._zp_platby));
+}
+
+void write_card_payment(InvoiceWrite& write, const Row& header) {
+  if (!text::starts_with(text::trim(or_empty(write.in()._zp_platby)), "K") || !write.extra._karta_cis) return;
+  Table& cards = write.table("fi_karty");
+  Row card = cards.append();
+  cards.set(card, fi_karty::id_fak, header[fi_hlav::id_fak]);
+  cards.set(card, fi_karty::cis_rad_plat, Int{0});
+  cards.set(card, fi_karty::subsystem, "VYF");
+  cards.set(card, fi_karty::doklad, header[fi_hlav::cis_fak]);
+  cards.set(card, fi_karty::karta_cis, text::trim(*write.extra._karta_cis));
+  if (write.extra._karta_druh) cards.set(card, fi_karty::karta_druh, text::trim(*write.extra._karta_druh));
+  if (write.extra._karta_platnost) cards.set(card, fi_karty::karta_platnost, *write.extra._karta_platnost);
+}
+
+// A customer-specific receivable account from list 850, by registration number, tax number or id.
+Text customer_account(InvoiceWrite& write, const Row& header, const Row& settings, Text account) {
+  if ((settings[uc_nast::uc_ipar1] & 256) == 0) return account;
+  const Text ico = text::trim(header[fi_hlav::ico_organ]);
+  const Text dic = text::trim(header[fi_hlav::dic_organ]);
+  const Int customer = header[fi_hlav::id_organ];
+  if (ico.empty() && dic.empty() && customer <= 0) return account;
+  for (const Row& row : code_list_rows(write.table("ci_polo"), 850)) {
+    bool match = false;
+    if (!ico.empty() && !text::starts_with(ico, "00000001"))
+      match = text::trim(row[ci_polo::hod1]) == ico;
+    else if (!dic.empty())
+      match = text::trim(row[ci_polo::hod2]) == dic;
+    else
+      match = Decimal::parse(text::trim(row[ci_polo::hod3])).value_or(Decimal{}) == Decimal(customer);
+    if (!match) continue;
+    const Text code = text::trim(row[ci_polo::cislo_po]);
+    if (text::length(code) > 4 && Decimal::parse(code).value_or(Decimal{}) > Decimal(10000)) return code;
+    return account;
+  }
+  return account;
+}
+
+void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
+  InvoiceInputs& in = write.in();
+  InvoiceWriterInputs& x = write.extra;
+  headers.set(header, fi_hlav::zp_doprav, or_empty(in._zp_doprav));
+  headers.set(header, fi_hlav::dan_udaj, or_empty(in._dan_udaj));
+  headers.set(header, fi_hlav::cast_dane, or_zero(in._dph_zak_d) + or_zero(in._dph_sni_d) + or_zero(in._dph_zvl_d));
+  headers.set(header, fi_hlav::cast_cel,
+              or_zero(in._dph_zak_z) + or_zero(in._dph_sni_z) + or_zero(in._dph_bez_z) + or_zero(in._dph_zvl_z));
+  headers.set(header, fi_hlav::zaok, in._zaok.value_or(0));
+  headers.set(header, fi_hlav::dph_vyp, in._druh_vyp_dph.value_or(0));
+  headers.set(header, fi_hlav::dat_pr_od, in._dat_pr_od.value_or(Date{}));
+  headers.set(header, fi_hlav::dat_splat, in._dat_splat.value_or(Date{}));
+  headers.set(header, fi_hlav::dat_zd_pl, in._dat_zd_pl.value_or(Date{}));
+  headers.set(header, fi_hlav::poc_priloh, in._poc_priloh.value_or(0));
+  headers.set(header, fi_hlav::dod_list, in._dod_list.value_or(0));
+  headers.set(header, fi_hlav::vin_kod, or_empty(in._vin_kod));
+  headers.set(header, fi_hlav::spz_kod, or_empty(in._spz_kod));
+  headers.set(header, fi_hlav::zakazka, or_empty(in._zakazka));
+  headers.set(header, fi_hlav::dph_zak_z, or_zero(in._dph_zak_z));
+  headers.set(header, fi_hlav::dph_sni_z, or_zero(in._dph_sni_z));
+  headers.set(header, fi_hlav::dph_bez_z, or_zero(in._dph_bez_z));
+  headers.set(header, fi_hlav::dph_zak_d, or_zero(in._dph_zak_d));
+  headers.set(header, fi_hlav::dph_sni_d, or_zero(in._dph_sni_d));
+  headers.set(header, fi_hlav::dph_zvl_z, or_zero(in._dph_zvl_z));
+  headers.set(header, fi_hlav::dph_zvl_d, or_zero(in._dph_zvl_d));
+  headers.set(header, fi_hlav::sparovano, "N");
+  headers.set(header, fi_hlav::uhrazeno, Decimal{});
+  headers.set(header, fi_hlav::leasing, in._leasing.value_or(0));
+  headers.set(header, fi_hlav::typ_fak, in.typ_fak_I);
+  headers.set(header, fi_hlav::mena, write.foreign ? text::trim(or_empty(x._mena)) : Text{});
+  headers.set(header, fi_hlav::kurz, write.foreign ? or_zero(x._kurz) : Decimal{});
+  headers.set(header, fi_hlav::jednotka, write.foreign ? x._jednotka.value_or(0) : 0);
+  headers.set(header, fi_hlav::cast_kc_z, write.foreign ? or_zero(x._cast_kc_z) : Decimal{});
+  if (write.foreign) headers.set(header, fi_hlav::druh_za_fa, x._druh_za_fa.value_or(2));
+  if (!text::trim(or_empty(in._stredisko)).empty()) headers.set(header, fi_hlav::stredisko, text::trim(*in._stredisko));
+  headers.set(header, fi_hlav::externi, !in._interni);
+  headers.set(header, fi_hlav::uzi_id, x._uzi_id.value_or(0));
+  headers.set(header, fi_hlav::uzi_dat, write.context.clock.local_now());
+}
+
+// The open item of the invoice: its receivable, less the deposits it applies.
+void write_open_item(InvoiceWrite& write, const Row& header) {
+  Table& items = write.table("fi_parov");
+  std::optional<Row> found;
+  for (const Row& row : items.find(fi_parov::XID_1, write.header_id))
+    if (text::trim(row[fi_parov::subsystem_1]) == "VYF") {
+      found = row;
+      break;
+    }
+  Row item = found ? *found : items.append();
+  items.set(item, fi_parov::ucet, text::trim(header[fi_hlav::ucet]));
+  items.set(item, fi_parov::strana, "M");
+  items.set(item, fi_parov::datum_1, header[fi_hlav::dat_pr_od]);
+  items.set(item, fi_parov::subsystem_1, "VYF");
+  items.set(item, fi_parov::doklad_1, text::trim(header[fi_hlav::cis_fak]));
+  items.set(item, fi_parov::id_doklad_1, write.header_id);
+  items.set(item, fi_parov::castka,
+            header[fi_hlav::cast_cel] + header[fi_hlav::cast_dane] - write.sums.Cast_uplat_zalohy);
+  // The open item carries the header's symbol, which is what a payment quotes.
+  items.set(item, fi_parov::varib_sym, text::trim(header[fi_hlav::varib_sym]));
+  if (write.foreign) {
+    const Decimal applied = write.sums.Cast_uplat_zal_cm;
+    const Decimal total = header[fi_hlav::cast_kc_z];
+    items.set(item, fi_parov::castkacm, applied.is_zero() || write.application() == 106 ? total : total - applied);
+  }
+}
+
+}  // namespace
+
+bool write_header(InvoiceWrite& write) {
+  Table& headers = write.table("fi_hlav");
+  InvoiceInputs& in = write.in();
+  const Text kept = text::trim(write.args.cis_opr_fa.value_or(Text{}));
+  if (write.ponechcislo && number_taken(write, kept))
+    return refuse(write, writer_code::duplicate_number, "Číslo faktury " + kept + " již existuje! ");
+
+  Row header = headers.append();
+  write.header_id = header[fi_hlav::id_fak];
+  write.number = write.ponechcislo ? kept : temporary_number(write.header_id);
+  headers.set(header, fi_hlav::subsystem, "VYF");
+  headers.set(header, fi_hlav::cis_fak, write.number);
+  headers.set(header, fi_hlav::id_rady, in._cislo_fak.value_or(0));
+
+  const Row settings = settings_row(write.table("uc_nast"));
+  const Kind kind = receivable_kind(write);
+  write.deposit_base_account = kind.deposit_account;
+  fill_memos(in);
+  headers.set(header, fi_hlav::dat_ucto, in._dat_ucto.value_or(Date{}));
+  headers.set(header, fi_hlav::dat_dane, in._dat_ucto.value_or(Date{}));
+  headers.set(header, fi_hlav::druh_fak, kind.code);
+  headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
+  headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
+  headers.set(header, fi_hlav::evc_fak, or_empty(in._evc_fak));
+  const Text account =
+      contract_account(write, receivable_account(write, kind.code, settings), ci_polo::hod4, ci_polo::hod1);
+  headers.set(header, fi_hlav::objednavka, !or_empty(in._org).empty() ? *in._org : or_empty(in._objednavka));
+  const auto [plant, centre] = kind_plant_and_centre(write, kind.code);
+  write_parties(write, headers, header, plant, centre);
+
+  const bool keep_symbol = settings[uc_nast::vy_var_sym] == 2 && !text::trim(or_empty(in._varib_sym)).empty();
+  headers.set(header, fi_hlav::varib_sym, keep_symbol ? text::trim(*in._varib_sym) : write.number);
+  headers.set(header, fi_hlav::ucet, customer_account(write, header, settings, account));
+  write_card_payment(write, header);
+  write_amounts(write, headers, header);
+
+  DocumentResult& result = write.result();
+  result.noveID = write.header_id;
+  result.noveCislo = text::trim(header[fi_hlav::cis_fak]);
+  result.popischyby.clear();
+  result.radekchyby = 0;
+  result.kodchyby = result_code::ok;
+  write_open_item(write, header);
+  return true;
+}
+
+}  // namespace dilna

@@ -1,0 +1,364 @@
+// The item rows of an invoice: one stored row per item line, priced rows with their unit price
+// and VAT by the VAT mode, their VAT code and account, their revenue account and centre from
+// the account rules, deposit lines, and the cost row that follows a stock or subcontract item.
+#include "accounting/foundation/code_list_search.h"
+#include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/writers/invoice_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
+Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
+
+// What one row's stages share.
+struct RowWrite {
+  InvoiceWrite& write;
+  InvoiceLine& line;
+  Int number;  // nRadek, from 1
+  Row row;
+  Table& rows;
+
+  template <class T>
+  void set(const Field<T>& field, const std::type_identity_t<T>& value) {
+    rows.set(row, field, value);
+  }
+  Decimal vat(const Decimal& amount, int method) const {
+    const InvoiceInputs& in = write.in();
+    return write.invoice.common.oDPH
+        .dph(amount, or_zero(line.vat_rate), method, in._zp_zaok_dph.value_or(4), in._zaok_dph.value_or(2))
+        .money();
+  }
+};
+
+Text item_code(const InvoiceLine& line) {
+  const Text code = text::trim(or_empty(line.posting_rule));
+  return code.empty() ? text::trim(or_empty(line.kod_poloz)) : code;
+}
+
+// The list-202 row whose VAT codes a priced or deposit row takes.
+std::optional<Row> vat_code_row(InvoiceWrite& write) {
+  const InvoiceInputs& in = write.in();
+  const Int app = write.application();
+  const ApplicationKey key{.application = app,
+                           .operation = in._id_operace.value_or(0),
+                           .job_order = text::trim(or_empty(in._zakazka)),
+                           .customer_group = text::trim(or_empty(in._skup_zak)),
+                           .cost_centre = text::trim(or_empty(in._stredisko))};
+  std::vector<ApplicationRowStep> steps;
+  if (app == 106 || (app >= 200 && app <= 299)) {
+    steps = {{.series = SeriesTest::two}, {.series = SeriesTest::one}};
+  } else if (app == 108) {
+    if (in._fleet) steps.push_back({.hod9_prefix = fleet_row_kind(true, in._fleet_numer.value_or(0))});
+    steps.push_back({});
+  } else if (app == 110 || app == 118) {
+    steps = {{.series = SeriesTest::cost_centre}};
+  }
+  steps.push_back({.series = SeriesTest::empty});
+  steps.push_back({.operation = false});
+  return search_application_rows(write.table("ci_polo"), key, steps);
+}
+
+// The VAT code of a rate. Priced rows count every rate from 18 as basic; deposit rows only
+// 19 to 22.
+Text vat_code_of(InvoiceWrite& write, const Row& codes, const InvoiceLine& line, bool deposit) {
+  const auto& host = write.context.goTC.ats_dph;
+  const Decimal rate = or_zero(line.vat_rate);
+  const bool basic = rate == host[1] || (deposit ? rate >= Decimal(19) && rate <= Decimal(22) : rate >= Decimal(18));
+  if (basic) return text::trim(codes[ci_polo::hod4]);
+  const bool second_counts = host[5] > Decimal(0) && host[5] != host[2] && host[5] != host[1];
+  if (second_counts && rate == host[5]) return text::trim(codes[ci_polo::hod11]);
+  if (rate == host[2] || (rate > Decimal(0) && rate < Decimal(18))) return text::trim(codes[ci_polo::hod5]);
+  if (rate == host[3] && !line.non_tax.value_or(false)) {
+    const Text export_code = text::trim(codes[ci_polo::hod10]);
+    if (write.extra._mimoeu && !export_code.empty()) return export_code;
+    return text::trim(codes[ci_polo::hod8]);
+  }
+  return {};
+}
+
+// The VAT code and its account; both empty when the code has no account.
+std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const InvoiceLine& line, bool deposit) {
+  std::optional<Row> codes = vat_code_row(write);
+  if (!codes) return {};
+  const Text code = vat_code_of(write, *codes, line, deposit);
+  if (code.empty()) return {};
+  Text account;
+  for (const Row& row : code_list_rows(write.table("ci_polo"), 13))
+    if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
+  if (account.empty()) return {};
+  return {code, account};
+}
+
+RuleDocument rule_document(InvoiceWrite& write) {
+  const InvoiceInputs& in = write.in();
+  return {._id_aplikace = write.application(),
+          ._zakazka = text::trim(or_empty(in._zakazka)),
+          ._skupina = text::trim(or_empty(in._skupina)),
+          .typ_fak = in.typ_fak_I,
+          ._zp_platby = text::trim(or_empty(in._zp_platby)),
+          .keys = {in._ucto_typ, in._ucto_plat},
+          .header_type = in.typ_fak_I,
+          ._interni = in._interni,
+          ._modrada = text::trim(or_empty(in._modrada)),
+          ._fleet = in._fleet,
+          ._fleet_numer = in._fleet_numer.value_or(0)};
+}
+
+RuleRow rule_row(const InvoiceLine& line) {
+  return {.kind = line.kind_code.value_or(0),
+          .person = line.mechanic.value_or(0),
+          .own_account = text::trim(or_empty(line.account)),
+          .own_centre = text::trim(or_empty(line.cost_centre)),
+          .warehouse = line.warehouse.value_or(0),
+          .kategorie_prace = line.object ? line.object->kategorie_prace : std::nullopt};
+}
+
+bool in_range(Int k, Int from, Int to) { return k >= from && k <= to; }
+
+// Revenue account and centre of a priced row.
+void assign_accounts(RowWrite& r) {
+  InvoiceWrite& write = r.write;
+  InvoiceInputs& in = write.in();
+  if (in._interni) {
+    r.set(fi_radky::ucet_pol, text::trim(or_empty(r.line.account)));
+    r.set(fi_radky::stredisko, text::trim(or_empty(r.line.cost_centre)));
+    return;
+  }
+  const Text order = text::trim(or_empty(r.line.job_order));
+  if (write.application() == 106 && text::length(order) == 8) in._zakazka = order;
+  const Int k = r.line.kind_code.value_or(0);
+  const bool workshop = in_range(k, 1, 8) || in_range(k, 50, 98) || in_range(k, 10000, 29999);
+  RowAccounts accounts;
+  if (write.application() == 106 && workshop)
+    accounts = invoice_workshop_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
+  else if (write.application() == 108 && in_range(k, 11, 109))
+    accounts = vehicle_sale_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
+  else
+    return;  // kinds of no rule keep empty accounts; the posting refuses what it must
+  apply_to_invoice_row(r.rows, r.row, accounts);
+}
+
+// The unit price without VAT and the amounts of a priced row, by the VAT mode.
+void price_item(RowWrite& r) {
+  const InvoiceLine& line = r.line;
+  const Decimal price = or_zero(line.unit_price);
+  const Decimal quantity = or_zero(line.quantity);
+  const Int mode = r.write.in()._druh_vyp_dph.value_or(0);
+  const bool line_total = line.price_flag.value_or(0) == price_flag::unit_price_is_total && quantity != Decimal(0) &&
+                          quantity != Decimal(1);
+  Decimal unit = price, base, vat;
+  switch (mode) {
+    case -1:
+    case 5:
+    case 6: {
+      const int method = mode == -1 ? vat_method::coefficient : mode;
+      if (line_total) {  // the line total is counted once: it is the gross amount of the line
+        base = price - r.vat(price, method);
+        unit = base / quantity;
+        vat = price - base;
+      } else {
+        unit = price - r.vat(price, method);
+        base = quantity * unit;
+        vat = quantity * price - base;
+      }
+      break;
+    }
+    case 1:
+      if (line_total) {
+        // A gross line total: its base is the total less the VAT it contains.
+        base = price - r.vat(price, vat_method::through_base);
+        unit = base / quantity;
+      } else {
+        unit = quantity.abs() > Decimal(1)
+                   ? price - (r.vat(price * quantity, vat_method::through_base) / quantity).money()
+                   : price - r.vat(price, vat_method::through_base);
+        base = quantity * unit;
+      }
+      vat = base / Decimal(100) * or_zero(line.vat_rate);
+      break;
+    default:  // 0 and free VAT: prices without VAT
+      if (line_total) {
+        base = price;
+        unit = price / quantity;
+      } else {
+        base = quantity * unit;
+      }
+      vat = mode == -2 ? or_zero(line.vat_amount) : base / Decimal(100) * or_zero(line.vat_rate);
+  }
+  r.set(fi_radky::cena_jed, unit);
+  r.set(fi_radky::cast_b_d, base);
+  r.set(fi_radky::cast_dph, vat);
+  r.set(fi_radky::cast_kc, base + vat);
+}
+
+void write_item(RowWrite& r) {
+  InvoiceWrite& write = r.write;
+  InvoiceInputs& in = write.in();
+  r.set(fi_radky::tj, text::trim(or_empty(r.line.unit)));
+  r.set(fi_radky::mnozstvi, or_zero(r.line.quantity));
+  r.set(fi_radky::dph_proc, or_zero(r.line.vat_rate));
+  const auto [code, vat_account] = vat_code_and_account(write, r.line, false);
+  r.set(fi_radky::dph_kod, code);
+  r.set(fi_radky::ucet_dph, vat_account);
+  if (!r.line.warehouse) r.line.warehouse = 0;
+  r.set(fi_radky::zavod, text::trim(or_empty(r.line.plant)));
+  r.set(fi_radky::kalkul_vz, text::trim(or_empty(r.line.costing_order)));
+  r.set(fi_radky::sklad, *r.line.warehouse);
+  assign_accounts(r);
+  const Text contract = text::trim(or_empty(in._typ_kont));
+  if (!contract.empty())
+    if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
+      if (!text::trim((*type)[ci_polo::hod5]).empty())
+        r.set(fi_radky::ucet_pol, text::trim((*type)[ci_polo::hod5]));
+      else if (!text::trim((*type)[ci_polo::hod2]).empty())
+        r.set(fi_radky::ucet_pol,
+              text::left(text::trim(r.row[fi_radky::ucet_pol]), 3) + text::trim((*type)[ci_polo::hod2]));
+    }
+  r.set(fi_radky::zakazka, text::trim(or_empty(r.line.job_order)));
+  r.set(fi_radky::druh_rad, r.line.kind_code.value_or(0));
+  r.set(fi_radky::id_apl, write.application());
+  price_item(r);
+  const bool tax_document = text::starts_with(text::trim(or_empty(in._dan_udaj)), "D") || in.typ_fak_I == "R";
+  if (!tax_document) {
+    r.set(fi_radky::ucet_dph, Text{});
+    r.set(fi_radky::dph_kod, Text{});
+  }
+  if (write.foreign) {
+    r.set(fi_radky::cast_cm, or_zero(r.line.currency_amount));
+    r.set(fi_radky::kurz, or_zero(r.line.exchange_rate));
+  }
+  const Text centre = text::trim(or_empty(in._stredisko));
+  const Row settings = settings_row(write.table("uc_nast"));
+  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() && write.application() == 106)
+    r.set(fi_radky::stredisko, centre);
+}
+
+// The cost row of a stock or subcontract item: its purchase cost moves from the stock or
+// work-in-progress account to the cost account.
+void write_cost_row(RowWrite& r) {
+  InvoiceWrite& write = r.write;
+  InvoiceInputs& in = write.in();
+  InvoiceLine& line = r.line;
+  const Row settings = settings_row(write.table("uc_nast"));
+  const Int k = line.kind_code.value_or(0);
+  const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) || (in_range(k, 80, 299) && k != 100 && k != 101) ||
+                         in_range(k, 10000, 29999);
+  const bool material = k == 2 || k == 11 || in_range(k, 80, 99) || in_range(k, 20000, 29999);
+  const bool priced = !or_zero(line.purchase_price).is_zero() ||
+                      (setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
+  if (line.kind != LineKind::item || !cost_kind || !settings[uc_nast::vy_naklad] || in._interni || !priced) return;
+  if (write.application() == 106 && !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && k != 3 &&
+      k != 4)
+    write.cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
+  CostLine& cost = write.cost;
+  if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) return;
+
+  if (or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
+  if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !text::trim(or_empty(in._stredisko)).empty())
+    cost.nakl_stred = text::trim(*in._stredisko);
+  const Decimal q = or_zero(line.quantity), c = or_zero(line.purchase_price);
+  const Int flag = line.price_flag.value_or(0);
+  const bool total_given =
+      (flag == price_flag::purchase_price_is_total || flag == price_flag::purchase_price_is_total_too) &&
+      q != Decimal(0) && q != Decimal(1);
+  const Decimal total = total_given ? c : (c * q).money();
+  const Decimal unit = total_given ? c / q : c;
+
+  Row cost_row = r.rows.append();
+  auto set = [&](const auto& field, const auto& value) { r.rows.set(cost_row, field, value); };
+  set(fi_radky::id_fak, write.header_id);
+  set(fi_radky::cis_fak, write.number);
+  set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
+  set(fi_radky::subsystem, Text("VYF"));
+  set(fi_radky::druh_fak, r.row[fi_radky::druh_fak]);
+  set(fi_radky::cis_radku, r.number);
+  set(fi_radky::druh_radku, Text(row_kind::cost));
+  set(fi_radky::pol_text, text::trim(or_empty(line.issue_slip)));
+  set(fi_radky::pol_cislo, item_code(line));
+  set(fi_radky::mnozstvi, q);
+  set(fi_radky::cena_jed, unit);
+  set(fi_radky::cast_b_d, total);
+  set(fi_radky::dph_proc, Decimal{});
+  set(fi_radky::cast_dph, Decimal{});
+  set(fi_radky::cast_kc, total);
+  set(fi_radky::zavod, r.row[fi_radky::zavod]);
+  set(fi_radky::zakazka, r.row[fi_radky::zakazka]);
+  set(fi_radky::stredisko, cost.nakl_stred);
+  Text account = cost.nakl_ucet;
+  const Text contract = text::trim(or_empty(in._typ_kont));
+  if (!contract.empty())
+    if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
+      if (!text::trim((*type)[ci_polo::hod6]).empty())
+        account = text::trim((*type)[ci_polo::hod6]);
+      else if (!text::trim((*type)[ci_polo::hod3]).empty())
+        account = text::left(account, 3) + text::trim((*type)[ci_polo::hod3]);
+    }
+  set(fi_radky::ucet_pol, account);
+  set(fi_radky::ucet_pom,
+      text::trim(cost.sklad_ucet).empty() ? text::trim(or_empty(line.account)) : text::trim(cost.sklad_ucet));
+  set(fi_radky::druh_rad, k);
+  set(fi_radky::id_apl, write.application());
+  set(fi_radky::kalkul_vz, text::trim(or_empty(line.costing_order)));
+  set(fi_radky::sklad, line.warehouse.value_or(0));
+  set(fi_radky::v_id, in._id_vozu.value_or(0));
+  const bool subcontract =
+      k == 3 || k == 4 ||
+      (line.object && line.object->kategorie_prace && in_range(*line.object->kategorie_prace, 95, 96));
+  if (subcontract) {
+    const Text related = text::trim(or_empty(line.exter_dok));
+    set(fi_radky::parov_sym, related.empty() ? text::trim(or_empty(line.issue_slip)) : related);
+  }
+  cost.nakl_stred.clear();
+  cost.nakl_ucet.clear();
+}
+
+// Fields that every stored row gets.
+RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
+  InvoiceInputs& in = write.in();
+  Table& rows = write.table("fi_radky");
+  if (line.object && line.object->pol_id_vozu.value_or(0) > 0 && line.object->pol_id_vozu != in._id_vozu)
+    in._id_vozu = line.object->pol_id_vozu;
+  RowWrite r{write, line, number, rows.append(), rows};
+  r.set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
+  r.set(fi_radky::subsystem, "VYF");
+  r.set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
+  r.set(fi_radky::cis_radku, number);
+  r.set(fi_radky::druh_radku, Text(code_of(*line.kind)));
+  r.set(fi_radky::pol_cislo, item_code(line));
+  r.set(fi_radky::pol_text, text::trim(or_empty(line.name)));
+  r.set(fi_radky::id_fak, write.header_id);
+  r.set(fi_radky::cis_fak, text::padded(write.number, 20));
+  r.set(fi_radky::v_id, in._id_vozu.value_or(0));
+  if (line.id_skl_pol) r.set(fi_radky::id_poloz_skl, *line.id_skl_pol);
+  return r;
+}
+
+}  // namespace
+
+bool write_rows(InvoiceWrite& write) {
+  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), settings_row(write.table("uc_nast")));
+  Int number = 1;
+  for (InvoiceLine& line : write.invoice._polozky) {
+    if (line.ends_lines()) break;
+    if (!line.kind) return refuse(write, 50, "Neznámý druh řádku.", number);
+    if (*line.kind == LineKind::deposit_application || *line.kind == LineKind::advance_payment)
+      return refuse(write, writer_code::not_stored, "Zálohy na faktuře nejsou k dispozici.", number);
+    RowWrite r = common_row(write, line, number);
+    if (*line.kind == LineKind::item) {
+      write_item(r);
+      write_cost_row(r);
+    }
+    ++number;
+  }
+  return true;
+}
+
+}  // namespace dilna

@@ -1,0 +1,131 @@
+#pragma once
+// The invoice writer `zapispohledavku`: one call writes one issued invoice (ledger subsystem
+// "VYF") from the object's inputs and item lines. The call is a pipeline of named stages over
+// one `InvoiceWrite`, which holds what the stages share and lives for the call:
+//
+//   checks of the call and the header -> header record and open item -> item rows with their
+//   VAT codes, accounts and cost rows -> pairing symbols, VAT and total rounding rows, header
+//   totals and open item -> posting, final number, renumbering, commit, exports.
+//
+// Every table change stays in the session's buffers until the one commit at the end; a refusal
+// on the way drops what the write changed (unless the caller owns the transaction) and ends the
+// call through `konec_lokal`.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "accounting/foundation/document_state.h"
+#include "accounting/foundation/vat_sums.h"
+#include "accounting/posting/account_rules.h"
+#include "base/date.h"
+#include "base/decimal.h"
+#include "host/numbering.h"
+#include "tables/row.h"
+
+namespace dilna {
+
+struct Context;
+class Table;
+
+// Inputs that only the writer reads. A missing one gets what the writer gives a wrong kind.
+struct InvoiceWriterInputs {
+  std::optional<Text> _mena;            // currency code of a foreign-currency invoice
+  std::optional<Decimal> _kurz;         // exchange rate
+  std::optional<Int> _jednotka;         // currency units the rate refers to
+  std::optional<Decimal> _cast_kc_z;    // total in the currency
+  std::optional<Int> _druh_za_fa;       // 1 keeps the rounding of a foreign total, 2 does not
+  std::optional<Int> _uzi_id;           // the user who writes the invoice
+  std::optional<Text> _karta_cis;       // card number of a card payment; never logged
+  std::optional<Text> _karta_druh;      // card kind
+  std::optional<Date> _karta_platnost;  // card expiry
+  bool _mimoeu = false;                 // an export outside the EU
+  bool _eet_test = false;               // test the EET certificate before writing
+  bool _eet_gener = false;              // register the sale with EET
+  bool _isdoc_gener = false;            // export the invoice as ISDOC
+  bool _kalk_rus = false;               // clear the credited invoice's costing orders
+};
+
+// The arguments of a write call.
+struct WriteArguments {
+  bool oprava = false;               // correct the stored invoice `cis_opr_fa`
+  std::optional<Text> cis_opr_fa;    // the invoice to correct, or the number a new invoice keeps
+  bool storno = false;               // cancel the stored invoice `cis_opr_fa`
+  bool dobropis = false;             // with storno: a credit note; with oprava: no un-posting
+  std::optional<Int> kontrolaVazeb;  // 1 switches strict checks on
+};
+
+// Result codes of the writer's own refusals.
+namespace writer_code {
+inline constexpr Int no_number = 1;          // a correction or cancellation without a number
+inline constexpr Int not_found = 2;          // the invoice to correct, or a written record, is missing
+inline constexpr Int registered = 4;         // a correction of an invoice registered with EET
+inline constexpr Int numbering_failed = 6;   // the numbering gave no usable number
+inline constexpr Int currency_missing = 30;  // a foreign-currency invoice without its currency
+inline constexpr Int currency_unknown = 31;
+inline constexpr Int rate_missing = 32;
+inline constexpr Int units_missing = 33;
+inline constexpr Int units_differ = 34;
+inline constexpr Int currency_total_missing = 35;
+inline constexpr Int totals_differ = 40;  // 41, 42, 43 by the rounding kind
+inline constexpr Int tables_not_open = 91;
+inline constexpr Int duplicate_number = 94;
+inline constexpr Int not_stored = 99;
+inline constexpr Int due_date_missing = 27;
+inline constexpr Int due_date_early = 28;
+inline constexpr Int user_missing = 18;
+inline constexpr Int eet_test_failed = 300;
+inline constexpr Int cancellation_not_built = 99;
+}  // namespace writer_code
+
+// What the stages of one write share.
+struct InvoiceWrite {
+  Context& context;
+  InvoiceState& invoice;
+  InvoiceWriterInputs& extra;
+  WriteArguments args;
+
+  // Working values of the call.
+  Date lcdate;               // the host's working date, else today
+  Date ldatcis;              // the numbering date
+  bool ponechcislo = false;  // the invoice keeps the number `cis_opr_fa`
+  std::unique_ptr<DocumentNumbering> numbering;
+  bool foreign = false;  // ZahrFak "A": currency, rate and units all given
+  int vat_mode = 1;      // lnDPH_TCal: the calculator's method of the VAT mode
+  VatWorkingValues sums;
+  CostLine cost;                // nakl_ucet, nakl_stred, sklad_ucet
+  Text deposit_base_account;    // _Ucet_zaloh_zakl
+  AccountRuleBooks rule_books;  // the account rules' settings and code lists, read once
+
+  // The header being written.
+  Int header_id = 0;
+  Text number;  // its number as it stands: the temporary one until the final number replaces it
+  Text final_number;
+  bool took_number = false;  // a number was taken from the series in this call
+  bool ok = true;            // llOK: the write still succeeds
+
+  InvoiceInputs& in() { return invoice.in; }
+  DocumentResult& result() { return invoice.common.result; }
+  Table& table(std::string_view alias);
+  Row header();  // the header record as the buffer has it
+  std::string text(std::string_view key) const;
+  Int application() const { return invoice.in._id_aplikace.value_or(0); }
+};
+
+// The stages, in the order the pipeline runs them. Each returns false when the write was
+// refused; the refusal has then ended the call.
+bool open_and_default(InvoiceWrite& write);
+bool check_call(InvoiceWrite& write);
+bool check_header(InvoiceWrite& write);
+void settle_rates(InvoiceWrite& write);
+bool write_header(InvoiceWrite& write);
+bool write_rows(InvoiceWrite& write);
+void close_rows(InvoiceWrite& write);
+bool post_number_and_commit(InvoiceWrite& write);
+
+// A refusal of the write: the result properties, the write's changes dropped, the call ended.
+bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
+
+// `zapispohledavku` of the invoice.
+bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, WriteArguments args);
+
+}  // namespace dilna

@@ -1,0 +1,23 @@
+// `zapispohledavku` of the invoice: the stages of one write, in order.
+#include "accounting/writers/invoice_write.h"
+
+#include "accounting/foundation/environment.h"
+#include "host/context.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+
+bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, WriteArguments args) {
+  NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
+  InvoiceWrite write{.context = context, .invoice = invoice, .extra = extra, .args = std::move(args)};
+  if (!open_and_default(write)) return false;
+  if (!check_call(write)) return false;
+  if (!check_header(write)) return false;
+  settle_rates(write);
+  if (!write_header(write)) return false;
+  if (!write_rows(write)) return false;
+  close_rows(write);
+  return post_number_and_commit(write);
+}
+
+}  // namespace dilna

@@ -1,0 +1,240 @@
+// The end of a write: posting, the final number with its retries, the temporary number replaced
+// in every record that carries it, one commit, the confirmed numbers, the exports and the end.
+#include <fmt/format.h>
+
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/table_session.h"
+#include "accounting/posting/transaction_end.h"
+#include "accounting/writers/invoice_write.h"
+#include "accounting/writers/posting_view.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
+#include "tables/connections.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+void post(InvoiceWrite& write) {
+  if (write.header()[fi_hlav::typ_fak] == "R") return;
+  PostingView view(write);
+  LedgerTables ledger = view.ledger();
+  PostingOutcome out = post_invoice(write.context, view.books(), ledger, view.document(),
+                                    {.silent = write.invoice.common.tichy_chod,
+                                     .id_vozu = write.in()._id_vozu.value_or(0),
+                                     .dod_faktura = write.in()._dod_faktura.value_or(Text{})});
+  // A refused posting leaves the invoice unposted; it is still numbered and stored.
+  if (out.refusal) {
+    write.result().kodchyby = out.refusal->code;
+    write.result().popischyby = out.refusal->text;
+  }
+}
+
+bool number_used(InvoiceWrite& write, std::string_view number) {
+  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
+    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
+  return false;
+}
+
+// One request for a number, asked again while the service answers "?????".
+NumberResult request_number(InvoiceWrite& write, Int series) {
+  NumberResult answer;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    answer = {};
+    write.numbering->NoveCislo(series, number_request::take, write.ldatcis, answer);
+    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
+  }
+  return answer;
+}
+
+bool unusable(const NumberResult& answer) { return !answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu)); }
+
+void fail_numbering(InvoiceWrite& write, Int code, const Text& text) {
+  write.ok = false;
+  write.result().refuse(code, text);
+}
+
+// The final number: up to three rounds, each refused when the number belongs to an invoice
+// already, which then stays used up.
+void take_final_number(InvoiceWrite& write) {
+  if (write.ponechcislo) {
+    write.final_number = text::trim(write.args.cis_opr_fa.value_or(Text{}));
+    return;
+  }
+  InvoiceInputs& in = write.in();
+  const Row settings = settings_row(write.table("uc_nast"));
+  const Date tax = in._dat_zd_pl.value_or(Date{}), issue = in._dat_pr_od.value_or(Date{});
+  if (!setting_switch_is(settings, settings_switch::numbering_by_issue_date, "N") && !tax.empty())
+    write.ldatcis = tax;
+  else if (!issue.empty())
+    write.ldatcis = issue;
+  Int code = 0;
+  Text text;
+  for (int round = 0; round < 3; ++round) {
+    const NumberResult answer = request_number(write, in._cislo_fak.value_or(0));
+    if (unusable(answer)) {
+      code = writer_code::numbering_failed;
+      text = fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek);
+      continue;
+    }
+    const Text number = text::trim(answer.cCisloDokladu);
+    if (number_used(write, number)) {
+      write.numbering->ulozcisla();  // the number is used up, not handed out again
+      code = writer_code::duplicate_number;
+      text = "Číslo faktury " + number + " již existuje! ";
+      continue;
+    }
+    write.final_number = number;
+    write.took_number = true;
+    if (code != 0) {  // the write goes on, telling what the rounds before met
+      write.result().kodchyby = code;
+      write.result().popischyby = text;
+    }
+    break;
+  }
+  if (!write.took_number) return fail_numbering(write, code, text);
+  if (in._id_rad_vydej.value_or(0) > 0) {
+    NumberResult slip;
+    write.numbering->NoveCislo(*in._id_rad_vydej, number_request::take, write.ldatcis, slip);
+    if (unusable(slip))
+      return fail_numbering(write, writer_code::numbering_failed, fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
+    in._cislo_vydej = text::trim(slip.cCisloDokladu);
+  }
+}
+
+bool is_temporary(const Text& value, const Text& temporary) { return text::rtrim(value) == text::rtrim(temporary); }
+
+// Replaces the temporary number itself where a pairing symbol or a text carries it.
+Text renumbered(const Text& value, const Text& temporary, const Text& final_number) {
+  return text::replace_all(value, text::trim(temporary), final_number);
+}
+
+// The temporary number replaced by the final one in every record of the write. False when a
+// record that must exist does not.
+bool renumber(InvoiceWrite& write) {
+  const Text& temp = write.number;
+  const Text& final_number = write.final_number;
+  InvoiceInputs& in = write.in();
+  write.invoice.in._cis_fak = final_number;
+  const Row settings = settings_row(write.table("uc_nast"));
+  const bool symbol_given = settings[uc_nast::vy_var_sym] == 2 && !text::trim(in._varib_sym.value_or(Text{})).empty();
+  const Text symbol = symbol_given ? text::trim(*in._varib_sym) : final_number;
+
+  Table& headers = write.table("fi_hlav");
+  bool found = false;
+  for (Row row : headers.find(fi_hlav::XID_FAK, write.header_id).all()) {
+    if (text::trim(row[fi_hlav::subsystem]) != "VYF" || !is_temporary(row[fi_hlav::cis_fak], temp)) continue;
+    found = true;
+    headers.set(row, fi_hlav::cis_fak, final_number);
+    headers.set(row, fi_hlav::varib_sym, symbol);
+    if (text::trim(row[fi_hlav::evc_fak]).empty()) headers.set(row, fi_hlav::evc_fak, final_number);
+  }
+  if (!found) return false;
+
+  Table& rows = write.table("fi_radky");
+  std::vector<Row> document_rows = rows.find(fi_radky::ID_FAK, write.header_id).all();
+  if (document_rows.empty()) return false;
+  const Text slip = text::trim(in._cislo_vydej.value_or(Text{}));
+  for (Row& row : document_rows) {
+    if (text::trim(row[fi_radky::subsystem]) != "VYF" || !is_temporary(row[fi_radky::cis_fak], temp)) continue;
+    rows.set(row, fi_radky::cis_fak, final_number);
+    if (!slip.empty() && text::trim(row[fi_radky::druh_radku]) == row_kind::cost)
+      rows.set(row, fi_radky::pol_text, slip);
+    if (text::starts_with(row[fi_radky::parov_sym], "New"))
+      rows.set(row, fi_radky::parov_sym, renumbered(row[fi_radky::parov_sym], temp, final_number));
+  }
+
+  Table& items = write.table("fi_parov");
+  std::vector<Row> open_items = items.find(fi_parov::XID_1, write.header_id).all();
+  if (open_items.empty()) return false;
+  for (Row& row : open_items) {
+    if (text::trim(row[fi_parov::subsystem_1]) != "VYF" || !is_temporary(row[fi_parov::doklad_1], temp)) continue;
+    items.set(row, fi_parov::doklad_1, final_number);
+    items.set(row, fi_parov::varib_sym, symbol);
+  }
+
+  Table& cards = write.table("fi_karty");
+  for (Row row : cards.find(fi_karty::ID_FAK, Text("VYF"), write.header_id).all())
+    if (text::trim(row[fi_karty::doklad]) == text::trim(temp)) cards.set(row, fi_karty::doklad, final_number);
+
+  if (settings[uc_nast::ob_kon_exp] == 1 && settings[uc_nast::ob_zauctovani] == 1) {
+    Table& journals = write.table("uc_hlav");
+    for (Row row : journals.find(uc_hlav::PRVD_SS, write.header_id, Text("VYF")).all())
+      if (is_temporary(row[uc_hlav::cis_dok], temp)) journals.set(row, uc_hlav::cis_dok, final_number);
+    Table& lines = write.table("uc_radky");
+    for (Row row : lines.find(uc_radky::PRVD_SS, write.header_id, Text("VYF")).all()) {
+      if (!is_temporary(row[uc_radky::cis_dok], temp)) continue;
+      lines.set(row, uc_radky::cis_dok, final_number);
+      lines.set(row, uc_radky::parov_sym, renumbered(row[uc_radky::parov_sym], temp, final_number));
+      lines.set(row, uc_radky::text, renumbered(row[uc_radky::text], temp, final_number));
+    }
+  }
+  write.number = final_number;
+  return true;
+}
+
+// A failure after the invoice was prepared: nothing of it is stored.
+void fail_storing(InvoiceWrite& write) {
+  write.ok = false;
+  write.result().refuse(writer_code::not_stored, "Fakturu se nepodařilo uložit.");
+}
+
+bool commit_tables(InvoiceWrite& write) {
+  static constexpr std::string_view order[] = {"fi_hlav",  "fi_radky", "fi_plat_et", "fi_parov", "uc_hlav",
+                                               "uc_radky", "fi_karty", "fi_zaloh",   "zmeny"};
+  for (std::string_view alias : order) {
+    Table* table = write.context.data->find(alias);
+    if (table == nullptr) continue;
+    try {
+      if (!table->commit(CommitMode::force)) return false;
+    } catch (const Error&) {  // a full disk or a refused write
+      return false;
+    }
+  }
+  return true;
+}
+
+// The exports switched on for the invoice run here, inside the transaction, once they are part
+// of the module; their outcome never changes the outcome of the write.
+void run_exports(InvoiceWrite&) {}
+
+// The sale is registered with EET here once the registration is part of the module; until then
+// a write that asks for it is not stored.
+void register_with_eet(InvoiceWrite& write) {
+  if (!write.extra._eet_gener || !write.ok) return;
+  write.ok = false;
+  write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
+}
+
+}  // namespace
+
+bool post_number_and_commit(InvoiceWrite& write) {
+  post(write);
+  take_final_number(write);
+  if (write.ok && write.took_number && !renumber(write)) fail_storing(write);
+  if (write.ok) write.result().noveCislo = write.final_number;
+  register_with_eet(write);
+
+  Connections& connections = write.context.data->connections();
+  const bool own = connections.level() == 0;
+  if (own) connections.begin();
+  if (write.ok && !commit_tables(write)) fail_storing(write);
+  if (write.ok && write.took_number && !write.numbering->ulozcisla()) fail_storing(write);
+  if (write.ok) run_exports(write);
+
+  if (write.invoice.in._end_my_trans) return write.ok;
+  if (own) {
+    try {
+      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
+    } catch (const Error&) {  // a failed COMMIT rolled everything back
+      end_write_transaction(*write.context.data, false, invoice_write_tables);
+      fail_storing(write);
+    }
+  }
+  return konec_lokal(write.context, write.invoice, write.ok);
+}
+
+}  // namespace dilna

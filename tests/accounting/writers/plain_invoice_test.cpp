@@ -1,0 +1,180 @@
+// A plain workshop invoice written end to end on the sample workshop's tables: header, open item,
+// rows, posting, final number and one commit.
+#include <gtest/gtest.h>
+
+#include "accounting/documents/pohledavka.h"
+#include "accounting_fixture.h"
+#include "devhost/cards.h"
+#include "devhost/numbering.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
+
+namespace dilna::testing {
+namespace {
+
+class PlainInvoiceTest : public AccountingTest {
+ protected:
+  PlainInvoiceTest() {
+    numbering = std::make_unique<devhost::SeriesNumbering>(installation_, layout, host.clock);
+    host.tc.numbering = numbering.get();
+    cards = std::make_unique<devhost::TableCards>(session, layout);
+    host.tc.customers = cards.get();
+    Table& lists = open_as_host("ci_polo", Buffering::none);
+    // The workshop's receivable kind and VAT codes for operation 0, and its labour rule.
+    add(lists, {{"cislo_ci", Int{202}},
+                {"cislo_po", Text("106")},
+                {"hod1", Text("0")},
+                {"hod2", Text("FV")},
+                {"hod4", Text("21")},
+                {"hod5", Text("12")},
+                {"hod8", Text("0")}});
+    add(lists, {{"cislo_ci", Int{205}},
+                {"cislo_po", Text("Z")},
+                {"hod1", Text("1")},
+                {"hod2", Text("100")},
+                {"hod3", Text("602000")}});
+    add(lists, {{"cislo_ci", Int{210}}, {"cislo_po", Text("FV")}, {"hod2", Text("01")}, {"hod3", Text("100")}});
+    session.close("ci_polo");
+    Table& settings = open_as_host("uc_nast", Buffering::none);
+    Row row = settings.all().all().front();
+    settings.set(row, uc_nast::ob_kon_exp, Int{1});
+    session.close("uc_nast");
+  }
+
+  static void add(Table& t, std::initializer_list<std::pair<std::string_view, Value>> fields) {
+    Row row = t.append();
+    for (const auto& [name, value] : fields) t.set_value(row, name, value);
+  }
+
+  // A labour invoice of 2 hours at 500 without VAT, at 21 %.
+  void fill(pohledavka& invoice) {
+    InvoiceInputs& in = invoice.state.in;
+    in._dan_udaj = "D";
+    in._dat_pr_od = in._dat_zd_pl = Date::ymd(2024, 3, 15);
+    in._dat_splat = Date::ymd(2024, 3, 29);
+    in._cislo_fak = devhost::sample_series::invoices;
+    in._id_aplikace = 106;
+    in._id_operace = 0;
+    in._id_organ = devhost::sample_customer::company;
+    in._zp_platby = "P";
+    in._zakazka = "Z000123";
+    in._druh_vyp_dph = 0;
+    in._dph_zak_z = Decimal(1000);
+    in._dph_zak_d = Decimal(210);
+    in._cast_cel = Decimal(1210);
+    invoice.writer._uzi_id = 1;
+    invoice.state._polozky.push_back({.kind = LineKind::item,
+                                      .name = Text("Výměna rozvodů"),
+                                      .unit = Text("hod"),
+                                      .quantity = Decimal(2),
+                                      .unit_price = Decimal(500),
+                                      .vat_rate = Decimal(21),
+                                      .plant = Text("01"),
+                                      .job_order = Text("Z000123"),
+                                      .kind_code = item_kind::labour,
+                                      .mechanic = 101});
+  }
+
+  // Every stored row of a table, read in a session of its own.
+  std::vector<Row> stored(std::string_view name) {
+    Connections others;
+    DataSession reader(others);
+    return reader.open(accounting_table(name), {.alias = "reader"}).all().all();
+  }
+
+  std::unique_ptr<devhost::SeriesNumbering> numbering;
+  std::unique_ptr<devhost::TableCards> cards;
+};
+
+TEST_F(PlainInvoiceTest, IsStoredUnderItsFinalNumberWithNoTemporaryNumberLeft) {
+  pohledavka invoice(context);
+  fill(invoice);
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  const Text* number = invoice.result().number_text();
+  ASSERT_NE(number, nullptr);
+  EXPECT_TRUE(text::starts_with(*number, "FV24")) << *number;
+
+  const std::vector<Row> headers = stored("fi_hlav");
+  ASSERT_EQ(headers.size(), 1u);
+  const Row& h = headers.front();
+  EXPECT_EQ(h[fi_hlav::id_fak], invoice.result().noveID);
+  EXPECT_EQ(text::trim(h[fi_hlav::cis_fak]), *number);
+  EXPECT_EQ(text::trim(h[fi_hlav::varib_sym]), *number);
+  EXPECT_EQ(text::trim(h[fi_hlav::ucet]), "311000");
+  EXPECT_EQ(h[fi_hlav::cast_cel], Decimal(1000));
+  EXPECT_EQ(h[fi_hlav::cast_dane], Decimal(210));
+  EXPECT_EQ(h[fi_hlav::cast_sum], Decimal(1210));
+
+  const std::vector<Row> rows = stored("fi_radky");
+  ASSERT_EQ(rows.size(), 1u);  // the stated VAT and total match the row: no rounding rows
+  EXPECT_EQ(rows[0][fi_radky::cena_jed], Decimal(500));
+  EXPECT_EQ(rows[0][fi_radky::cast_b_d], Decimal(1000));
+  EXPECT_EQ(rows[0][fi_radky::cast_dph], Decimal(210));
+  EXPECT_EQ(text::trim(rows[0][fi_radky::dph_kod]), "21");
+  EXPECT_EQ(text::trim(rows[0][fi_radky::ucet_dph]), "343021");
+  EXPECT_EQ(text::trim(rows[0][fi_radky::ucet_pol]), "602000");
+  EXPECT_EQ(text::trim(rows[0][fi_radky::cis_fak]), *number);
+
+  const std::vector<Row> items = stored("fi_parov");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0][fi_parov::castka], Decimal(1210));
+  EXPECT_EQ(text::trim(items[0][fi_parov::doklad_1]), *number);
+
+  Decimal debit, credit;
+  for (const Row& line : stored("uc_radky")) {
+    EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), *number);
+    EXPECT_EQ(text::at(line[uc_radky::text], "New"), std::nullopt) << line[uc_radky::text];
+    (text::trim(line[uc_radky::strana]) == "M" ? debit : credit) += line[uc_radky::castka];
+  }
+  EXPECT_EQ(debit, credit);
+  for (const Row& journal : stored("uc_hlav")) EXPECT_EQ(text::trim(journal[uc_hlav::cis_dok]), *number);
+}
+
+TEST_F(PlainInvoiceTest, AStatedTotalOffByAHellerGetsATotalRoundingRow) {
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.state.in._zaok = 2;  // differences below 1.00 pass the totals check
+  invoice.state.in._cast_cel = Decimal::from_text("1210.40");
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+  const std::vector<Row> rows = stored("fi_radky");
+  ASSERT_EQ(rows.size(), 2u);
+  const Row& rounding = rows[1];
+  EXPECT_EQ(text::trim(rounding[fi_radky::druh_radku]), "Z");
+  EXPECT_EQ(rounding[fi_radky::cis_radku], 999999);
+  EXPECT_EQ(rounding[fi_radky::cast_kc], Decimal::from_text("0.40"));
+  EXPECT_EQ(text::trim(rounding[fi_radky::ucet_pol]), "648000");
+  EXPECT_EQ(stored("fi_hlav").front()[fi_hlav::cast_sum], Decimal::from_text("1210.40"));
+}
+
+TEST_F(PlainInvoiceTest, ANumberAlreadyUsedIsSkippedAndTheNextTaken) {
+  Table& headers = open_as_host("fi_hlav", Buffering::none);
+  add(headers, {{"subsystem", Text("VYF")}, {"cis_fak", Text("FV2400001")}});
+  session.close("fi_hlav");
+  pohledavka invoice(context);
+  fill(invoice);
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+  EXPECT_EQ(invoice.result().kodchyby, 94);
+  EXPECT_EQ(invoice.result().popischyby, "Číslo faktury FV2400001 již existuje! ");
+  EXPECT_EQ(*invoice.result().number_text(), "FV2400002");
+  EXPECT_EQ(stored("fi_hlav").size(), 2u);
+}
+
+TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {
+  // The series test before the write passes; every request for a number is refused.
+  numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
+  for (int i = 0; i < 15; ++i)
+    numbering->script().push({.kind = devhost::ScriptedNumber::Kind::failure, .message = "Řada je uzavřena"});
+  pohledavka invoice(context);
+  fill(invoice);
+  EXPECT_FALSE(invoice.zapispohledavku());
+  EXPECT_EQ(invoice.result().kodchyby, 6);
+  EXPECT_EQ(invoice.result().noveID, -1);
+  EXPECT_TRUE(stored("fi_hlav").empty());
+  EXPECT_TRUE(stored("fi_radky").empty());
+  EXPECT_TRUE(stored("uc_hlav").empty());
+}
+
+}  // namespace
+}  // namespace dilna::testing
