@@ -177,8 +177,9 @@ TEST_F(LabourOnTheBill, PopupListShowsEachPositionWithItsShare) {
   EXPECT_EQ(popup[8][c_polozky::c_prompt], shop.host.texts.PS("QOR72") + "50%  (ZA000009: 50%)");
   EXPECT_EQ(popup[13][c_polozky::c_prompt], text::repeat("—", 93));
   // A100: 2.000 units of 1.5 norm hours, at 21 %, less 10 %, 2160.00, mechanic 7.
-  EXPECT_EQ(popup[2][c_polozky::c_prompt], "  A100        " + text::repeat(" ", 14) + "    2.000      1.5 h   21.00%  10.00%" +
-                                               "    2160.00" + shop.host.tc.ccurrency_symbol + "     7");
+  EXPECT_EQ(popup[2][c_polozky::c_prompt], "  A100        " + text::repeat(" ", 14) +
+                                               "    2.000      1.5 h   21.00%  10.00%" + "    2160.00" +
+                                               shop.host.tc.ccurrency_symbol + "     7");
   EXPECT_EQ(popup[12][c_polozky::c_prompt],
             shop.host.texts.PS("QOR83") + "   4160.00 " + shop.host.tc.ccurrency_symbol);
 }
@@ -224,6 +225,53 @@ TEST(MergedPositions, EqualPositionsMakeOneLine) {
   EXPECT_EQ(lines[1][b::cdph], dec("12"));
   // The totals stay one per position: 3 x 0.5 h x 900.
   EXPECT_EQ(order.s.order.totals.prac.posleve_sum, dec("1350"));
+}
+
+// A derived order bills the parent's positions shared with its slot, at the slot's prices; a
+// slot character other than "1" to "6" takes none of them.
+TEST(SharedPositions, DerivedOrderBillsTheParentsShareOfItsSlot) {
+  BillWorkshop shop;
+  shop.taxable_order("ZA000003").store();
+  shop.taxable_order("ZP000001").store();
+  shop.position("ZP000001", "S1")
+      .set(a::id, Int{31})
+      .set(a::bvyx, dec("1"))
+      .set(a::bnh, dec("2"))
+      .set(a::bskut1, dec("2"))
+      .set(a::bmj, "h")
+      .set(a::kulcc, dec("0.5"))
+      .set(a::kulc2, dec("0.5"))
+      .set(a::bhodc, dec("700"))
+      .set(a::bhod2, dec("500"))
+      .set(a::bscn2, dec("1000"))
+      .set(a::bkcn2, dec("1000"))
+      .store();
+  struct Case {
+    const char* slot;
+    Decimal labour;
+    std::size_t lines;
+  };
+  for (const Case& c : {Case{"2", dec("500"), 1}, Case{"X", dec("0"), 0}, Case{"2' OR 1", dec("0"), 0}}) {
+    SCOPED_TRACE(c.slot);
+    cuszakazka order(shop.host.context);
+    BillArguments arguments;
+    arguments.tcCzak = "ZA000003";
+    arguments.tcCzakR = "ZP000001";
+    arguments.tcTypVRodici = c.slot;
+    rekapitu_run(order, arguments);
+    EXPECT_EQ(order.s.order.totals.prac.posleve_sum, c.labour);  // 2 h x 0.5 x 500
+    std::vector<Row> lines;
+    for (const Row& row : shop.bill_rows())
+      if (row[b::kod] == 3 && row[b::nadpis] == 0) lines.push_back(row);
+    ASSERT_EQ(lines.size(), c.lines);
+    if (c.lines == 0) continue;
+    EXPECT_EQ(lines[0][b::ccena], dec("500"));  // bkcn2 x kulc2
+    EXPECT_EQ(lines[0][b::bsazba], dec("500"));
+    std::vector<Row> popup;
+    for (const Row& row : shop.session.find("c_polozky")->all()) popup.push_back(row);
+    EXPECT_EQ(popup[2][c_polozky::c_ident], "R");
+    EXPECT_EQ(popup[4][c_polozky::c_prompt], shop.host.texts.PS("QOR72") + "50%  (ZP000001: 50%)");
+  }
 }
 
 }  // namespace

@@ -22,10 +22,14 @@ VatClass bill_vat_class(const JobOrderState& state, Int vat_type) {
 
 Decimal class_rate(const JobOrderState& state, VatClass vat_class) {
   switch (vat_class) {
-    case VatClass::basic: return urci_sazbu_dph(state, 1);
-    case VatClass::reduced: return urci_sazbu_dph(state, 2);
-    case VatClass::second_reduced: return urci_sazbu_dph(state, 5);
-    case VatClass::none: break;
+    case VatClass::basic:
+      return urci_sazbu_dph(state, 1);
+    case VatClass::reduced:
+      return urci_sazbu_dph(state, 2);
+    case VatClass::second_reduced:
+      return urci_sazbu_dph(state, 5);
+    case VatClass::none:
+      break;
   }
   return Decimal();
 }
@@ -95,19 +99,20 @@ Text group_text(const Context& context, Int group) {
 std::optional<int> group_operation(const Context& context, Int group, bool labour) {
   const Record* entry = classifier_entry(context, group);
   if (entry == nullptr) return std::nullopt;
-  const std::optional<Decimal> number =
-      Decimal::parse((*entry)[labour ? tr_oper::kodoperpoz : tr_oper::kodopermat]);
+  const std::optional<Decimal> number = Decimal::parse((*entry)[labour ? tr_oper::kodoperpoz : tr_oper::kodopermat]);
   if (!number || number->is_zero()) return std::nullopt;
   return static_cast<int>(number->to_int());
 }
 
 const LabourSlotFields& labour_slot(int slot) {
   namespace a = aopozice;
-  static const LabourSlotFields slots[] = {
-      {&a::kulcc, &a::bhodc, &a::bscnc, &a::bkcnc, &a::bslevc}, {&a::kulc1, &a::bhod1, &a::bscn1, &a::bkcn1, &a::bslev1},
-      {&a::kulc2, &a::bhod2, &a::bscn2, &a::bkcn2, &a::bslev2}, {&a::kulc3, &a::bhod3, &a::bscn3, &a::bkcn3, &a::bslev3},
-      {&a::kulc4, &a::bhod4, &a::bscn4, &a::bkcn4, &a::bslev4}, {&a::kulc5, &a::bhod5, &a::bscn5, &a::bkcn5, &a::bslev5},
-      {&a::kulc6, &a::bhod6, &a::bscn6, &a::bkcn6, &a::bslev6}};
+  static const LabourSlotFields slots[] = {{&a::kulcc, &a::bhodc, &a::bscnc, &a::bkcnc, &a::bslevc},
+                                           {&a::kulc1, &a::bhod1, &a::bscn1, &a::bkcn1, &a::bslev1},
+                                           {&a::kulc2, &a::bhod2, &a::bscn2, &a::bkcn2, &a::bslev2},
+                                           {&a::kulc3, &a::bhod3, &a::bscn3, &a::bkcn3, &a::bslev3},
+                                           {&a::kulc4, &a::bhod4, &a::bscn4, &a::bkcn4, &a::bslev4},
+                                           {&a::kulc5, &a::bhod5, &a::bscn5, &a::bkcn5, &a::bslev5},
+                                           {&a::kulc6, &a::bhod6, &a::bscn6, &a::bkcn6, &a::bslev6}};
   return slots[slot];
 }
 
@@ -122,9 +127,7 @@ const MovementSlotFields& movement_slot(int slot) {
   return slots[slot];
 }
 
-Decimal labour_share_of_slot(const Row& row, int slot) {
-  return slot == 0 ? Decimal() : row[*labour_slot(slot).share];
-}
+Decimal labour_share_of_slot(const Row& row, int slot) { return slot == 0 ? Decimal() : row[*labour_slot(slot).share]; }
 
 Decimal movement_share_of_slot(const Row& row, int slot) {
   return slot == 0 ? Decimal() : row[*movement_slot(slot).share];
@@ -142,9 +145,10 @@ Text share_entries(const Row& row, bool parent_row, const BillRun& run, bool lab
   return entries;
 }
 
-Text popup_share_text(const Context& context, const Row& row, bool parent_row, const BillRun& run,
-                      const Decimal& share, bool labour) {
-  Text shared = host_text(context, "QOR72") + percent_text(share) + "%  (" + share_entries(row, parent_row, run, labour);
+Text popup_share_text(const Context& context, const Row& row, bool parent_row, const BillRun& run, const Decimal& share,
+                      bool labour) {
+  Text shared =
+      host_text(context, "QOR72") + percent_text(share) + "%  (" + share_entries(row, parent_row, run, labour);
   return text::left(shared, text::length(shared) - 2) + ")";
 }
 

@@ -73,7 +73,7 @@ Decimal movement_share_of_slot(const Row& row, int slot);
 // The entries of a popup share text for the other orders that share a row: "CZAK: 50%  ".
 Text share_entries(const Row& row, bool parent_row, const BillRun& run, bool labour);
 // The popup share text: the host text, the share and the orders that share the row.
-Text popup_share_text(const Context& context, const Row& row, bool parent_row, const BillRun& run,
-                      const Decimal& share, bool labour);
+Text popup_share_text(const Context& context, const Row& row, bool parent_row, const BillRun& run, const Decimal& share,
+                      bool labour);
 
 }  // namespace dilna

@@ -91,8 +91,8 @@ void empty_table(Table& table) {
 
 void osetri_tabulky_rekapitu(DataSession& session) {
   // c_historie keeps its rows: the history view adds to it.
-  for (std::string_view alias : {"c_polozky", "c_textzak", "REKAPITU", "REKAPISK", "REKAPIZA", "REKAPIRE", "REKAPIPO",
-                                 "REKAPIPA", "REKAPISMLC"})
+  for (std::string_view alias :
+       {"c_polozky", "c_textzak", "REKAPITU", "REKAPISK", "REKAPIZA", "REKAPIRE", "REKAPIPO", "REKAPIPA", "REKAPISMLC"})
     if (Table* table = session.find(alias)) empty_table(*table);
   if (session.is_open("REKAPISI")) session.close("REKAPISI");
 }

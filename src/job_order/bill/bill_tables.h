@@ -41,8 +41,8 @@ struct PopupSection {
   const char* order;
 };
 namespace popup_section {
-inline constexpr PopupSection text{"T", "1"}, labour{"P", "2"}, reserved{"R", "3"}, ordered{"O", "4"},
-    issued{"S", "5"}, repair{"Z", "6"};
+inline constexpr PopupSection text{"T", "1"}, labour{"P", "2"}, reserved{"R", "3"}, ordered{"O", "4"}, issued{"S", "5"},
+    repair{"Z", "6"};
 }  // namespace popup_section
 
 // The foreground a line takes from its style.

@@ -41,8 +41,8 @@ PositionAmounts price_position(const Row& position, const PositionValues& v) {
   const Decimal billed_hours = mechanics.is_zero() ? norm : mechanics;
   const Decimal printed_hours = position[a::bskut].is_zero() ? norm : position[a::bskut];
   const Int kind = position[a::bkods];
-  const bool flat = kind == work_kind::own_subcontract || kind == work_kind::outside_subcontract ||
-                    kind == work_kind::flat_price;
+  const bool flat =
+      kind == work_kind::own_subcontract || kind == work_kind::outside_subcontract || kind == work_kind::flat_price;
   auto amount = [&](const Decimal& hours) {
     if (quantity.is_zero()) return Decimal();
     if (flat) return money(hours * v.share * v.final_price / quantity);
@@ -254,7 +254,8 @@ bool LabourSection::build_positions() {
       return x[a::bpol] < y[a::bpol];
     });
   } else if (by_group) {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x[a::skupina] < y[a::skupina]; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& x, const Row& y) { return x[a::skupina] < y[a::skupina]; });
   }
   Table& cursor = session.create_cursor("c_aopozice", c_aopozice::table);
   for (const Row& row : rows) cursor.append(row);
@@ -306,7 +307,8 @@ void LabourSection::popup_rows(const Row& position, const PositionValues& v, con
   };
   line(popup_line_a(context(), s(), position, v));
   const Text group = group_text(context(), position[a::skupina]);
-  line(text::repeat(" ", 10) + text::padded(position[a::btext1], 60) + (group.empty() ? "" : text::padded_left(group, 24)));
+  line(text::repeat(" ", 10) + text::padded(position[a::btext1], 60) +
+       (group.empty() ? "" : text::padded_left(group, 24)));
   if (!text::trim(position[a::btext2]).empty()) line(text::repeat(" ", 10) + position[a::btext2]);
   if (!text::trim(position[a::btext3]).empty()) line(text::repeat(" ", 10) + position[a::btext3]);
   if (run.tiAkce != bill_action::closing && v.share.abs() < 1)
@@ -323,7 +325,8 @@ void LabourSection::totals(const Row& position, const PositionValues& v, const P
   BillTotals& totals = s().order.totals;
   TotalsFamily& prac = totals.prac;
   const Int kind = position[a::bkods];
-  if (kind == work_kind::own_subcontract || kind == work_kind::outside_subcontract) totals.prac_nakup += position[a::bmcn];
+  if (kind == work_kind::own_subcontract || kind == work_kind::outside_subcontract)
+    totals.prac_nakup += position[a::bmcn];
   const Int type = position[a::typdph];
   const VatClass k = bill_vat_class(s(), type);
   prac.zakl_of(k) += amounts.base;

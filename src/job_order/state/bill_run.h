@@ -86,10 +86,10 @@ struct BillRun {
   Table* movements = nullptr;  // c_skarty
 
   // Shared state of the sections.
-  int lnPozice = 1;      // 1 while the heading rows of the current bill section are still to be written
-  int liPocetVyfa = 0;   // rows so far in the three documents' item arrays
-  Decimal printed_labour;   // the printed labour sum
-  Decimal package_labour;   // labour moved into packages
+  int lnPozice = 1;        // 1 while the heading rows of the current bill section are still to be written
+  int liPocetVyfa = 0;     // rows so far in the three documents' item arrays
+  Decimal printed_labour;  // the printed labour sum
+  Decimal package_labour;  // labour moved into packages
   Decimal package_reserved, package_ordered, package_material;
 
   bool merge_runs(int zak_ext) const;
