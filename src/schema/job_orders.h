@@ -387,11 +387,23 @@ inline constexpr Field<Decimal> cenavcdph{"cenavcdph", 14, 4};  // amount includ
 inline constexpr Field<Text> btext1{"btext1", 60};
 inline constexpr Field<Text> btext2{"btext2", 60};
 inline constexpr Field<Text> btext3{"btext3", 60};
+inline constexpr Field<Decimal> bmcn{"bmcn", 14, 4};          // purchase price of a position times the share
+inline constexpr Field<Int> typdph{"typdph", 1};              // VAT type of the line
+inline constexpr Field<Decimal> bskutsum{"bskutsum", 10, 2};  // total reported time of the position
+inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};         // job of the line, 0 none
+inline constexpr Field<Decimal> sbcena{"sbcena", 14, 4};      // the movement's sbcena, copied
+inline constexpr Field<Text> pneu_char{"pneu_char", 100};     // tyre label text
+inline constexpr Field<Int> por{"por", 11};                   // sort and drop mark of the bill by job
+inline constexpr Field<Int> pres_joby{"pres_joby", 11};       // 1 on rows of the bill by job
+inline constexpr Field<Decimal> cenadph_cm{"cenadph_cm", 14, 4};
+inline constexpr Field<Decimal> scena_mnoz{"scena_mnoz", 14, 4};  // purchase price times quantity
 inline constexpr FieldInfo fields[] = {
-    konecs,  nadpis,   naddph,    nadsaz,  nadpoc,  nadcas, kod,    ctext,     bpol,   bpoz,   btext, bsazba,
-    bskut,   sjkpov,   spocet,    stext1,  stext2,  stext3, cdat,   cmech,     cmj,    cvyd,   cdph,  ccena,
-    bsleva,  sklad_id, bcmech1,   bcmech2, bcmech3, bskut1, bskut2, bskut3,    scena,  kulc,   id,    dodavatel,
-    skupina, srabsk,   bskutskut, vyr_id,  c_radku, bkods,  paket,  cenavcdph, btext1, btext2, btext3};
+    konecs,   nadpis, naddph,    nadsaz,    nadpoc,    nadcas,     kod,       ctext,   bpol,      bpoz,
+    btext,    bsazba, bskut,     sjkpov,    spocet,    stext1,     stext2,    stext3,  cdat,      cmech,
+    cmj,      cvyd,   cdph,      ccena,     bsleva,    sklad_id,   bcmech1,   bcmech2, bcmech3,   bskut1,
+    bskut2,   bskut3, scena,     kulc,      id,        dodavatel,  skupina,   srabsk,  bskutskut, vyr_id,
+    c_radku,  bkods,  paket,     cenavcdph, btext1,    btext2,     btext3,    bmcn,    typdph,    bskutsum,
+    ajobs_id, sbcena, pneu_char, por,       pres_joby, cenadph_cm, scena_mnoz};
 inline constexpr TableDef table{"REKAPITU", fields};
 }  // namespace rekapitu
 

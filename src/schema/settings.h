@@ -43,11 +43,24 @@ inline constexpr Field<Int> z_OdpocZal{"z_odpoczal", 1};  // 2: deposits are ded
 inline constexpr Field<Int> z_statzjis{"z_statzjis", 1};  // customer statistics: 1 always, 2 new orders
 inline constexpr Field<Int> z_histzjis{"z_histzjis", 1};  // vehicle history: 1 always, 2 new orders
 inline constexpr Field<Int> z_ukonzak{"z_ukonzak", 1};    // above 0: the completion date closes an order
-inline constexpr FieldInfo fields[] = {z_plnituct, z_validduz, z_rezobnew, z_iddrzfak, z_iddrzvyz, z_iddrzkar,
-                                       z_volvydej, z_odlev,    z_cizimena, z_smsuz,    z_smshsl,   z_proxy,
-                                       z_proxyjm,  z_proxyuz,  z_proxyhsl, z_flags,    z_flags1,   z_flags2,
-                                       z_djm,      z_djmproc,  z_djmzceho, z_djmomez,  z_djmkc,    z_djmzaok,
-                                       z_djmmech,  z_OdpocZal, z_statzjis, z_histzjis, z_ukonzak};
+// How the final bill lists its lines.
+inline constexpr Field<Int> z_djmvypis{"z_djmvypis", 1};  // 2: the surcharge is not listed among the positions
+inline constexpr Field<Int> z_sortskup{"z_sortskup", 1};  // 1: sort by operation group first
+inline constexpr Field<Int> z_tvyrskl{"z_tvyrskl", 1};    // 2: the stock number instead of the part number
+inline constexpr Field<Int> z_tvydskl{"z_tvydskl", 1};    // 1: material by warehouse
+inline constexpr Field<Int> z_ord_tmat{"z_ord_tmat", 1};  // 2: material lines in issue order
+inline constexpr Field<Int> z_tnulkul{"z_tnulkul", 1};    // above 0: print lines whose share is 0
+inline constexpr Field<Int> z_tnulkonc{"z_tnulkonc", 1};  // 0: keep lines whose price is 0
+inline constexpr Field<Int> z_slevsum{"z_slevsum", 1};    // 0: a discounted item goes as one unit
+inline constexpr Field<Int> z_tiskslkc{"z_tiskslkc", 1};  // 1: print the discount subtotal rows
+inline constexpr Field<Int> z_tisklakm{"z_tisklakm", 1};  // 1: split the labour subtotal off "MJ" positions
+inline constexpr Field<Int> z_skupkoop{"z_skupkoop", 1};  // below 3: subcontracts take operations 3 and 4
+inline constexpr FieldInfo fields[] = {
+    z_plnituct, z_validduz, z_rezobnew, z_iddrzfak, z_iddrzvyz, z_iddrzkar, z_volvydej, z_odlev,
+    z_cizimena, z_smsuz,    z_smshsl,   z_proxy,    z_proxyjm,  z_proxyuz,  z_proxyhsl, z_flags,
+    z_flags1,   z_flags2,   z_djm,      z_djmproc,  z_djmzceho, z_djmomez,  z_djmkc,    z_djmzaok,
+    z_djmmech,  z_OdpocZal, z_statzjis, z_histzjis, z_ukonzak,  z_djmvypis, z_sortskup, z_tvyrskl,
+    z_tvydskl,  z_ord_tmat, z_tnulkul,  z_tnulkonc, z_slevsum,  z_tiskslkc, z_tisklakm, z_skupkoop};
 inline constexpr TableDef table{"zakazky", fields};
 }  // namespace zakazky
 

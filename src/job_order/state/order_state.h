@@ -19,6 +19,7 @@
 #include "base/value.h"
 #include "host/cards.h"
 #include "host/vehicle_module.h"
+#include "job_order/state/bill_run.h"
 #include "job_order/state/bill_totals.h"
 
 namespace dilna {
@@ -391,6 +392,7 @@ struct JobOrderState {
   Text cSkupina;
   // The extra order records of brands 702 and 007: none until first needed.
   std::optional<Record> oZak_702, oZak_007;
+  BillState bill;  // what the last bill run left
 };
 
 // The key of a job in the per-job amounts: its id right-aligned in 10 characters.

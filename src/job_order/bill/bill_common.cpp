@@ -1,0 +1,155 @@
+#include "job_order/bill/bill_common.h"
+
+#include "application/app_serw.h"
+#include "job_order/loading/steps.h"
+#include "schema/job_orders.h"
+#include "schema/settings.h"
+#include "schema/stock.h"
+#include "tables/row.h"
+
+namespace dilna {
+
+VatClass bill_vat_class(const JobOrderState& state, Int vat_type) {
+  const bool taxed = state.order.header.zak_danova == 1 && state.prepared.zak_vyvoz == 0;
+  if (!taxed) return VatClass::none;
+  const OrderVatRates& vat = state.order.vat;
+  const Int type = vat_type < 1 || vat_type > 5 ? 1 : vat_type;
+  if (type == 1 || (type == 2 && vat.sazba_dph[1] == vat.sazba_dph[2])) return VatClass::basic;
+  if (type == 2) return VatClass::reduced;
+  if (type == 5) return VatClass::second_reduced;
+  return VatClass::none;
+}
+
+Decimal class_rate(const JobOrderState& state, VatClass vat_class) {
+  switch (vat_class) {
+    case VatClass::basic:
+      return urci_sazbu_dph(state, 1);
+    case VatClass::reduced:
+      return urci_sazbu_dph(state, 2);
+    case VatClass::second_reduced:
+      return urci_sazbu_dph(state, 5);
+    case VatClass::none:
+      break;
+  }
+  return Decimal();
+}
+
+Text number_text(const Decimal& value, std::size_t width, int decimals) {
+  return text::padded_left(value.to_string(decimals), width);
+}
+
+int decimals_of(const Decimal& value) {
+  const std::string plain = value.to_string();
+  const auto point = plain.find('.');
+  return point == std::string::npos ? 0 : static_cast<int>(plain.size() - point - 1);
+}
+
+Text percent_text(const Decimal& share) { return (share * 100).rounded(0).to_string(0); }
+
+Text mechanic_mark(Int mechanic, const char* lead, bool padded) {
+  const Text digits = text::right(std::to_string(mechanic), 5);
+  return Text(mechanic > 99999 ? "~" : lead) + (padded ? text::padded_left(digits, 5) : digits);
+}
+
+Text host_text(const Context& context, std::string_view key) { return context.goLn.PS(key); }
+
+bool platform_set(const Context& context) {
+  const std::optional<Decimal> number = Decimal::parse(context.goTC.cPlatforma);
+  return number && *number > 0;
+}
+
+BillSettings read_bill_settings(const Context& context) {
+  BillSettings s;
+  const Record* g = general_settings(context);
+  if (g == nullptr) return s;
+  const Record& r = *g;
+  s.z_flags = r[zakazky::z_flags];
+  s.z_flags1 = r[zakazky::z_flags1];
+  s.z_djmvypis = r[zakazky::z_djmvypis];
+  s.z_djmmech = r[zakazky::z_djmmech];
+  s.z_sortskup = r[zakazky::z_sortskup];
+  s.z_tvyrskl = r[zakazky::z_tvyrskl];
+  s.z_tvydskl = r[zakazky::z_tvydskl];
+  s.z_ord_tmat = r[zakazky::z_ord_tmat];
+  s.z_tnulkul = r[zakazky::z_tnulkul];
+  s.z_tnulkonc = r[zakazky::z_tnulkonc];
+  s.z_slevsum = r[zakazky::z_slevsum];
+  s.z_tiskslkc = r[zakazky::z_tiskslkc];
+  s.z_tisklakm = r[zakazky::z_tisklakm];
+  s.z_skupkoop = r[zakazky::z_skupkoop];
+  return s;
+}
+
+namespace {
+
+const Record* classifier_entry(const Context& context, Int group) {
+  if (group == 0) return nullptr;
+  const auto* app = dynamic_cast<const app_serw*>(context.goApp);
+  if (app == nullptr || !app->oTridnikOperaci) return nullptr;
+  return app->oTridnikOperaci->oOperace(group);
+}
+
+}  // namespace
+
+Text group_text(const Context& context, Int group) {
+  const Record* entry = classifier_entry(context, group);
+  return entry ? text::trim((*entry)[tr_oper::popis]) : Text();
+}
+
+std::optional<int> group_operation(const Context& context, Int group, bool labour) {
+  const Record* entry = classifier_entry(context, group);
+  if (entry == nullptr) return std::nullopt;
+  const std::optional<Decimal> number = Decimal::parse((*entry)[labour ? tr_oper::kodoperpoz : tr_oper::kodopermat]);
+  if (!number || number->is_zero()) return std::nullopt;
+  return static_cast<int>(number->to_int());
+}
+
+const LabourSlotFields& labour_slot(int slot) {
+  namespace a = aopozice;
+  static const LabourSlotFields slots[] = {{&a::kulcc, &a::bhodc, &a::bscnc, &a::bkcnc, &a::bslevc},
+                                           {&a::kulc1, &a::bhod1, &a::bscn1, &a::bkcn1, &a::bslev1},
+                                           {&a::kulc2, &a::bhod2, &a::bscn2, &a::bkcn2, &a::bslev2},
+                                           {&a::kulc3, &a::bhod3, &a::bscn3, &a::bkcn3, &a::bslev3},
+                                           {&a::kulc4, &a::bhod4, &a::bscn4, &a::bkcn4, &a::bslev4},
+                                           {&a::kulc5, &a::bhod5, &a::bscn5, &a::bkcn5, &a::bslev5},
+                                           {&a::kulc6, &a::bhod6, &a::bscn6, &a::bkcn6, &a::bslev6}};
+  return slots[slot];
+}
+
+const MovementSlotFields& movement_slot(int slot) {
+  namespace k = skarty;
+  // The order's own base price and discount are the unsuffixed fields.
+  static const MovementSlotFields slots[] = {
+      {&k::kulcc, &k::skcenac, &k::socena, &k::sslev},   {&k::kulc1, &k::skcena1, &k::socena1, &k::sslev1},
+      {&k::kulc2, &k::skcena2, &k::socena2, &k::sslev2}, {&k::kulc3, &k::skcena3, &k::socena3, &k::sslev3},
+      {&k::kulc4, &k::skcena4, &k::socena4, &k::sslev4}, {&k::kulc5, &k::skcena5, &k::socena5, &k::sslev5},
+      {&k::kulc6, &k::skcena6, &k::socena6, &k::sslev6}};
+  return slots[slot];
+}
+
+Decimal labour_share_of_slot(const Row& row, int slot) { return slot == 0 ? Decimal() : row[*labour_slot(slot).share]; }
+
+Decimal movement_share_of_slot(const Row& row, int slot) {
+  return slot == 0 ? Decimal() : row[*movement_slot(slot).share];
+}
+
+Text share_entries(const Row& row, bool parent_row, const BillRun& run, bool labour) {
+  auto share_of = [&](int slot) { return labour ? row[*labour_slot(slot).share] : row[*movement_slot(slot).share]; };
+  Text entries;
+  if (parent_row) entries += run.tcCzakR + ": " + percent_text(share_of(0)) + "%  ";
+  for (int slot = 1; slot <= 6; ++slot) {
+    if (parent_row && slot == run.slot) continue;
+    const Decimal share = share_of(slot);
+    if (share > 0) entries += run.tcCzak_slots[static_cast<std::size_t>(slot - 1)] + ": " + percent_text(share) + "%  ";
+  }
+  return entries;
+}
+
+Text popup_share_text(const Context& context, const Row& row, bool parent_row, const BillRun& run, const Decimal& share,
+                      bool labour) {
+  Text shared =
+      host_text(context, "QOR72") + percent_text(share) + "%  (" + share_entries(row, parent_row, run, labour);
+  return text::left(shared, text::length(shared) - 2) + ")";
+}
+
+}  // namespace dilna

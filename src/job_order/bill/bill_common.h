@@ -1,0 +1,79 @@
+#pragma once
+// Helpers the bill's sections share: VAT classes, number texts, host texts, the slots of
+// shared rows and the operations classifier.
+#include <optional>
+
+#include "base/decimal.h"
+#include "base/text.h"
+#include "job_order/state/bill_run.h"
+#include "job_order/state/job_order.h"
+#include "tables/field.h"
+
+namespace dilna {
+
+class Row;
+
+// The class a line of a VAT type is summed in. A taxable domestic order sums type 1, and type
+// 2 while the two rates are equal, in the basic class; types outside 1 to 5 count as type 1.
+// Exempt exports, lines outside VAT and untaxed or export orders have no VAT.
+VatClass bill_vat_class(const JobOrderState& state, Int vat_type);
+// The rate of a class: the rate of VAT type 1, 2 or 5 on the order; 0 for no VAT.
+Decimal class_rate(const JobOrderState& state, VatClass vat_class);
+
+// Money as the bill sums it: a currency value of 4 decimals, then 2 decimals.
+inline Decimal money(const Decimal& x) { return x.rounded(4).rounded(2); }
+
+// A number right-aligned in `width` characters with `decimals` places.
+Text number_text(const Decimal& value, std::size_t width, int decimals);
+// The number of decimals a value has (no trailing zeros).
+int decimals_of(const Decimal& value);
+// A share as a whole percentage without padding: 0.5 -> "50".
+Text percent_text(const Decimal& share);
+// The mechanic mark of a popup line: "~" above 99999, else the lead character, then the last
+// five digits of the number.
+Text mechanic_mark(Int mechanic, const char* lead, bool padded);
+
+// A host language text.
+Text host_text(const Context& context, std::string_view key);
+// The host's platform number is above 0.
+bool platform_set(const Context& context);
+
+// The general settings the bill reads.
+BillSettings read_bill_settings(const Context& context);
+
+// The classifier's description of an operation group, trimmed; empty when there is none.
+Text group_text(const Context& context, Int group);
+// The classifier's operation number of a group for labour (true) or material (false);
+// nothing when the group has none.
+std::optional<int> group_operation(const Context& context, Int group, bool labour);
+
+// ---- Slots of shared rows: the own values (slot 0) or those of a derived order's slot 1 to 6.
+
+struct LabourSlotFields {
+  const Field<Decimal>* share;
+  const Field<Decimal>* rate;
+  const Field<Decimal>* base_price;
+  const Field<Decimal>* final_price;
+  const Field<Decimal>* discount;
+};
+const LabourSlotFields& labour_slot(int slot);
+
+struct MovementSlotFields {
+  const Field<Decimal>* share;
+  const Field<Decimal>* net_price;
+  const Field<Decimal>* base_price;
+  const Field<Decimal>* discount;
+};
+const MovementSlotFields& movement_slot(int slot);
+
+// The share of a row for a slot: 0 for no slot.
+Decimal labour_share_of_slot(const Row& row, int slot);
+Decimal movement_share_of_slot(const Row& row, int slot);
+
+// The entries of a popup share text for the other orders that share a row: "CZAK: 50%  ".
+Text share_entries(const Row& row, bool parent_row, const BillRun& run, bool labour);
+// The popup share text: the host text, the share and the orders that share the row.
+Text popup_share_text(const Context& context, const Row& row, bool parent_row, const BillRun& run, const Decimal& share,
+                      bool labour);
+
+}  // namespace dilna

@@ -1,0 +1,100 @@
+#include "job_order/bill/bill_tables.h"
+
+#include <vector>
+
+#include "schema/job_orders.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+const std::array<RowStyle, 12>& nastavpismo() {
+  // The section heading's font is the host's "Ariel", kept as the host knows it.
+  static const std::array<RowStyle, 12> styles = {
+      RowStyle{},
+      RowStyle{"Ariel", 12, true, rgb(255, 255, 255), rgb(0, 0, 0), false},
+      RowStyle{"Courier New", 10, false, rgb(255, 255, 255), rgb(0, 128, 64), false},
+      RowStyle{"Courier New", 10, true, rgb(255, 255, 255), rgb(0, 0, 0), false},
+      RowStyle{"Ariel", 10, false, rgb(255, 255, 255), rgb(0, 0, 0), false},
+      RowStyle{"Courier New", 10, false, rgb(210, 210, 210), rgb(0, 0, 0), false, rgb(210, 210, 210), rgb(255, 0, 0),
+               rgb(128, 128, 128)},
+      RowStyle{"Courier New", 10, false, rgb(255, 255, 255), rgb(0, 0, 0), false, rgb(255, 255, 255), rgb(255, 0, 0),
+               rgb(128, 128, 128)},
+      RowStyle{"Ariel", 10, true, rgb(255, 255, 255), rgb(255, 0, 0), false},
+      RowStyle{"Ariel", 10, true, rgb(255, 255, 255), rgb(125, 125, 125), false},
+      RowStyle{"Courier New", 10, false, rgb(255, 255, 255), rgb(0, 0, 0), true},
+      RowStyle{},
+      RowStyle{"Courier New", 10, true, rgb(255, 255, 255), rgb(0, 0, 0), false},
+  };
+  return styles;
+}
+
+Text popup_rule() { return text::repeat("—", 93); }
+
+void add_popup_line(BillRun& run, const PopupSection& section, PopupLine line) {
+  if (run.popup == nullptr) return;
+  namespace p = c_polozky;
+  const RowStyle& style = nastavpismo()[static_cast<std::size_t>(line.style)];
+  Int fore = style.fore;
+  if (line.foreground == Foreground::alternative) fore = style.alt_fore;
+  if (line.foreground == Foreground::second_alternative) fore = style.alt_fore2;
+  if (line.fore_colour) fore = *line.fore_colour;
+  Table& t = *run.popup;
+  Row row = t.append();
+  t.set(row, p::c_prompt, line.prompt);
+  t.set(row, p::c_name, style.font);
+  t.set(row, p::c_size, style.size);
+  t.set(row, p::c_bold, style.bold);
+  t.set(row, p::c_bcolor, style.back);
+  t.set(row, p::c_fcolor, fore);
+  t.set(row, p::c_italic, style.italic);
+  t.set(row, p::c_id, line.id);
+  t.set(row, p::c_typ, Text(section.letter));
+  t.set(row, p::c_sklad, line.warehouse);
+  t.set(row, p::c_neprist, false);
+  t.set(row, p::c_radek, Int{line.style});
+  t.set(row, p::c_ident, line.ident);
+  t.set(row, p::c_order, Text(section.order));
+}
+
+Row add_bill_row(Table& table, Int kod, Int nadpis) {
+  Row row = table.append();
+  table.set(row, rekapitu::kod, kod);
+  table.set(row, rekapitu::nadpis, nadpis);
+  return row;
+}
+
+namespace {
+
+constexpr const TableDef* work_tables[] = {&rekapisk::table, &rekapiza::table, &rekapire::table,
+                                           &rekapipo::table, &rekapipa::table, &rekapismlc::table};
+
+}  // namespace
+
+void otevri_c_polozky_rekapitu(DataSession& session) {
+  if (!session.is_open(c_polozky::table.name)) {
+    session.create_cursor(c_polozky::table.name, c_polozky::table);
+    session.create_cursor(c_historie::table.name, c_historie::table);
+  }
+  if (!session.is_open(rekapitu::table.name)) session.create_cursor(rekapitu::table.name, rekapitu::table);
+  // The work tables are private to the data session, so each station and each form has its own.
+  for (const TableDef* work : work_tables)
+    if (!session.is_open(work->name)) session.create_cursor(work->name, *work);
+}
+
+void empty_table(Table& table) {
+  std::vector<Row> rows;
+  for (const Row& row : table.all()) rows.push_back(row);
+  for (Row& row : rows) table.remove(row);
+  table.purge();
+}
+
+void osetri_tabulky_rekapitu(DataSession& session) {
+  // c_historie keeps its rows: the history view adds to it.
+  for (std::string_view alias :
+       {"c_polozky", "c_textzak", "REKAPITU", "REKAPISK", "REKAPIZA", "REKAPIRE", "REKAPIPO", "REKAPIPA", "REKAPISMLC"})
+    if (Table* table = session.find(alias)) empty_table(*table);
+  if (session.is_open("REKAPISI")) session.close("REKAPISI");
+}
+
+}  // namespace dilna

@@ -1,0 +1,78 @@
+#pragma once
+// The tables of the final bill: the popup list of the order form, the bill REKAPITU and its
+// work tables, the row styles of the popup list, and the writers every section uses for them.
+#include <array>
+#include <optional>
+
+#include "base/text.h"
+#include "job_order/state/bill_run.h"
+#include "tables/row.h"
+
+namespace dilna {
+
+class DataSession;
+class Table;
+
+// One row style of the popup list (the host's laRadek): font, size, bold, colours, italic and
+// the alternative colours that item lines may take.
+struct RowStyle {
+  Text font;
+  Int size = 0;
+  bool bold = false;
+  Int back = 0, fore = 0;
+  bool italic = false;
+  Int alt_back = 0, alt_fore = 0, alt_fore2 = 0;
+};
+
+constexpr Int rgb(Int r, Int g, Int b) { return r + 256 * g + 65536 * b; }
+
+// Row styles 1 to 11 (index 0 unused).
+namespace row_style {
+inline constexpr int heading = 1, captions = 2, rule_unused = 3, empty_unused = 4, odd_item = 5, even_item = 6,
+                     error = 7, no_items = 8, subtotal = 9, open_slip = 10, rule = 11;
+}  // namespace row_style
+
+// Fills the style table (nastavpismo).
+const std::array<RowStyle, 12>& nastavpismo();
+
+// A section of the popup list: its letter and sort key.
+struct PopupSection {
+  const char* letter;
+  const char* order;
+};
+namespace popup_section {
+inline constexpr PopupSection text{"T", "1"}, labour{"P", "2"}, reserved{"R", "3"}, ordered{"O", "4"}, issued{"S", "5"},
+    repair{"Z", "6"};
+}  // namespace popup_section
+
+// The foreground a line takes from its style.
+enum class Foreground { normal, alternative, second_alternative };
+
+// One line of the popup list.
+struct PopupLine {
+  Text prompt;
+  int style = row_style::heading;
+  Int id = 0;
+  Int warehouse = -1;
+  Text ident;
+  Foreground foreground = Foreground::normal;
+  std::optional<Int> fore_colour;  // set by the section itself
+};
+
+// Appends a line to the run's popup list, when it is open; styles are copied at insertion.
+void add_popup_line(BillRun& run, const PopupSection& section, PopupLine line);
+// The closing rule of a section: 93 em dashes.
+Text popup_rule();
+
+// Appends a row with its section code and row kind to a bill table and returns it for filling.
+Row add_bill_row(Table& table, Int kod, Int nadpis);
+
+// Creates whatever of the popup cursors, the bill and its work tables is not yet open
+// (otevri_c_polozky_rekapitu).
+void otevri_c_polozky_rekapitu(DataSession& session);
+// Empties the tables of one run (osetri_tabulky_rekapitu); missing tables are skipped.
+void osetri_tabulky_rekapitu(DataSession& session);
+// Removes every row of a table.
+void empty_table(Table& table);
+
+}  // namespace dilna

@@ -1,0 +1,118 @@
+// The recapitulation run: set-up, the sections in their fixed order, and the closing steps.
+#include "job_order/bill/rekapitu.h"
+
+#include "job_order/bill/bill_common.h"
+#include "job_order/bill/bill_tables.h"
+#include "job_order/bill/labour.h"
+#include "job_order/loading/steps.h"
+#include "schema/job_orders.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+namespace {
+
+Table* aozak_table(const JobOrder& order) { return open_alias(order.context, "aozak"); }
+
+// Steps 1 to 5: the action, the emptied tables, the order number and the reload.
+void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
+  run.settings = read_bill_settings(order.context);
+  run.tiAkce = arguments.tiAkce.value_or(bill_action::complete);
+  std::optional<Int> flags;
+  if (run.tiAkce == bill_action::complete_with_deposits) {
+    flags = load_flag::read_deposits;
+    run.tiAkce = bill_action::complete;
+  }
+  DataSession& session = *order.context.data;
+  osetri_tabulky_rekapitu(session);
+  if (arguments.tcCzak) {
+    run.tcCzak = *arguments.tcCzak;
+  } else if (Table* aozak = aozak_table(order)) {
+    run.tcCzak = aozak->current()[aozak::czak];
+  }
+  if (run.tiAkce == bill_action::history) {
+    run.popup = session.find("c_historie");
+  } else {
+    vyprazdneni(order, clear_status::existing_order);
+    if (run.tiAkce == bill_action::closing) flags = load_flag::closing | load_flag::read_deposits;
+    if (run.tiAkce == bill_action::negative) flags = load_flag::read_deposits;
+    naplneni(order, 1, run.tcCzak, flags.value_or(0));
+    run.popup = session.find("c_polozky");
+  }
+}
+
+// Step 7: the parent, the slot and the derived orders from the order where not given.
+void napln_cisla_souv_zak(const JobOrder& order, const BillArguments& arguments, BillRun& run) {
+  const OrderHeader& h = order.s.order.header;
+  run.tcCzakR = arguments.tcCzakR.value_or(h.related[related_slot::r].zak_souvis);
+  if (text::trim(run.tcCzakR).empty()) run.tcCzakR.clear();
+  Text slot = arguments.tcTypVRodici.value_or(text::trim(h.zak_typ_v_rodici));
+  run.slot = slot_of(slot);
+  for (std::size_t n = 0; n < 6; ++n)
+    run.tcCzak_slots[n] = arguments.tcCzak_slots[n].value_or(text::rtrim(h.related[n].zak_souvis));
+}
+
+// Steps 6 and 8 to 14: the switches of the run.
+void set_up(JobOrder& order, BillRun& run) {
+  JobOrderState& s = order.s;
+  const Context& context = order.context;
+  DataSession& session = *context.data;
+  s.host.lUsedCmechanici = session.is_open("cMechanici");
+  if (context.goTC.oSql_support != nullptr) {
+    std::string error;
+    nacti_data_sql(order, run.tcCzak, run.tcCzakR, error);
+  }
+  run.sign = run.tiAkce == bill_action::negative ? -1 : 1;
+  s.bill.iKladneZaporne = run.sign;
+  s.currency.me_castka *= run.sign;
+  s.order.header.zak_djm *= run.sign;
+  s.bill.dMinDatumUzavreni = Date();
+  if (Table* aozak = aozak_table(order))
+    if (const std::optional<Row> row = aozak->first(aozak::CZAK, run.tcCzak))
+      s.bill.dMinDatumUzavreni = (*row)[aozak::adatpr];
+  s.bill.lSloucitPozice = run.settings.flag(bill_flag::merge_positions);
+  const OrderHeader& h = s.order.header;
+  if (context.goTC.iNarodSpec == national_variant::slovak && h.zak_datfa > Date::ymd(1000, 1, 1) &&
+      h.zak_uct_objekt == 2)
+    s.host.lDph_polozkove = true;
+  run.sort_items = order.holder == nullptr || order.holder->lTriditPolozky().value_or(true);
+  run.liPocetVyfa = 0;
+  s.header_kept.zak_nakup_mat = Decimal();
+  s.bill.iPocetRadkuText = 0;
+  run.bill = session.find("REKAPITU");
+  run.packages = session.find("REKAPIPA");
+  run.material = session.find("REKAPISK");
+  run.brand600 = session.find("REKAPIRE");
+  run.deposits = session.find("REKAPIZA");
+}
+
+// The sections of the bill in their order, and the marker row after the material.
+void sections(JobOrder& order, BillRun& run) {
+  labour_section(order, run);
+  if (run.bill != nullptr) add_bill_row(*run.bill, 14, 14);
+}
+
+// Steps 24 to 33: the order record, the deposits and the host's switch.
+void close_run(JobOrder& order, BillRun& run) {
+  JobOrderState& s = order.s;
+  if (run.popup != nullptr) run.popup->go_top();
+  if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
+    for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
+  s.host.lDph_polozkove = false;
+  if (order.holder != nullptr) s.host.lDph_polozkove = order.holder->lDph_polozkove().value_or(false);
+}
+
+}  // namespace
+
+void rekapitu_run(JobOrder& order, const BillArguments& arguments) {
+  BillRun run;
+  start_run(order, arguments, run);
+  napln_cisla_souv_zak(order, arguments, run);
+  run.tlArchiv = arguments.tlArchiv;
+  set_up(order, run);
+  sections(order, run);
+  close_run(order, run);
+}
+
+}  // namespace dilna
