@@ -1,6 +1,7 @@
 #pragma once
 // The job-order object as the host sees it: its state and one-line operations that call the
-// loading steps of the same names.
+// loading steps and the final bill of the same names.
+#include "job_order/bill/rekapitu.h"
 #include "job_order/loading/steps.h"
 
 namespace dilna {
@@ -25,6 +26,7 @@ class cuszakazka : public HostObject, public JobOrder {
     return dilna::nacti_data_sql(*this, czak, parent, error);
   }
   void eet_dotaz_na_kody() { dilna::eet_dotaz_na_kody(*this); }
+  void rekapitu(const BillArguments& arguments) { rekapitu_run(*this, arguments); }
 };
 
 }  // namespace dilna
