@@ -1,5 +1,7 @@
 #include "export_fixture.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,7 +32,8 @@ ExportTest::ExportTest() {
   construct_document(context, invoice);
   invoice.in._isdoc_logo = false;
   exports.new_guid = [this] {
-    if (guids.empty()) return Text{};
+    if (guid_source_fails) return Text{};
+    if (guids.empty()) return fmt::format("00000000-0000-4000-8000-{:012}", ++guids_made);
     Text next = guids.front();
     guids.pop_front();
     return next;
@@ -114,14 +117,42 @@ std::vector<StoredRow> ExportTest::shared_rows() const {
   const auto d = [](const char* s) { return Decimal::from_text(s); };
   return {
       {.kind = "T", .number = 1, .text = "Oprava brzd dle zakázky Z000123"},
-      {.kind = "P", .number = 2, .text = "Výměna brzdových destiček", .code = "PR-0112", .unit = "hod",
-       .quantity = d("0.5"), .unit_price = d("1190"), .base = d("595"), .rate = d("21"), .vat = d("124.95")},
-      {.kind = "P", .number = 3, .text = "Brzdové destičky přední", .code = "0986494053", .unit = "ks",
-       .quantity = d("2"), .unit_price = d("850"), .base = d("1700"), .rate = d("21"), .vat = d("357")},
-      {.kind = "N", .number = 4, .text = "Brzdové destičky přední", .code = "0986494053", .unit = "ks",
-       .quantity = d("2"), .unit_price = d("520"), .base = d("1040")},
-      {.kind = "U", .number = 5, .text = "Odpočet zálohy ZF2400003 ze dne 01.03.2024", .quantity = d("1"),
-       .base = d("-500"), .rate = d("21"), .vat = d("-105"), .pairing = "ZF2400003"},
+      {.kind = "P",
+       .number = 2,
+       .text = "Výměna brzdových destiček",
+       .code = "PR-0112",
+       .unit = "hod",
+       .quantity = d("0.5"),
+       .unit_price = d("1190"),
+       .base = d("595"),
+       .rate = d("21"),
+       .vat = d("124.95")},
+      {.kind = "P",
+       .number = 3,
+       .text = "Brzdové destičky přední",
+       .code = "0986494053",
+       .unit = "ks",
+       .quantity = d("2"),
+       .unit_price = d("850"),
+       .base = d("1700"),
+       .rate = d("21"),
+       .vat = d("357")},
+      {.kind = "N",
+       .number = 4,
+       .text = "Brzdové destičky přední",
+       .code = "0986494053",
+       .unit = "ks",
+       .quantity = d("2"),
+       .unit_price = d("520"),
+       .base = d("1040")},
+      {.kind = "U",
+       .number = 5,
+       .text = "Odpočet zálohy ZF2400003 ze dne 01.03.2024",
+       .quantity = d("1"),
+       .base = d("-500"),
+       .rate = d("21"),
+       .vat = d("-105"),
+       .pairing = "ZF2400003"},
       {.kind = "Z", .number = 999999, .text = "Zaokrouhlení", .base = d("0.05")},
   };
 }
@@ -159,7 +190,9 @@ std::size_t ExportTest::guid_rows(Int id_fak) {
   return n;
 }
 
-std::string ExportTest::read(const Text& suite_path) const { return io::read_file(real_suite_path(context, suite_path)); }
+std::string ExportTest::read(const Text& suite_path) const {
+  return io::read_file(real_suite_path(context, suite_path));
+}
 
 Text ExportTest::out_folder(std::string_view name) const { return (layout.root / "out" / name).string() + "/"; }
 

@@ -56,8 +56,8 @@ Text save(Run& run, const Text& folder) {
   const Text number = text::trim(h[fi_hlav::cis_fak]);
   Text ico = text::trim(h[fi_hlav::ico_organ]);
   if (ico.empty()) ico = text::trim(h[fi_hlav::ico_organk]);
-  Text name = run.context.goTC.cworksid + "_" + text::trim(run.context.goTC.oFirma.f_ico) + "_" + ico + "_" + number +
-              ".isdoc";
+  Text name =
+      run.context.goTC.cworksid + "_" + text::trim(run.context.goTC.oFirma.f_ico) + "_" + ico + "_" + number + ".isdoc";
   if (text::at(folder + name, "*")) name = "_" + number + ".isdoc";
   name = safe_file_name(dej_text_bez_cz(name, true, true));
   io::write_file(io::joined(real_folder, name), run.document.bytes("UTF-8"));

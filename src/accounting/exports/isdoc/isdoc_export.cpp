@@ -111,7 +111,10 @@ bool run_export(Context& context, InvoiceState& invoice, InvoiceExportInputs& ex
   std::optional<Text> result_path;
   {
     DecimalPoint point(context.goTC);
-    if (!isdoc::write_header(run)) return false;
+    if (!isdoc::write_header(run)) {
+      exports._isdoc_file.clear();
+      return false;
+    }
     isdoc::write_supplements(run);
     isdoc::write_parties(run, supplier_branch);
     isdoc::write_lines(run);

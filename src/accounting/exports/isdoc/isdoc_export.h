@@ -13,14 +13,13 @@ struct Context;
 
 // What a failed e-invoice export leaves in `kodchyby`.
 namespace isdoc_code {
-inline constexpr Int bad_invoice_id = 1;      // the invoice id is missing
-inline constexpr Int invoice_not_found = 2;   // no invoice has that id
-inline constexpr Int not_prepared = 99;       // fi_guid missing, no GUID; also the VAT-method warning
+inline constexpr Int bad_invoice_id = 1;     // the invoice id is missing
+inline constexpr Int invoice_not_found = 2;  // no invoice has that id
+inline constexpr Int not_prepared = 99;      // fi_guid missing, no GUID; also the VAT-method warning
 }  // namespace isdoc_code
 
 namespace isdoc_text {
-inline constexpr std::string_view bad_invoice_id =
-    "Chybně předaný parametr: ID_FAK. Nelze provést export faktury!!!";
+inline constexpr std::string_view bad_invoice_id = "Chybně předaný parametr: ID_FAK. Nelze provést export faktury!!!";
 inline constexpr std::string_view no_guid_table =
     "Nenalezena tabulka FI_GUID...\rVyžaduje se provést Velkup vyšší verze!";
 inline constexpr std::string_view no_guid = "Selhalo generování strojového GUID...";

@@ -23,7 +23,8 @@ namespace {
 constexpr std::string_view box_title = "Tvorba ISDOCX";
 
 void warn(Run& run, const Text& text) {
-  run.context.ui.message_box({.text = text, .style = box_style::ok | box_style::exclamation_icon, .title = Text(box_title)});
+  run.context.ui.message_box(
+      {.text = text, .style = box_style::ok | box_style::exclamation_icon, .title = Text(box_title)});
 }
 
 Text not_found(std::string_view path) {

@@ -141,8 +141,8 @@ std::optional<CompanyAccount> company_account(const Run& run, std::string_view w
     const CardBankAccount& a = card->account();
     if (a.akz != 1) continue;
     const Text prefix = text::trim(a.predc);
-    entries.push_back({prefix.empty() ? text::trim(a.cislo) : prefix + "-" + text::trim(a.cislo),
-                       text::trim(a.swift), text::trim(a.iban)});
+    entries.push_back({prefix.empty() ? text::trim(a.cislo) : prefix + "-" + text::trim(a.cislo), text::trim(a.swift),
+                       text::trim(a.iban)});
   }
   for (const CompanyAccount& e : entries)
     if (e.number == account) return e;
