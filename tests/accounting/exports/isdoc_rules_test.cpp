@@ -92,8 +92,14 @@ TEST_F(IsdocRulesTest, EachRunHasItsOwnUuidAndACreditNoteNamesTheFirst) {
         t.set(h, fi_hlav::storno_dr, 0);
         t.set(h, fi_hlav::dat_pr_od, Date::ymd(2024, 3, 20));
       },
-      {{.kind = "P", .number = 1, .text = "Dobropis", .quantity = Decimal(1), .unit_price = Decimal(-100),
-        .base = Decimal(-100), .rate = Decimal(21), .vat = Decimal(-21)}});
+      {{.kind = "P",
+        .number = 1,
+        .text = "Dobropis",
+        .quantity = Decimal(1),
+        .unit_price = Decimal(-100),
+        .base = Decimal(-100),
+        .rate = Decimal(21),
+        .vat = Decimal(-21)}});
   const xml::Element doc = exported(credit);
   EXPECT_EQ(text_at(doc, "DocumentType"), "2");
   EXPECT_EQ(text_at(doc, "OriginalDocumentReference/ID"), "FV2400017");
@@ -112,7 +118,7 @@ TEST_F(IsdocRulesTest, DocumentTypeFollowsCancellationStateAndInvoiceType) {
   };
   const Case cases[] = {
       {0, 0, "F", "1", false}, {0, 0, "R", "4", false}, {0, 0, "Z", "5", false}, {0, 0, "L", "1", false},
-      {0, 0, "I", "1", false}, {77, 1, "F", "3", true}, {77, 0, "R", "2", true},  {77, 2, "Z", "5", false},
+      {0, 0, "I", "1", false}, {77, 1, "F", "3", true}, {77, 0, "R", "2", true}, {77, 2, "Z", "5", false},
   };
   for (const Case& c : cases) {
     const Int id = store(
@@ -144,8 +150,15 @@ TEST_F(IsdocRulesTest, AForeignInvoiceCarriesCurrencyAmounts) {
         t.set(h, fi_hlav::kurz_vyst, Decimal(25));
         t.set(h, fi_hlav::jednotka, 1);
       },
-      {{.kind = "P", .number = 1, .text = "Diagnostika", .unit = "hod", .quantity = Decimal(1),
-        .unit_price = Decimal(1000), .base = Decimal(1000), .rate = Decimal(21), .vat = Decimal(210),
+      {{.kind = "P",
+        .number = 1,
+        .text = "Diagnostika",
+        .unit = "hod",
+        .quantity = Decimal(1),
+        .unit_price = Decimal(1000),
+        .base = Decimal(1000),
+        .rate = Decimal(21),
+        .vat = Decimal(210),
         .foreign = Decimal::from_text("48.40")}});
   const xml::Element doc = exported(id);
   EXPECT_EQ(text_at(doc, "CurrRate"), "25.5000");
@@ -192,11 +205,16 @@ TEST_F(IsdocRulesTest, UnitPriceWithTaxDividesTheVatByTheQuantity) {
     const char* expected;
   };
   // Unit price 100: half an hour at 21 % carries 10.50 of VAT, that is 21.00 per hour.
-  const Case cases[] = {{"0.5", "10.50", "121.00"}, {"-2", "-42", "121.00"}, {"0", "21", "121.00"},
-                        {"3", "63", "121.00"}};
+  const Case cases[] = {
+      {"0.5", "10.50", "121.00"}, {"-2", "-42", "121.00"}, {"0", "21", "121.00"}, {"3", "63", "121.00"}};
   for (const Case& c : cases) {
-    const Int id = store({}, {{.kind = "P", .number = 1, .text = "Práce", .quantity = Decimal::from_text(c.quantity),
-                               .unit_price = Decimal(100), .rate = Decimal(21), .vat = Decimal::from_text(c.vat)}});
+    const Int id = store({}, {{.kind = "P",
+                               .number = 1,
+                               .text = "Práce",
+                               .quantity = Decimal::from_text(c.quantity),
+                               .unit_price = Decimal(100),
+                               .rate = Decimal(21),
+                               .vat = Decimal::from_text(c.vat)}});
     EXPECT_EQ(text_at(exported(id), "InvoiceLines/InvoiceLine/UnitPriceTaxInclusive"), c.expected) << c.quantity;
   }
 }
@@ -291,8 +309,9 @@ TEST_F(IsdocRulesTest, PaymentMeansFollowThePaymentKind) {
 
 TEST_F(IsdocRulesTest, AnEqualCompanyAccountWinsOverOneThatMerelyBeginsWithIt) {
   EditedCompanies companies(*cards, [](CompanyCard& card) {
-    card.accounts.insert(card.accounts.begin(), CardBankAccount{.predc = "19", .cislo = "44112200339",
-                                                                .swift = "WRONGCZPP", .iban = "CZ00WRONG"});
+    card.accounts.insert(
+        card.accounts.begin(),
+        CardBankAccount{.predc = "19", .cislo = "44112200339", .swift = "WRONGCZPP", .iban = "CZ00WRONG"});
     card.accounts.push_back(CardBankAccount{.akz = 0, .predc = "", .cislo = "555", .swift = "X", .iban = "CZ00OFF"});
   });
   host.tc.companies = &companies;
