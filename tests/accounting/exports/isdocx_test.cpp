@@ -2,8 +2,8 @@
 // and a ZIP that the stock tools open and confirm.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include <cstdlib>
 
@@ -28,7 +28,8 @@ std::string output_of(const std::string& command) {
 // The raw bytes of a hex digest as sha256sum prints it.
 std::string from_hex(std::string_view hex) {
   std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
   return out;
 }
 
@@ -55,7 +56,7 @@ TEST_F(IsdocxTest, APackageHoldsTheAttachmentsAndTheInvoiceWithConfirmedDigests)
       {.path = attachment_b, .name = "náhled.PDF"},
       {.path = attachment_a, .name = "Obchodní podmínky"},  // the same name again
       {.path = attachment_b, .name = "_FV2400017.isdoc"},   // the e-invoice's own name
-      {.path = std::nullopt, .name = "ignored"},             // the list ends here
+      {.path = std::nullopt, .name = "ignored"},            // the list ends here
       {.path = attachment_a, .name = "never"},
   };
   ASSERT_TRUE(run(id));
@@ -90,7 +91,8 @@ TEST_F(IsdocxTest, APackageHoldsTheAttachmentsAndTheInvoiceWithConfirmedDigests)
   }
   EXPECT_EQ(io::read_file(unpacked + "/_FV2400017.isdoc"), isdoc);
   const std::string listing = output_of("unzip -Z1 '" + real_package + "'");
-  EXPECT_EQ(listing, "Obchodni podminky.pdf\nnahled.PDF\nObchodni podminky (2).pdf\n_FV2400017 (2).isdoc\n_FV2400017.isdoc\n");
+  EXPECT_EQ(listing,
+            "Obchodni podminky.pdf\nnahled.PDF\nObchodni podminky (2).pdf\n_FV2400017 (2).isdoc\n_FV2400017.isdoc\n");
 }
 
 TEST_F(IsdocxTest, EveryExportPacksInAFolderOfItsOwn) {

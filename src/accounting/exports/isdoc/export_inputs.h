@@ -40,13 +40,14 @@ struct CatalogueException {
   Text catalogue_id;
 };
 
-// The progress window of the ISDOC export (`frmisdoclogo`) as the host draws it.
-struct IsdocProgress {
-  static constexpr std::string_view caption = "Export faktury ve formátu ISDOC";
+// A progress window of the exports as the host draws it: `frmisdoclogo` of the e-invoice,
+// `frmefaktury` of the document XML. Its pauses go through the context's clock.
+struct ProgressWindow {
   static constexpr int red = 255;
 
+  Text caption;
   bool shown = false;
-  Text label2 = "generuji fakturu, moment prosím...";
+  Text label2;
   Text label3;
   int label3_colour = 0;
   // Every state the window showed, label2 and label3, in order.
@@ -63,7 +64,8 @@ struct InvoiceExportInputs {
   HostNodes _isDoc_head;             // header extension nodes
   HostNodes _isDoc_Item;             // line extension nodes
   std::optional<CatalogueException> catalogue_exception;
-  IsdocProgress isdoc_window;
+  ProgressWindow isdoc_window;
+  ProgressWindow xml_window;
   // The UUID source: a new upper-case GUID, or an empty text when none could be made.
   std::function<Text()> new_guid = [] { return io::new_guid(); };
 
