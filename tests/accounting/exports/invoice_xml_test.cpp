@@ -24,12 +24,12 @@ class InvoiceXmlTest : public ExportTest {
     exports._stav_km = 48210;
     exports._typ_vozu = "Škoda Octavia III";
     exports._dat_prijat = Date::ymd(2024, 3, 12);
-    exports._head_other = std::vector<HostNode>{
-        {.nodeName = "Servis",
-         .nodeValue = "A",
-         .childNodes = std::vector<HostNode>{{.nodeName = "Kod", .nodeValue = "12"}},
-         .Attributes = std::vector<HostAttribute>{{.nodeName = "typ", .nodeValue = "x"}}},
-        {.nodeName = std::nullopt, .nodeValue = "skipped"}};
+    exports._head_other =
+        std::vector<HostNode>{{.nodeName = "Servis",
+                               .nodeValue = "A",
+                               .childNodes = std::vector<HostNode>{{.nodeName = "Kod", .nodeValue = "12"}},
+                               .Attributes = std::vector<HostAttribute>{{.nodeName = "typ", .nodeValue = "x"}}},
+                              {.nodeName = std::nullopt, .nodeValue = "skipped"}};
     // Items of the five exported rows (the cost row takes none): the labour position, the part
     // with its stock card, discount and issue slip.
     invoice._polozky.resize(3);
@@ -153,8 +153,8 @@ TEST_F(InvoiceXmlTest, ThePairingExceptionHidesPairingsOfTheRowsOwnJobOrder) {
   };
   for (const Case& c : cases) {
     exports.pairing_exception_works_id = c.works_id;
-    const Int id = store_invoice({}, {{.kind = "P", .number = 1, .text = "Díl", .job_order = c.job_order,
-                                       .pairing = c.symbol}});
+    const Int id =
+        store_invoice({}, {{.kind = "P", .number = 1, .text = "Díl", .job_order = c.job_order, .pairing = c.symbol}});
     Table& rows = accounting(fi_radky::table);
     Row row = *rows.first(fi_radky::XID_FAK, id);
     rows.set(row, fi_radky::parov_dat, Date::ymd(2024, 3, 1));
@@ -170,7 +170,8 @@ TEST_F(InvoiceXmlTest, FileNamesLoseMarksAndSeparators) {
   struct Case {
     Text number, name;
   };
-  const Case cases[] = {{"FV*12?", "0421_28456712_FV12.xml"}, {"FV/24\\12", "0421_28456712_FV_24_12.xml"},
+  const Case cases[] = {{"FV*12?", "0421_28456712_FV12.xml"},
+                        {"FV/24\\12", "0421_28456712_FV_24_12.xml"},
                         {"  FV<1>!", "0421_28456712_FV1.xml"}};
   for (const Case& c : cases) {
     const Int id = store_invoice([&](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, c.number); }, {});

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "tables/field.h"
+#include "tables/table.h"
 
 namespace dilna {
 
 struct Context;
 struct AccountingFolders;
-class Table;
 
 class ExportTables {
  public:
@@ -20,8 +20,9 @@ class ExportTables {
   ExportTables(const ExportTables&) = delete;
   ExportTables& operator=(const ExportTables&) = delete;
 
-  // The table under its own name as alias. A missing table raises Error (file_missing).
-  Table& open(const TableDef& table);
+  // The table under its own name as alias, opened with `buffering` when the call opens it. A
+  // missing table raises Error (file_missing).
+  Table& open(const TableDef& table, Buffering buffering = Buffering::none);
   // Nothing when the table is not open and not stored.
   Table* open_if_stored(const TableDef& table);
   // Whether the table is open or stored.

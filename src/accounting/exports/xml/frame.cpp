@@ -69,7 +69,8 @@ void copy_host_nodes(xml::Node parent, const HostNodes& nodes) {
 
 XmlWindow::XmlWindow(Context& context, ProgressWindow& window, bool shown, std::string_view title)
     : context_(context), window_(window) {
-  window_ = ProgressWindow{.caption = "Export faktury ve formátu e-faktura Tavrel", .shown = shown, .label2 = "Import..."};
+  window_ =
+      ProgressWindow{.caption = "Export faktury ve formátu e-faktura Tavrel", .shown = shown, .label2 = "Import..."};
   show(title, "... připravuji data", true);
 }
 

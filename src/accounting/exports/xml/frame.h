@@ -27,8 +27,7 @@ enum class Written {
 Text form_text(Form form, const Value& value, int decimals = 0);
 bool is_empty(const Value& value);
 // Adds the element when its rule asks for it.
-void add_element(xml::Node parent, std::string_view name, Form form, const Value& value, int decimals,
-                 bool written);
+void add_element(xml::Node parent, std::string_view name, Form form, const Value& value, int decimals, bool written);
 
 // Copies the host's nodes, with their subtrees, as last children of `parent`.
 void copy_host_nodes(xml::Node parent, const HostNodes& nodes);
