@@ -68,7 +68,7 @@ class ExportTest : public ::testing::Test {
   std::unique_ptr<devhost::TableCards> cards;
   Context& context = host.context;
   InvoiceState invoice;
-  InvoiceExportInputs exports;
+  ExportInputs exports;
   std::deque<Text> guids{"8C3A9F4E-1B2D-4E5F-9A6B-7C8D9E0F1A2B", "D4E5F6A7-B8C9-4D0E-8F1A-2B3C4D5E6F70",
                          "0A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D", "11111111-2222-4333-8444-555555555555"};
   bool guid_source_fails = false;  // the source gives no GUID

@@ -16,7 +16,11 @@ class VatBreakdownTest : public ExportTest {
     return *reader.open(layout.accounting_table(fi_hlav::table), {.alias = "reader"}).first(fi_hlav::XID_FAK, id);
   }
   static StoredRow row(const char* kind, const char* rate, const char* base, const char* vat) {
-    return {.kind = kind, .number = 1, .text = "r", .base = Decimal::from_text(base), .rate = Decimal::from_text(rate),
+    return {.kind = kind,
+            .number = 1,
+            .text = "r",
+            .base = Decimal::from_text(base),
+            .rate = Decimal::from_text(rate),
             .vat = Decimal::from_text(vat)};
   }
 };
@@ -35,11 +39,13 @@ TEST_F(VatBreakdownTest, RowsFallIntoTheClassesOfTheirRates) {
        {row("P", "21", "100", "21"), row("P", "12", "50", "6"), row("P", "10", "10", "1"), row("P", "0", "7", "0"),
         row("D", "21", "0", "0.40"), row("U", "21", "-40", "-8.40")},
        {"60.00", "13.00", "60.00", "7.00", "0.00", "0.00", "7.00"}},
-      {special, {row("P", "10", "100", "10"), row("P", "15", "20", "3")},
+      {special,
+       {row("P", "10", "100", "10"), row("P", "15", "20", "3")},
        {"0.00", "0.00", "20.00", "3.00", "100.00", "10.00", "0.00"}},
       {older, {row("P", "15", "100", "15")}, {"100.00", "15.00", "0.00", "0.00", "0.00", "0.00", "0.00"}},
       {czech, {row("P", "-5", "100", "-5")}, {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "95.00"}},
-      {czech, {row("T", "21", "9", "1"), row("Z", "0", "0.3", "0"), row("N", "21", "5", "1"), row("O", "21", "5", "1")},
+      {czech,
+       {row("T", "21", "9", "1"), row("Z", "0", "0.3", "0"), row("N", "21", "5", "1"), row("O", "21", "5", "1")},
        {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}},
   };
   for (const Case& c : cases) {
@@ -59,7 +65,8 @@ TEST_F(VatBreakdownTest, RowsFallIntoTheClassesOfTheirRates) {
 TEST_F(VatBreakdownTest, ANumberRecomputesEveryIssuedInvoiceOfIt) {
   const Int first = store_invoice({}, {row("P", "21", "100", "21")});
   // Rows of another invoice stored in between must not cut the walk short.
-  const Int other = store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, "FV9"); }, {row("P", "21", "1", "1")});
+  const Int other =
+      store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, "FV9"); }, {row("P", "21", "1", "1")});
   Table& rows = accounting(fi_radky::table);
   Row late = rows.append();
   rows.set(late, fi_radky::id_fak, first);

@@ -54,7 +54,18 @@ struct ProgressWindow {
   std::vector<std::pair<Text, Text>> shown_states;
 };
 
-struct InvoiceExportInputs {
+// The vehicle module's card of a vehicle (`CAll_frm` of its vehicle object): the card's members
+// in its order, names in capitals.
+class VehicleCards {
+ public:
+  virtual ~VehicleCards() = default;
+  // Raises Error when the card cannot be read.
+  virtual std::vector<std::pair<Text, Value>> card(Int vehicle_id) = 0;
+};
+
+// The export inputs of a document object that its state does not hold; the invoice's ISDOC
+// inputs, and the job-order values of the document and history XML of all three kinds.
+struct ExportInputs {
   // The e-invoice.
   bool _isdoc_gener = false;
   Text _isdoc_path;  // suite path of the target folder; empty: read exp_isdoc.ini
@@ -77,6 +88,11 @@ struct InvoiceExportInputs {
   Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;
   Date _dat_prijat, _dat_uzav, _zak_pred_dat;
   Decimal _zalohy_cel;
+  // The history XML of the cash and internal document, and their job-order texts (the invoice
+  // keeps its own).
+  Text _xml_path_history, _xml_file_history;
+  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old;
+  VehicleCards* vehicles = nullptr;  // the vehicle module; null when it is not installed
 };
 
 }  // namespace dilna

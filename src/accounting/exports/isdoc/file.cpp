@@ -34,7 +34,7 @@ std::optional<Text> first_line(const std::string& path) {
 }  // namespace
 
 std::optional<Text> target_folder(Run& run) {
-  InvoiceExportInputs& exports = run.exports;
+  ExportInputs& exports = run.exports;
   if (exports._isdoc_path.empty()) {
     const std::string settings =
         real_suite_path(run.context, run.context.goTC.cfn_dblsystemroot + "102\\files\\exp_isdoc.ini");

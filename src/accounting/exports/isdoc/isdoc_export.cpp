@@ -84,7 +84,7 @@ Int branch_of_user(Context& context, Int user_id) {
   return branch;
 }
 
-bool run_export(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports, std::optional<Int> id_fak,
+bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
                 std::optional<Int> branch) {
   exports.isdoc_window = ProgressWindow{.caption = "Export faktury ve formátu ISDOC",
                                         .shown = invoice.in._isdoc_logo,
@@ -138,8 +138,8 @@ bool run_export(Context& context, InvoiceState& invoice, InvoiceExportInputs& ex
 
 }  // namespace
 
-bool export_xmlisdoc523(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports,
-                        std::optional<Int> id_fak, std::optional<Int> branch) {
+bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                        std::optional<Int> branch) {
   try {
     return run_export(context, invoice, exports, id_fak, branch);
   } catch (...) {
@@ -148,12 +148,12 @@ bool export_xmlisdoc523(Context& context, InvoiceState& invoice, InvoiceExportIn
   }
 }
 
-bool export_isdoc_into(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports, Int id_fak,
+bool export_isdoc_into(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
                        std::optional<Int> branch, const Text& folder) {
   // The embedding carries the plain e-invoice, never a package, and gives the object its
   // folder and attachment list back whatever happens.
   struct Restore {
-    InvoiceExportInputs& exports;
+    ExportInputs& exports;
     Text path;
     std::optional<std::vector<AttachmentRow>> attachments;
     ~Restore() {

@@ -35,12 +35,12 @@ inline constexpr std::string_view ino_namespace = "urn:dilna:isdoc:ino";
 // to fi_guid. `branch` is the supplier branch; missing: the branch of the invoice's user.
 // A folder or file that cannot be written raises Error, with the tables and the host's decimal
 // symbol put back.
-bool export_xmlisdoc523(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports,
-                        std::optional<Int> id_fak, std::optional<Int> branch = {});
+bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                        std::optional<Int> branch = {});
 
 // The embedding's run: the same export into `folder`, without attachments, with `_isdoc_path`
 // and the attachment list as they were before on every exit.
-bool export_isdoc_into(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports, Int id_fak,
+bool export_isdoc_into(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
                        std::optional<Int> branch, const Text& folder);
 
 }  // namespace dilna

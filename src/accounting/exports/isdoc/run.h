@@ -26,7 +26,7 @@ struct PackedFile {
 struct Run {
   Context& context;
   InvoiceState& invoice;
-  InvoiceExportInputs& exports;
+  ExportInputs& exports;
   ExportTables& tables;
   Row header;             // the invoice
   std::vector<Row> rows;  // its rows in storage order

@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
+#include "schema/cash.h"
 #include "schema/invoices.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -25,13 +26,39 @@ namespace {
 using document_xml::Form;
 using document_xml::Written;
 
-enum class Version { v2002, v1006 };
+// The layouts built on the invoice's element list: the document XML 2.002 and 1.006, and the
+// history XML 2.010 of an invoice and 2.008 of an internal document.
+enum class Version { v2002, v1006, h2010, h2008 };
+
+bool is_history(Version v) { return v == Version::h2010 || v == Version::h2008; }
+
+// The job-order values of the object that the layouts carry.
+struct JobOrder {
+  std::optional<Int> _id_vozu, _id_ws_partnera;
+  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old, _popis_vozu;
+  Int iflags = 0;
+  bool _gdpr_povolit = false;
+};
+
+JobOrder job_order_of(const InvoiceState& invoice) {
+  const InvoiceInputs& in = invoice.in;
+  return {in._id_vozu,  in._id_ws_partnera, in._zak_prijal, in._zak_uzav, in._zak_pred_cena,
+          in._zak_text, in._kalkul_vz_old,  in._popis_vozu, in.iflags,    in._gdpr_povolit};
+}
+
+JobOrder job_order_of(const InternalState& internal, const ExportInputs& e) {
+  const InternalInputs& in = internal.in;
+  return {in._id_vozu, in._id_ws_partnera, e._zak_prijal,  e._zak_uzav, e._zak_pred_cena,
+          e._zak_text, e._kalkul_vz_old,   in._popis_vozu, in.iflags,   in._gdpr_povolit};
+}
 
 struct Sources {
   const Context& context;
-  const InvoiceState& invoice;
-  const InvoiceExportInputs& exports;
+  const ExportInputs& exports;
+  const JobOrder& job;
   const Row& header;
+  const std::vector<InvoiceLine>& items;
+  Version version;
 };
 
 struct RowSources {
@@ -96,6 +123,7 @@ constexpr HeaderElement header_elements[] = {
     {"Varib_Sym", "varib_sym", Form::text, Written::always},
     {"Objednavka", "objednavka", Form::text, Written::not_empty},
     {"Konst_Sym", "konst_sym", Form::text, Written::not_empty},
+    {"Spec_Sym", "spec_sym", Form::text, Written::always},
     {"Cis_U_Plat", "cis_u_plat", Form::text, Written::not_empty},
     {"Smer_K_Ban", "smer_k_ban", Form::text, Written::not_empty},
     {"Banka", "banka", Form::text, Written::not_empty},
@@ -109,7 +137,12 @@ constexpr HeaderElement header_elements[] = {
     {"Druh_Za_Fa", "druh_za_fa", Form::integer, Written::not_empty},
     {"Cast_Cel", "cast_cel", Form::number, Written::always, 2},
     {"Cast_Dane", "cast_dane", Form::number, Written::always, 2},
-    {"Cast_Sum", "cast_sum", Form::number, Written::always, 2},
+    {"Cast_Sum", "cast_sum", Form::number, Written::always, 2,
+     [](const Sources& s) {
+       // The internal document's cursor leaves cast_sum empty: its sum is the two amounts.
+       if (s.version != Version::h2008) return s.header.value("cast_sum");
+       return Value(s.header[fi_hlav::cast_cel] + s.header[fi_hlav::cast_dane]);
+     }},
     {"Cast_Kc_Z", "cast_kc_z", Form::number, Written::not_empty, 2},
     {"Dph_Proc", "dph_proc", Form::number, Written::not_empty, 2},
     {"Dph_Vyp", "dph_vyp", Form::integer, Written::not_empty},
@@ -158,11 +191,12 @@ constexpr HeaderElement header_elements[] = {
     {"Stornovano", "stornovano", Form::logical, Written::always},
     {"Storno_Id", "storno_id", Form::integer, Written::not_empty},
     {"Storno_Dr", "storno_dr", Form::integer, Written::not_empty},
-    {"Storno_Text", "storno_text", Form::text, Written::not_empty},
+    {"Storno_Text", "storno_text", Form::text, Written::not_empty, 0,
+     [](const Sources& s) { return s.header.value(s.version == Version::h2008 ? "storno_tex" : "storno_text"); }},
     {"Id_Zap", "id_zap", Form::integer, Written::not_empty},
     {"Id_Prikaz", "id_prikaz", Form::integer, Written::not_empty},
     {"Vyber", "vyber", Form::integer, Written::not_empty},
-    {"Id_Vozu", "", Form::integer, Written::not_empty, 0, [](const Sources& s) { return opt(s.invoice.in._id_vozu); }},
+    {"Id_Vozu", "", Form::integer, Written::not_empty, 0, [](const Sources& s) { return opt(s.job._id_vozu); }},
     {"Typ_Vozu", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._typ_vozu); }},
     {"Stav_Km", "", Form::integer, Written::not_empty, 0, [](const Sources& s) { return opt(s.exports._stav_km); }},
     {"Obj_Vozu", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._obj_vozu); }},
@@ -171,18 +205,17 @@ constexpr HeaderElement header_elements[] = {
     {"Dat_Prijat", "", Form::date, Written::not_empty, 0,
      [](const Sources& s) { return Value(s.exports._dat_prijat); }},
     {"Dat_Uzav", "", Form::date, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._dat_uzav); }},
-    {"Zak_Prijal", "", Form::text, Written::not_empty, 0,
-     [](const Sources& s) { return Value(s.invoice.in._zak_prijal); }},
-    {"Zak_Uzav", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.invoice.in._zak_uzav); }},
+    {"Zak_Prijal", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.job._zak_prijal); }},
+    {"Zak_Uzav", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.job._zak_uzav); }},
     {"Pristavil", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._pristavil); }},
     {"Zalohy_Cel", "", Form::number, Written::not_empty, 2,
      [](const Sources& s) { return Value(s.exports._zalohy_cel); }},
     {"CFS", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._fleet_cislo); }},
     {"Predbezna_Cena", "", Form::text, Written::not_empty, 0,
-     [](const Sources& s) { return Value(s.invoice.in._zak_pred_cena); }},
+     [](const Sources& s) { return Value(s.job._zak_pred_cena); }},
     {"Predbezny_Datum", "", Form::date, Written::not_empty, 0,
      [](const Sources& s) { return Value(s.exports._zak_pred_dat); }},
-    {"Zak_Text", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.invoice.in._zak_text); }},
+    {"Zak_Text", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.job._zak_text); }},
 };
 
 // Under the pairing exception of the configured works id, a row whose pairing symbol begins
@@ -200,7 +233,7 @@ Value stock_item_id(const RowSources& s) {
 
 Value costing_mark(const RowSources& s) {
   const Text mark = text::trim(s.row[fi_radky::kalkul_vz]);
-  return mark.empty() ? Value(text::trim(s.document.invoice.in._kalkul_vz_old)) : Value(mark);
+  return mark.empty() ? Value(text::trim(s.document.job._kalkul_vz_old)) : Value(mark);
 }
 
 Value item_code(const RowSources& s) {
@@ -249,33 +282,47 @@ constexpr RowElement row_elements[] = {
      [](const RowSources& s) { return s.item && s.item->sleva ? Value(*s.item->sleva) : Value(Decimal(0)); }},
 };
 
-// Whether version 1.006 writes an element that version 2.002 writes only when not empty.
-bool always_in_1006(std::string_view name) { return name != "Id_Ws_Partnera"; }
+// Where the layouts depart from the 2.002 rule of an element: the element left out, or a rule
+// of its own.
+struct Rule {
+  bool present = true;
+  std::optional<Written> written;  // nothing: the element's own
+};
+
+constexpr std::string_view always_in_invoice_history[] = {"Konst_Sym", "Spec_Sym",  "Cis_U_Plat", "Smer_K_Ban",
+                                                          "Banka",     "Zp_Platby", "Mena"};
+
+Rule header_rule(Version v, std::string_view name) {
+  if (name == "Spec_Sym" && v != Version::h2010) return {.present = false};
+  if (name == "Kurz_Vyst" && v == Version::h2008) return {.present = false};
+  // 1.006 writes every element but the partner id.
+  if (v == Version::v1006) return {.written = Written::always};
+  if (v == Version::h2010)
+    for (std::string_view n : always_in_invoice_history)
+      if (n == name) return {.written = Written::always};
+  return {};
+}
+
+// Rule P1: the customer's name and address lines of the history carry their text only when the
+// object or the site allows it; a filled line is otherwise written empty.
+bool privacy_hides(const Sources& s, std::string_view name) {
+  static constexpr std::string_view lines[] = {"Naz_Organ1", "Naz_Organ2", "Ulice1", "Ulice2", "Psc", "Misto", "Stat"};
+  if (!is_history(s.version) || s.job._gdpr_povolit) return false;
+  if (text::at(text::upper(s.context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS")) return false;
+  for (std::string_view l : lines)
+    if (l == name) return true;
+  return false;
+}
 
 // The element's name in a version: the fleet number is `Fleet_Cislo` in 1.006.
 std::string_view name_in(Version version, std::string_view name) {
   return version == Version::v1006 && name == "CFS" ? "Fleet_Cislo" : name;
 }
 
-void write_header(xml::Node doklad, const Sources& s, Version version, const Text& email) {
-  for (const HeaderElement& e : header_elements) {
-    const Value value = e.property ? e.property(s) : s.header.value(e.field);
-    bool written = e.written == Written::always || !document_xml::is_empty(value);
-    if (e.written == Written::when_in_table && !s.header.has(e.field)) written = false;
-    // 1.006 writes every element; two VAT columns of older data read as 0,00.
-    if (version == Version::v1006 && always_in_1006(e.name)) written = true;
-    document_xml::add_element(doklad, name_in(version, e.name), e.form, value, e.decimals, written);
-    if (version == Version::v1006 && e.name == "Stat") doklad.add("Email", email);
-    if (e.name == "Zak_Text") document_xml::copy_host_nodes(doklad, s.exports._head_other);
-  }
-  if (const Int partner = s.invoice.in._id_ws_partnera.value_or(0); partner != 0)
-    doklad.add("Id_Ws_Partnera", std::to_string(partner));
-}
-
-void write_supplier(xml::Node doklad, const Context& context) {
-  const CompanyCard& company = context.goTC.oFirma;
+void write_supplier(xml::Node parent, const Sources& s) {
+  const CompanyCard& company = s.context.goTC.oFirma;
   const CardAddress& a = company.address();
-  xml::Node d = doklad.add("Dodavatel");
+  xml::Node d = parent.add("Dodavatel");
   d.add("Pf", "0");  // the host's company card carries no legal form
   d.add("Firma1", text::trim(a.za_firma1).empty() ? text::trim(company.f_nazev) : text::trim(a.za_firma1));
   d.add("Firma2", text::trim(a.za_firma2));
@@ -285,40 +332,127 @@ void write_supplier(xml::Node doklad, const Context& context) {
   d.add("Misto", text::trim(a.za_misto));
   d.add("Ico", text::trim(company.f_ico));
   d.add("Dic", text::trim(company.f_dic));
+  // The host's company card carries no contact person; rule P2 would hide it anyway.
   for (std::string_view contact : {"Prijmeni", "Jmeno1", "Jmeno2", "Titul1", "Titul2"}) d.add(contact);
 }
 
-// The rows of the invoice in storage order, without the cost rows, each with the item line of
-// its position.
-std::optional<xml::Node> write_rows(xml::Node doklad, const Context& context, const Sources& s, Version version) {
-  const Table& rows = context.data->table(fi_radky::table.name);
+// A vehicle card member's text: numbers with two decimals, dates after 1900, true as "T".
+std::optional<Text> card_member_text(const Value& v) {
+  const Date first_day = Date::ymd(1900, 1, 1);
+  if (document_xml::is_empty(v)) return std::nullopt;
+  if (v.is<Text>()) return text::trim(v.get<Text>());
+  if (v.is<Int>() || v.is<Decimal>()) return document_xml::form_text(Form::number, v, 2);
+  if (const Date* d = v.get_if<Date>()) return *d > first_day ? std::optional<Text>(d->dmy()) : std::nullopt;
+  if (const DateTime* t = v.get_if<DateTime>()) {
+    if (t->date() <= first_day) return std::nullopt;
+    return t->dmy();
+  }
+  if (v.is<bool>()) return Text("T");
+  return std::nullopt;
+}
+
+void write_vehicle(xml::Node hlavicka, const Sources& s) {
+  xml::Node vehicle = hlavicka.add("Vozidlo");
+  for (const auto& [member, value] : s.exports.vehicles->card(*s.job._id_vozu)) {
+    if (text::upper(text::trim(member)) == "V_Z_HLEDAT") continue;
+    if (std::optional<Text> t = card_member_text(value)) vehicle.add(member, *t);
+  }
+}
+
+// What the history adds after the job-order block: the company, the flag word and its bits, the
+// vehicle description and card, and the national variant.
+void write_history_tail(xml::Node hlavicka, const Sources& s) {
+  write_supplier(hlavicka, s);
+  hlavicka.add("Iflags", std::to_string(s.job.iflags));
+  for (int bit = 0; bit <= 30; ++bit)
+    if (s.job.iflags & (Int{1} << bit)) hlavicka.add("Iflags" + std::to_string(bit), "1");
+  hlavicka.add("Popis_Vozu", text::trim(s.job._popis_vozu));
+  if (s.job._id_vozu.value_or(0) > 0) write_vehicle(hlavicka, s);
+  hlavicka.add("Narod_Spec", std::to_string(s.context.goTC.iNarodSpec));
+}
+
+void write_header(xml::Node parent, const Sources& s, const Text& email) {
+  const Version version = s.version;
+  for (const HeaderElement& e : header_elements) {
+    const Rule rule = header_rule(version, e.name);
+    if (!rule.present) continue;
+    const Written written = rule.written.value_or(e.written);
+    const Value value = e.property ? e.property(s) : s.header.value(e.field);
+    bool write = written == Written::always || !document_xml::is_empty(value);
+    // Older data lack the special-rate columns: 2.002 and the histories leave them out, 1.006
+    // writes them as zero.
+    if (e.written == Written::when_in_table && version != Version::v1006 && !s.header.has(e.field)) write = false;
+    if (write && privacy_hides(s, e.name))
+      parent.add(e.name);
+    else
+      document_xml::add_element(parent, name_in(version, e.name), e.form, value, e.decimals, write);
+    if (version == Version::v1006 && e.name == "Stat") parent.add("Email", email);
+    if (e.name == "Zak_Text") document_xml::copy_host_nodes(parent, s.exports._head_other);
+  }
+  if (const Int partner = s.job._id_ws_partnera.value_or(0); partner != 0)
+    parent.add("Id_Ws_Partnera", std::to_string(partner));
+  if (version == Version::v2002) write_supplier(parent, s);
+  if (is_history(version)) write_history_tail(parent, s);
+}
+
+// The item quantity of the paired line's value object, when it has one other than zero.
+std::optional<Decimal> item_quantity(const RowSources& rs) {
+  if (rs.document.version != Version::h2010 || !rs.item || !rs.item->object) return std::nullopt;
+  const std::optional<Decimal>& q = rs.item->object->polozka_mnozstvi;
+  if (!q || q->is_zero()) return std::nullopt;
+  return q;
+}
+
+void write_row(xml::Node radek, const RowSources& rs) {
+  const Version version = rs.document.version;
+  const bool hidden = pairing_hidden(rs);
+  const std::optional<Decimal> quantity = item_quantity(rs);
+  for (const RowElement& e : row_elements) {
+    Value value = e.value ? e.value(rs) : rs.row.value(e.field);
+    Written written = e.written;
+    if (version == Version::v1006) written = Written::always;
+    if (is_history(version) && (e.name == "Cast_B_D" || e.name == "Dph_Proc" || e.name == "Cast_Kc" ||
+                                e.name == "Cast_Dph" || e.name == "Cena_Jed"))
+      written = Written::not_empty;
+    if (quantity && e.name == "Mnozstvi") value = *quantity;
+    // The unit price of the history is the amount per item unit when the line knows its units.
+    if (quantity && e.name == "Cena_Jed") {
+      value = rs.row[fi_radky::cast_b_d] / *quantity;
+      written = Written::always;
+    }
+    bool write = written == Written::always || !document_xml::is_empty(value);
+    if (e.name == "Parov_Sym" || e.name == "Parov_Dat") write = write && !hidden;
+    document_xml::add_element(radek, e.name, e.form, value, e.decimals, write);
+  }
+}
+
+// The document's rows in storage order, without the cost rows, each with the item line of its
+// position. The internal document's cursor holds its rows only.
+std::optional<xml::Node> write_rows(xml::Node parent, const Sources& s, const Table& rows) {
   std::optional<xml::Node> last;
   std::size_t position = 0;
-  for (const Row& row : rows.find(fi_radky::XID_FAK, s.header[fi_hlav::id_fak])) {
-    if (row[fi_radky::druh_radku] == row_kind::cost) continue;
-    const InvoiceLine* item = position < s.invoice._polozky.size() ? &s.invoice._polozky[position] : nullptr;
+  const auto write = [&](const Row& row) {
+    if (row[fi_radky::druh_radku] == row_kind::cost) return;
+    if (s.version == Version::h2008 && row[fi_radky::subsystem] != "VYF") return;
+    const InvoiceLine* item = position < s.items.size() ? &s.items[position] : nullptr;
     ++position;
-    const RowSources rs{s, row, item};
-    xml::Node radek = doklad.add("Radek");
-    const bool hidden = pairing_hidden(rs);
-    for (const RowElement& e : row_elements) {
-      const Value value = e.value ? e.value(rs) : row.value(e.field);
-      bool written = e.written == Written::always || !document_xml::is_empty(value);
-      if (version == Version::v1006) written = true;
-      if (e.name == "Parov_Sym" || e.name == "Parov_Dat") written = written && !hidden;
-      document_xml::add_element(radek, e.name, e.form, value, e.decimals, written);
-    }
+    xml::Node radek = parent.add("Radek");
+    write_row(radek, RowSources{s, row, item});
     last = radek;
-  }
+  };
+  if (s.version == Version::h2008)
+    for (const Row& row : rows.all()) write(row);
+  else
+    for (const Row& row : rows.find(fi_radky::XID_FAK, s.header[fi_hlav::id_fak])) write(row);
   return last;
 }
 
 // The invoice's e-invoice, read whole and joined into one line, from a run of its own into the
 // document archive; the file is deleted and the object's ISDOC folder and result given back.
-std::optional<std::string> embedded_isdoc(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports,
+std::optional<std::string> embedded_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports,
                                           const Row& header) {
   struct Restore {
-    InvoiceExportInputs& exports;
+    ExportInputs& exports;
     Text file;
     std::string written;  // real path of the temporary file
     ~Restore() {
@@ -363,7 +497,48 @@ void log_1006(const Context& context, const Row& header) {
   }
 }
 
-bool write_invoice_xml(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports, const Row& header,
+std::string_view version_text(Version v) {
+  switch (v) {
+    case Version::v2002:
+      return "2.002";
+    case Version::v1006:
+      return "1.006";
+    case Version::h2010:
+      return "2.010";
+    case Version::h2008:
+      return "2.008";
+  }
+  return "";
+}
+
+// Builds the layout: `Doklad` with the header and its rows, or the history's `Hlavicka` and
+// `Radky`. Returns the last row, which carries an embedded e-invoice.
+std::optional<xml::Node> build(xml::Document& document, const Sources& s, const Table& rows) {
+  xml::Node root = document.root();
+  root.set_attribute("Version", version_text(s.version));
+  if (!is_history(s.version)) {
+    xml::Node doklad = root.add("Doklad");
+    write_header(doklad, s, Text{});  // 1.006's e-mail needs the support module's cursors, not at hand
+    return write_rows(doklad, s, rows);
+  }
+  write_header(root.add("Hlavicka"), s, Text{});
+  return write_rows(root.add("Radky"), s, rows);
+}
+
+// Embeds the invoice's e-invoice in the last row and saves the document.
+void save_with_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, xml::Document& document,
+                     std::optional<xml::Node> last_row, const Row& header, const Text& path) {
+  std::optional<std::string> isdoc;
+  // The e-invoice belongs to the last row; without rows the file goes without it.
+  if (exports._xml_with_isdoc && last_row) {
+    isdoc = embedded_isdoc(context, invoice, exports, header);
+    if (isdoc) last_row->add_cdata(embedding_placeholder);
+  }
+  document_xml::save(context, document, path, isdoc ? embedding_placeholder : std::string_view{},
+                     isdoc ? std::string_view(*isdoc) : std::string_view{});
+}
+
+bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, const Row& header,
                        Version version) {
   const bool v2002 = version == Version::v2002;
   const Text folder = v2002 ? invoice.in._xml_path : invoice.in._xml_path2;
@@ -375,33 +550,88 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, InvoiceExportInp
   document_xml::XmlWindow window(context, exports.xml_window, invoice.in._xml_logo,
                                  v2002 ? "Export faktury [export_xml]" : "Export faktury [export_xml2]");
   xml::Document document("Faktura");
-  document.root().set_attribute("Version", v2002 ? "2.002" : "1.006");
-  xml::Node doklad = document.root().add("Doklad");
-  const Sources sources{context, invoice, exports, header};
-  // The e-mail lookup needs the support module's customer cursors, which this host lacks.
-  write_header(doklad, sources, version, Text{});
-  if (v2002) write_supplier(doklad, context);
-  std::optional<xml::Node> last_row = write_rows(doklad, context, sources, version);
-  std::optional<std::string> isdoc;
-  // The e-invoice belongs to the last row; without rows the file goes without it.
-  if (v2002 && exports._xml_with_isdoc && last_row) {
-    isdoc = embedded_isdoc(context, invoice, exports, header);
-    if (isdoc) last_row->add_cdata(embedding_placeholder);
-  }
+  const JobOrder job = job_order_of(invoice);
+  const Sources sources{context, exports, job, header, invoice._polozky, version};
+  std::optional<xml::Node> last_row = build(document, sources, context.data->table(fi_radky::table.name));
   if (Table* headers = context.data->find(fi_hlav::table.name)) context.data->select(headers->alias());
   if (!io::exists(real_suite_path(context, folder))) window.show("Vytváří cílový adresář", folder, true);
   document_xml::make_folder(context, folder);
   const Text path = document_xml::document_file(context, folder, header[fi_hlav::cis_fak]);
-  if (!v2002) window.show("Generuji exportní soubor", path, false);
-  document_xml::save(context, document, path, isdoc ? embedding_placeholder : std::string_view{},
-                     isdoc ? std::string_view(*isdoc) : std::string_view{});
   if (v2002) {
+    save_with_isdoc(context, invoice, exports, document, last_row, header, path);
     window.show("Generuji exportní soubor", path, false);
     invoice.in._xml_file = io::exists(real_suite_path(context, path)) ? path : Text{};
+  } else {
+    window.show("Generuji exportní soubor", path, false);
+    document_xml::save(context, document, path);
   }
   window.show("Export faktury byl úspěšně ukončen", path, true);
   if (!v2002) log_1006(context, header);
   return true;
+}
+
+// A history export that failed: recorded without a dialog, and reported with code 201.
+bool history_failed(Context& context, DocumentCommon& document, std::string_view object, const Error& error, Text& file,
+                    HistoryCall call) {
+  file.clear();
+  {
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle(object, error, context.data_session_id);
+  }
+  DocumentResult& result = document.result;
+  result.kodchyby = history_failure_code;
+  result.popischyby =
+      fmt::format("P: {}\r\nL: {}\r\nE: {} - {}", error.procedure(), error.line(), error.number(), error.what());
+  // A writer keeps the id and number of the document it has stored.
+  if (call == HistoryCall::direct) {
+    result.radekchyby = -1;
+    result.noveID = -1;
+    result.noveCislo = Int{-1};
+  }
+  return false;
+}
+
+// Runs a history export under its guard: every run-time error becomes code 201.
+template <class Body>
+bool guarded_history(Context& context, DocumentCommon& document, std::string_view object, Text& file, HistoryCall call,
+                     Body body) {
+  try {
+    return body();
+  } catch (const Error& error) {
+    return history_failed(context, document, object, error, file, call);
+  } catch (const std::exception& e) {
+    return history_failed(context, document, object, Error(error_number::general, e.what()), file, call);
+  }
+}
+
+void require_vehicle_module(const ExportInputs& exports) {
+  if (exports.vehicles == nullptr) fail(error_number::general, "VehicleModule není k dispozici");
+}
+
+void require_folder(const Text& folder) {
+  if (names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
+}
+
+// The stored invoice or cash document of the internal document's number, by the object's
+// choice; nothing when there is none or it cannot be read.
+std::optional<Int> stored_document_id(Context& context, const InternalState& internal, const Text& number) {
+  try {
+    const std::string folder = internal.common.folders.OgCesta_data1;
+    const auto open = [&](const TableDef& def) -> Table& {
+      if (Table* t = context.data->find(def.name)) return *t;
+      return context.data->open(real_suite_path(context, folder + std::string(def.name)),
+                                {.alias = std::string(def.name), .database = "NUVEL"});
+    };
+    if (internal.in.uct_objekt == 1) {
+      for (const Row& h : open(fi_hlav::table).find(fi_hlav::CIS_FAK, text::trim(number)))
+        if (h[fi_hlav::subsystem] == "VYF") return h[fi_hlav::id_fak];
+    } else if (internal.in.uct_objekt == 2) {
+      for (const Row& p : open(fi_plat::table).find(fi_plat::CIS_DOKLAD, text::trim(number)))
+        if (p[fi_plat::subsystem] == "POK") return p[fi_plat::id_doklad];
+    }
+  } catch (const Error&) {  // the lookup never fails the export
+  }
+  return std::nullopt;
 }
 
 Row current_invoice(Context& context) { return context.data->table(fi_hlav::table.name).current(); }
@@ -426,23 +656,70 @@ bool open_for_object(Context& context, InvoiceState& invoice, SessionTable which
 
 }  // namespace
 
-bool export_xml(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports, const Row& header) {
+bool export_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, const Row& header) {
   return write_invoice_xml(context, invoice, exports, header, Version::v2002);
 }
 
-bool export_xml(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports) {
+bool export_xml(Context& context, InvoiceState& invoice, ExportInputs& exports) {
   return export_xml(context, invoice, exports, current_invoice(context));
 }
 
-bool export_xml2(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports, const Row& header) {
+bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports, const Row& header) {
   return write_invoice_xml(context, invoice, exports, header, Version::v1006);
 }
 
-bool export_xml2(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports) {
+bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports) {
   return export_xml2(context, invoice, exports, current_invoice(context));
 }
 
-bool vytvor_xml(Context& context, InvoiceState& invoice, InvoiceExportInputs& exports, std::optional<Int> id_xml_fa,
+bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports, HistoryCall call) {
+  InvoiceInputs& in = invoice.in;
+  return guarded_history(context, invoice.common, "pohledavka", in._xml_file_history, call, [&] {
+    require_vehicle_module(exports);
+    const Row header = current_invoice(context);
+    const JobOrder job = job_order_of(invoice);
+    xml::Document document("Faktura");
+    const Sources sources{context, exports, job, header, invoice._polozky, Version::h2010};
+    std::optional<xml::Node> last_row = build(document, sources, context.data->table(fi_radky::table.name));
+    require_folder(in._xml_path_history);
+    document_xml::make_folder(context, in._xml_path_history);
+    const Text path = document_xml::document_file(context, in._xml_path_history, header[fi_hlav::cis_fak]);
+    save_with_isdoc(context, invoice, exports, document, last_row, header, path);
+    context.data->select(fi_hlav::table.name);
+    in._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+    return true;
+  });
+}
+
+bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports, HistoryCall call) {
+  return guarded_history(context, internal.common, "interni_doklad", exports._xml_file_history, call, [&] {
+    require_vehicle_module(exports);
+    Table& headers = context.data->table(cfi_hlav::table.name);
+    const Table& rows = context.data->table(cfi_radky::table.name);
+    std::optional<Row> first;
+    for (const Row& row : headers.all()) {
+      first = row;
+      break;
+    }
+    Row header = first.value_or(Row{});
+    if (first && header[fi_hlav::id_fak] == 0 && internal.in.uct_objekt > 0)
+      if (const std::optional<Int> id = stored_document_id(context, internal, header[fi_hlav::cis_fak]); id && *id > 0)
+        headers.set(header, fi_hlav::id_fak, *id);
+    const JobOrder job = job_order_of(internal, exports);
+    xml::Document document("Faktura");
+    const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
+    build(document, sources, rows);
+    require_folder(exports._xml_path_history);
+    document_xml::make_folder(context, exports._xml_path_history);
+    const Text path = document_xml::document_file(context, exports._xml_path_history, header[fi_hlav::cis_fak]);
+    document_xml::save(context, document, path);
+    context.data->select(cfi_hlav::table.name);
+    exports._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+    return true;
+  });
+}
+
+bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_xml_fa,
                 std::optional<Text> cis_xml_fa) {
   DocumentResult& result = invoice.common.result;
   if (!id_xml_fa && !cis_xml_fa) {
