@@ -7,6 +7,7 @@
 #include "accounting/exports/isdoc/export_tables.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/xml/frame.h"
+#include "accounting/exports/xml/job_order.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/foundation/result_codes.h"
 #include "base/codepage.h"
@@ -24,6 +25,8 @@ namespace dilna {
 namespace {
 
 using document_xml::Form;
+using document_xml::job_order_of;
+using document_xml::JobOrder;
 using document_xml::Written;
 
 // The layouts built on the invoice's element list: the document XML 2.002 and 1.006, and the
@@ -31,26 +34,6 @@ using document_xml::Written;
 enum class Version { v2002, v1006, h2010, h2008 };
 
 bool is_history(Version v) { return v == Version::h2010 || v == Version::h2008; }
-
-// The job-order values of the object that the layouts carry.
-struct JobOrder {
-  std::optional<Int> _id_vozu, _id_ws_partnera;
-  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old, _popis_vozu;
-  Int iflags = 0;
-  bool _gdpr_povolit = false;
-};
-
-JobOrder job_order_of(const InvoiceState& invoice) {
-  const InvoiceInputs& in = invoice.in;
-  return {in._id_vozu,  in._id_ws_partnera, in._zak_prijal, in._zak_uzav, in._zak_pred_cena,
-          in._zak_text, in._kalkul_vz_old,  in._popis_vozu, in.iflags,    in._gdpr_povolit};
-}
-
-JobOrder job_order_of(const InternalState& internal, const ExportInputs& e) {
-  const InternalInputs& in = internal.in;
-  return {in._id_vozu, in._id_ws_partnera, e._zak_prijal,  e._zak_uzav, e._zak_pred_cena,
-          e._zak_text, e._kalkul_vz_old,   in._popis_vozu, in.iflags,   in._gdpr_povolit};
-}
 
 struct Sources {
   const Context& context;
@@ -84,8 +67,6 @@ struct RowElement {
   int decimals = 0;
   Value (*value)(const RowSources&) = nullptr;
 };
-
-Value opt(const std::optional<Int>& v) { return v ? Value(*v) : Value(Int{0}); }
 
 // Header elements 1 to 115, in their order.
 constexpr HeaderElement header_elements[] = {
@@ -196,26 +177,6 @@ constexpr HeaderElement header_elements[] = {
     {"Id_Zap", "id_zap", Form::integer, Written::not_empty},
     {"Id_Prikaz", "id_prikaz", Form::integer, Written::not_empty},
     {"Vyber", "vyber", Form::integer, Written::not_empty},
-    {"Id_Vozu", "", Form::integer, Written::not_empty, 0, [](const Sources& s) { return opt(s.job._id_vozu); }},
-    {"Typ_Vozu", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._typ_vozu); }},
-    {"Stav_Km", "", Form::integer, Written::not_empty, 0, [](const Sources& s) { return opt(s.exports._stav_km); }},
-    {"Obj_Vozu", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._obj_vozu); }},
-    {"Schval_Cis", "", Form::text, Written::not_empty, 0,
-     [](const Sources& s) { return Value(s.exports._schval_cis); }},
-    {"Dat_Prijat", "", Form::date, Written::not_empty, 0,
-     [](const Sources& s) { return Value(s.exports._dat_prijat); }},
-    {"Dat_Uzav", "", Form::date, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._dat_uzav); }},
-    {"Zak_Prijal", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.job._zak_prijal); }},
-    {"Zak_Uzav", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.job._zak_uzav); }},
-    {"Pristavil", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._pristavil); }},
-    {"Zalohy_Cel", "", Form::number, Written::not_empty, 2,
-     [](const Sources& s) { return Value(s.exports._zalohy_cel); }},
-    {"CFS", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.exports._fleet_cislo); }},
-    {"Predbezna_Cena", "", Form::text, Written::not_empty, 0,
-     [](const Sources& s) { return Value(s.job._zak_pred_cena); }},
-    {"Predbezny_Datum", "", Form::date, Written::not_empty, 0,
-     [](const Sources& s) { return Value(s.exports._zak_pred_dat); }},
-    {"Zak_Text", "", Form::text, Written::not_empty, 0, [](const Sources& s) { return Value(s.job._zak_text); }},
 };
 
 // Under the pairing exception of the configured works id, a row whose pairing symbol begins
@@ -314,63 +275,6 @@ bool privacy_hides(const Sources& s, std::string_view name) {
   return false;
 }
 
-// The element's name in a version: the fleet number is `Fleet_Cislo` in 1.006.
-std::string_view name_in(Version version, std::string_view name) {
-  return version == Version::v1006 && name == "CFS" ? "Fleet_Cislo" : name;
-}
-
-void write_supplier(xml::Node parent, const Sources& s) {
-  const CompanyCard& company = s.context.goTC.oFirma;
-  const CardAddress& a = company.address();
-  xml::Node d = parent.add("Dodavatel");
-  d.add("Pf", "0");  // the host's company card carries no legal form
-  d.add("Firma1", text::trim(a.za_firma1).empty() ? text::trim(company.f_nazev) : text::trim(a.za_firma1));
-  d.add("Firma2", text::trim(a.za_firma2));
-  d.add("Ulice1", text::trim(a.za_ulice1));
-  d.add("Ulice2", text::trim(a.za_ulice2));
-  d.add("Psc", text::trim(a.za_psc));
-  d.add("Misto", text::trim(a.za_misto));
-  d.add("Ico", text::trim(company.f_ico));
-  d.add("Dic", text::trim(company.f_dic));
-  // The host's company card carries no contact person; rule P2 would hide it anyway.
-  for (std::string_view contact : {"Prijmeni", "Jmeno1", "Jmeno2", "Titul1", "Titul2"}) d.add(contact);
-}
-
-// A vehicle card member's text: numbers with two decimals, dates after 1900, true as "T".
-std::optional<Text> card_member_text(const Value& v) {
-  const Date first_day = Date::ymd(1900, 1, 1);
-  if (document_xml::is_empty(v)) return std::nullopt;
-  if (v.is<Text>()) return text::trim(v.get<Text>());
-  if (v.is<Int>() || v.is<Decimal>()) return document_xml::form_text(Form::number, v, 2);
-  if (const Date* d = v.get_if<Date>()) return *d > first_day ? std::optional<Text>(d->dmy()) : std::nullopt;
-  if (const DateTime* t = v.get_if<DateTime>()) {
-    if (t->date() <= first_day) return std::nullopt;
-    return t->dmy();
-  }
-  if (v.is<bool>()) return Text("T");
-  return std::nullopt;
-}
-
-void write_vehicle(xml::Node hlavicka, const Sources& s) {
-  xml::Node vehicle = hlavicka.add("Vozidlo");
-  for (const auto& [member, value] : s.exports.vehicles->card(*s.job._id_vozu)) {
-    if (text::upper(text::trim(member)) == "V_Z_HLEDAT") continue;
-    if (std::optional<Text> t = card_member_text(value)) vehicle.add(member, *t);
-  }
-}
-
-// What the history adds after the job-order block: the company, the flag word and its bits, the
-// vehicle description and card, and the national variant.
-void write_history_tail(xml::Node hlavicka, const Sources& s) {
-  write_supplier(hlavicka, s);
-  hlavicka.add("Iflags", std::to_string(s.job.iflags));
-  for (int bit = 0; bit <= 30; ++bit)
-    if (s.job.iflags & (Int{1} << bit)) hlavicka.add("Iflags" + std::to_string(bit), "1");
-  hlavicka.add("Popis_Vozu", text::trim(s.job._popis_vozu));
-  if (s.job._id_vozu.value_or(0) > 0) write_vehicle(hlavicka, s);
-  hlavicka.add("Narod_Spec", std::to_string(s.context.goTC.iNarodSpec));
-}
-
 void write_header(xml::Node parent, const Sources& s, const Text& email) {
   const Version version = s.version;
   for (const HeaderElement& e : header_elements) {
@@ -385,14 +289,12 @@ void write_header(xml::Node parent, const Sources& s, const Text& email) {
     if (write && privacy_hides(s, e.name))
       parent.add(e.name);
     else
-      document_xml::add_element(parent, name_in(version, e.name), e.form, value, e.decimals, write);
+      document_xml::add_element(parent, e.name, e.form, value, e.decimals, write);
     if (version == Version::v1006 && e.name == "Stat") parent.add("Email", email);
-    if (e.name == "Zak_Text") document_xml::copy_host_nodes(parent, s.exports._head_other);
   }
-  if (const Int partner = s.job._id_ws_partnera.value_or(0); partner != 0)
-    parent.add("Id_Ws_Partnera", std::to_string(partner));
-  if (version == Version::v2002) write_supplier(parent, s);
-  if (is_history(version)) write_history_tail(parent, s);
+  document_xml::write_job_order_block(parent, s.job, s.exports, version == Version::v1006);
+  if (version == Version::v2002) document_xml::write_supplier(parent, s.context);
+  if (is_history(version)) document_xml::write_history_tail(parent, s.context, s.job, s.exports);
 }
 
 // The item quantity of the paired line's value object, when it has one other than zero.
@@ -604,10 +506,6 @@ bool guarded_history(Context& context, DocumentCommon& document, std::string_vie
   }
 }
 
-void require_vehicle_module(const ExportInputs& exports) {
-  if (exports.vehicles == nullptr) fail(error_number::general, "VehicleModule není k dispozici");
-}
-
 void require_folder(const Text& folder) {
   if (names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
 }
@@ -675,7 +573,7 @@ bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports)
 bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports, HistoryCall call) {
   InvoiceInputs& in = invoice.in;
   return guarded_history(context, invoice.common, "pohledavka", in._xml_file_history, call, [&] {
-    require_vehicle_module(exports);
+    document_xml::require_vehicle_module(exports);
     const Row header = current_invoice(context);
     const JobOrder job = job_order_of(invoice);
     xml::Document document("Faktura");
@@ -693,7 +591,7 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
 
 bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports, HistoryCall call) {
   return guarded_history(context, internal.common, "interni_doklad", exports._xml_file_history, call, [&] {
-    require_vehicle_module(exports);
+    document_xml::require_vehicle_module(exports);
     Table& headers = context.data->table(cfi_hlav::table.name);
     const Table& rows = context.data->table(cfi_radky::table.name);
     std::optional<Row> first;
