@@ -16,9 +16,15 @@ class FakeVehicles final : public VehicleCards {
   std::vector<std::pair<Text, Value>> card(Int vehicle_id) override {
     asked = vehicle_id;
     if (fails) fail(error_number::general, "karta vozu chybí");
-    return {{"V_SPZ", Text("2SC 4411")},        {"V_KM", Value(Int{48210})},     {"V_Z_HLEDAT", Text("x")},
-            {"V_DAT_REG", Date::ymd(2017, 5, 2)}, {"V_DAT_OLD", Date::ymd(1900, 1, 1)}, {"V_KLIMA", true},
-            {"V_TAZNE", false},                   {"V_POZN", Text("  ")},          {"V_CENA", Decimal::from_text("3")}};
+    return {{"V_SPZ", Text("2SC 4411")},
+            {"V_KM", Value(Int{48210})},
+            {"V_Z_HLEDAT", Text("x")},
+            {"V_DAT_REG", Date::ymd(2017, 5, 2)},
+            {"V_DAT_OLD", Date::ymd(1900, 1, 1)},
+            {"V_KLIMA", true},
+            {"V_TAZNE", false},
+            {"V_POZN", Text("  ")},
+            {"V_CENA", Decimal::from_text("3")}};
   }
   Int asked = 0;
   bool fails = false;
@@ -83,7 +89,7 @@ TEST_F(HistoryXmlTest, TheInvoiceHistoryOfTheSharedInvoiceIsTheExpectedFile) {
   EXPECT_EQ(rows[1]->child("Cena_Jed")->text, "1190,0000");
   EXPECT_EQ(rows[2]->child("Mnozstvi")->text, "4,0000");
   EXPECT_EQ(rows[2]->child("Cena_Jed")->text, "425,0000");  // 1700 for four pieces
-  EXPECT_EQ(rows[0]->child("Cast_B_D"), nullptr);          // a text row has no amounts
+  EXPECT_EQ(rows[0]->child("Cast_B_D"), nullptr);           // a text row has no amounts
   EXPECT_EQ(rows[0]->child("Cena_Jed"), nullptr);
 }
 

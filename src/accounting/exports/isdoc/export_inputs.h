@@ -92,6 +92,8 @@ struct ExportInputs {
   // keeps its own).
   Text _xml_path_history, _xml_file_history;
   Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old;
+  // The cash document's XML folder and result, and its vehicle.
+  Text _xml_path, _xml_file, _vin_kod, _spz_kod;
   VehicleCards* vehicles = nullptr;  // the vehicle module; null when it is not installed
 };
 

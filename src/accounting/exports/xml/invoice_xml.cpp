@@ -472,40 +472,6 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   return true;
 }
 
-// A history export that failed: recorded without a dialog, and reported with code 201.
-bool history_failed(Context& context, DocumentCommon& document, std::string_view object, const Error& error, Text& file,
-                    HistoryCall call) {
-  file.clear();
-  {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle(object, error, context.data_session_id);
-  }
-  DocumentResult& result = document.result;
-  result.kodchyby = history_failure_code;
-  result.popischyby =
-      fmt::format("P: {}\r\nL: {}\r\nE: {} - {}", error.procedure(), error.line(), error.number(), error.what());
-  // A writer keeps the id and number of the document it has stored.
-  if (call == HistoryCall::direct) {
-    result.radekchyby = -1;
-    result.noveID = -1;
-    result.noveCislo = Int{-1};
-  }
-  return false;
-}
-
-// Runs a history export under its guard: every run-time error becomes code 201.
-template <class Body>
-bool guarded_history(Context& context, DocumentCommon& document, std::string_view object, Text& file, HistoryCall call,
-                     Body body) {
-  try {
-    return body();
-  } catch (const Error& error) {
-    return history_failed(context, document, object, error, file, call);
-  } catch (const std::exception& e) {
-    return history_failed(context, document, object, Error(error_number::general, e.what()), file, call);
-  }
-}
-
 void require_folder(const Text& folder) {
   if (names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
 }
@@ -572,7 +538,7 @@ bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports)
 
 bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports, HistoryCall call) {
   InvoiceInputs& in = invoice.in;
-  return guarded_history(context, invoice.common, "pohledavka", in._xml_file_history, call, [&] {
+  return document_xml::guarded_history(context, invoice.common, "pohledavka", in._xml_file_history, call, [&] {
     document_xml::require_vehicle_module(exports);
     const Row header = current_invoice(context);
     const JobOrder job = job_order_of(invoice);
@@ -590,31 +556,33 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
 }
 
 bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports, HistoryCall call) {
-  return guarded_history(context, internal.common, "interni_doklad", exports._xml_file_history, call, [&] {
-    document_xml::require_vehicle_module(exports);
-    Table& headers = context.data->table(cfi_hlav::table.name);
-    const Table& rows = context.data->table(cfi_radky::table.name);
-    std::optional<Row> first;
-    for (const Row& row : headers.all()) {
-      first = row;
-      break;
-    }
-    Row header = first.value_or(Row{});
-    if (first && header[fi_hlav::id_fak] == 0 && internal.in.uct_objekt > 0)
-      if (const std::optional<Int> id = stored_document_id(context, internal, header[fi_hlav::cis_fak]); id && *id > 0)
-        headers.set(header, fi_hlav::id_fak, *id);
-    const JobOrder job = job_order_of(internal, exports);
-    xml::Document document("Faktura");
-    const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
-    build(document, sources, rows);
-    require_folder(exports._xml_path_history);
-    document_xml::make_folder(context, exports._xml_path_history);
-    const Text path = document_xml::document_file(context, exports._xml_path_history, header[fi_hlav::cis_fak]);
-    document_xml::save(context, document, path);
-    context.data->select(cfi_hlav::table.name);
-    exports._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
-    return true;
-  });
+  return document_xml::guarded_history(
+      context, internal.common, "interni_doklad", exports._xml_file_history, call, [&] {
+        document_xml::require_vehicle_module(exports);
+        Table& headers = context.data->table(cfi_hlav::table.name);
+        const Table& rows = context.data->table(cfi_radky::table.name);
+        std::optional<Row> first;
+        for (const Row& row : headers.all()) {
+          first = row;
+          break;
+        }
+        Row header = first.value_or(Row{});
+        if (first && header[fi_hlav::id_fak] == 0 && internal.in.uct_objekt > 0)
+          if (const std::optional<Int> id = stored_document_id(context, internal, header[fi_hlav::cis_fak]);
+              id && *id > 0)
+            headers.set(header, fi_hlav::id_fak, *id);
+        const JobOrder job = job_order_of(internal, exports);
+        xml::Document document("Faktura");
+        const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
+        build(document, sources, rows);
+        require_folder(exports._xml_path_history);
+        document_xml::make_folder(context, exports._xml_path_history);
+        const Text path = document_xml::document_file(context, exports._xml_path_history, header[fi_hlav::cis_fak]);
+        document_xml::save(context, document, path);
+        context.data->select(cfi_hlav::table.name);
+        exports._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+        return true;
+      });
 }
 
 bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_xml_fa,

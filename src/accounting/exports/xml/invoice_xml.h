@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "accounting/exports/isdoc/export_inputs.h"
+#include "accounting/exports/xml/history.h"
 #include "accounting/foundation/document_state.h"
 #include "tables/row.h"
 
@@ -21,11 +22,6 @@ bool export_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, 
 // exp_xml2.inf when that file exists. Sets no result.
 bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports);
 bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports, const Row& header);
-
-// Who runs a history export: a writer keeps the stored document's id, number and row in the
-// results after a failure; a direct call sets them to -1.
-enum class HistoryCall { direct, from_writer };
-inline constexpr Int history_failure_code = 201;
 
 // `export_xml_history` of the invoice: the invoice on which `fi_hlav` stands as the
 // vehicle-history XML 2.010 into `_xml_path_history`, with the embedded e-invoice when asked.
