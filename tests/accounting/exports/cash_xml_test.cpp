@@ -120,7 +120,7 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   const xml::Element& h = *doc.child("Hlavicka");
   EXPECT_EQ(h.child("Cis_Fak")->text, "PP24000041");
   EXPECT_EQ(h.child("Dat_Zd_Pl")->text, "15.03.2024");
-  EXPECT_EQ(h.child("Naz_Organ1")->text, "");  // rule P1
+  EXPECT_EQ(h.child("Naz_Organ1")->text, "");      // rule P1
   EXPECT_EQ(h.child("Zakazka")->text, "Z000200");  // the first row has none: the object's
   EXPECT_NE(h.child("Dodavatel"), nullptr);
   std::vector<const xml::Element*> rows = doc.child("Radky")->all("Radek");

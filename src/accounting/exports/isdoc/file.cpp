@@ -58,9 +58,18 @@ Text save(Run& run, const Text& folder) {
   if (ico.empty()) ico = text::trim(h[fi_hlav::ico_organk]);
   Text name =
       run.context.goTC.cworksid + "_" + text::trim(run.context.goTC.oFirma.f_ico) + "_" + ico + "_" + number + ".isdoc";
-  if (text::at(folder + name, "*")) name = "_" + number + ".isdoc";
-  name = safe_file_name(dej_text_bez_cz(name, true, true));
-  io::write_file(io::joined(real_folder, name), run.document.bytes("UTF-8"));
+  if (run.v51()) {
+    // 5.1 keeps accented letters and drops "<", ">", "?" and "!" before the asterisk test.
+    Text kept;
+    for (char c : name)
+      if (Text("<>?!").find(c) == Text::npos) kept += c;
+    name = text::at(folder + kept, "*") ? "_" + number + ".isdoc" : kept;
+  } else {
+    if (text::at(folder + name, "*")) name = "_" + number + ".isdoc";
+    name = dej_text_bez_cz(name, true, true);
+  }
+  name = safe_file_name(name);
+  io::write_file(io::joined(real_folder, name), run.document.bytes(run.v51() ? "windows-1250" : "UTF-8"));
   return folder + name;
 }
 

@@ -49,6 +49,31 @@ void record_guid(Run& run, const Text& guid) {
   if (guids.buffering() != Buffering::none) guids.commit();
 }
 
+// 5.1 names the corrected invoice by its number and its id, which is its UUID there.
+void write_original_reference_51(Run& run, xml::Node invoice) {
+  const Table& headers = run.context.data->table(fi_hlav::table.name);
+  const std::optional<Row> corrected = headers.first(fi_hlav::XID_FAK, run.header[fi_hlav::storno_id]);
+  xml::Node reference = invoice.add("OriginalDocumentReference");
+  reference.add("ID", corrected ? text::trim((*corrected)[fi_hlav::cis_fak]) : Text{});
+  reference.add("UUID", corrected ? std::to_string((*corrected)[fi_hlav::id_fak]) : Text("0"));
+}
+
+// 5.1's order reference: the order number and the latest date of its order records.
+void write_order_references(Run& run, xml::Node invoice) {
+  const Text order = text::trim(run.header[fi_hlav::objednavka]);
+  if (order.empty()) return;
+  std::optional<Date> latest;
+  // The order records have no index: they are walked whole.
+  for (const Row& row : run.context.data->table(fi_hobj::table.name).all())
+    if (row[fi_hobj::subsystem] == "VYF" && text::rtrim(row[fi_hobj::cis_obj]) == order &&
+        (!latest || row[fi_hobj::dat_zap] > *latest))
+      latest = row[fi_hobj::dat_zap];
+  xml::Node reference = invoice.add("OrderReferences").add("OrderReference");
+  reference.add("SalesOrderID", order);
+  reference.add("ExternalOrderID");
+  reference.add("IssueDate", latest && !latest->empty() ? date_text(*latest) : Text("2001-01-01"));
+}
+
 bool write_original_reference(Run& run, xml::Node invoice) {
   const Table& headers = run.context.data->table(fi_hlav::table.name);
   const std::optional<Row> corrected = headers.first(fi_hlav::XID_FAK, run.header[fi_hlav::storno_id]);
@@ -65,18 +90,38 @@ bool write_original_reference(Run& run, xml::Node invoice) {
   return true;
 }
 
+// The rest of the 5.1 header: the invoice's id as its UUID, no GUID and no identifier row.
+bool write_header_51(Run& run, xml::Node invoice) {
+  const Row& h = run.header;
+  invoice.add("UUID", std::to_string(h[fi_hlav::id_fak]));
+  invoice.add("IssueDate", date_text(h[fi_hlav::dat_pr_od]));
+  invoice.add("TaxPointDate", date_text(h[fi_hlav::dat_zd_pl]));
+  write_order_references(run, invoice);
+  const Text home = text::trim(run.context.goTC.ccurrency_kod);
+  invoice.add("LocalCurrencyCode", home);
+  const Text currency = text::trim(h[fi_hlav::mena]);
+  invoice.add("ForeignCurrencyCode", currency.empty() ? home : currency);
+  const Decimal rate = h[fi_hlav::kurz];
+  invoice.add("CurrRate", rate > Decimal(0) ? number(rate, 4) : Text("1"));
+  const Int unit = h[fi_hlav::jednotka];
+  invoice.add("RefCurrRate", unit > 0 ? std::to_string(unit) : Text("1"));
+  if (reverses_an_invoice(h)) write_original_reference_51(run, invoice);
+  return true;
+}
+
 }  // namespace
 
 bool write_header(Run& run) {
   const Row& h = run.header;
   xml::Node invoice = run.document.root();
   invoice.set_attribute("xmlns", "http://isdoc.cz/namespace/invoice");
-  invoice.set_attribute("version", "5.2.3");
-  invoice.set_attribute("xmlns:ino", ino_namespace);
+  invoice.set_attribute("version", run.v51() ? "5.1" : "5.2.3");
+  if (!run.v51()) invoice.set_attribute("xmlns:ino", ino_namespace);
   invoice.add("DocumentType", document_type(h));
   invoice.add("TargetConsolidator", "Identifikace cílového konsolidátora");
   invoice.add("ClientOnTargetConsolidator", "identifikace príjemce dokladu u cíl.konsolidátora");
   invoice.add("ID", text::trim(h[fi_hlav::cis_fak]));
+  if (run.v51()) return write_header_51(run, invoice);
   const Text uuid = new_uuid(run);
   if (uuid.empty()) return refuse_guid(run);
   record_guid(run, uuid);

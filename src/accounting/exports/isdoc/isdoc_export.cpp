@@ -85,12 +85,13 @@ Int branch_of_user(Context& context, Int user_id) {
 }
 
 bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
-                std::optional<Int> branch) {
+                std::optional<Int> branch, isdoc::IsdocVersion version) {
   exports.isdoc_window = ProgressWindow{.caption = "Export faktury ve formátu ISDOC",
                                         .shown = invoice.in._isdoc_logo,
                                         .label2 = "generuji fakturu, moment prosím..."};
   ExportTables tables(context, invoice.common.folders);
   Run run{context, invoice, exports, tables};
+  run.version = version;
 
   if (!id_fak) return refuse(run, isdoc_code::bad_invoice_id, isdoc_text::bad_invoice_id, true);
   const Table& headers = tables.open(fi_hlav::table);
@@ -104,9 +105,10 @@ bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, 
   const Table& rows = tables.open(fi_radky::table);
   tables.open(fi_hobj::table);
   tables.open_if_stored(fi_zaloh::table);
-  if (!tables.open_if_stored(fi_guid::table))
+  // 5.1 has no identifier table and takes branch 1 when none is given.
+  if (!run.v51() && !tables.open_if_stored(fi_guid::table))
     return refuse(run, isdoc_code::not_prepared, isdoc_text::no_guid_table, false);
-  const Int supplier_branch = branch ? *branch : branch_of_user(context, run.header[fi_hlav::uzi_id]);
+  const Int supplier_branch = branch ? *branch : run.v51() ? 1 : branch_of_user(context, run.header[fi_hlav::uzi_id]);
   for (const Row& row : rows.find(fi_radky::XID_FAK, *id_fak)) run.rows.push_back(row);
 
   std::optional<Text> result_path;
@@ -116,8 +118,12 @@ bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, 
       exports._isdoc_file.clear();
       return false;
     }
-    isdoc::write_supplements(run);
-    isdoc::write_parties(run, supplier_branch);
+    if (run.v51()) {
+      isdoc::write_parties_51(run, supplier_branch);
+    } else {
+      isdoc::write_supplements(run);
+      isdoc::write_parties(run, supplier_branch);
+    }
     isdoc::write_lines(run);
     isdoc::write_totals(run);
     isdoc::write_payment_means(run);
@@ -136,16 +142,34 @@ bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, 
   return false;
 }
 
-}  // namespace
-
-bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
-                        std::optional<Int> branch) {
+bool run_guarded(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                 std::optional<Int> branch, isdoc::IsdocVersion version) {
   try {
-    return run_export(context, invoice, exports, id_fak, branch);
+    return run_export(context, invoice, exports, id_fak, branch, version);
   } catch (...) {
     exports._isdoc_file.clear();
     throw;
   }
+}
+
+}  // namespace
+
+bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                        std::optional<Int> branch) {
+  return run_guarded(context, invoice, exports, id_fak, branch, isdoc::IsdocVersion::v523);
+}
+
+bool export_xmlisdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                     std::optional<Int> branch) {
+  return run_guarded(context, invoice, exports, id_fak, branch, isdoc::IsdocVersion::v51);
+}
+
+bool wants_isdoc_51(std::string_view version) { return text::left(version, 3) == "5.1"; }
+
+bool export_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
+                  std::optional<Int> branch) {
+  return wants_isdoc_51(invoice.in._isdoc_version) ? export_xmlisdoc(context, invoice, exports, id_fak, branch)
+                                                   : export_xmlisdoc523(context, invoice, exports, id_fak, branch);
 }
 
 bool export_isdoc_into(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,

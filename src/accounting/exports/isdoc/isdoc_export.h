@@ -38,6 +38,16 @@ inline constexpr std::string_view ino_namespace = "urn:dilna:isdoc:ino";
 bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
                         std::optional<Int> branch = {});
 
+// `export_xmlisdoc`: the same invoice as ISDOC 5.1, a windows-1250 file whose UUID is the
+// invoice's id; no identifier row, no attachments. `branch` defaults to 1.
+bool export_xmlisdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                     std::optional<Int> branch = {});
+
+// What the writers run: 5.1 when `_isdoc_version` begins with "5.1", else 5.2.3.
+bool wants_isdoc_51(std::string_view version);
+bool export_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
+                  std::optional<Int> branch);
+
 // The embedding's run: the same export into `folder`, without attachments, with `_isdoc_path`
 // and the attachment list as they were before on every exit.
 bool export_isdoc_into(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,

@@ -59,16 +59,31 @@ void write_line(Run& run, xml::Node lines, const Row& row) {
   line.add("ID", std::to_string(row[fi_radky::cis_radku]));
   xml::Node order = line.add("OrderReference");
   order.add("SalesOrderID", "0");
-  order.add("ExternalOrderID", text::trim(h[fi_hlav::objednavka]));
-  order.add("IssueDate", date_text(h[fi_hlav::dat_pr_od]));
+  // 5.1 writes the same placeholder references on every line.
+  order.add("ExternalOrderID", run.v51() ? Text("0") : text::trim(h[fi_hlav::objednavka]));
+  order.add("IssueDate", run.v51() ? Text("2001-01-01") : date_text(h[fi_hlav::dat_pr_od]));
   order.add("LineID", "0");
+  if (run.v51()) {
+    xml::Node note = line.add("DeliveryNoteReference");
+    note.add("ID", "0");
+    note.add("IssueDate", "2001-01-01");
+    note.add("LineID", "0");
+    xml::Node original = line.add("OriginalDocumentReference");
+    original.add("ID", "0");
+    original.add("IssueDate", "2001-01-01");
+    original.add("UUID", "0");
+    original.add("LineID", "0");
+  }
   const Decimal quantity = row[fi_radky::mnozstvi];
   line.add("InvoicedQuantity", number(quantity, 4)).set_attribute("unitCode", text::trim(row[fi_radky::tj]));
   const Decimal base = row[fi_radky::cast_b_d];
   const Decimal vat = row[fi_radky::cast_dph];
-  if (run.foreign_currency()) line.add("LineExtensionAmountCurr", number(foreign_amount(h, base)));
+  // 5.1 writes the currency amounts on every line, 0.00 in the home currency.
+  const bool foreign = run.foreign_currency();
+  if (foreign || run.v51()) line.add("LineExtensionAmountCurr", number(foreign ? foreign_amount(h, base) : Decimal(0)));
   line.add("LineExtensionAmount", number(base));
-  if (run.foreign_currency()) line.add("LineExtensionAmountTaxInclusiveCurr", number(row[fi_radky::cast_cm]));
+  if (foreign || run.v51())
+    line.add("LineExtensionAmountTaxInclusiveCurr", number(foreign ? row[fi_radky::cast_cm] : Decimal(0)));
   line.add("LineExtensionAmountTaxInclusive", number(base + vat));
   line.add("LineExtensionTaxAmount", number(vat));
   line.add("UnitPrice", number(row[fi_radky::cena_jed]));
@@ -83,8 +98,8 @@ void write_line(Run& run, xml::Node lines, const Row& row) {
   item.add("SellersItemIdentification").add("ID", or_fallback(row[fi_radky::pol_cislo], "0"));
   item.add("SecondarySellersItemIdentification").add("ID", or_fallback(row[fi_radky::druh_radku], "0"));
   item.add("TertiarySellersItemIdentification").add("ID", std::to_string(row[fi_radky::id_radek]));
-  item.add("BuyersItemIdentification").add("ID", text::trim(h[fi_hlav::spz_kod]));
-  add_extensions(line, run.exports._isDoc_Item, row[fi_radky::zakazka]);
+  item.add("BuyersItemIdentification").add("ID", run.v51() ? Text("0") : text::trim(h[fi_hlav::spz_kod]));
+  if (!run.v51()) add_extensions(line, run.exports._isDoc_Item, row[fi_radky::zakazka]);
 }
 
 // The VAT method of the deposit invoice that a deposit row applies, found through its pairing

@@ -72,53 +72,50 @@ constexpr Country czech{"CZ", "Ceská republika"};
 constexpr Country slovak{"SK", "Slovenská republika"};
 constexpr Country polish{"PL", "Rzeczpospolita Polska"};
 
-void add_country(xml::Node address, const Country& country) {
-  xml::Node c = address.add("Country");
-  c.add("IdentificationCode", country.code);
-  c.add("Name", country.name);
-}
+// The values of one party, placeholders already in place.
+struct PartyValues {
+  Text user_id, catalogue = "0", id, name;
+  Text street, building, city, zone;
+  Country country = czech;
+  Text company_id;
+  std::optional<Text> register_kept_at;  // nothing: no register entry is written
+  Text contact_name, telephone, email;
+};
 
-void add_tax_scheme(xml::Node party, std::string_view dic) {
-  xml::Node scheme = party.add("PartyTaxScheme");
-  scheme.add("CompanyID", or_fallback(dic, "0"));
-  scheme.add("TaxScheme", "VAT");
-}
-
-void add_register(xml::Node party, std::string_view kept_at) {
-  xml::Node reg = party.add("RegisterIdentification");
-  reg.add("RegisterKeptAt", or_fallback(kept_at, "0"));
-  reg.add("RegisterFileRef", "0");
-  reg.add("RegisterDate", "2001-01-01");
-}
-
-void write_supplier(Run& run, Int branch) {
-  const Supplier supplier = supplier_of(run.context, branch);
-  const CompanyCard& card = supplier.card;
-  const CardAddress& a = card.address();
-  xml::Node party = run.document.root().add("AccountingSupplierParty").add("Party");
+// The one writer of every party of both versions.
+void write_party(xml::Node parent, std::string_view role, const PartyValues& v) {
+  xml::Node party = parent.add(role).add("Party");
   xml::Node id = party.add("PartyIdentification");
-  id.add("UserID", std::to_string(card.f_id));
-  id.add("CatalogFirmIdentification", catalogue_id(run, card.f_ico));
-  id.add("ID", or_fallback(card.f_ico, "0"));
-  // The joined name is not trimmed again: an empty second line leaves its blank.
-  const Text name = text::trim(a.za_firma1) + " " + text::trim(a.za_firma2);
-  party.add("PartyName").add("Name", text::trim(name).empty() ? Text(".") : name);
+  id.add("UserID", v.user_id);
+  id.add("CatalogFirmIdentification", v.catalogue);
+  id.add("ID", v.id);
+  party.add("PartyName").add("Name", v.name);
   xml::Node address = party.add("PostalAddress");
-  address.add("StreetName", or_fallback(a.za_ulice1, " "));
-  address.add("BuildingNumber", or_fallback(a.za_ulice2, " "));
-  address.add("CityName", or_fallback(a.za_misto, " "));
-  address.add("PostalZone", or_fallback(without_blanks(a.za_psc), "0"));
-  const int variant = run.context.goTC.iNarodSpec;
-  add_country(address, variant == national_variant::slovak   ? slovak
-                       : variant == national_variant::polish ? polish
-                                                             : czech);
-  add_tax_scheme(party, card.f_dic);
-  add_register(party, "");  // the host's company card carries no register entry
+  address.add("StreetName", v.street);
+  address.add("BuildingNumber", v.building);
+  address.add("CityName", v.city);
+  address.add("PostalZone", v.zone);
+  xml::Node country = address.add("Country");
+  country.add("IdentificationCode", v.country.code);
+  country.add("Name", v.country.name);
+  xml::Node scheme = party.add("PartyTaxScheme");
+  scheme.add("CompanyID", v.company_id);
+  scheme.add("TaxScheme", "VAT");
+  if (v.register_kept_at) {
+    xml::Node reg = party.add("RegisterIdentification");
+    reg.add("RegisterKeptAt", *v.register_kept_at);
+    reg.add("RegisterFileRef", "0");
+    reg.add("RegisterDate", "2001-01-01");
+  }
   xml::Node contact = party.add("Contact");
-  contact.add("Name", "0");  // the host's company card carries no contact person
-  const Text telephone = supplier.telephone.empty() ? supplier.mobile : supplier.telephone;
-  contact.add("Telephone", or_fallback(telephone, "0"));
-  contact.add("ElectronicMail", or_fallback(supplier.email, "0"));
+  contact.add("Name", v.contact_name);
+  contact.add("Telephone", v.telephone);
+  contact.add("ElectronicMail", v.email);
+}
+
+Country supplier_country(const Context& context) {
+  const int variant = context.goTC.iNarodSpec;
+  return variant == national_variant::slovak ? slovak : variant == national_variant::polish ? polish : czech;
 }
 
 Country customer_country(std::string_view stat) {
@@ -128,34 +125,99 @@ Country customer_country(std::string_view stat) {
   return czech;  // "CZE..." and every unknown code
 }
 
-void write_customer(Run& run) {
-  const Row& h = run.header;
-  xml::Node party = run.document.root().add("AccountingCustomerParty").add("Party");
-  xml::Node id = party.add("PartyIdentification");
-  id.add("UserID", std::to_string(h[fi_hlav::id_organ]));
-  id.add("CatalogFirmIdentification", catalogue_id(run, h[fi_hlav::ico_organ]));
-  id.add("ID", or_fallback(h[fi_hlav::ico_organ], "0"));
-  party.add("PartyName").add("Name", or_fallback(joined_names({h[fi_hlav::naz_organ1], h[fi_hlav::naz_organ2]}), " "));
-  xml::Node address = party.add("PostalAddress");
-  address.add("StreetName", or_fallback(h[fi_hlav::ulice1], "0"));
-  address.add("BuildingNumber", or_fallback(h[fi_hlav::ulice2], "0"));
-  address.add("CityName", or_fallback(h[fi_hlav::misto], "0"));
-  address.add("PostalZone", or_fallback(without_blanks(h[fi_hlav::psc]), "0"));
-  add_country(address, customer_country(h[fi_hlav::stat]));
-  add_tax_scheme(party, h[fi_hlav::dic_organ]);
-  add_register(party, "");
-  CustomerCard card = run.context.goTC.Zakaznik_Karta(h[fi_hlav::id_organ], 2, {}, run.context.data);
-  card.iAdresaIndex = address_index::main;
-  xml::Node contact = party.add("Contact");
+// The supplier's party from the branch card. The host's company card carries no register entry
+// and no contact person: those read as empty, with each version's placeholder.
+PartyValues supplier_values(const Run& run, const Supplier& supplier) {
+  const CompanyCard& card = supplier.card;
+  const CardAddress& a = card.address();
+  PartyValues v;
+  v.user_id = std::to_string(card.f_id);
+  v.catalogue = run.v51() ? Text("0") : catalogue_id(run, card.f_ico);
+  v.id = or_fallback(card.f_ico, "0");
+  // The joined name is not trimmed again: an empty second line leaves its blank.
+  const Text name = text::trim(a.za_firma1) + " " + text::trim(a.za_firma2);
+  v.name = text::trim(name).empty() ? Text(".") : name;
+  v.street = or_fallback(a.za_ulice1, " ");
+  v.building = or_fallback(a.za_ulice2, " ");
+  v.city = or_fallback(a.za_misto, " ");
+  v.zone = or_fallback(without_blanks(a.za_psc), "0");
+  v.country = supplier_country(run.context);
+  v.company_id = or_fallback(card.f_dic, "0");
+  v.register_kept_at = Text("0");
+  if (run.v51()) {
+    // 5.1 takes telephone and e-mail from the contact person only.
+    v.contact_name = v.telephone = v.email = " ";
+  } else {
+    v.contact_name = "0";
+    const Text telephone = supplier.telephone.empty() ? supplier.mobile : supplier.telephone;
+    v.telephone = or_fallback(telephone, "0");
+    v.email = or_fallback(supplier.email, "0");
+  }
+  return v;
+}
+
+// The contact of a customer card, after its address is selected: the first contact person and
+// the first connection of any kind, which stands as the telephone.
+void add_customer_contact(const Run& run, PartyValues& v, Int customer, int address, bool missing_person_blank) {
+  CustomerCard card = run.context.goTC.Zakaznik_Karta(customer, 2, {}, run.context.data);
+  card.iAdresaIndex = address;
   if (card.contacts.empty()) {
-    contact.add("Name", "0");
+    v.contact_name = missing_person_blank ? " " : "0";
   } else {
     const CardContact& person = card.contacts.front();
-    contact.add("Name", or_fallback(joined_names({person.zk_jmeno1, person.zk_jmeno2, person.zk_prijmeni}), " "));
+    v.contact_name = or_fallback(joined_names({person.zk_jmeno1, person.zk_jmeno2, person.zk_prijmeni}), " ");
   }
-  // The customer's first connection of any kind stands as the telephone.
-  contact.add("Telephone", or_fallback(card.connections.empty() ? Text{} : card.connections.front().zs_spoj, " "));
-  contact.add("ElectronicMail", " ");
+  v.telephone = or_fallback(card.connections.empty() ? Text{} : card.connections.front().zs_spoj, " ");
+  v.email = " ";
+}
+
+// A customer's party from name, address and tax fields of the invoice header.
+struct CustomerFields {
+  const FieldInfo& id_organ;
+  const FieldInfo &ico, &dic, &name1, &name2, &street, &building, &city, &zone, &country;
+};
+
+constexpr CustomerFields invoice_customer{
+    fi_hlav::id_organ, fi_hlav::ico_organ, fi_hlav::dic_organ, fi_hlav::naz_organ1, fi_hlav::naz_organ2,
+    fi_hlav::ulice1,   fi_hlav::ulice2,    fi_hlav::misto,     fi_hlav::psc,        fi_hlav::stat};
+constexpr CustomerFields final_customer{fi_hlav::id_organk, fi_hlav::ico_organk, fi_hlav::dic_organk, fi_hlav::k_organ1,
+                                        fi_hlav::k_organ2,  fi_hlav::k_ulice1,   fi_hlav::k_ulice2,   fi_hlav::k_misto,
+                                        fi_hlav::k_psc,     fi_hlav::k_stat};
+constexpr CustomerFields postal_address{fi_hlav::id_organ, fi_hlav::ico_organ, fi_hlav::dic_organ, fi_hlav::p_organ1,
+                                        fi_hlav::p_organ2, fi_hlav::p_ulice1,  fi_hlav::p_ulice2,  fi_hlav::p_misto,
+                                        fi_hlav::p_psc,    fi_hlav::p_stat};
+
+Text text_of(const Row& h, const FieldInfo& f) {
+  const Value v = h.value(f.name);
+  return v.is<Text>() ? v.get<Text>() : Text{};
+}
+
+PartyValues customer_values(const Run& run, const CustomerFields& f, std::string_view empty_address) {
+  const Row& h = run.header;
+  PartyValues v;
+  const Value id = h.value(f.id_organ.name);
+  v.user_id = std::to_string(id.is<Int>() ? id.get<Int>() : 0);
+  v.catalogue = run.v51() ? Text("0") : catalogue_id(run, text_of(h, f.ico));
+  v.id = or_fallback(text_of(h, f.ico), "0");
+  v.name = or_fallback(joined_names({text_of(h, f.name1), text_of(h, f.name2)}), " ");
+  v.street = or_fallback(text_of(h, f.street), empty_address);
+  v.building = or_fallback(text_of(h, f.building), empty_address);
+  v.city = or_fallback(text_of(h, f.city), empty_address);
+  v.zone = or_fallback(without_blanks(text_of(h, f.zone)), "0");
+  v.country = customer_country(text_of(h, f.country));
+  v.company_id = or_fallback(text_of(h, f.dic), "0");
+  return v;
+}
+
+void write_supplier(Run& run, const Supplier& supplier) {
+  write_party(run.document.root(), "AccountingSupplierParty", supplier_values(run, supplier));
+}
+
+void write_customer(Run& run) {
+  PartyValues v = customer_values(run, invoice_customer, "0");
+  v.register_kept_at = Text("0");
+  add_customer_contact(run, v, run.header[fi_hlav::id_organ], address_index::main, false);
+  write_party(run.document.root(), "AccountingCustomerParty", v);
 }
 
 void write_order_extension(Run& run) {
@@ -188,10 +250,39 @@ void add_extensions(xml::Node parent, const HostNodes& nodes, std::string_view j
 
 void write_parties(Run& run, Int branch) {
   write_order_extension(run);
-  write_supplier(run, branch);
+  write_supplier(run, supplier_of(run.context, branch));
   write_customer(run);
   // The header's nodes are kept for the invoice's own job order.
   add_extensions(run.document.root(), run.exports._isDoc_head, run.header[fi_hlav::zakazka]);
+}
+
+void write_parties_51(Run& run, Int branch) {
+  const Supplier supplier = supplier_of(run.context, branch);
+  PartyValues accounting = supplier_values(run, supplier);
+  write_party(run.document.root(), "AccountingSupplierParty", accounting);
+  PartyValues seller = accounting;
+  if (seller.name == ".") seller.name = " ";
+  write_party(run.document.root(), "SellerSupplierParty", seller);
+
+  const Row& h = run.header;
+  PartyValues customer = customer_values(run, invoice_customer, " ");
+  add_customer_contact(run, customer, h[fi_hlav::id_organ], address_index::main, true);
+  write_party(run.document.root(), "AccountingCustomerParty", customer);
+
+  PartyValues buyer = customer;
+  if (h[fi_hlav::id_organk] != 0) {
+    buyer = customer_values(run, final_customer, " ");
+    // An end customer without a postcode is written with a blank, not "0".
+    buyer.zone = or_fallback(without_blanks(h[fi_hlav::k_psc]), " ");
+    add_customer_contact(run, buyer, h[fi_hlav::id_organk], address_index::main, true);
+  }
+  write_party(run.document.root(), "BuyerCustomerParty", buyer);
+
+  const bool postal = !text::trim(h[fi_hlav::p_organ1]).empty();
+  PartyValues delivery = customer_values(run, postal ? postal_address : invoice_customer, " ");
+  if (postal && text::trim(h[fi_hlav::p_misto]).empty()) delivery.city.clear();  // no town: empty content
+  add_customer_contact(run, delivery, h[fi_hlav::id_organ], address_index::postal, true);
+  write_party(run.document.root(), "Delivery", delivery);
 }
 
 }  // namespace dilna::isdoc

@@ -23,6 +23,9 @@ struct PackedFile {
   std::string path;
 };
 
+// The two versions of the e-invoice: one builder, and the places where 5.1 differs.
+enum class IsdocVersion { v523, v51 };
+
 struct Run {
   Context& context;
   InvoiceState& invoice;
@@ -34,7 +37,9 @@ struct Run {
   // The package folder (a real path) and its attachments, when the host listed any.
   std::optional<std::string> package_folder;
   std::vector<PackedFile> attachments;
+  IsdocVersion version = IsdocVersion::v523;
 
+  bool v51() const { return version == IsdocVersion::v51; }
   DocumentResult& result() { return invoice.common.result; }
   bool foreign_currency() const;
   // The window's state, shown, and paused for when asked.
@@ -43,6 +48,7 @@ struct Run {
 
 // The stages, in the order of the document.
 bool write_header(Run& run);  // false after a GUID failure, with the code set
+void write_parties_51(Run& run, Int branch);
 void write_supplements(Run& run);
 void write_parties(Run& run, Int branch);
 void write_lines(Run& run);

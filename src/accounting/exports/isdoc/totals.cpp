@@ -30,7 +30,9 @@ bool deposit(std::string_view kind) { return kind == row_kind::deposit; }
 // Writes an amount and, on a foreign-currency invoice, its currency twin "0" before or after it.
 class AmountWriter {
  public:
-  AmountWriter(xml::Node parent, bool foreign) : parent_(parent), foreign_(foreign) {}
+  // 5.1 writes every currency twin; 5.2.3 only on a foreign-currency invoice.
+  explicit AmountWriter(xml::Node parent, const Run& run)
+      : parent_(parent), foreign_(run.foreign_currency() || run.v51()) {}
   void curr_first(std::string_view name, std::string_view value) {
     curr(name);
     parent_.add(name, value);
@@ -64,7 +66,7 @@ void write_tax_total(Run& run) {
   xml::Node total = run.document.root().add("TaxTotal");
   for (const auto& [rate, sums] : by_rate) {
     xml::Node sub = total.add("TaxSubTotal");
-    AmountWriter w(sub, run.foreign_currency());
+    AmountWriter w(sub, run);
     w.curr_first("TaxableAmount", number(sums.taxed.base));
     w.curr_first("TaxInclusiveAmount", number(sums.taxed.gross));
     w.curr_first("TaxAmount", number(sums.taxed.vat));
@@ -76,7 +78,7 @@ void write_tax_total(Run& run) {
     w.curr_first("DifferenceTaxInclusiveAmount", "0");
     sub.add("TaxCategory").add("Percent", number(rate));
   }
-  AmountWriter(total, run.foreign_currency()).curr_first("TaxAmount", number(vat));
+  AmountWriter(total, run).curr_first("TaxAmount", number(vat));
 }
 
 // What the customer pays: every row but the cost rows and internal-order rows.
@@ -98,7 +100,7 @@ void write_monetary_total(Run& run) {
     if (deposit(kind)) deposits.add(row);
     if (kind == row_kind::total_rounding) rounding.add(row);
   }
-  AmountWriter w(run.document.root().add("LegalMonetaryTotal"), run.foreign_currency());
+  AmountWriter w(run.document.root().add("LegalMonetaryTotal"), run);
   w.curr_after("TaxExclusiveAmount", number(taxed_and_deposits.base));
   w.curr_after("TaxInclusiveAmount", number(taxed_and_deposits.gross));
   w.curr_after("AlreadyClaimedTaxExclusiveAmount", number(-deposits.base));
@@ -121,7 +123,8 @@ void write_cash_details(Run& run, xml::Node details) {
     if (!date || p[fi_parov::datum_2] > *date) date = p[fi_parov::datum_2];
   }
   details.add("DocumentID", or_fallback(document.value_or(Text{}), "0"));
-  details.add("IssueDate", date_text(date.value_or(run.context.clock.local_now().date())));
+  const Date fallback = run.v51() ? Date::ymd(2001, 1, 1) : run.context.clock.local_now().date();
+  details.add("IssueDate", date_text(date.value_or(fallback)));
 }
 
 struct CompanyAccount {
@@ -162,7 +165,7 @@ void write_bank_details(Run& run, xml::Node details) {
   details.add("BIC", or_fallback(account ? account->swift : Text{}, "0"));
   details.add("VariableSymbol", or_fallback(h[fi_hlav::varib_sym], "0"));
   details.add("ConstantSymbol", or_fallback(h[fi_hlav::konst_sym], "0"));
-  details.add("SpecificSymbol", text::trim(h[fi_hlav::spec_sym]));
+  details.add("SpecificSymbol", run.v51() ? or_fallback(h[fi_hlav::spec_sym], "0") : text::trim(h[fi_hlav::spec_sym]));
 }
 
 }  // namespace

@@ -166,14 +166,14 @@ void write_row(xml::Node radek, const CashSources& s, const Row& row, const Cash
   add("Cast_Kc", Form::number, gross, !gross.is_zero(), 4);
   optional("Cast_Dph", "cast_dph", Form::number, 4);
   optional("Cast_Cm", "cast_cm", Form::number, 4);
-  for (const auto& [name, field] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-           {"Zavod", "zavod"},
-           {"Stredisko", "stredisko"},
-           {"Ucet_Pol", "ucet_pol"},
-           {"Ucet_Dph", "ucet_dph"},
-           {"Ucet_Pom", "ucet_pom"},
-           {"Dph_Kod", "dph_kod"},
-           {"Zakazka", "zakazka"}})
+  for (const auto& [name, field] :
+       std::initializer_list<std::pair<std::string_view, std::string_view>>{{"Zavod", "zavod"},
+                                                                            {"Stredisko", "stredisko"},
+                                                                            {"Ucet_Pol", "ucet_pol"},
+                                                                            {"Ucet_Dph", "ucet_dph"},
+                                                                            {"Ucet_Pom", "ucet_pom"},
+                                                                            {"Dph_Kod", "dph_kod"},
+                                                                            {"Zakazka", "zakazka"}})
     optional(name, field, Form::text);
   const Text mark = text::trim(row[fi_polo::kalkul_vz]);
   const Text kalkul = mark.empty() ? text::trim(kalkul_old) : mark;

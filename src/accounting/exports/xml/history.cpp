@@ -6,8 +6,8 @@
 
 namespace dilna::document_xml {
 
-bool history_failed(Context& context, DocumentCommon& document, std::string_view object, const Error& error,
-                    Text& file, HistoryCall call) {
+bool history_failed(Context& context, DocumentCommon& document, std::string_view object, const Error& error, Text& file,
+                    HistoryCall call) {
   file.clear();
   {
     DialogSuppressed quiet(context.goEr);

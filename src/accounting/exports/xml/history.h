@@ -19,8 +19,8 @@ inline constexpr Int history_failure_code = 201;
 namespace document_xml {
 
 // Empties the result file, records the error and leaves code 201 with "P: ", "L: " and "E: ".
-bool history_failed(Context& context, DocumentCommon& document, std::string_view object, const Error& error,
-                    Text& file, HistoryCall call);
+bool history_failed(Context& context, DocumentCommon& document, std::string_view object, const Error& error, Text& file,
+                    HistoryCall call);
 
 template <class Body>
 bool guarded_history(Context& context, DocumentCommon& document, std::string_view object, Text& file, HistoryCall call,
