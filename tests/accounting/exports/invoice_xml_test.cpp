@@ -120,12 +120,28 @@ TEST_F(InvoiceXmlTest, TheEmbeddedInvoiceTravelsAsItsOwnUtf8Bytes) {
   // The supplier's name in UTF-8 inside the CDATA, in windows-1250 outside it.
   EXPECT_NE(written.find("Autoservis Hor\xC3\xA1k s.r.o. </Name>", cdata), std::string::npos);
   EXPECT_NE(written.find(codepage::to_cp1250("<Firma1>Autoservis Horák s.r.o.</Firma1>")), std::string::npos);
+  // Characters that windows-1250 lacks or defines otherwise pass as their UTF-8 bytes, never "?".
+  EXPECT_NE(written.find("<StreetName>Pr\xC5\xAFmyslov\xC3\xA1 1184</StreetName>", cdata), std::string::npos);
+
   EXPECT_EQ(written.find('\n', cdata), written.find("]]>", cdata) + 11);  // one line up to "]]></Radek>"
   EXPECT_TRUE(io::list_folder(real_suite_path(context, host.tc.cfn_dblsystemroot + "DocArch")).empty());
   EXPECT_EQ(exports._isdoc_path, out_folder("isdoc"));
   EXPECT_EQ(exports._isdoc_file, "earlier.isdoc");
   ASSERT_TRUE(exports._prilohyidsocx.has_value());
   EXPECT_EQ(guid_rows(id), 1u);
+}
+
+TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {
+  const Int id = store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::naz_organ1, "ŘÁĎ ňů"); },
+                               {{.kind = "P", .number = 1, .text = "Díl"}});
+  exports._xml_with_isdoc = true;
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  const std::string written = read(invoice.in._xml_file);
+  const std::size_t cdata = written.find("<![CDATA[");
+  ASSERT_NE(cdata, std::string::npos);
+  EXPECT_NE(written.find("<Name>\xC5\x98\xC3\x81\xC4\x8E \xC5\x88\xC5\xAF</Name>", cdata), std::string::npos);
+  // Outside the section the same name is windows-1250.
+  EXPECT_NE(written.find("<Naz_Organ1>" + codepage::to_cp1250("ŘÁĎ ňů") + "</Naz_Organ1>"), std::string::npos);
 }
 
 TEST_F(InvoiceXmlTest, AFailedEmbeddingLeavesTheFileWithoutCdata) {

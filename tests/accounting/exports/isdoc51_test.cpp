@@ -26,8 +26,9 @@ class Isdoc51Test : public ExportTest {
 TEST_F(Isdoc51Test, TheSharedInvoiceIsTheExpectedFile) {
   const Int id = store_shared_invoice();
   Table& orders = accounting(fi_hobj::table);
-  for (const auto& [subsystem, date] : {std::pair{"VYF", Date::ymd(2024, 3, 10)}, std::pair{"VYF", Date::ymd(2024, 3, 4)},
-                                        std::pair{"POK", Date::ymd(2024, 3, 12)}}) {
+  for (const auto& [subsystem, date] :
+       {std::pair{"VYF", Date::ymd(2024, 3, 10)}, std::pair{"VYF", Date::ymd(2024, 3, 4)},
+        std::pair{"POK", Date::ymd(2024, 3, 12)}}) {
     Row o = orders.append();
     orders.set(o, fi_hobj::subsystem, subsystem);
     orders.set(o, fi_hobj::cis_obj, "OBJ-77/2024");

@@ -409,6 +409,19 @@ TEST_F(IsdocRulesTest, HostNodesBecomeExtensionsOfTheJobOrdersTheyName) {
     EXPECT_EQ(line->all("Extensions").size(), 1u);
 }
 
+TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) {
+  const Int id = store_shared_invoice();
+  Table& headers = accounting(fi_hlav::table);
+  headers.set_order("XID_FAK");
+  ASSERT_TRUE(headers.seek(deposit_invoice_id));  // the host stands on another invoice
+  accounting(fi_radky::table).set_filter([](const Row&) { return false; });
+  headers.set_filter([](const Row& row) { return row[fi_hlav::typ_fak] == "Z"; });
+  const xml::Element doc = exported(id);
+  EXPECT_EQ(doc.child("InvoiceLines")->children.size(), 4u);
+  EXPECT_EQ(text_at(doc, "TaxedDeposits/TaxedDeposit/ClassifiedTaxCategory/VATCalculationMethod"), "1");
+  EXPECT_EQ(headers.current()[fi_hlav::id_fak], deposit_invoice_id);
+}
+
 TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   const Int id = store_shared_invoice();
   const xml::Element branch = exported(id, 2);
