@@ -1,0 +1,100 @@
+#pragma once
+// The export inputs and results of the invoice object that its state does not hold elsewhere:
+// the ISDOC folder and attachments, the host's extension nodes, and where new GUIDs come from.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/date.h"
+#include "base/decimal.h"
+#include "base/value.h"
+#include "io/guid.h"
+
+namespace dilna {
+
+// A node that the host hands over for extension elements. A name or value that is not text is
+// missing, and so is a collection that is not one.
+struct HostAttribute {
+  std::optional<Text> nodeName;
+  std::optional<Text> nodeValue;
+};
+struct HostNode {
+  std::optional<Text> nodeName;
+  std::optional<Text> nodeValue;
+  std::optional<std::vector<HostNode>> childNodes;
+  std::optional<std::vector<HostAttribute>> Attributes;
+};
+using HostNodes = std::optional<std::vector<HostNode>>;
+
+// One row of the attachment list: the source file and the name it gets in the package. The
+// export rewrites both with the copy's path (in double quotes) and the final name.
+struct AttachmentRow {
+  std::optional<Text> path;
+  std::optional<Text> name;
+};
+
+// The catalogue firm identification written for one registration number, for either party.
+struct CatalogueException {
+  Text ico;
+  Text catalogue_id;
+};
+
+// A progress window of the exports as the host draws it: `frmisdoclogo` of the e-invoice,
+// `frmefaktury` of the document XML. Its pauses go through the context's clock.
+struct ProgressWindow {
+  static constexpr int red = 255;
+
+  Text caption;
+  bool shown = false;
+  Text label2;
+  Text label3;
+  int label3_colour = 0;
+  // Every state the window showed, label2 and label3, in order.
+  std::vector<std::pair<Text, Text>> shown_states;
+};
+
+// The vehicle module's card of a vehicle (`CAll_frm` of its vehicle object): the card's members
+// in its order, names in capitals.
+class VehicleCards {
+ public:
+  virtual ~VehicleCards() = default;
+  // Raises Error when the card cannot be read.
+  virtual std::vector<std::pair<Text, Value>> card(Int vehicle_id) = 0;
+};
+
+// The export inputs of a document object that its state does not hold; the invoice's ISDOC
+// inputs, and the job-order values of the document and history XML of all three kinds.
+struct ExportInputs {
+  // The e-invoice.
+  bool _isdoc_gener = false;
+  Text _isdoc_path;  // suite path of the target folder; empty: read exp_isdoc.ini
+  Text _isdoc_file;  // result: the written file, empty after a failure
+  std::optional<std::vector<AttachmentRow>> _prilohyidsocx;
+  std::optional<Text> _stred_odber;  // the customer's ordering department
+  HostNodes _isDoc_head;             // header extension nodes
+  HostNodes _isDoc_Item;             // line extension nodes
+  std::optional<CatalogueException> catalogue_exception;
+  ProgressWindow isdoc_window;
+  ProgressWindow xml_window;
+  // The UUID source: a new upper-case GUID, or an empty text when none could be made.
+  std::function<Text()> new_guid = [] { return io::new_guid(); };
+
+  // The document and history XML.
+  bool _xml_with_isdoc = false;  // embed the e-invoice
+  HostNodes _head_other;         // header nodes copied into every document and history XML
+  Text pairing_exception_works_id;
+  std::optional<Int> _stav_km;
+  Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;
+  Date _dat_prijat, _dat_uzav, _zak_pred_dat;
+  Decimal _zalohy_cel;
+  // The history XML of the cash and internal document, and their job-order texts (the invoice
+  // keeps its own).
+  Text _xml_path_history, _xml_file_history;
+  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old;
+  // The cash document's XML folder and result, and its vehicle.
+  Text _xml_path, _xml_file, _vin_kod, _spz_kod;
+  VehicleCards* vehicles = nullptr;  // the vehicle module; null when it is not installed
+};
+
+}  // namespace dilna

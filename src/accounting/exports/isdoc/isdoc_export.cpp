@@ -1,0 +1,193 @@
+// The entry of the e-invoice export: checks, tables, branch, decimal symbol, and the order of
+// the stages.
+#include "accounting/exports/isdoc/isdoc_export.h"
+
+#include <chrono>
+
+#include "accounting/exports/isdoc/forms.h"
+#include "accounting/exports/isdoc/run.h"
+#include "accounting/foundation/folders.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "io/files.h"
+#include "schema/invoices.h"
+#include "schema/open_items.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+namespace isdoc {
+
+bool Run::foreign_currency() const { return !text::trim(header[fi_hlav::mena]).empty(); }
+
+void Run::show(std::string_view label2, std::string_view label3, bool red, bool pause) {
+  ProgressWindow& window = exports.isdoc_window;
+  if (!window.shown) return;
+  window.label2 = Text(label2);
+  window.label3 = Text(label3);
+  if (red) window.label3_colour = ProgressWindow::red;
+  window.shown_states.emplace_back(window.label2, window.label3);
+  if (pause) context.clock.sleep(std::chrono::seconds(3));  // a key press ends it, as the host decides
+}
+
+}  // namespace isdoc
+
+namespace {
+
+using isdoc::Run;
+
+// Sets the session's decimal symbol to "." and puts the host's back on every exit.
+class DecimalPoint {
+ public:
+  explicit DecimalPoint(TechnicalContext& tc) : tc_(tc), before_(tc.cnumber_point) { tc_.cnumber_point = "."; }
+  ~DecimalPoint() { tc_.cnumber_point = before_; }
+  DecimalPoint(const DecimalPoint&) = delete;
+  DecimalPoint& operator=(const DecimalPoint&) = delete;
+
+ private:
+  TechnicalContext& tc_;
+  std::string before_;
+};
+
+bool refuse(Run& run, Int code, std::string_view text, bool in_window) {
+  if (in_window) run.show("export faktury selhal...", text, true, true);
+  run.result().kodchyby = code;
+  run.result().popischyby = Text(text);
+  run.exports._isdoc_file.clear();
+  return false;
+}
+
+// The branch of the invoice's user, from the host's user table; 0 when it names none.
+Int branch_of_user(Context& context, Int user_id) {
+  const std::string path = real_suite_path(context, context.goTC.cfn_tcdata + "uzivatel\\uzivev_d");
+  DataSession& data = *context.data;
+  const Table* users = data.find("uzivev_d");
+  bool opened = false;
+  if (users == nullptr && data.exists(path)) {
+    users = &data.open(path, {.alias = "uzivev_d_isdoc"});
+    opened = true;
+  }
+  Int branch = 0;
+  if (users != nullptr) {
+    for (const Row& row : users->all()) {
+      const Value id = row.value("uzi_id");
+      if (id.is<Int>() && id.get<Int>() == user_id) {
+        const Value f_id = row.value("f_id");
+        if (f_id.is<Int>()) branch = f_id.get<Int>();
+        break;
+      }
+    }
+  }
+  if (opened) data.close("uzivev_d_isdoc");
+  return branch;
+}
+
+bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                std::optional<Int> branch, isdoc::IsdocVersion version) {
+  exports.isdoc_window = ProgressWindow{.caption = "Export faktury ve formátu ISDOC",
+                                        .shown = invoice.in._isdoc_logo,
+                                        .label2 = "generuji fakturu, moment prosím..."};
+  ExportTables tables(context, invoice.common.folders);
+  Run run{context, invoice, exports, tables};
+  run.version = version;
+
+  if (!id_fak) return refuse(run, isdoc_code::bad_invoice_id, isdoc_text::bad_invoice_id, true);
+  const Table& headers = tables.open(fi_hlav::table);
+  std::optional<Row> header = headers.first(fi_hlav::XID_FAK, *id_fak);
+  if (!header) {
+    const Text text = "Nenalezena fakturu ID_FAK: " + std::to_string(*id_fak) + ". Nelze provést export faktury!";
+    return refuse(run, isdoc_code::invoice_not_found, text, true);
+  }
+  run.header = *header;
+  tables.open(fi_parov::table);
+  const Table& rows = tables.open(fi_radky::table);
+  tables.open(fi_hobj::table);
+  tables.open_if_stored(fi_zaloh::table);
+  // 5.1 has no identifier table and takes branch 1 when none is given.
+  if (!run.v51() && !tables.open_if_stored(fi_guid::table))
+    return refuse(run, isdoc_code::not_prepared, isdoc_text::no_guid_table, false);
+  const Int supplier_branch = branch ? *branch : run.v51() ? 1 : branch_of_user(context, run.header[fi_hlav::uzi_id]);
+  for (const Row& row : rows.find(fi_radky::XID_FAK, *id_fak)) run.rows.push_back(row);
+
+  std::optional<Text> result_path;
+  {
+    DecimalPoint point(context.goTC);
+    if (!isdoc::write_header(run)) {
+      exports._isdoc_file.clear();
+      return false;
+    }
+    if (run.v51()) {
+      isdoc::write_parties_51(run, supplier_branch);
+    } else {
+      isdoc::write_supplements(run);
+      isdoc::write_parties(run, supplier_branch);
+    }
+    isdoc::write_lines(run);
+    isdoc::write_totals(run);
+    isdoc::write_payment_means(run);
+    if (std::optional<Text> folder = isdoc::target_folder(run)) {
+      result_path = isdoc::save(run, *folder);
+      if (!run.attachments.empty()) result_path = isdoc::pack(run, *folder, *result_path);
+    }
+  }
+  if (result_path && io::exists(real_suite_path(context, *result_path))) {
+    run.show("import faktury úspěšně ukončen...", text::upper(*result_path), false, true);
+    exports._isdoc_file = *result_path;
+    return true;
+  }
+  run.show("import faktuy selhal...", exports.isdoc_window.label3, false, true);
+  exports._isdoc_file.clear();
+  return false;
+}
+
+bool run_guarded(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                 std::optional<Int> branch, isdoc::IsdocVersion version) {
+  try {
+    return run_export(context, invoice, exports, id_fak, branch, version);
+  } catch (...) {
+    exports._isdoc_file.clear();
+    throw;
+  }
+}
+
+}  // namespace
+
+bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                        std::optional<Int> branch) {
+  return run_guarded(context, invoice, exports, id_fak, branch, isdoc::IsdocVersion::v523);
+}
+
+bool export_xmlisdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                     std::optional<Int> branch) {
+  return run_guarded(context, invoice, exports, id_fak, branch, isdoc::IsdocVersion::v51);
+}
+
+bool wants_isdoc_51(std::string_view version) { return text::left(version, 3) == "5.1"; }
+
+bool export_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
+                  std::optional<Int> branch) {
+  return wants_isdoc_51(invoice.in._isdoc_version) ? export_xmlisdoc(context, invoice, exports, id_fak, branch)
+                                                   : export_xmlisdoc523(context, invoice, exports, id_fak, branch);
+}
+
+bool export_isdoc_into(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
+                       std::optional<Int> branch, const Text& folder) {
+  // The embedding carries the plain e-invoice, never a package, and gives the object its
+  // folder and attachment list back whatever happens.
+  struct Restore {
+    ExportInputs& exports;
+    Text path;
+    std::optional<std::vector<AttachmentRow>> attachments;
+    ~Restore() {
+      exports._isdoc_path = path;
+      exports._prilohyidsocx = std::move(attachments);
+    }
+  } restore{exports, exports._isdoc_path, std::move(exports._prilohyidsocx)};
+  exports._prilohyidsocx.reset();
+  exports._isdoc_path = folder;
+  return export_xmlisdoc523(context, invoice, exports, id_fak, branch);
+}
+
+}  // namespace dilna

@@ -1,0 +1,56 @@
+#pragma once
+// An issued invoice, credit note or cancellation as an ISDOC 5.2.3 e-invoice, with its
+// attachments packed into an ISDOCX package when the host lists any.
+#include <optional>
+#include <string_view>
+
+#include "accounting/exports/isdoc/export_inputs.h"
+#include "accounting/foundation/document_state.h"
+
+namespace dilna {
+
+struct Context;
+
+// What a failed e-invoice export leaves in `kodchyby`.
+namespace isdoc_code {
+inline constexpr Int bad_invoice_id = 1;     // the invoice id is missing
+inline constexpr Int invoice_not_found = 2;  // no invoice has that id
+inline constexpr Int not_prepared = 99;      // fi_guid missing, no GUID; also the VAT-method warning
+}  // namespace isdoc_code
+
+namespace isdoc_text {
+inline constexpr std::string_view bad_invoice_id = "Chybně předaný parametr: ID_FAK. Nelze provést export faktury!!!";
+inline constexpr std::string_view no_guid_table =
+    "Nenalezena tabulka FI_GUID...\rVyžaduje se provést Velkup vyšší verze!";
+inline constexpr std::string_view no_guid = "Selhalo generování strojového GUID...";
+inline constexpr std::string_view unsupported_vat_method = "Faktura je vystavena v nepodporovaném druhu výpočtu DPH!";
+}  // namespace isdoc_text
+
+// The private namespace of the program's extension elements (prefix `ino`).
+inline constexpr std::string_view ino_namespace = "urn:dilna:isdoc:ino";
+
+// Writes the invoice of `id_fak` as ISDOC 5.2.3 into `_isdoc_path` (or the folder of
+// exp_isdoc.ini) and returns whether the file exists afterwards; `_isdoc_file` names it or is
+// empty. Codes 1, 2 and 99 refuse before a file is written. Every run appends its own GUID
+// to fi_guid. `branch` is the supplier branch; missing: the branch of the invoice's user.
+// A folder or file that cannot be written raises Error, with the tables and the host's decimal
+// symbol put back.
+bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                        std::optional<Int> branch = {});
+
+// `export_xmlisdoc`: the same invoice as ISDOC 5.1, a windows-1250 file whose UUID is the
+// invoice's id; no identifier row, no attachments. `branch` defaults to 1.
+bool export_xmlisdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
+                     std::optional<Int> branch = {});
+
+// What the writers run: 5.1 when `_isdoc_version` begins with "5.1", else 5.2.3.
+bool wants_isdoc_51(std::string_view version);
+bool export_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
+                  std::optional<Int> branch);
+
+// The embedding's run: the same export into `folder`, without attachments, with `_isdoc_path`
+// and the attachment list as they were before on every exit.
+bool export_isdoc_into(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,
+                       std::optional<Int> branch, const Text& folder);
+
+}  // namespace dilna

@@ -1,0 +1,288 @@
+// The e-invoice's order extension, the supplier and customer parties, and the host's
+// extension nodes.
+#include <fmt/format.h>
+
+#include "accounting/exports/isdoc/forms.h"
+#include "accounting/exports/isdoc/run.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/invoices.h"
+
+namespace dilna::isdoc {
+
+namespace {
+
+// The supplier's card and the branch's own telephone, mobile and e-mail.
+struct Supplier {
+  CompanyCard card;
+  Text telephone, mobile, email;
+};
+
+// The contact values of a branch card: the first telephone; a mobile, or a second telephone
+// while no mobile is known; the last e-mail. The walk ends at ten connections.
+void read_branch_connections(Supplier& supplier) {
+  bool have_telephone = false;
+  std::size_t count = 0;
+  for (const CardConnection& c : supplier.card.connections) {
+    if (++count > 10) break;
+    const Text number = text::trim(c.zs_spoj);
+    if (c.kind == 10 && !have_telephone) {
+      supplier.telephone = number;
+      have_telephone = true;
+    } else if (c.kind == 30 || (c.kind == 10 && number != supplier.telephone && supplier.mobile.empty())) {
+      supplier.mobile = number;
+    } else if (c.kind == 40) {
+      supplier.email = number;
+    }
+  }
+}
+
+// `export_xmlisdoc_dej_provoz`: the branch's card when the host knows the branch, else the
+// main company's card without branch contacts.
+Supplier supplier_of(const Context& context, Int branch) {
+  Supplier supplier;
+  if (std::optional<CompanyCard> card = context.goTC.Firma_Karta(2, branch)) {
+    supplier.card = *card;
+    read_branch_connections(supplier);
+  } else if (std::optional<CompanyCard> main = context.goTC.Firma_Karta(2)) {
+    supplier.card = *main;
+  }
+  supplier.card.iAdresaIndex = address_index::main;
+  return supplier;
+}
+
+Text catalogue_id(const Run& run, std::string_view ico) {
+  const std::optional<CatalogueException>& exception = run.exports.catalogue_exception;
+  if (exception && text::trim(ico) == text::trim(exception->ico)) return exception->catalogue_id;
+  return "0";
+}
+
+Text joined_names(std::initializer_list<std::string_view> names) {
+  Text out;
+  for (std::string_view n : names) out += (out.empty() ? "" : " ") + text::trim(n);
+  return text::trim(out);
+}
+
+Text without_blanks(std::string_view s) { return text::replace_all(s, " ", ""); }
+
+struct Country {
+  std::string_view code, name;
+};
+constexpr Country czech{"CZ", "Ceská republika"};
+constexpr Country slovak{"SK", "Slovenská republika"};
+constexpr Country polish{"PL", "Rzeczpospolita Polska"};
+
+// The values of one party, placeholders already in place.
+struct PartyValues {
+  Text user_id, catalogue = "0", id, name;
+  Text street, building, city, zone;
+  Country country = czech;
+  Text company_id;
+  std::optional<Text> register_kept_at;  // nothing: no register entry is written
+  Text contact_name, telephone, email;
+};
+
+// The one writer of every party of both versions.
+void write_party(xml::Node parent, std::string_view role, const PartyValues& v) {
+  xml::Node party = parent.add(role).add("Party");
+  xml::Node id = party.add("PartyIdentification");
+  id.add("UserID", v.user_id);
+  id.add("CatalogFirmIdentification", v.catalogue);
+  id.add("ID", v.id);
+  party.add("PartyName").add("Name", v.name);
+  xml::Node address = party.add("PostalAddress");
+  address.add("StreetName", v.street);
+  address.add("BuildingNumber", v.building);
+  address.add("CityName", v.city);
+  address.add("PostalZone", v.zone);
+  xml::Node country = address.add("Country");
+  country.add("IdentificationCode", v.country.code);
+  country.add("Name", v.country.name);
+  xml::Node scheme = party.add("PartyTaxScheme");
+  scheme.add("CompanyID", v.company_id);
+  scheme.add("TaxScheme", "VAT");
+  if (v.register_kept_at) {
+    xml::Node reg = party.add("RegisterIdentification");
+    reg.add("RegisterKeptAt", *v.register_kept_at);
+    reg.add("RegisterFileRef", "0");
+    reg.add("RegisterDate", "2001-01-01");
+  }
+  xml::Node contact = party.add("Contact");
+  contact.add("Name", v.contact_name);
+  contact.add("Telephone", v.telephone);
+  contact.add("ElectronicMail", v.email);
+}
+
+Country supplier_country(const Context& context) {
+  const int variant = context.goTC.iNarodSpec;
+  return variant == national_variant::slovak ? slovak : variant == national_variant::polish ? polish : czech;
+}
+
+Country customer_country(std::string_view stat) {
+  const Text s = text::trim(stat);
+  if (s == "SK") return slovak;
+  if (s == "PL") return polish;
+  return czech;  // "CZE..." and every unknown code
+}
+
+// The supplier's party from the branch card. The host's company card carries no register entry
+// and no contact person: those read as empty, with each version's placeholder.
+PartyValues supplier_values(const Run& run, const Supplier& supplier) {
+  const CompanyCard& card = supplier.card;
+  const CardAddress& a = card.address();
+  PartyValues v;
+  v.user_id = std::to_string(card.f_id);
+  v.catalogue = run.v51() ? Text("0") : catalogue_id(run, card.f_ico);
+  v.id = or_fallback(card.f_ico, "0");
+  // The joined name is not trimmed again: an empty second line leaves its blank.
+  const Text name = text::trim(a.za_firma1) + " " + text::trim(a.za_firma2);
+  v.name = text::trim(name).empty() ? Text(".") : name;
+  v.street = or_fallback(a.za_ulice1, " ");
+  v.building = or_fallback(a.za_ulice2, " ");
+  v.city = or_fallback(a.za_misto, " ");
+  v.zone = or_fallback(without_blanks(a.za_psc), "0");
+  v.country = supplier_country(run.context);
+  v.company_id = or_fallback(card.f_dic, "0");
+  v.register_kept_at = Text("0");
+  if (run.v51()) {
+    // 5.1 takes telephone and e-mail from the contact person only.
+    v.contact_name = v.telephone = v.email = " ";
+  } else {
+    v.contact_name = "0";
+    const Text telephone = supplier.telephone.empty() ? supplier.mobile : supplier.telephone;
+    v.telephone = or_fallback(telephone, "0");
+    v.email = or_fallback(supplier.email, "0");
+  }
+  return v;
+}
+
+// The contact of a customer card, after its address is selected: the first contact person and
+// the first connection of any kind, which stands as the telephone.
+void add_customer_contact(const Run& run, PartyValues& v, Int customer, int address, bool missing_person_blank) {
+  CustomerCard card = run.context.goTC.Zakaznik_Karta(customer, 2, {}, run.context.data);
+  card.iAdresaIndex = address;
+  if (card.contacts.empty()) {
+    v.contact_name = missing_person_blank ? " " : "0";
+  } else {
+    const CardContact& person = card.contacts.front();
+    v.contact_name = or_fallback(joined_names({person.zk_jmeno1, person.zk_jmeno2, person.zk_prijmeni}), " ");
+  }
+  v.telephone = or_fallback(card.connections.empty() ? Text{} : card.connections.front().zs_spoj, " ");
+  v.email = " ";
+}
+
+// A customer's party from name, address and tax fields of the invoice header.
+struct CustomerFields {
+  const FieldInfo& id_organ;
+  const FieldInfo &ico, &dic, &name1, &name2, &street, &building, &city, &zone, &country;
+};
+
+constexpr CustomerFields invoice_customer{
+    fi_hlav::id_organ, fi_hlav::ico_organ, fi_hlav::dic_organ, fi_hlav::naz_organ1, fi_hlav::naz_organ2,
+    fi_hlav::ulice1,   fi_hlav::ulice2,    fi_hlav::misto,     fi_hlav::psc,        fi_hlav::stat};
+constexpr CustomerFields final_customer{fi_hlav::id_organk, fi_hlav::ico_organk, fi_hlav::dic_organk, fi_hlav::k_organ1,
+                                        fi_hlav::k_organ2,  fi_hlav::k_ulice1,   fi_hlav::k_ulice2,   fi_hlav::k_misto,
+                                        fi_hlav::k_psc,     fi_hlav::k_stat};
+constexpr CustomerFields postal_address{fi_hlav::id_organ, fi_hlav::ico_organ, fi_hlav::dic_organ, fi_hlav::p_organ1,
+                                        fi_hlav::p_organ2, fi_hlav::p_ulice1,  fi_hlav::p_ulice2,  fi_hlav::p_misto,
+                                        fi_hlav::p_psc,    fi_hlav::p_stat};
+
+Text text_of(const Row& h, const FieldInfo& f) {
+  const Value v = h.value(f.name);
+  return v.is<Text>() ? v.get<Text>() : Text{};
+}
+
+PartyValues customer_values(const Run& run, const CustomerFields& f, std::string_view empty_address) {
+  const Row& h = run.header;
+  PartyValues v;
+  const Value id = h.value(f.id_organ.name);
+  v.user_id = std::to_string(id.is<Int>() ? id.get<Int>() : 0);
+  v.catalogue = run.v51() ? Text("0") : catalogue_id(run, text_of(h, f.ico));
+  v.id = or_fallback(text_of(h, f.ico), "0");
+  v.name = or_fallback(joined_names({text_of(h, f.name1), text_of(h, f.name2)}), " ");
+  v.street = or_fallback(text_of(h, f.street), empty_address);
+  v.building = or_fallback(text_of(h, f.building), empty_address);
+  v.city = or_fallback(text_of(h, f.city), empty_address);
+  v.zone = or_fallback(without_blanks(text_of(h, f.zone)), "0");
+  v.country = customer_country(text_of(h, f.country));
+  v.company_id = or_fallback(text_of(h, f.dic), "0");
+  return v;
+}
+
+void write_supplier(Run& run, const Supplier& supplier) {
+  write_party(run.document.root(), "AccountingSupplierParty", supplier_values(run, supplier));
+}
+
+void write_customer(Run& run) {
+  PartyValues v = customer_values(run, invoice_customer, "0");
+  v.register_kept_at = Text("0");
+  add_customer_contact(run, v, run.header[fi_hlav::id_organ], address_index::main, false);
+  write_party(run.document.root(), "AccountingCustomerParty", v);
+}
+
+void write_order_extension(Run& run) {
+  const std::optional<Text>& given = run.invoice.in._objednavka;
+  const Text order =
+      given && !text::trim(*given).empty() ? text::trim(*given) : text::trim(run.header[fi_hlav::objednavka]);
+  xml::Node element = run.document.root().add("Extensions").add("ino:orderelement");
+  element.add("ino:id_orderelement", "1");
+  element.add("ino:Ordernumber", order);
+  element.add("ino:OrderDepartment", run.exports._stred_odber.value_or(Text{}));
+}
+
+}  // namespace
+
+void add_extensions(xml::Node parent, const HostNodes& nodes, std::string_view job_order) {
+  if (!nodes) return;
+  const Text wanted = text::trim(job_order);
+  for (const HostNode& node : *nodes) {
+    if (!node.nodeName || !node.nodeValue || text::trim(*node.nodeValue) != wanted) continue;
+    xml::Node extensions = parent.add("Extensions");
+    extensions.add("ino:" + *node.nodeName, *node.nodeValue);
+    if (node.childNodes)
+      for (const HostNode& child : *node.childNodes)
+        if (child.nodeName) extensions.add("ino:" + *child.nodeName, child.nodeValue.value_or(Text{}));
+    if (node.Attributes)
+      for (const HostAttribute& a : *node.Attributes)
+        if (a.nodeName && a.nodeValue) extensions.set_attribute(*a.nodeName, *a.nodeValue);
+  }
+}
+
+void write_parties(Run& run, Int branch) {
+  write_order_extension(run);
+  write_supplier(run, supplier_of(run.context, branch));
+  write_customer(run);
+  // The header's nodes are kept for the invoice's own job order.
+  add_extensions(run.document.root(), run.exports._isDoc_head, run.header[fi_hlav::zakazka]);
+}
+
+void write_parties_51(Run& run, Int branch) {
+  const Supplier supplier = supplier_of(run.context, branch);
+  PartyValues accounting = supplier_values(run, supplier);
+  write_party(run.document.root(), "AccountingSupplierParty", accounting);
+  PartyValues seller = accounting;
+  if (seller.name == ".") seller.name = " ";
+  write_party(run.document.root(), "SellerSupplierParty", seller);
+
+  const Row& h = run.header;
+  PartyValues customer = customer_values(run, invoice_customer, " ");
+  add_customer_contact(run, customer, h[fi_hlav::id_organ], address_index::main, true);
+  write_party(run.document.root(), "AccountingCustomerParty", customer);
+
+  PartyValues buyer = customer;
+  if (h[fi_hlav::id_organk] != 0) {
+    buyer = customer_values(run, final_customer, " ");
+    // An end customer without a postcode is written with a blank, not "0".
+    buyer.zone = or_fallback(without_blanks(h[fi_hlav::k_psc]), " ");
+    add_customer_contact(run, buyer, h[fi_hlav::id_organk], address_index::main, true);
+  }
+  write_party(run.document.root(), "BuyerCustomerParty", buyer);
+
+  const bool postal = !text::trim(h[fi_hlav::p_organ1]).empty();
+  PartyValues delivery = customer_values(run, postal ? postal_address : invoice_customer, " ");
+  if (postal && text::trim(h[fi_hlav::p_misto]).empty()) delivery.city.clear();  // no town: empty content
+  add_customer_contact(run, delivery, h[fi_hlav::id_organ], address_index::postal, true);
+  write_party(run.document.root(), "Delivery", delivery);
+}
+
+}  // namespace dilna::isdoc

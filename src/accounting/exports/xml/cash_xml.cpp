@@ -1,0 +1,287 @@
+// The cash document's XML: the invoice's element names over the cash tables, one element list
+// for versions 1.001 and 2.007 and the places where they differ.
+#include "accounting/exports/xml/cash_xml.h"
+
+#include <fmt/format.h>
+
+#include "accounting/exports/xml/frame.h"
+#include "accounting/exports/xml/job_order.h"
+#include "accounting/foundation/folders.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "io/files.h"
+#include "schema/cash.h"
+#include "schema/invoices.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+namespace {
+
+using document_xml::Form;
+
+enum class CashVersion { v1001, h2007 };
+
+struct CashSources {
+  const Context& context;
+  const ExportInputs& exports;
+  const document_xml::JobOrder& job;
+  const Row& header;
+  const std::vector<Row>& rows;
+  CashVersion version;
+};
+
+bool filled(const Value& v) { return !document_xml::is_empty(v); }
+
+Text joined_note(const Row& h) {
+  const Text purpose = text::trim(h[fi_plat::ucel]);
+  const Text note = text::trim(h[fi_plat::poznamka]);
+  return purpose.empty() && note.empty() ? Text{} : purpose + " " + note;
+}
+
+// The job order of the first exported row, else the object's.
+Text job_order_number(const CashSources& s, const CashState& cash) {
+  if (!s.rows.empty()) {
+    const Text first = text::trim(s.rows.front()[fi_polo::zakazka]);
+    if (!first.empty()) return first;
+  }
+  return text::trim(cash.in._zakazka.value_or(Text{}));
+}
+
+// Rule P1 of the history, as for the invoice.
+bool hidden_address(const CashSources& s) {
+  return s.version == CashVersion::h2007 && !s.job._gdpr_povolit &&
+         !text::at(text::upper(s.context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS");
+}
+
+void write_header(xml::Node parent, const CashSources& s, const CashState& cash) {
+  const Row& h = s.header;
+  const auto add = [&](std::string_view name, Form form, const Value& value, bool write, int decimals = 0) {
+    document_xml::add_element(parent, name, form, value, decimals, write);
+  };
+  const auto address = [&](std::string_view name, const Value& value) {
+    if (!filled(value)) return;
+    if (hidden_address(s))
+      parent.add(name);
+    else
+      add(name, Form::text, value, true);
+  };
+  add("Id_Fak", Form::integer, h.value("id_doklad"), true);
+  add("Dat_Ucto", Form::date, h.value("dat_ucto"), true);
+  add("Dat_Dane", Form::date, h.value("dat_dane"), true);
+  add("Subsystem", Form::text, h.value("subsystem"), true);
+  add("Cis_Fak", Form::text, h.value("cis_doklad"), true);
+  add("Druh_Fak", Form::text, h.value("druh_platby"), true);
+  add("Typ_Fak", Form::text, h.value("typ_dok"), true);
+  add("Id_Organ", Form::integer, h.value("id_organ"), true);
+  add("Ico_Organ", Form::text, h.value("ico"), filled(h.value("ico")));
+  add("Dic_Organ", Form::text, h.value("dic"), filled(h.value("dic")));
+  address("Naz_Organ1", h.value("naz_1"));
+  address("Naz_Organ2", h.value("naz_2"));
+  for (const char* field : {"ulice1", "ulice2", "psc", "misto", "stat"}) {
+    static constexpr std::pair<std::string_view, std::string_view> names[] = {
+        {"ulice1", "Ulice1"}, {"ulice2", "Ulice2"}, {"psc", "Psc"}, {"misto", "Misto"}, {"stat", "Stat"}};
+    for (const auto& [f, name] : names)
+      if (f == field) address(name, h.value(field));
+  }
+  add("Varib_Sym", Form::text, h.value("varib_sym"), true);
+  add("Zp_Platby", Form::text, Text("H"), true);  // a cash document is paid in cash
+  add("Dan_Udaj", Form::text, h.value("dan_udaj"), filled(h.value("dan_udaj")));
+  add("Mena", Form::text, h.value("mena"), filled(h.value("mena")));
+  add("Kurz", Form::number, h.value("kurz"), filled(h.value("kurz")), 4);
+  add("Jednotka", Form::integer, h.value("jednotka"), filled(h.value("jednotka")));
+  add("Cast_Cel", Form::number, h.value("cast_cel"), true, 2);
+  add("Cast_Dane", Form::number, h.value("cast_dane"), true, 2);
+  // Stated so in a versioned format that others read, though cast_cel already holds the VAT.
+  add("Cast_Sum", Form::number, Value(h[fi_plat::cast_cel] + h[fi_plat::cast_dane]), true, 2);
+  add("Cast_Kc_Z", Form::number, h.value("cast_kc_z"), filled(h.value("cast_kc_z")), 2);
+  add("Dph_Proc", Form::number, h.value("dph_proc"), filled(h.value("dph_proc")), 2);
+  add("Ucet", Form::text, h.value("ucet"), filled(h.value("ucet")));
+  add("Dat_Pr_Od", Form::date, h.value("datum"), true);
+  add("Dat_Zd_Pl", Form::date, h.value("datum"), text::trim(h[fi_plat::dan_udaj]) == "D");
+  add("Dat_Splat", Form::date, h.value("datum"), true);
+  const Text note = joined_note(h);
+  if (!note.empty()) parent.add("Poznamka", note);  // as joined: a lone purpose keeps its blank
+  if (s.version == CashVersion::h2007) {
+    add("Vin_Kod", Form::text, s.exports._vin_kod, filled(s.exports._vin_kod));
+    add("Spz_Kod", Form::text, s.exports._spz_kod, filled(s.exports._spz_kod));
+    const Text job_order = job_order_number(s, cash);
+    add("Zakazka", Form::text, job_order, !job_order.empty());
+  }
+  add("Uzi_Id", Form::integer, h.value("uzi_id"), filled(h.value("uzi_id")));
+  add("Uzi_Dat", Form::date, h.value("uzi_dat"), filled(h.value("uzi_dat")));
+  add("Zauctovano", Form::logical, h.value("zauctovano"), true);
+  add("Stornovano", Form::logical, h.value("stornovany"), true);
+  document_xml::write_job_order_block(parent, s.job, s.exports, false);
+  if (s.version == CashVersion::h2007) document_xml::write_history_tail(parent, s.context, s.job, s.exports);
+}
+
+// Under the pairing exception of the configured works id, a row whose pairing symbol begins
+// with its own job order carries neither pairing element.
+bool pairing_hidden(const CashSources& s, const Row& row) {
+  const Text& works = s.exports.pairing_exception_works_id;
+  if (works.empty() || works != s.context.goTC.cworksid) return false;
+  return text::starts_with(text::trim(row[fi_polo::parov_sym]), text::trim(row[fi_polo::zakazka]));
+}
+
+// The unit price of the history: the stored one, else the amount per unit, else the amount.
+Decimal history_unit_price(const Row& row) {
+  const Decimal price = row[fi_polo::cena_jed];
+  if (!price.is_zero()) return price;
+  const Decimal base = row[fi_polo::cast_b_d];
+  const Decimal quantity = row[fi_polo::mnozstvi];
+  return !base.is_zero() && !quantity.is_zero() ? base / quantity : base;
+}
+
+void write_row(xml::Node radek, const CashSources& s, const Row& row, const CashLine* item, const Text& kalkul_old) {
+  const auto add = [&](std::string_view name, Form form, const Value& value, bool write, int decimals = 0) {
+    document_xml::add_element(radek, name, form, value, decimals, write);
+  };
+  const auto optional = [&](std::string_view name, std::string_view field, Form form, int decimals = 0) {
+    const Value v = row.value(field);
+    add(name, form, v, filled(v), decimals);
+  };
+  add("Id_Radek", Form::integer, row.value("id_radek"), true);
+  add("Id_Fak", Form::integer, row.value("id_fak"), true);
+  add("Subsystem", Form::text, row.value("subsystem"), true);
+  add("Dat_Ucto", Form::date, row.value("dat_ucto"), true);
+  add("Cis_Fak", Form::text, row.value("cis_dok"), true);
+  add("Cis_Radku", Form::integer, row.value("cis_radku"), true);
+  add("Druh_Radku", Form::text, row.value("druh_radku"), true);
+  optional("Pol_Cislo", "pol_cislo", Form::text);
+  optional("Pol_Text", "pol_text", Form::text);
+  const Decimal quantity = row[fi_polo::mnozstvi];
+  if (quantity.is_zero())
+    radek.add("Mnozstvi", "1");  // a row without a quantity counts once
+  else
+    add("Mnozstvi", Form::number, quantity, true, 4);
+  const Text unit = text::trim(row[fi_polo::tj]);
+  radek.add("Tj", unit.empty() ? Text("x") : unit);
+  if (s.version == CashVersion::h2007) add("Cena_Jed", Form::number, history_unit_price(row), true, 4);
+  optional("Cast_B_D", "cast_b_d", Form::number, 4);
+  optional("Dph_Proc", "dph_proc", Form::number, 4);
+  const Decimal gross = row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
+  add("Cast_Kc", Form::number, gross, !gross.is_zero(), 4);
+  optional("Cast_Dph", "cast_dph", Form::number, 4);
+  optional("Cast_Cm", "cast_cm", Form::number, 4);
+  for (const auto& [name, field] :
+       std::initializer_list<std::pair<std::string_view, std::string_view>>{{"Zavod", "zavod"},
+                                                                            {"Stredisko", "stredisko"},
+                                                                            {"Ucet_Pol", "ucet_pol"},
+                                                                            {"Ucet_Dph", "ucet_dph"},
+                                                                            {"Ucet_Pom", "ucet_pom"},
+                                                                            {"Dph_Kod", "dph_kod"},
+                                                                            {"Zakazka", "zakazka"}})
+    optional(name, field, Form::text);
+  const Text mark = text::trim(row[fi_polo::kalkul_vz]);
+  const Text kalkul = mark.empty() ? text::trim(kalkul_old) : mark;
+  add("Kalkul_Vz", Form::text, kalkul, !kalkul.empty());
+  optional("Druh_Rad", "druh_rad", Form::integer);
+  optional("Id_Apl", "id_apl", Form::integer);
+  optional("Kurz", "kurz", Form::number, 4);
+  optional("Sklad", "sklad", Form::integer);
+  Int stock = row[fi_polo::id_poloz_skl];
+  if (stock <= 0) stock = item && item->id_skl_pol ? *item->id_skl_pol : 0;
+  add("Id_Skl_Pol", Form::integer, Value(stock), stock != 0);
+  if (!pairing_hidden(s, row)) {
+    optional("Parov_Sym", "parov_sym", Form::text);
+    optional("Parov_Dat", "parov_dat", Form::date);
+  }
+  const Text code = item && item->kod_poloz ? text::trim(*item->kod_poloz) : text::trim(row[fi_polo::pol_cislo]);
+  add("Kod_Poloz", Form::text, code, !code.empty());
+}
+
+// The document's rows in table order, without the cost rows of sold items.
+std::vector<Row> cash_rows(const Context& context, const Row& header) {
+  std::vector<Row> out;
+  for (const Row& row : context.data->table(fi_polo::table.name).find(fi_polo::ID_FAK, header[fi_plat::id_doklad]))
+    if (row[fi_polo::subsystem] == "POK" && row[fi_polo::cis_radku] != reserved_row::cash_cost) out.push_back(row);
+  return out;
+}
+
+void build(xml::Document& document, const CashSources& s, const CashState& cash, const Text& kalkul_old) {
+  document.root().set_attribute("Version", s.version == CashVersion::v1001 ? "1.001" : "2.007");
+  xml::Node header = document.root().add(s.version == CashVersion::v1001 ? "Doklad" : "Hlavicka");
+  write_header(header, s, cash);
+  xml::Node rows = s.version == CashVersion::v1001 ? header : document.root().add("Radky");
+  for (std::size_t i = 0; i < s.rows.size(); ++i) {
+    const CashLine* item = i < cash._polozky.size() ? &cash._polozky[i] : nullptr;
+    write_row(rows.add("Radek"), s, s.rows[i], item, kalkul_old);
+  }
+}
+
+bool no_folder(const Text& folder) {
+  const Text t = text::trim(folder);
+  return t.empty() || t == "\\" || t == "/";
+}
+
+std::optional<Row> chosen_document(Context& context, const std::optional<std::variant<Int, Text>>& document) {
+  Table& headers = context.data->table(fi_plat::table.name);
+  if (document) {
+    if (const Int* id = std::get_if<Int>(&*document); id && *id > 0) return headers.first(fi_plat::ID_DOKLAD, *id);
+    if (const Text* cid = std::get_if<Text>(&*document); cid && text::length(text::trim(*cid)) > 2) {
+      // The text id has no index of its own.
+      for (const Row& row : headers.all())
+        if (text::trim(row[fi_plat::cid_doklad]) == text::trim(*cid) && row[fi_plat::subsystem] == "POK") return row;
+      return std::nullopt;
+    }
+  }
+  return headers.current();
+}
+
+}  // namespace
+
+bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
+  // Without a folder there is no file: a backslash alone would name the root.
+  if (no_folder(exports._xml_path)) {
+    exports._xml_file.clear();
+    return true;
+  }
+  const Row header = context.data->table(fi_plat::table.name).current();
+  const std::vector<Row> rows = cash_rows(context, header);
+  const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
+  xml::Document document("Faktura");
+  build(document, {context, exports, job, header, rows, CashVersion::v1001}, cash, exports._kalkul_vz_old);
+  document_xml::make_folder(context, exports._xml_path);
+  const Text path = document_xml::document_file(context, exports._xml_path, header[fi_plat::cis_doklad]);
+  document_xml::save(context, document, path);
+  exports._xml_file = io::exists(real_suite_path(context, path)) ? path : Text{};
+  return true;
+}
+
+bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports,
+                        const std::optional<std::variant<Int, Text>>& document, HistoryCall call) {
+  std::optional<Row> header;
+  try {
+    header = chosen_document(context, document);
+  } catch (const Error& error) {
+    return document_xml::history_failed(context, cash.common, "pokladna", error, exports._xml_file_history, call);
+  }
+  if (!header || header->blank()) {
+    DocumentResult& r = cash.common.result;
+    r.kodchyby = 2;
+    r.radekchyby = -1;
+    r.noveID = -1;
+    r.noveCislo = Int{-1};
+    exports._xml_file_history.clear();
+    return false;
+  }
+  return document_xml::guarded_history(context, cash.common, "pokladna", exports._xml_file_history, call, [&] {
+    const std::vector<Row> rows = cash_rows(context, *header);
+    document_xml::require_vehicle_module(exports);
+    const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
+    xml::Document xml_document("Faktura");
+    build(xml_document, {context, exports, job, *header, rows, CashVersion::h2007}, cash, exports._kalkul_vz_old);
+    if (no_folder(exports._xml_path_history)) fail(error_number::general, std::string(document_xml_text::no_folder));
+    document_xml::make_folder(context, exports._xml_path_history);
+    const Text path = document_xml::document_file(context, exports._xml_path_history, (*header)[fi_plat::cis_doklad]);
+    document_xml::save(context, xml_document, path);
+    context.data->select(fi_plat::table.name);
+    exports._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+    return true;
+  });
+}
+
+}  // namespace dilna

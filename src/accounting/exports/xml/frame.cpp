@@ -1,0 +1,111 @@
+#include "accounting/exports/xml/frame.h"
+
+#include <chrono>
+
+#include "accounting/exports/isdoc/forms.h"
+#include "accounting/foundation/folders.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "io/files.h"
+
+namespace dilna::document_xml {
+
+namespace {
+
+Decimal as_decimal(const Value& v) {
+  if (const Decimal* d = v.get_if<Decimal>()) return *d;
+  if (const Int* i = v.get_if<Int>()) return Decimal(static_cast<long long>(*i));
+  return Decimal(0);
+}
+
+Date as_date(const Value& v) {
+  if (const Date* d = v.get_if<Date>()) return *d;
+  if (const DateTime* t = v.get_if<DateTime>()) return t->date();
+  return Date{};
+}
+
+}  // namespace
+
+Text form_text(Form form, const Value& value, int decimals) {
+  switch (form) {
+    case Form::text:
+      return value.is<Text>() ? text::trim(value.get<Text>()) : Text{};
+    case Form::integer:
+      return as_decimal(value).rounded(0).to_string(0);
+    case Form::number:
+      return text::replace_all(as_decimal(value).rounded(decimals).to_string(decimals), ".", ",");
+    case Form::date:
+      return as_date(value).dmy();
+    case Form::logical:
+      return value.is<bool>() && value.get<bool>() ? "T" : "F";
+  }
+  return {};
+}
+
+bool is_empty(const Value& value) {
+  if (const Text* t = value.get_if<Text>()) return text::trim(*t).empty();
+  if (value.is<Int>() || value.is<Decimal>()) return as_decimal(value).is_zero();
+  if (value.is<Date>() || value.is<DateTime>()) return as_date(value).empty();
+  if (const bool* b = value.get_if<bool>()) return !*b;
+  return true;
+}
+
+void add_element(xml::Node parent, std::string_view name, Form form, const Value& value, int decimals, bool written) {
+  if (written) parent.add(name, form_text(form, value, decimals));
+}
+
+void copy_host_nodes(xml::Node parent, const HostNodes& nodes) {
+  if (!nodes) return;
+  for (const HostNode& node : *nodes) {
+    if (!node.nodeName) continue;
+    xml::Node element = parent.add(*node.nodeName, node.nodeValue.value_or(Text{}));
+    copy_host_nodes(element, node.childNodes);
+    if (node.Attributes)
+      for (const HostAttribute& a : *node.Attributes)
+        if (a.nodeName && a.nodeValue) element.set_attribute(*a.nodeName, *a.nodeValue);
+  }
+}
+
+XmlWindow::XmlWindow(Context& context, ProgressWindow& window, bool shown, std::string_view title)
+    : context_(context), window_(window) {
+  window_ =
+      ProgressWindow{.caption = "Export faktury ve formátu e-faktura Tavrel", .shown = shown, .label2 = "Import..."};
+  show(title, "... připravuji data", true);
+}
+
+void XmlWindow::show(std::string_view label2, std::string_view label3, bool pause) {
+  if (!window_.shown) return;
+  window_.label2 = Text(label2);
+  window_.label3 = Text(label3);
+  window_.shown_states.emplace_back(window_.label2, window_.label3);
+  if (pause) context_.clock.sleep(std::chrono::seconds(1));
+}
+
+Text document_file(const Context& context, const Text& folder, std::string_view number) {
+  Text name = context.goTC.cworksid + "_" + text::trim(context.goTC.oFirma.f_ico) + "_" + text::trim(number) + ".xml";
+  Text kept;
+  for (char c : name)
+    if (Text("<>?!*").find(c) == Text::npos) kept += c;
+  Text with_separator = folder;
+  if (!with_separator.ends_with('\\') && !with_separator.ends_with('/')) with_separator += '\\';
+  return with_separator + isdoc::safe_file_name(kept);
+}
+
+bool make_folder(const Context& context, const Text& folder) {
+  if (text::trim(folder).empty()) return false;
+  io::make_folders(real_suite_path(context, folder));
+  return true;
+}
+
+void save(const Context& context, const xml::Document& document, const Text& path, std::string_view placeholder,
+          std::string_view raw) {
+  std::string bytes = document.bytes("windows-1250");
+  if (!placeholder.empty()) {
+    const std::size_t at = bytes.find(placeholder);
+    if (at != std::string::npos) bytes.replace(at, placeholder.size(), raw);
+  }
+  io::write_file(real_suite_path(context, path), bytes);
+}
+
+}  // namespace dilna::document_xml

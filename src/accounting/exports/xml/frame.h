@@ -1,0 +1,59 @@
+// The frame that every document and history XML shares: text forms, optional elements, host
+// nodes, the progress window, the file name and saving in windows-1250.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "accounting/exports/isdoc/export_inputs.h"
+#include "base/value.h"
+#include "io/xml_document.h"
+
+namespace dilna {
+struct Context;
+}
+
+namespace dilna::document_xml {
+
+// How a value becomes element text. Numbers carry a decimal comma, dates read dd.mm.yyyy.
+enum class Form { text, integer, number, date, logical };
+// When an element is written.
+enum class Written {
+  always,
+  not_empty,      // left out when empty: blank text, zero, the empty date, false
+  when_in_table,  // not empty, and only when the table has the field
+};
+
+Text form_text(Form form, const Value& value, int decimals = 0);
+bool is_empty(const Value& value);
+// Adds the element when its rule asks for it.
+void add_element(xml::Node parent, std::string_view name, Form form, const Value& value, int decimals, bool written);
+
+// Copies the host's nodes, with their subtrees, as last children of `parent`.
+void copy_host_nodes(xml::Node parent, const HostNodes& nodes);
+
+// The progress window `frmefaktury` of the invoice exports; each pause is a second.
+class XmlWindow {
+ public:
+  XmlWindow(Context& context, ProgressWindow& window, bool shown, std::string_view title);
+  void show(std::string_view label2, std::string_view label3, bool pause);
+
+ private:
+  Context& context_;
+  ProgressWindow& window_;
+};
+
+// The file of a document: the folder, works id, "_", company registration number, "_",
+// document number and ".xml"; "<", ">", "?", "!" and "*" are removed from the name, and "/",
+// "\" and control characters become "_" so that the file stays in its folder.
+Text document_file(const Context& context, const Text& folder, std::string_view number);
+
+// Saves the document in windows-1250 over any older file, whole or not at all. `raw` replaces
+// the placeholder text with bytes that go into the file unchanged.
+void save(const Context& context, const xml::Document& document, const Text& path, std::string_view placeholder = {},
+          std::string_view raw = {});
+
+// The folder of a suite path, made when missing; false for an empty folder.
+bool make_folder(const Context& context, const Text& folder);
+
+}  // namespace dilna::document_xml

@@ -1,0 +1,110 @@
+#include "accounting/exports/xml/job_order.h"
+
+#include "accounting/exports/xml/frame.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "host/context.h"
+
+namespace dilna::document_xml {
+
+JobOrder job_order_of(const InvoiceState& invoice) {
+  const InvoiceInputs& in = invoice.in;
+  return {in._id_vozu,  in._id_ws_partnera, in._zak_prijal, in._zak_uzav, in._zak_pred_cena,
+          in._zak_text, in._kalkul_vz_old,  in._popis_vozu, in.iflags,    in._gdpr_povolit};
+}
+
+JobOrder job_order_of(const InternalState& internal, const ExportInputs& e) {
+  const InternalInputs& in = internal.in;
+  return {in._id_vozu, in._id_ws_partnera, e._zak_prijal,  e._zak_uzav, e._zak_pred_cena,
+          e._zak_text, e._kalkul_vz_old,   in._popis_vozu, in.iflags,   in._gdpr_povolit};
+}
+
+JobOrder job_order_of(const CashState& cash, const ExportInputs& e) {
+  const CashInputs& in = cash.in;
+  return {in._id_vozu, in._id_ws_partnera, e._zak_prijal,  e._zak_uzav, e._zak_pred_cena,
+          e._zak_text, e._kalkul_vz_old,   in._popis_vozu, in.iflags,   in._gdpr_povolit};
+}
+
+void write_job_order_block(xml::Node parent, const JobOrder& job, const ExportInputs& e, bool every_element) {
+  const auto add = [&](std::string_view name, Form form, const Value& value, int decimals = 0) {
+    add_element(parent, name, form, value, decimals, every_element || !is_empty(value));
+  };
+  add("Id_Vozu", Form::integer, Value(job._id_vozu.value_or(0)));
+  add("Typ_Vozu", Form::text, e._typ_vozu);
+  add("Stav_Km", Form::integer, Value(e._stav_km.value_or(0)));
+  add("Obj_Vozu", Form::text, e._obj_vozu);
+  add("Schval_Cis", Form::text, e._schval_cis);
+  add("Dat_Prijat", Form::date, e._dat_prijat);
+  add("Dat_Uzav", Form::date, e._dat_uzav);
+  add("Zak_Prijal", Form::text, job._zak_prijal);
+  add("Zak_Uzav", Form::text, job._zak_uzav);
+  add("Pristavil", Form::text, e._pristavil);
+  add("Zalohy_Cel", Form::number, e._zalohy_cel, 2);
+  add(every_element ? "Fleet_Cislo" : "CFS", Form::text, e._fleet_cislo);
+  add("Predbezna_Cena", Form::text, job._zak_pred_cena);
+  add("Predbezny_Datum", Form::date, e._zak_pred_dat);
+  add("Zak_Text", Form::text, job._zak_text);
+  copy_host_nodes(parent, e._head_other);
+  if (const Int partner = job._id_ws_partnera.value_or(0); partner != 0)
+    parent.add("Id_Ws_Partnera", std::to_string(partner));
+}
+
+void write_supplier(xml::Node parent, const Context& context) {
+  const CompanyCard& company = context.goTC.oFirma;
+  const CardAddress& a = company.address();
+  xml::Node d = parent.add("Dodavatel");
+  d.add("Pf", "0");  // the host's company card carries no legal form
+  d.add("Firma1", text::trim(a.za_firma1).empty() ? text::trim(company.f_nazev) : text::trim(a.za_firma1));
+  d.add("Firma2", text::trim(a.za_firma2));
+  d.add("Ulice1", text::trim(a.za_ulice1));
+  d.add("Ulice2", text::trim(a.za_ulice2));
+  d.add("Psc", text::trim(a.za_psc));
+  d.add("Misto", text::trim(a.za_misto));
+  d.add("Ico", text::trim(company.f_ico));
+  d.add("Dic", text::trim(company.f_dic));
+  // The host's company card carries no contact person: the five elements stay empty, as the
+  // history's privacy rule leaves them without permission anyway.
+  for (std::string_view contact : {"Prijmeni", "Jmeno1", "Jmeno2", "Titul1", "Titul2"}) d.add(contact);
+}
+
+namespace {
+
+// A vehicle card member's text: numbers with two decimals, dates after 1900, true as "T".
+std::optional<Text> card_member_text(const Value& v) {
+  const Date first_day = Date::ymd(1900, 1, 1);
+  if (is_empty(v)) return std::nullopt;
+  if (v.is<Text>()) return text::trim(v.get<Text>());
+  if (v.is<Int>() || v.is<Decimal>()) return form_text(Form::number, v, 2);
+  if (const Date* d = v.get_if<Date>()) return *d > first_day ? std::optional<Text>(d->dmy()) : std::nullopt;
+  if (const DateTime* t = v.get_if<DateTime>()) {
+    if (t->date() <= first_day) return std::nullopt;
+    return t->dmy();
+  }
+  if (v.is<bool>()) return Text("T");
+  return std::nullopt;
+}
+
+}  // namespace
+
+void require_vehicle_module(const ExportInputs& exports) {
+  if (exports.vehicles == nullptr) fail(error_number::general, "VehicleModule není k dispozici");
+}
+
+void write_history_tail(xml::Node parent, const Context& context, const JobOrder& job, const ExportInputs& exports) {
+  write_supplier(parent, context);
+  parent.add("Iflags", std::to_string(job.iflags));
+  for (int bit = 0; bit <= 30; ++bit)
+    if (job.iflags & (Int{1} << bit)) parent.add("Iflags" + std::to_string(bit), "1");
+  parent.add("Popis_Vozu", text::trim(job._popis_vozu));
+  if (job._id_vozu.value_or(0) > 0) {
+    require_vehicle_module(exports);
+    xml::Node vehicle = parent.add("Vozidlo");
+    for (const auto& [member, value] : exports.vehicles->card(*job._id_vozu)) {
+      if (text::upper(text::trim(member)) == "V_Z_HLEDAT") continue;
+      if (std::optional<Text> t = card_member_text(value)) vehicle.add(member, *t);
+    }
+  }
+  parent.add("Narod_Spec", std::to_string(context.goTC.iNarodSpec));
+}
+
+}  // namespace dilna::document_xml

@@ -1,0 +1,40 @@
+#pragma once
+// What the document and history XML carry beside the document: the job-order values that the
+// caller put into the object, the host's nodes, the issuing company, and the history's flags,
+// vehicle card and national variant.
+#include <optional>
+
+#include "accounting/exports/isdoc/export_inputs.h"
+#include "accounting/foundation/document_state.h"
+#include "io/xml_document.h"
+
+namespace dilna {
+struct Context;
+}
+
+namespace dilna::document_xml {
+
+struct JobOrder {
+  std::optional<Int> _id_vozu, _id_ws_partnera;
+  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old, _popis_vozu;
+  Int iflags = 0;
+  bool _gdpr_povolit = false;
+};
+
+JobOrder job_order_of(const InvoiceState& invoice);
+JobOrder job_order_of(const InternalState& internal, const ExportInputs& exports);
+JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
+
+// `Id_Vozu` to `Zak_Text`, the host's nodes and `Id_Ws_Partnera`. With `every_element` (1.006)
+// each is written also when empty, the fleet number as `Fleet_Cislo`; the partner id only when
+// it is not zero.
+void write_job_order_block(xml::Node parent, const JobOrder& job, const ExportInputs& exports, bool every_element);
+// `Dodavatel`: the issuing company of the host's company card.
+void write_supplier(xml::Node parent, const Context& context);
+// The history's `Dodavatel`, `Iflags` with one element per set bit, `Popis_Vozu`, the vehicle
+// card `Vozidlo` (raises Error without the vehicle module) and `Narod_Spec`.
+void write_history_tail(xml::Node parent, const Context& context, const JobOrder& job, const ExportInputs& exports);
+// The vehicle module is needed by every history export, also without a vehicle.
+void require_vehicle_module(const ExportInputs& exports);
+
+}  // namespace dilna::document_xml

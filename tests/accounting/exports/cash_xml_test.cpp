@@ -1,0 +1,154 @@
+// The cash document's XML 1.001 and its history 2.007.
+#include <gtest/gtest.h>
+
+#include "accounting/exports/xml/cash_xml.h"
+#include "export_fixture.h"
+#include "io/files.h"
+#include "schema/cash.h"
+
+namespace dilna::testing {
+namespace {
+
+class NoCard final : public VehicleCards {
+ public:
+  std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
+};
+
+class CashXmlTest : public ExportTest {
+ protected:
+  CashXmlTest() {
+    exports._xml_path = out_folder("pokladna");
+    exports._xml_path_history = out_folder("historie");
+    exports.vehicles = &vehicles;
+    exports._zak_text = "Výměna oleje";
+    cash._polozky.resize(1);
+    cash._polozky[0].kod_poloz = "OLEJ-5W30";
+    cash._polozky[0].id_skl_pol = 3301;
+    cash.in._zakazka = "Z000200";
+  }
+  struct CashRow {
+    Int number;
+    Text kind;
+    Decimal quantity, price, base, vat;
+    Text unit = "";
+    Text job_order = "";
+  };
+  Int store_cash(Int id, const Text& dan_udaj, const std::vector<CashRow>& rows) {
+    Table& headers = accounting(fi_plat::table);
+    Table& lines = accounting(fi_polo::table);
+    Row h = headers.append();
+    headers.set(h, fi_plat::id_doklad, id);
+    headers.set(h, fi_plat::cid_doklad, "POK-" + std::to_string(id));
+    headers.set(h, fi_plat::subsystem, "POK");
+    headers.set(h, fi_plat::cis_doklad, "PP240000" + std::to_string(id));
+    headers.set(h, fi_plat::druh_platby, "P");
+    headers.set(h, fi_plat::typ_dok, "F");
+    headers.set(h, fi_plat::dan_udaj, dan_udaj);
+    headers.set(h, fi_plat::datum, Date::ymd(2024, 3, 15));
+    headers.set(h, fi_plat::dat_ucto, Date::ymd(2024, 3, 15));
+    headers.set(h, fi_plat::ucel, "Olej");
+    headers.set(h, fi_plat::naz_1, "Ing. Jana Dvořáková");
+    headers.set(h, fi_plat::cast_cel, Decimal(121));
+    headers.set(h, fi_plat::cast_dane, Decimal(21));
+    for (const CashRow& r : rows) {
+      Row row = lines.append();
+      lines.set(row, fi_polo::id_fak, id);
+      lines.set(row, fi_polo::subsystem, "POK");
+      lines.set(row, fi_polo::cis_dok, h[fi_plat::cis_doklad]);
+      lines.set(row, fi_polo::cis_radku, r.number);
+      lines.set(row, fi_polo::druh_radku, r.kind);
+      lines.set(row, fi_polo::pol_text, "Motorový olej");
+      lines.set(row, fi_polo::mnozstvi, r.quantity);
+      lines.set(row, fi_polo::cena_jed, r.price);
+      lines.set(row, fi_polo::cast_b_d, r.base);
+      lines.set(row, fi_polo::cast_dph, r.vat);
+      lines.set(row, fi_polo::tj, r.unit);
+      lines.set(row, fi_polo::zakazka, r.job_order);
+    }
+    EXPECT_TRUE(headers.commit());
+    EXPECT_TRUE(lines.commit());
+    headers.set_order("ID_DOKLAD");
+    EXPECT_TRUE(headers.seek(id));
+    return id;
+  }
+  std::vector<CashRow> sale() const {
+    return {{1, "P", Decimal(0), Decimal(0), Decimal(250), Decimal::from_text("52.50")},
+            {999998, "N", Decimal(1), Decimal(180), Decimal(180), Decimal(0)},
+            {999999, "D", Decimal(0), Decimal(0), Decimal(0), Decimal::from_text("0.30"), "Kč"},
+            {999997, "Z", Decimal(0), Decimal(0), Decimal::from_text("0.20"), Decimal(0)}};
+  }
+  CashState cash;
+  NoCard vehicles;
+};
+
+TEST_F(CashXmlTest, Version1001NamesTheCashValuesLikeAnInvoice) {
+  store_cash(41, "N", sale());
+  ASSERT_TRUE(export_xml(context, cash, exports));
+  EXPECT_EQ(exports._xml_file, out_folder("pokladna") + "0421_28456712_PP24000041.xml");
+  const xml::Element doc = parsed(exports._xml_file);
+  EXPECT_EQ(doc.attributes.at("Version"), "1.001");
+  const xml::Element& d = *doc.child("Doklad");
+  EXPECT_EQ(d.child("Cast_Sum")->text, "142,00");
+  EXPECT_EQ(d.child("Zp_Platby")->text, "H");
+  EXPECT_EQ(d.child("Dat_Zd_Pl"), nullptr);
+  EXPECT_EQ(d.child("Dat_Splat")->text, "15.03.2024");
+  EXPECT_EQ(d.child("Poznamka")->text, "Olej ");
+  EXPECT_EQ(d.child("Naz_Organ1")->text, "Ing. Jana Dvořáková");
+  EXPECT_EQ(d.child("Zak_Text")->text, "Výměna oleje");
+  const std::vector<const xml::Element*> rows = d.all("Radek");
+  ASSERT_EQ(rows.size(), 3u);  // the cost row of the sold item is left out
+  EXPECT_EQ(rows[0]->child("Mnozstvi")->text, "1");
+  EXPECT_EQ(rows[0]->child("Tj")->text, "x");
+  EXPECT_EQ(rows[0]->child("Cast_Kc")->text, "302,5000");
+  EXPECT_EQ(rows[0]->child("Kod_Poloz")->text, "OLEJ-5W30");
+  EXPECT_EQ(rows[0]->child("Id_Skl_Pol")->text, "3301");
+  EXPECT_EQ(rows[0]->child("Cena_Jed"), nullptr);
+  EXPECT_EQ(rows[1]->child("Cis_Radku")->text, "999999");
+  EXPECT_EQ(rows[1]->child("Tj")->text, "Kč");
+  EXPECT_EQ(rows[1]->child("Cast_B_D"), nullptr);
+  EXPECT_EQ(rows[2]->child("Cis_Radku")->text, "999997");
+  EXPECT_EQ(rows[2]->child("Kod_Poloz"), nullptr);
+}
+
+TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
+  store_cash(41, "D", sale());
+  store_cash(42, "D", {{1, "P", Decimal(2), Decimal(0), Decimal(300), Decimal(63), "ks", "Z000777"}});
+  // By id, another than the current one.
+  ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{41})));
+  xml::Element doc = parsed(exports._xml_file_history);
+  EXPECT_EQ(doc.attributes.at("Version"), "2.007");
+  const xml::Element& h = *doc.child("Hlavicka");
+  EXPECT_EQ(h.child("Cis_Fak")->text, "PP24000041");
+  EXPECT_EQ(h.child("Dat_Zd_Pl")->text, "15.03.2024");
+  EXPECT_EQ(h.child("Naz_Organ1")->text, "");      // rule P1
+  EXPECT_EQ(h.child("Zakazka")->text, "Z000200");  // the first row has none: the object's
+  EXPECT_NE(h.child("Dodavatel"), nullptr);
+  std::vector<const xml::Element*> rows = doc.child("Radky")->all("Radek");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->child("Cena_Jed")->text, "250,0000");
+  EXPECT_EQ(rows[2]->child("Cena_Jed")->text, "0,2000");
+  for (const char* absent : {"Druh_Fak", "Exter_Dok", "Sleva"}) EXPECT_EQ(rows[0]->child(absent), nullptr);
+
+  // By its text id; a text of two characters exports the current document.
+  ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text(" POK-42 "))));
+  doc = parsed(exports._xml_file_history);
+  EXPECT_EQ(doc.at("Hlavicka/Zakazka")->text, "Z000777");
+  EXPECT_EQ(doc.at("Radky/Radek/Cena_Jed")->text, "150,0000");
+  ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text("P1"))));
+  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Cis_Fak")->text, "PP24000042");
+
+  EXPECT_FALSE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{999})));
+  EXPECT_EQ(cash.common.result.kodchyby, 2);
+  EXPECT_EQ(cash.common.result.noveID, -1);
+  EXPECT_EQ(exports._xml_file_history, "");
+}
+
+TEST_F(CashXmlTest, WithoutTheVehicleModuleTheHistoryFails) {
+  store_cash(41, "D", sale());
+  exports.vehicles = nullptr;
+  EXPECT_FALSE(export_xml_history(context, cash, exports));
+  EXPECT_EQ(cash.common.result.kodchyby, 201);
+}
+
+}  // namespace
+}  // namespace dilna::testing

@@ -1,0 +1,231 @@
+// The invoice document XML, versions 2.002 and 1.006, from the shared invoice; the embedded
+// e-invoice; the pairing exception; and the host's entry.
+#include <gtest/gtest.h>
+
+#include "accounting/exports/xml/invoice_xml.h"
+#include "base/codepage.h"
+#include "export_fixture.h"
+#include "io/files.h"
+#include "schema/invoices.h"
+
+namespace dilna::testing {
+namespace {
+
+class InvoiceXmlTest : public ExportTest {
+ protected:
+  InvoiceXmlTest() {
+    invoice.in._xml_path = out_folder("xml");
+    invoice.in._xml_path2 = out_folder("xml2");
+    invoice.in._xml_logo = false;
+    invoice.in._id_vozu = 4711;
+    invoice.in._zak_prijal = "Eva Marková";
+    invoice.in._kalkul_vz_old = "KV-88   ";
+    invoice.in._id_ws_partnera = 25;
+    exports._stav_km = 48210;
+    exports._typ_vozu = "Škoda Octavia III";
+    exports._dat_prijat = Date::ymd(2024, 3, 12);
+    exports._head_other =
+        std::vector<HostNode>{{.nodeName = "Servis",
+                               .nodeValue = "A",
+                               .childNodes = std::vector<HostNode>{{.nodeName = "Kod", .nodeValue = "12"}},
+                               .Attributes = std::vector<HostAttribute>{{.nodeName = "typ", .nodeValue = "x"}}},
+                              {.nodeName = std::nullopt, .nodeValue = "skipped"}};
+    // Items of the five exported rows (the cost row takes none): the labour position, the part
+    // with its stock card, discount and issue slip.
+    invoice._polozky.resize(3);
+    invoice._polozky[1].kod_poloz = "PR-0112 ";
+    invoice._polozky[1].id_skl_pol = 815;
+    invoice._polozky[2].kod_poloz = "0986494053";
+    invoice._polozky[2].sleva = Decimal(10);
+    invoice._polozky[2].exter_dok = "VYD2400031";
+  }
+  Row header(Int id) { return *accounting(fi_hlav::table).first(fi_hlav::XID_FAK, id); }
+  std::string expected(std::string_view name, const std::string& written) {
+    if (std::getenv("DILNA_WRITE_EXPECTED")) io::write_file(expected_file(name), written);
+    return io::read_file(expected_file(name));
+  }
+};
+
+TEST_F(InvoiceXmlTest, Version2002OfTheSharedInvoiceIsTheExpectedFile) {
+  const Int id = store_shared_invoice();
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_EQ(invoice.in._xml_file, out_folder("xml") + "0421_28456712_FV2400017.xml");
+  const std::string written = read(invoice.in._xml_file);
+  EXPECT_EQ(written, expected("invoice2002.xml", written));
+  EXPECT_EQ(written.find("\xC3"), std::string::npos);  // windows-1250 throughout
+  const xml::Element doc = xml::parse(written);
+  const xml::Element& doklad = *doc.child("Doklad");
+  EXPECT_EQ(doklad.child("Cast_Sum")->text, "2172,00");
+  EXPECT_EQ(doklad.child("Dph_Proc")->text, "21,00");
+  EXPECT_EQ(doklad.child("Dat_Uhrady"), nullptr);
+  EXPECT_EQ(doklad.child("Externi"), nullptr);
+  EXPECT_EQ(doklad.child("Zak_Prijal")->text, "Eva Marková");
+  const std::vector<const xml::Element*> rows = doklad.all("Radek");
+  ASSERT_EQ(rows.size(), 5u);  // the cost row is left out
+  EXPECT_EQ(rows[1]->child("Mnozstvi")->text, "0,5000");
+  EXPECT_EQ(rows[1]->child("Kod_Poloz")->text, "PR-0112");
+  EXPECT_EQ(rows[1]->child("Id_Skl_Pol")->text, "815");
+  EXPECT_EQ(rows[1]->child("Kalkul_Vz")->text, "KV-88");
+  EXPECT_EQ(rows[2]->child("Sleva")->text, "10,00");
+  EXPECT_EQ(rows[2]->child("Exter_Dok")->text, "VYD2400031");
+  EXPECT_EQ(rows[3]->child("Parov_Sym")->text, "ZF2400003");
+  EXPECT_EQ(rows[3]->child("Kod_Poloz"), nullptr);  // no item line: the empty item number
+  EXPECT_EQ(rows[0]->child("Dph_Proc")->text, "0,0000");
+}
+
+TEST_F(InvoiceXmlTest, Version1006WritesEveryElementAndLogsTheFile) {
+  const Int id = store_shared_invoice();
+  const std::string log = real_suite_path(context, host.tc.cfn_dblsystemroot + "102\\files\\exp_xml2.inf");
+  io::make_folders(real_suite_path(context, host.tc.cfn_dblsystemroot + "102\\files"));
+  io::write_file(log, "");
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  const std::string written = read(out_folder("xml2") + "0421_28456712_FV2400017.xml");
+  EXPECT_EQ(written, expected("invoice1006.xml", written));
+  const xml::Element doklad = *xml::parse(written).child("Doklad");
+  EXPECT_EQ(doklad.child("Externi")->text, "F");
+  EXPECT_EQ(doklad.child("Dat_Uhrady")->text, "  .  .    ");
+  EXPECT_EQ(doklad.child("Uhrazeno")->text, "0,00");
+  EXPECT_NE(doklad.child("Email"), nullptr);
+  EXPECT_NE(doklad.child("Fleet_Cislo"), nullptr);
+  EXPECT_EQ(doklad.child("Dodavatel"), nullptr);
+  EXPECT_EQ(invoice.in._xml_file, "");
+  // 10:00:00 local time of the fixed clock, a tab and a blank before the number.
+  EXPECT_EQ(io::read_file(log), "15.03.2024 10:00:00\t FV2400017\r\n15.03.2024 10:00:00\t FV2400017\r\n");
+}
+
+TEST_F(InvoiceXmlTest, AnEmptyFolderWritesNothing) {
+  const Int id = store_shared_invoice();
+  invoice.in._xml_path = "";
+  invoice.in._xml_file = "stale";
+  invoice.in._xml_path2 = "\\";  // the settings file's empty first line
+  EXPECT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  EXPECT_EQ(invoice.in._xml_file, "");
+  EXPECT_FALSE(io::exists((layout.root / "out").string()));
+}
+
+TEST_F(InvoiceXmlTest, TheEmbeddedInvoiceTravelsAsItsOwnUtf8Bytes) {
+  const Int id = store_shared_invoice();
+  exports._xml_with_isdoc = true;
+  exports._isdoc_path = out_folder("isdoc");
+  exports._isdoc_file = "earlier.isdoc";
+  exports._prilohyidsocx = std::vector<AttachmentRow>{{.path = (layout.root / "x.pdf").string(), .name = "x"}};
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  const std::string written = read(invoice.in._xml_file);
+  const std::size_t cdata = written.find("<![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice xmlns=");
+  ASSERT_NE(cdata, std::string::npos);
+  EXPECT_LT(cdata, written.rfind("</Radek>"));
+  EXPECT_GT(cdata, written.rfind("<Radek>"));
+  // The supplier's name in UTF-8 inside the CDATA, in windows-1250 outside it.
+  EXPECT_NE(written.find("Autoservis Hor\xC3\xA1k s.r.o. </Name>", cdata), std::string::npos);
+  EXPECT_NE(written.find(codepage::to_cp1250("<Firma1>Autoservis Horák s.r.o.</Firma1>")), std::string::npos);
+  // Characters that windows-1250 lacks or defines otherwise pass as their UTF-8 bytes, never "?".
+  EXPECT_NE(written.find("<StreetName>Pr\xC5\xAFmyslov\xC3\xA1 1184</StreetName>", cdata), std::string::npos);
+
+  EXPECT_EQ(written.find('\n', cdata), written.find("]]>", cdata) + 11);  // one line up to "]]></Radek>"
+  EXPECT_TRUE(io::list_folder(real_suite_path(context, host.tc.cfn_dblsystemroot + "DocArch")).empty());
+  EXPECT_EQ(exports._isdoc_path, out_folder("isdoc"));
+  EXPECT_EQ(exports._isdoc_file, "earlier.isdoc");
+  ASSERT_TRUE(exports._prilohyidsocx.has_value());
+  EXPECT_EQ(guid_rows(id), 1u);
+}
+
+TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {
+  const Int id = store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::naz_organ1, "ŘÁĎ ňů"); },
+                               {{.kind = "P", .number = 1, .text = "Díl"}});
+  exports._xml_with_isdoc = true;
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  const std::string written = read(invoice.in._xml_file);
+  const std::size_t cdata = written.find("<![CDATA[");
+  ASSERT_NE(cdata, std::string::npos);
+  EXPECT_NE(written.find("<Name>\xC5\x98\xC3\x81\xC4\x8E \xC5\x88\xC5\xAF</Name>", cdata), std::string::npos);
+  // Outside the section the same name is windows-1250.
+  EXPECT_NE(written.find("<Naz_Organ1>" + codepage::to_cp1250("ŘÁĎ ňů") + "</Naz_Organ1>"), std::string::npos);
+}
+
+TEST_F(InvoiceXmlTest, AFailedEmbeddingLeavesTheFileWithoutCdata) {
+  const Int id = store_shared_invoice();
+  exports._xml_with_isdoc = true;
+  guid_source_fails = true;
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_EQ(read(invoice.in._xml_file).find("CDATA"), std::string::npos);
+  EXPECT_EQ(invoice.common.result.kodchyby, 99);
+  // Without rows there is no last row to carry it, and the file goes without it.
+  const Int empty = store_invoice({}, {});
+  guid_source_fails = false;
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(empty)));
+  EXPECT_EQ(read(invoice.in._xml_file).find("CDATA"), std::string::npos);
+}
+
+TEST_F(InvoiceXmlTest, ThePairingExceptionHidesPairingsOfTheRowsOwnJobOrder) {
+  struct Case {
+    Text works_id, job_order, symbol;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"0421", "Z123", "Z123", false}, {"0421", "Z123", "Z1234", false}, {"0421", "Z123", "240", true},
+      {"0421", "", "240", false},      {"", "Z123", "Z123", true},       {"9999", "Z123", "Z123", true},
+  };
+  for (const Case& c : cases) {
+    exports.pairing_exception_works_id = c.works_id;
+    const Int id =
+        store_invoice({}, {{.kind = "P", .number = 1, .text = "Díl", .job_order = c.job_order, .pairing = c.symbol}});
+    Table& rows = accounting(fi_radky::table);
+    Row row = *rows.first(fi_radky::XID_FAK, id);
+    rows.set(row, fi_radky::parov_dat, Date::ymd(2024, 3, 1));
+    ASSERT_TRUE(rows.commit());
+    ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+    const xml::Element radek = *parsed(invoice.in._xml_file).at("Doklad/Radek");
+    EXPECT_EQ(radek.child("Parov_Sym") != nullptr, c.kept) << c.works_id << " " << c.job_order << " " << c.symbol;
+    EXPECT_EQ(radek.child("Parov_Dat") != nullptr, c.kept);
+  }
+}
+
+TEST_F(InvoiceXmlTest, FileNamesLoseMarksAndSeparators) {
+  struct Case {
+    Text number, name;
+  };
+  const Case cases[] = {{"FV*12?", "0421_28456712_FV12.xml"},
+                        {"FV/24\\12", "0421_28456712_FV_24_12.xml"},
+                        {"  FV<1>!", "0421_28456712_FV1.xml"}};
+  for (const Case& c : cases) {
+    const Int id = store_invoice([&](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, c.number); }, {});
+    ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+    EXPECT_EQ(invoice.in._xml_file, out_folder("xml") + c.name);
+  }
+}
+
+TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
+  const Int first = store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, "1234"); }, {});
+  const Int second = store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, "123"); }, {});
+  session.close_all();
+  EXPECT_TRUE(vytvor_xml(context, invoice, exports, std::nullopt, Text("123")));
+  EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text, std::to_string(second));
+  EXPECT_TRUE(vytvor_xml(context, invoice, exports, first, Text("123")));
+  EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text, std::to_string(first));
+  EXPECT_TRUE(session.is_open("fi_hlav"));
+
+  struct Case {
+    std::optional<Int> id;
+    std::optional<Text> number;
+    Text path;
+    Int code;
+    Text text;
+  };
+  const Case refusals[] = {
+      {std::nullopt, std::nullopt, "x", 1, "Není vyplněno číslo faktury."},
+      {first, std::nullopt, "", 1, "Není vyplněna cesta uložení XML."},
+      {Int{0}, Text("12"), "x", 2, "Nepodařilo se najít fakturu."},
+      {Int{999}, std::nullopt, "x", 2, "Nepodařilo se najít fakturu."},
+  };
+  for (const Case& c : refusals) {
+    invoice.in._xml_path = c.path.empty() ? "" : out_folder("xml");
+    EXPECT_FALSE(vytvor_xml(context, invoice, exports, c.id, c.number));
+    EXPECT_EQ(invoice.common.result.kodchyby, c.code);
+    EXPECT_EQ(invoice.common.result.popischyby, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace dilna::testing

@@ -1,0 +1,440 @@
+// The e-invoice's rules, case by case: refusals, identity, document types, currencies, VAT
+// methods, deposits, payment means, folders, file names and extension nodes.
+#include <gtest/gtest.h>
+
+#include "accounting/exports/isdoc/forms.h"
+#include "accounting/exports/isdoc/isdoc_export.h"
+#include "export_fixture.h"
+#include "io/files.h"
+#include "io/paths.h"
+#include "schema/invoices.h"
+#include "schema/open_items.h"
+
+namespace dilna::testing {
+namespace {
+
+using Edit = std::function<void(Table&, Row&)>;
+
+class IsdocRulesTest : public ExportTest {
+ protected:
+  bool run(std::optional<Int> id, std::optional<Int> branch = {}) {
+    if (exports._isdoc_path.empty() && !no_folder) exports._isdoc_path = out_folder("isdoc");
+    return export_xmlisdoc523(context, invoice, exports, id, branch);
+  }
+  xml::Element exported(Int id, std::optional<Int> branch = {}) {
+    EXPECT_TRUE(run(id, branch));
+    return parsed(exports._isdoc_file);
+  }
+  Int store(const Edit& edit, const std::vector<StoredRow>& rows) { return store_invoice(edit, rows); }
+  static Text text_at(const xml::Element& e, std::string_view path) {
+    const xml::Element* found = e.at(path);
+    return found ? found->text : "<missing>";
+  }
+  bool no_folder = false;
+};
+
+// A company card service that lets a test change the main company's card.
+class EditedCompanies final : public CompanyCards {
+ public:
+  EditedCompanies(CompanyCards& base, std::function<void(CompanyCard&)> edit) : base_(base), edit_(std::move(edit)) {}
+  std::optional<CompanyCard> Firma_Karta(int mode, std::optional<Int> branch_id) override {
+    std::optional<CompanyCard> card = base_.Firma_Karta(mode, branch_id);
+    if (card && !branch_id) edit_(*card);
+    return card;
+  }
+
+ private:
+  CompanyCards& base_;
+  std::function<void(CompanyCard&)> edit_;
+};
+
+TEST_F(IsdocRulesTest, RefusalsWriteNoFileAndNameTheirCause) {
+  const Int id = store_shared_invoice();
+  struct Case {
+    std::optional<Int> id;
+    bool guid_source_empty;
+    Int code;
+    Text text;
+    std::size_t guid_rows;
+  };
+  const Case cases[] = {
+      {std::nullopt, false, 1, "Chybně předaný parametr: ID_FAK. Nelze provést export faktury!!!", 0},
+      {Int{999}, false, 2, "Nenalezena fakturu ID_FAK: 999. Nelze provést export faktury!", 0},
+      {id, true, 99, "Selhalo generování strojového GUID...", 0},
+  };
+  for (const Case& c : cases) {
+    guid_source_fails = c.guid_source_empty;
+    exports._isdoc_file = "stale";
+    invoice.in._isdoc_logo = true;
+    EXPECT_FALSE(run(c.id));
+    EXPECT_EQ(invoice.common.result.kodchyby, c.code);
+    EXPECT_EQ(invoice.common.result.popischyby, c.text);
+    EXPECT_EQ(exports._isdoc_file, "");
+    EXPECT_EQ(guid_rows(id), c.guid_rows);
+  }
+  EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("isdoc"))));
+  // The window showed the first two refusals in red, each with its pause.
+  EXPECT_EQ(exports.isdoc_window.label3_colour, 0);  // the GUID failure shows nothing
+  EXPECT_EQ(host.clock.slept(), std::chrono::seconds(6));
+}
+
+TEST_F(IsdocRulesTest, EachRunHasItsOwnUuidAndACreditNoteNamesTheFirst) {
+  const Int original = store_shared_invoice();
+  const Text first = text_at(exported(original), "UUID");
+  const Text second = text_at(exported(original), "UUID");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(guid_rows(original), 2u);
+
+  const Int credit = store(
+      [&](Table& t, Row& h) {
+        t.set(h, fi_hlav::cis_fak, "FV2400018");
+        t.set(h, fi_hlav::storno_id, original);
+        t.set(h, fi_hlav::storno_dr, 0);
+        t.set(h, fi_hlav::dat_pr_od, Date::ymd(2024, 3, 20));
+      },
+      {{.kind = "P",
+        .number = 1,
+        .text = "Dobropis",
+        .quantity = Decimal(1),
+        .unit_price = Decimal(-100),
+        .base = Decimal(-100),
+        .rate = Decimal(21),
+        .vat = Decimal(-21)}});
+  const xml::Element doc = exported(credit);
+  EXPECT_EQ(text_at(doc, "DocumentType"), "2");
+  EXPECT_EQ(text_at(doc, "OriginalDocumentReference/ID"), "FV2400017");
+  EXPECT_EQ(text_at(doc, "OriginalDocumentReference/IssueDate"), "2024-03-15");
+  EXPECT_EQ(text_at(doc, "OriginalDocumentReference/UUID"), first);
+  expect_valid(exports._isdoc_file);
+}
+
+TEST_F(IsdocRulesTest, DocumentTypeFollowsCancellationStateAndInvoiceType) {
+  struct Case {
+    Int storno_id;
+    Int storno_dr;
+    Text type;
+    Text expected;
+    bool reference;
+  };
+  const Case cases[] = {
+      {0, 0, "F", "1", false}, {0, 0, "R", "4", false}, {0, 0, "Z", "5", false}, {0, 0, "L", "1", false},
+      {0, 0, "I", "1", false}, {77, 1, "F", "3", true}, {77, 0, "R", "2", true}, {77, 2, "Z", "5", false},
+  };
+  for (const Case& c : cases) {
+    const Int id = store(
+        [&](Table& t, Row& h) {
+          t.set(h, fi_hlav::typ_fak, c.type);
+          t.set(h, fi_hlav::storno_id, c.storno_id);
+          t.set(h, fi_hlav::storno_dr, c.storno_dr);
+        },
+        {});
+    const xml::Element doc = exported(id);
+    EXPECT_EQ(text_at(doc, "DocumentType"), c.expected) << c.type << c.storno_dr;
+    EXPECT_EQ(doc.child("OriginalDocumentReference") != nullptr, c.reference);
+    if (c.reference) {
+      // No invoice 77 exists: an empty number, the document's own date and a fresh GUID that
+      // is stored nowhere.
+      EXPECT_EQ(text_at(doc, "OriginalDocumentReference/ID"), "");
+      EXPECT_EQ(text_at(doc, "OriginalDocumentReference/IssueDate"), "2024-03-15");
+      EXPECT_EQ(text_at(doc, "OriginalDocumentReference/UUID").size(), 36u);
+      EXPECT_EQ(guid_rows(0), 0u);
+    }
+  }
+}
+
+TEST_F(IsdocRulesTest, AForeignInvoiceCarriesCurrencyAmounts) {
+  const Int id = store(
+      [](Table& t, Row& h) {
+        t.set(h, fi_hlav::mena, "EUR");
+        t.set(h, fi_hlav::kurz, Decimal::from_text("25.5"));
+        t.set(h, fi_hlav::kurz_vyst, Decimal(25));
+        t.set(h, fi_hlav::jednotka, 1);
+      },
+      {{.kind = "P",
+        .number = 1,
+        .text = "Diagnostika",
+        .unit = "hod",
+        .quantity = Decimal(1),
+        .unit_price = Decimal(1000),
+        .base = Decimal(1000),
+        .rate = Decimal(21),
+        .vat = Decimal(210),
+        .foreign = Decimal::from_text("48.40")}});
+  const xml::Element doc = exported(id);
+  EXPECT_EQ(text_at(doc, "CurrRate"), "25.5000");
+  const xml::Element* line = doc.at("InvoiceLines/InvoiceLine");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(text_at(*line, "LineExtensionAmountCurr"), "40.00");  // 1000 / 25 at the issue rate
+  EXPECT_EQ(text_at(*line, "LineExtensionAmountTaxInclusiveCurr"), "48.40");
+  EXPECT_EQ(text_at(doc, "TaxTotal/TaxSubTotal/TaxableAmountCurr"), "0");
+  EXPECT_EQ(text_at(doc, "TaxTotal/TaxAmountCurr"), "0");
+  EXPECT_EQ(text_at(doc, "LegalMonetaryTotal/PayableAmountCurr"), "0");
+  expect_valid(exports._isdoc_file);
+
+  // Without either rate the currency amount is 0, never a division by zero.
+  const Int no_rate = store(
+      [](Table& t, Row& h) {
+        t.set(h, fi_hlav::mena, "EUR");
+        t.set(h, fi_hlav::kurz, Decimal(0));
+        t.set(h, fi_hlav::kurz_vyst, Decimal(0));
+      },
+      {{.kind = "P", .number = 1, .text = "Diagnostika", .base = Decimal(1000)}});
+  EXPECT_EQ(text_at(exported(no_rate), "InvoiceLines/InvoiceLine/LineExtensionAmountCurr"), "0.00");
+  EXPECT_EQ(text_at(exported(no_rate), "CurrRate"), "1");
+}
+
+TEST_F(IsdocRulesTest, AHomeInvoiceHasNoCurrencyElements) {
+  const std::string bytes = [&] {
+    EXPECT_TRUE(run(store_shared_invoice()));
+    return read(exports._isdoc_file);
+  }();
+  // Only the deposit's two fixed "0" elements end in Curr, each with its opening and closing tag.
+  std::size_t curr = 0;
+  for (std::size_t at = bytes.find("Curr>"); at != std::string::npos; at = bytes.find("Curr>", at + 1)) ++curr;
+  EXPECT_EQ(curr, 4u);
+  const xml::Element doc = xml::parse(bytes);
+  EXPECT_EQ(doc.at("TaxTotal/TaxSubTotal/TaxableAmountCurr"), nullptr);
+  EXPECT_EQ(doc.at("LegalMonetaryTotal/PayableAmountCurr"), nullptr);
+  EXPECT_EQ(doc.at("InvoiceLines/InvoiceLine/LineExtensionAmountCurr"), nullptr);
+}
+
+TEST_F(IsdocRulesTest, UnitPriceWithTaxDividesTheVatByTheQuantity) {
+  struct Case {
+    const char* quantity;
+    const char* vat;
+    const char* expected;
+  };
+  // Unit price 100: half an hour at 21 % carries 10.50 of VAT, that is 21.00 per hour.
+  const Case cases[] = {
+      {"0.5", "10.50", "121.00"}, {"-2", "-42", "121.00"}, {"0", "21", "121.00"}, {"3", "63", "121.00"}};
+  for (const Case& c : cases) {
+    const Int id = store({}, {{.kind = "P",
+                               .number = 1,
+                               .text = "Práce",
+                               .quantity = Decimal::from_text(c.quantity),
+                               .unit_price = Decimal(100),
+                               .rate = Decimal(21),
+                               .vat = Decimal::from_text(c.vat)}});
+    EXPECT_EQ(text_at(exported(id), "InvoiceLines/InvoiceLine/UnitPriceTaxInclusive"), c.expected) << c.quantity;
+  }
+}
+
+TEST_F(IsdocRulesTest, UnsupportedVatMethodsWarnAndStillWriteTheFile) {
+  struct Case {
+    Int method;
+    Text line;
+    Int code;
+  };
+  const Case cases[] = {{0, "0", 0}, {1, "1", 0}, {-1, "1", 99}, {-2, "0", 99}, {5, "0", 0}};
+  for (const Case& c : cases) {
+    invoice.common.result.kodchyby = 0;
+    const Int id = store([&](Table& t, Row& h) { t.set(h, fi_hlav::dph_vyp, c.method); },
+                         {{.kind = "P", .number = 1, .text = "Práce", .base = Decimal(100)}});
+    EXPECT_EQ(text_at(exported(id), "InvoiceLines/InvoiceLine/ClassifiedTaxCategory/VATCalculationMethod"), c.line);
+    EXPECT_EQ(invoice.common.result.kodchyby, c.code) << c.method;
+    EXPECT_FALSE(exports._isdoc_file.empty());
+  }
+  EXPECT_EQ(invoice.common.result.popischyby, "Faktura je vystavena v nepodporovaném druhu výpočtu DPH!");
+}
+
+TEST_F(IsdocRulesTest, TheDepositMethodComesOnlyFromAnIssuedDepositInvoice) {
+  const Int id = store_shared_invoice();
+  Table& headers = accounting(fi_hlav::table);
+  Row deposit = *headers.first(fi_hlav::XID_FAK, deposit_invoice_id);
+  headers.set(deposit, fi_hlav::dph_vyp, 0);
+  ASSERT_TRUE(headers.commit());
+  EXPECT_EQ(text_at(exported(id), "TaxedDeposits/TaxedDeposit/ClassifiedTaxCategory/VATCalculationMethod"), "0");
+
+  // A cash advance shares no ids with the invoices: its method is not looked up there.
+  Table& register_ = accounting(fi_zaloh::table);
+  Row entry = *register_.first(fi_zaloh::ID_ZAL, deposit_invoice_id);
+  register_.set(entry, fi_zaloh::subsystem_zal, "POK");
+  ASSERT_TRUE(register_.commit());
+  Table& pairings = accounting(fi_parov::table);
+  Row pairing = *pairings.first(fi_parov::XID_1, id);
+  pairings.set(pairing, fi_parov::subsystem_2, "POK");
+  ASSERT_TRUE(pairings.commit());
+  EXPECT_EQ(text_at(exported(id), "TaxedDeposits/TaxedDeposit/ClassifiedTaxCategory/VATCalculationMethod"), "1");
+}
+
+TEST_F(IsdocRulesTest, TypesRAndPGiveNoDepositsAndFewLines) {
+  std::vector<StoredRow> rows = shared_rows();
+  const Int advance = store([](Table& t, Row& h) { t.set(h, fi_hlav::typ_fak, "R"); }, rows);
+  const xml::Element r = exported(advance);
+  ASSERT_NE(r.child("InvoiceLines"), nullptr);
+  EXPECT_EQ(r.child("InvoiceLines")->children.size(), 1u);  // the text row only
+  EXPECT_EQ(r.child("TaxedDeposits"), nullptr);
+  const Int other = store([](Table& t, Row& h) { t.set(h, fi_hlav::typ_fak, "P"); }, rows);
+  EXPECT_TRUE(exported(other).child("InvoiceLines")->children.empty());
+}
+
+TEST_F(IsdocRulesTest, PaymentMeansFollowThePaymentKind) {
+  const Int cash = store([](Table& t, Row& h) { t.set(h, fi_hlav::zp_platby, "H"); }, {});
+  EXPECT_EQ(text_at(exported(cash), "PaymentMeans/Payment/Details/DocumentID"), "0");
+  EXPECT_EQ(text_at(exported(cash), "PaymentMeans/Payment/Details/IssueDate"), "2024-03-15");  // the run's date
+  Table& pairings = accounting(fi_parov::table);
+  const auto pay = [&](const char* number, Date date) {
+    Row p = pairings.append();
+    pairings.set(p, fi_parov::id_doklad_1, cash);
+    pairings.set(p, fi_parov::subsystem_1, "VYF");
+    pairings.set(p, fi_parov::subsystem_2, "POK");
+    pairings.set(p, fi_parov::doklad_2, number);
+    pairings.set(p, fi_parov::datum_2, date);
+  };
+  pay("PP2400009", Date::ymd(2024, 3, 20));
+  pay("PP2400004", Date::ymd(2024, 3, 22));
+  ASSERT_TRUE(pairings.commit());
+  const xml::Element paid = exported(cash);
+  EXPECT_EQ(text_at(paid, "PaymentMeans/Payment/PaymentMeansCode"), "10");
+  EXPECT_EQ(text_at(paid, "PaymentMeans/Payment/Details/DocumentID"), "PP2400009");
+  EXPECT_EQ(text_at(paid, "PaymentMeans/Payment/Details/IssueDate"), "2024-03-22");
+
+  const Int card = store([](Table& t, Row& h) { t.set(h, fi_hlav::zp_platby, "K"); }, {});
+  EXPECT_EQ(text_at(exported(card), "PaymentMeans/Payment/PaymentMeansCode"), "48");
+  const Int empty = store(
+      [](Table& t, Row& h) {
+        t.set(h, fi_hlav::zp_platby, "");
+        t.set(h, fi_hlav::cis_u_plat, "");
+        t.set(h, fi_hlav::smer_k_ban, "");
+        t.set(h, fi_hlav::banka, "");
+      },
+      {});
+  const xml::Element blank = exported(empty);
+  EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/PaymentMeansCode"), "42");
+  EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/Details/ID"), "0");
+  EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/Details/BankCode"), "0000");
+  EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/Details/Name"), " ");
+  EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/Details/IBAN"), "0");
+}
+
+TEST_F(IsdocRulesTest, AnEqualCompanyAccountWinsOverOneThatMerelyBeginsWithIt) {
+  EditedCompanies companies(*cards, [](CompanyCard& card) {
+    card.accounts.insert(
+        card.accounts.begin(),
+        CardBankAccount{.predc = "19", .cislo = "44112200339", .swift = "WRONGCZPP", .iban = "CZ00WRONG"});
+    card.accounts.push_back(CardBankAccount{.akz = 0, .predc = "", .cislo = "555", .swift = "X", .iban = "CZ00OFF"});
+  });
+  host.tc.companies = &companies;
+  const xml::Element doc = exported(store({}, {}));
+  EXPECT_EQ(text_at(doc, "PaymentMeans/Payment/Details/IBAN"), "CZ6501000000194411220033");
+  EXPECT_EQ(text_at(doc, "PaymentMeans/Payment/Details/BIC"), "KOMBCZPP");
+  const Int prefix = store([](Table& t, Row& h) { t.set(h, fi_hlav::cis_u_plat, "19-44112"); }, {});
+  EXPECT_EQ(text_at(exported(prefix), "PaymentMeans/Payment/Details/IBAN"), "CZ00WRONG");
+  const Int unused = store([](Table& t, Row& h) { t.set(h, fi_hlav::cis_u_plat, "555"); }, {});
+  EXPECT_EQ(text_at(exported(unused), "PaymentMeans/Payment/Details/IBAN"), "0");
+}
+
+TEST_F(IsdocRulesTest, TheFolderComesFromTheSettingsFileWhenNoneIsGiven) {
+  const Int id = store({}, {});
+  no_folder = true;
+  EXPECT_FALSE(run(id));
+  EXPECT_FALSE(exports._isdoc_gener);
+  EXPECT_EQ(exports._isdoc_file, "");
+
+  const std::string settings = real_suite_path(context, host.tc.cfn_dblsystemroot + "102\\files\\exp_isdoc.ini");
+  io::make_folders(io::folder_of(settings));
+  io::write_file(settings, "\r\nignored\r\n");  // an empty first line names no folder
+  EXPECT_FALSE(run(id));
+  EXPECT_TRUE(exports._isdoc_gener);
+  EXPECT_EQ(exports._isdoc_path, "");
+
+  const Text folder = (layout.root / "efaktury").string();
+  io::write_file(settings, folder + "\r\nignored\r\n");
+  EXPECT_TRUE(run(id));
+  EXPECT_EQ(exports._isdoc_path, folder + "\\");
+  EXPECT_EQ(exports._isdoc_file, folder + "\\0421_28456712_27081753_FV2400017.isdoc");
+  EXPECT_TRUE(io::exists(folder + "/0421_28456712_27081753_FV2400017.isdoc"));
+}
+
+TEST_F(IsdocRulesTest, FileNamesAreCleanedAndStayInTheirFolder) {
+  struct Case {
+    Text number, ico, ico_final, folder_name, expected;
+  };
+  const Case cases[] = {
+      {"FV2400017", "27081753", "", "isdoc", "0421_28456712_27081753_FV2400017.isdoc"},
+      {"FV/24\\017", "27081753", "", "isdoc", "0421_28456712_27081753_FV_24_017.isdoc"},
+      {"FVČ-ř1", "27081753", "", "isdoc", "0421_28456712_27081753_FVC-r1.isdoc"},
+      {"FV2400017", "", "45274649", "isdoc", "0421_28456712_45274649_FV2400017.isdoc"},
+      {"FV2400017", "", "", "isdoc", "0421_28456712__FV2400017.isdoc"},
+      {"FV2400017", "2708*", "", "isdoc", "_FV2400017.isdoc"},
+      {"FV2400017", "27081753", "", "faktury*", "_FV2400017.isdoc"},
+      {"../../x", "27081753", "", "isdoc", "0421_28456712_27081753_.._.._x.isdoc"},
+  };
+  for (const Case& c : cases) {
+    const Int id = store(
+        [&](Table& t, Row& h) {
+          t.set(h, fi_hlav::cis_fak, c.number);
+          t.set(h, fi_hlav::ico_organ, c.ico);
+          t.set(h, fi_hlav::ico_organk, c.ico_final);
+        },
+        {});
+    exports._isdoc_path = out_folder(c.folder_name);
+    ASSERT_TRUE(run(id)) << c.number;
+    EXPECT_EQ(exports._isdoc_file, out_folder(c.folder_name) + c.expected);
+    EXPECT_TRUE(io::exists(real_suite_path(context, out_folder(c.folder_name) + c.expected)));
+  }
+}
+
+TEST_F(IsdocRulesTest, TheHostsDecimalSymbolIsPutBackOnEveryExit) {
+  host.tc.cnumber_point = ",";
+  const Int id = store_shared_invoice();
+  EXPECT_TRUE(run(id));
+  EXPECT_EQ(host.tc.cnumber_point, ",");
+  guid_source_fails = true;
+  EXPECT_FALSE(run(id));
+  EXPECT_EQ(host.tc.cnumber_point, ",");
+}
+
+TEST_F(IsdocRulesTest, HostNodesBecomeExtensionsOfTheJobOrdersTheyName) {
+  const Int id = store_shared_invoice();
+  const HostNode node{.nodeName = "zakazka",
+                      .nodeValue = " Z000123 ",
+                      .childNodes = std::vector<HostNode>{{.nodeName = "km", .nodeValue = "48210"},
+                                                          {.nodeName = "vuz", .nodeValue = std::nullopt}},
+                      .Attributes = std::vector<HostAttribute>{{.nodeName = "typ", .nodeValue = "servis"},
+                                                               {.nodeName = "bez", .nodeValue = std::nullopt}}};
+  exports._isDoc_head = std::vector<HostNode>{node, HostNode{.nodeName = "jina", .nodeValue = "z000123"}};
+  exports._isDoc_Item = std::vector<HostNode>{node};
+  const xml::Element doc = exported(id);
+  const std::vector<const xml::Element*> header = doc.all("Extensions");
+  ASSERT_EQ(header.size(), 2u);  // the order element, then the one kept node
+  EXPECT_EQ(header[1]->attributes.at("typ"), "servis");
+  EXPECT_EQ(header[1]->attributes.count("bez"), 0u);
+  ASSERT_EQ(header[1]->children.size(), 3u);
+  EXPECT_EQ(header[1]->children[0].name, "ino:zakazka");
+  EXPECT_EQ(header[1]->children[0].text, " Z000123 ");
+  EXPECT_EQ(header[1]->children[1].text, "48210");
+  EXPECT_EQ(header[1]->children[2].name, "ino:vuz");
+  for (const xml::Element* line : doc.child("InvoiceLines")->all("InvoiceLine"))
+    EXPECT_EQ(line->all("Extensions").size(), 1u);
+}
+
+TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) {
+  const Int id = store_shared_invoice();
+  Table& headers = accounting(fi_hlav::table);
+  headers.set_order("XID_FAK");
+  ASSERT_TRUE(headers.seek(deposit_invoice_id));  // the host stands on another invoice
+  accounting(fi_radky::table).set_filter([](const Row&) { return false; });
+  headers.set_filter([](const Row& row) { return row[fi_hlav::typ_fak] == "Z"; });
+  const xml::Element doc = exported(id);
+  EXPECT_EQ(doc.child("InvoiceLines")->children.size(), 4u);
+  EXPECT_EQ(text_at(doc, "TaxedDeposits/TaxedDeposit/ClassifiedTaxCategory/VATCalculationMethod"), "1");
+  EXPECT_EQ(headers.current()[fi_hlav::id_fak], deposit_invoice_id);
+}
+
+TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
+  const Int id = store_shared_invoice();
+  const xml::Element branch = exported(id, 2);
+  EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyName/Name"),
+            "Autoservis Horák s.r.o. pobočka Kutná Hora");
+  EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
+  const xml::Element unknown = exported(id, 55);
+  EXPECT_EQ(text_at(unknown, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
+  exports.catalogue_exception = CatalogueException{.ico = "28456712", .catalogue_id = "KAT-9"};
+  const xml::Element listed = exported(id);
+  EXPECT_EQ(text_at(listed, "AccountingSupplierParty/Party/PartyIdentification/CatalogFirmIdentification"), "KAT-9");
+  EXPECT_EQ(text_at(listed, "AccountingCustomerParty/Party/PartyIdentification/CatalogFirmIdentification"), "0");
+}
+
+}  // namespace
+}  // namespace dilna::testing
