@@ -1,6 +1,7 @@
 #pragma once
 // The issued invoice (ledger subsystem "VYF") as the host sees it: its state and one-line methods.
 #include "accounting/foundation/cash_desk_queries.h"
+#include "accounting/foundation/change_log.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -26,6 +27,7 @@ class pohledavka : public HostObject {
   void def_nast() { dilna::def_nast(context_, state.common); }
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
+  void _zapis_zmen(const std::optional<Text>& cTextLog) const { write_change_log(context_, cTextLog); }
   Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {
     return dilna::nastav_cas(context_.clock, ldatime);
   }
