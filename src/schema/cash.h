@@ -74,7 +74,8 @@ inline constexpr FieldInfo fields[] = {
     cast_strav, mena,       kurz,        jednotka,   cast_kc_z, kurz_ban,  dat_ucto,   dat_dane,   id_organ,
     ico,        dic,        naz_1,       naz_2,      ulice1,    ulice2,    psc,        misto,      stat,
     fyz_osoba,  externi,    stornovany,  zauctovano, fiskal,    guid,      uzi_id,     uzi_dat,    zavod};
-inline constexpr Tag tags[] = {ID_DOKLAD, CIS_DOKLAD, SS_UC_D_CI};
+inline constexpr Tag DAT_UCTO{"DAT_UCTO", dat_ucto};  // the documents of an accounting period
+inline constexpr Tag tags[] = {ID_DOKLAD, CIS_DOKLAD, SS_UC_D_CI, DAT_UCTO};
 inline constexpr TableDef table{"fi_plat", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_plat
 
@@ -121,13 +122,15 @@ inline constexpr Field<Date> parov_dat{"parov_dat"};
 inline constexpr Tag ID_FAK{"ID_FAK", id_fak};
 inline constexpr Tag FA_SS_RAD{"FA_SS_RAD", as_text(id_fak), subsystem, as_text(id_radek)};
 inline constexpr Tag KAL_ID_FAK{"KAL_ID_FAK", kalkul_vz, as_text(id_fak)};
+// The rows of a job order whatever the case of its number.
+inline constexpr Tag KALKUL_UP{"KALKUL_UP", upper(kalkul_vz)};
 
 inline constexpr FieldInfo fields[] = {
     id_radek, id_fak,    subsystem, cis_dok,   cis_radku, druh_radku, dat_ucto, pol_cislo, pol_text,     tj,
     mnozstvi, cena_jed,  cast_b_d,  cast_dph,  cast_cm,   dph_proc,   dph_kod,  ucet_pol,  ucet_dph,     ucet_pom,
     zavod,    stredisko, zakazka,   kalkul_vz, druh_rad,  id_apl,     kurz,     sklad,     id_poloz_skl, v_id,
     id_ukol,  vin_kod,   spz_kod,   dat_zd_pl, evc_dok,   parov_sym,  parov_dat};
-inline constexpr Tag tags[] = {ID_FAK, FA_SS_RAD, KAL_ID_FAK};
+inline constexpr Tag tags[] = {ID_FAK, FA_SS_RAD, KAL_ID_FAK, KALKUL_UP};
 inline constexpr TableDef table{"fi_polo", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_polo
 
@@ -168,9 +171,12 @@ inline constexpr Field<Decimal> vyd_debet{"vyd_debet", 14, 2};    // expense
 inline constexpr Field<Decimal> kon_stav{"kon_stav", 14, 2};      // balance after the document
 inline constexpr Field<Decimal> kon_stavcm{"kon_stavcm", 14, 2};  // the same in the desk's currency
 inline constexpr Tag ID_DOKLAD{"ID_DOKLAD", id_doklad};
+// The lines of each desk in date order and by position within the day: a desk's balance is
+// its last line, found without walking its history.
+inline constexpr Tag SS_UC_DAT{"SS_UC_DAT", subsystem, ucet, datum, p_plat_dne};
 inline constexpr FieldInfo fields[] = {id_doklad, cis_doklad, subsystem, ucet,     datum,     p_plat_dne,
                                        poc_stav,  pri_kredit, vyd_debet, kon_stav, kon_stavcm};
-inline constexpr Tag tags[] = {ID_DOKLAD};
+inline constexpr Tag tags[] = {ID_DOKLAD, SS_UC_DAT};
 inline constexpr TableDef table{"fi_fina", fields, tags, "id_doklad", home::accounting};
 }  // namespace fi_fina
 
@@ -179,8 +185,10 @@ namespace fi_banky {
 inline constexpr Field<Text> ba_ucet{"ba_ucet", 9};    // ledger account of the bank account
 inline constexpr Field<Text> ba_mena{"ba_mena", 5};    // its currency, empty for the home currency
 inline constexpr Field<Int> id_banka{"id_banka", 11};  // matching account on the company card
+inline constexpr Tag BA_UCET{"BA_UCET", trimmed(ba_ucet)};
 inline constexpr FieldInfo fields[] = {ba_ucet, ba_mena, id_banka};
-inline constexpr TableDef table{"fi_banky", fields, {}, {}, home::accounting};
+inline constexpr Tag tags[] = {BA_UCET};
+inline constexpr TableDef table{"fi_banky", fields, tags, {}, home::accounting};
 }  // namespace fi_banky
 
 }  // namespace dilna

@@ -80,6 +80,20 @@ inline constexpr Tag tags[] = {CIS_POLO};
 inline constexpr TableDef table{"polozky", fields, tags, {}, home::accounting};
 }  // namespace polozky
 
+// Words of the amounts in words: nine records, the n-th holding the words of the digit n.
+namespace castky {
+inline constexpr Field<Text> jedn{"jedn", 20};  // units: n
+inline constexpr Field<Text> desa{"desa", 20};  // teens: 10 + n
+inline constexpr Field<Text> desi{"desi", 20};  // tens: 10 × n
+inline constexpr Field<Text> sta{"sta", 20};    // hundreds: 100 × n
+inline constexpr Field<Text> tisi{"tisi", 30};  // n thousand
+inline constexpr Field<Text> tisa{"tisa", 30};  // 10 + n thousand
+inline constexpr Field<Text> mili{"mili", 30};  // n million
+inline constexpr Field<Text> mila{"mila", 30};  // 10 + n million
+inline constexpr FieldInfo fields[] = {jedn, desa, desi, sta, tisi, tisa, mili, mila};
+inline constexpr TableDef table{"castky", fields, {}, {}, {TableRoot::company_data, "nuvelw\\free\\"}};
+}  // namespace castky
+
 // Currency list of the company's shared free folder.
 namespace csmeny_f {
 inline constexpr Field<Text> me_kod{"me_kod", 5};  // currency code

@@ -166,7 +166,8 @@ inline constexpr FieldInfo fields[] = {
     externi,    memo_1,     memo_2,     memo_3,      uzi_id,     uzi_dat,    uzi_id_o,  uzi_dat_o,  zauctovano,
     stornovano, storno_id,  storno_dr,  storno_text, id_zap,     id_prikaz,  id_rady,   id_intras,  flags_hl,
     vyber,      fiskal,     fic_organ,  spec_sym};
-inline constexpr Tag tags[] = {XID_FAK, XCIS_FAK, CIS_FAK, IDFAK_SUBS, ICO, XID_ORGAN};
+inline constexpr Tag DAT_UCTO{"DAT_UCTO", dat_ucto};  // the invoices of an accounting period
+inline constexpr Tag tags[] = {XID_FAK, XCIS_FAK, CIS_FAK, IDFAK_SUBS, ICO, XID_ORGAN, DAT_UCTO};
 inline constexpr TableDef table{"fi_hlav", fields, tags, "id_fak", home::accounting};
 }  // namespace fi_hlav
 

@@ -24,9 +24,11 @@ inline constexpr Field<Int> id_organ{"id_organ", 11};   // customer id
 inline constexpr Field<Text> uzav_dph{"uzav_dph", 10};  // VAT-closing mark; posting is fixed while set
 inline constexpr Tag CIS_DOK{"CIS_DOK", cis_dok};
 inline constexpr Tag PRVD_SS{"PRVD_SS", as_text(id_prv_d), subsystem};  // the journals of a document
+inline constexpr Tag ID_UCT{"ID_UCT", id_uct};
+inline constexpr Tag DAT_UCTO{"DAT_UCTO", dat_ucto};  // the journals of an accounting period
 inline constexpr FieldInfo fields[] = {id_uct,  dat_ucto, subsystem, id_prv_d, cis_dok, vin_kod,  spz_kod,
                                        uctoval, uzi_id,   uzi_dat,   datum,    text,    id_organ, uzav_dph};
-inline constexpr Tag tags[] = {CIS_DOK, PRVD_SS};
+inline constexpr Tag tags[] = {CIS_DOK, PRVD_SS, ID_UCT, DAT_UCTO};
 inline constexpr TableDef table{"uc_hlav", fields, tags, "id_uct", home::accounting};
 }  // namespace uc_hlav
 
@@ -62,11 +64,13 @@ inline constexpr Field<Decimal> castkacm{"castkacm", 14, 2};  // amount in the c
 inline constexpr Field<Int> v_id{"v_id", 11};
 inline constexpr Field<Text> evc_dok{"evc_dok", 30};  // registration number of the source document
 inline constexpr Tag PRVD_SS{"PRVD_SS", as_text(id_prv_d), subsystem};
+inline constexpr Tag DAT_UCTO{"DAT_UCTO", dat_ucto};  // the lines of an accounting period
+inline constexpr Tag ID_UCT{"ID_UCT", id_uct};        // the lines of a journal document
 inline constexpr FieldInfo fields[] = {
     id_radek, id_uct,    dat_ucto,  datum,   subsystem, id_prv_d,    cis_dok,    strana,  castka,  ucet,
     text,     zavod,     stredisko, zakazka, kalkul_vz, por_ext_dok, por_na_dok, dph_kod, dph_dat, duzp_dat,
     dan_zakl, parov_sym, parov_dat, mena,    kurz,      jednotka,    castkacm,   v_id,    evc_dok};
-inline constexpr Tag tags[] = {PRVD_SS};
+inline constexpr Tag tags[] = {PRVD_SS, DAT_UCTO, ID_UCT};
 inline constexpr TableDef table{"uc_radky", fields, tags, "id_radek", home::accounting};
 }  // namespace uc_radky
 
@@ -91,11 +95,36 @@ inline constexpr Field<Int> aktivni{"aktivni", 11};          // not 0: closed fo
 inline constexpr Field<Text> strediskovy{"strediskovy", 1};  // S: a line needs a cost centre
 inline constexpr Field<Text> saldo{"saldo", 1};              // S or F: open-item account
 inline constexpr Field<Text> mena{"mena", 5};                // not empty: held in a currency
+inline constexpr Field<Text> nazev_uc{"nazev_uc", 60};       // name
+inline constexpr Field<Text> bilanc_kod{"bilanc_kod", 2};    // balance-sheet class
+inline constexpr Field<Text> danovy_pri{"danovy_pri", 1};    // tax relevance
+inline constexpr Field<Int> nezobr{"nezobr", 11};            // not 0: hidden from pick lists
 inline constexpr Tag CISLO_UC{"CISLO_UC", cislo_uc};
-inline constexpr FieldInfo fields[] = {cislo_uc, aktivni, strediskovy, saldo, mena};
+inline constexpr FieldInfo fields[] = {cislo_uc, aktivni,    strediskovy, saldo, mena,
+                                       nazev_uc, bilanc_kod, danovy_pri,  nezobr};
 inline constexpr Tag tags[] = {CISLO_UC};
 inline constexpr TableDef table{"uc_osno", fields, tags, {}, home::accounting};
 }  // namespace uc_osno
+
+// Closing records of accounting periods, with the protocol of the checks run before closing.
+namespace uc_uzav {
+inline constexpr Field<Date> dat_ucto{"dat_ucto"};  // first day of the month; 31 December for a year
+inline constexpr Field<Text> protokol{"protokol"};  // findings, appended
+inline constexpr Tag DAT_UCTO{"DAT_UCTO", dat_ucto};
+inline constexpr FieldInfo fields[] = {dat_ucto, protokol};
+inline constexpr Tag tags[] = {DAT_UCTO};
+inline constexpr TableDef table{"uc_uzav", fields, tags, {}, home::accounting};
+}  // namespace uc_uzav
+
+// Cash desks per user of the host.
+namespace po_user {
+inline constexpr Field<Int> id_user{"id_user", 11};    // the host's user id
+inline constexpr Field<Text> cis_pok{"cis_pok", 254};  // desk codes, each followed by a comma
+inline constexpr Tag ID_USER{"ID_USER", id_user};
+inline constexpr FieldInfo fields[] = {id_user, cis_pok};
+inline constexpr Tag tags[] = {ID_USER};
+inline constexpr TableDef table{"po_user", fields, tags, {}, home::accounting};
+}  // namespace po_user
 
 // Last closed month per ledger subsystem, read only.
 namespace stav_sys {

@@ -1,11 +1,14 @@
 #pragma once
 // The issued invoice (ledger subsystem "VYF") as the host sees it: its state and one-line methods.
+#include "accounting/foundation/cash_desk_queries.h"
+#include "accounting/foundation/change_log.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/invoice_write.h"
 #include "host/class_registry.h"
+#include "host/context.h"
 
 namespace dilna {
 
@@ -28,6 +31,10 @@ class pohledavka : public HostObject {
   void def_nast() { dilna::def_nast(context_, state.common); }
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
+  void _zapis_zmen(const std::optional<Text>& cTextLog) const { write_change_log(context_, cTextLog); }
+  Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {
+    return dilna::nastav_cas(context_.clock, ldatime);
+  }
 
   const DocumentResult& result() const { return state.common.result; }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The cash document, receipt or expense (ledger subsystem "POK") as the host sees it: its state and one-line methods.
+#include "accounting/foundation/cash_desk_queries.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "host/class_registry.h"
+#include "host/context.h"
 
 namespace dilna {
 
@@ -22,6 +24,15 @@ class pokladna : public HostObject {
   void def_nast() { dilna::def_nast(context_, state.common); }
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
+  std::optional<std::vector<CashRowEntry>> dej_sum(std::optional<Int> nId_aplikace, std::optional<Text> cKalkul,
+                                                   std::optional<Int> nOperace = {}, std::optional<Date> dDatumOd = {},
+                                                   std::optional<Date> dDatumDo = {}) {
+    return dilna::dej_sum(context_, state, nId_aplikace, cKalkul, nOperace, dDatumOd, dDatumDo);
+  }
+  bool dej_zustatky_pok() { return dilna::dej_zustatky_pok(context_, state); }
+  Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {
+    return dilna::nastav_cas(context_.clock, ldatime);
+  }
 
   const DocumentResult& result() const { return state.common.result; }
 

@@ -24,11 +24,9 @@ struct UnpostingOutcome {
   std::string log_line;  // the change-log line written
 };
 
-// Un-posts the current invoice or cash document. `change_log` receives the line.
+// Un-posts the current invoice or cash document. `change_log` receives the line; without one
+// the line goes to the change log.
 UnpostingOutcome unpost(const Context& ctx, LedgerTables& ledger, Table& headers, Row& header,
-                        const std::function<void(std::string_view)>& change_log);
-
-// Appends a line to the monthly change log below the host's root folder; errors are swallowed.
-void write_change_log(const Context& ctx, std::string_view line);
+                        const std::function<void(std::string_view)>& change_log = {});
 
 }  // namespace dilna

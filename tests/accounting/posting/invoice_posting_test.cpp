@@ -246,7 +246,7 @@ TEST_F(InvoicePosting, UnpostingLeavesTheLedgerAsItWas) {
   EXPECT_FALSE(table("fi_hlav").get(header.recno())->operator[](fi_hlav::zauctovano));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "VYF;I;Odúčtování faktury;New00000001;" + host.clock.local_now().dmy() +
-                        ";Novák;0.00;315.00;0;;15.03.2024;14.03.2024");
+                        ";Novák;0,00;315,00;0;;15.03.2024;14.03.2024");
 }
 
 TEST_F(InvoicePosting, UnpostingInAClosedVatPeriodChangesNothing) {

@@ -1,0 +1,153 @@
+#include "accounting/foundation/closing_check.h"
+
+#include <algorithm>
+#include <map>
+
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/cash.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+constexpr std::string_view check_tables[] = {"uc_radky", "uc_hlav", "fi_hlav", "uc_osno",
+                                             "ci_polo",  "fi_plat", "uc_uzav"};
+
+// The rows of a table in the period's month through its accounting-date key, or every row
+// without a period; in the table's order either way.
+std::vector<Row> rows_of(const Table& table, const Tag& by_date, const std::optional<Date>& period) {
+  std::vector<Row> rows;
+  if (!period) return table.all().all();
+  for (Date day = period->first_of_month(); day <= period->last_of_month(); day = day.plus_days(1))
+    for (const Row& row : table.find(by_date, day)) rows.push_back(row);
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.recno() < b.recno(); });
+  return rows;
+}
+
+// The findings of one run, in the host's language.
+class Protocol {
+ public:
+  explicit Protocol(const Texts& texts) : texts_(texts) {}
+  Text key(std::string_view k) const { return texts_.PS(k); }
+  void add(const Text& finding) { text_ += finding + "\r"; }
+  // "<NUV137><document> [<subsystem><NUV138><date><what>"
+  void journal(const std::optional<Row>& header, std::string_view what_key, const Text& what = {}) {
+    const Text number = header ? text::trim((*header)[uc_hlav::cis_dok]) : Text{};
+    const Text subsystem = header ? text::trim((*header)[uc_hlav::subsystem]) : Text{};
+    const Text date = header ? (*header)[uc_hlav::datum].dmy() : Text{};
+    add(key("NUV137") + number + " [" + subsystem + key("NUV138") + date + key(what_key) + what);
+  }
+  const Text& text() const { return text_; }
+
+ private:
+  const Texts& texts_;
+  Text text_;
+};
+
+}  // namespace
+
+bool uzaverka_kontrola::_otevritab() {
+  tables_.emplace(context_);
+  try {
+    for (std::string_view name : check_tables) tables_->open(name);
+  } catch (const Error& error) {
+    tables_->record("uzaverka_kontrola", error);
+    return false;
+  }
+  return true;
+}
+
+void uzaverka_kontrola::_zavritab() {
+  if (!tables_) return;
+  tables_->close_own();
+  tables_->close_database();
+  tables_.reset();
+}
+
+Int uzaverka_kontrola::run_kontrola(std::optional<Date> ucetni_obdobi, bool rocni_uzav) {
+  _lChyba = closing_finding::none;
+  if (ucetni_obdobi && ucetni_obdobi->empty()) ucetni_obdobi.reset();
+  if (!_otevritab()) {
+    _zavritab();
+    return _lChyba;
+  }
+  DataSession& data = *context_.data;
+  const Table& lines = data.table("uc_radky");
+  const Table& journals = data.table("uc_hlav");
+  const Table& chart = data.table("uc_osno");
+  const Table& code_lists = data.table("ci_polo");
+  auto raise = [&](Int level) { _lChyba = std::max(_lChyba, level); };
+  Protocol protocol(context_.goLn);
+  protocol.add(protocol.key("NUV136"));
+
+  const std::vector<Row> period_lines = rows_of(lines, uc_radky::DAT_UCTO, ucetni_obdobi);
+  // Check 1: every line names an account, cost centre and plant of their lists.
+  for (const Row& line : period_lines) {
+    const std::optional<Row> header = journals.first(uc_hlav::ID_UCT, line[uc_radky::id_uct]);
+    if (!chart.first(uc_osno::CISLO_UC, Text(line[uc_radky::ucet]))) {
+      protocol.journal(header, "NUV139", text::trim(line[uc_radky::ucet]) + ".");
+      raise(closing_finding::critical);
+    }
+    const Text centre = text::trim(line[uc_radky::stredisko]);
+    if (!code_lists.first(ci_polo::CI_PO, code_list::cost_centres, centre)) {
+      protocol.journal(header, "NUV141", centre + ".");
+      raise(closing_finding::critical);
+    }
+    const Text plant = text::trim(line[uc_radky::zavod]);
+    if (!code_lists.first(ci_polo::CI_PO, code_list::plants, plant)) {
+      protocol.journal(header, "NUV142", plant + ".");
+      raise(closing_finding::critical);
+    }
+  }
+  // Check 2: every journal of the period balances, credit against debit, exactly.
+  for (const Row& journal : rows_of(journals, uc_hlav::DAT_UCTO, ucetni_obdobi)) {
+    Decimal credit, debit;
+    for (const Row& line : lines.find(uc_radky::ID_UCT, journal[uc_hlav::id_uct])) {
+      const Text side = text::trim(line[uc_radky::strana]);
+      if (side == "D") credit += line[uc_radky::castka];
+      if (side == "M") debit += line[uc_radky::castka];
+    }
+    if (credit != debit) {
+      protocol.journal(journal, "NUV143");
+      raise(closing_finding::minor);
+    }
+  }
+  // Check 3: no line without its journal.
+  for (const Row& line : period_lines)
+    if (!journals.first(uc_hlav::ID_UCT, line[uc_radky::id_uct])) {
+      protocol.add(protocol.key("NUV144") + std::to_string(line[uc_radky::id_radek]) + " [" +
+                   text::trim(line[uc_radky::subsystem]) + protocol.key("NUV145"));
+      raise(closing_finding::minor);
+    }
+  // Check 4: documents of the period not posted: issued, then received invoices, then cash.
+  const std::vector<Row> invoices = rows_of(data.table("fi_hlav"), fi_hlav::DAT_UCTO, ucetni_obdobi);
+  for (const auto& [subsystem, number_key, end_key] :
+       {std::tuple{"VYF", "NUV146", "NUV147"}, std::tuple{"DOF", "NUV148", "NUV149"}})
+    for (const Row& invoice : invoices)
+      if (text::equal_trimmed(invoice[fi_hlav::subsystem], subsystem) && !invoice[fi_hlav::zauctovano]) {
+        protocol.add(protocol.key(number_key) + text::trim(invoice[fi_hlav::cis_fak]) + protocol.key(end_key));
+        raise(closing_finding::minor);
+      }
+  for (const Row& document : rows_of(data.table("fi_plat"), fi_plat::DAT_UCTO, ucetni_obdobi))
+    if (text::equal_trimmed(document[fi_plat::subsystem], "POK") && !document[fi_plat::zauctovano]) {
+      protocol.add(protocol.key("NUV150") + text::trim(document[fi_plat::cis_doklad]) + protocol.key("NUV149"));
+      raise(closing_finding::minor);
+    }
+  protocol.add("");
+
+  // The closing record of the period; without a period there is none to write to.
+  if (ucetni_obdobi) {
+    Table& closings = data.table("uc_uzav");
+    const Date record_date = rocni_uzav ? Date::ymd(ucetni_obdobi->year(), 12, 31) : ucetni_obdobi->first_of_month();
+    if (std::optional<Row> closing = closings.first(uc_uzav::DAT_UCTO, record_date))
+      closings.set(*closing, uc_uzav::protokol, Text((*closing)[uc_uzav::protokol]) + protocol.text());
+  }
+  _zavritab();
+  return _lChyba;
+}
+
+}  // namespace dilna
