@@ -84,10 +84,9 @@ DeskLine last_line(const Table& lines, const Text& account) {
 
 // The next desk account after `account` among the lines of the cash subsystem, in key order.
 std::optional<Text> next_desk(const Table& lines, const std::optional<Text>& account) {
-  const std::optional<Row> next =
-      account ? lines.nearest(fi_fina::SS_UC_DAT, Text(cash_subsystem), *account, Date::ymd(9999, 12, 31),
-                              std::numeric_limits<Int>::max())
-              : lines.nearest(fi_fina::SS_UC_DAT, Text(cash_subsystem));
+  const std::optional<Row> next = account ? lines.nearest(fi_fina::SS_UC_DAT, Text(cash_subsystem), *account,
+                                                          Date::ymd(9999, 12, 31), std::numeric_limits<Int>::max())
+                                          : lines.nearest(fi_fina::SS_UC_DAT, Text(cash_subsystem));
   if (!next || !text::equal_trimmed((*next)[fi_fina::subsystem], cash_subsystem)) return std::nullopt;
   return (*next)[fi_fina::ucet];
 }
@@ -185,8 +184,8 @@ std::optional<std::vector<CashRowEntry>> dej_sum(Context& context, CashState& ca
   DataSession& data = *context.data;
   const Table& headers = data.table("fi_plat");
   std::vector<CashRowEntry> found;
-  for (const Row& row : data.table("fi_polo").find(fi_polo::KALKUL_UP, text::Match::prefix,
-                                                   text::upper(text::trim(*cKalkul)))) {
+  for (const Row& row :
+       data.table("fi_polo").find(fi_polo::KALKUL_UP, text::Match::prefix, text::upper(text::trim(*cKalkul)))) {
     if (row[fi_polo::id_apl] != *nId_aplikace) continue;
     const std::optional<Row> header = header_of(headers, row);
     if (!header || !in_range((*header)[fi_plat::datum], from, to)) continue;
@@ -210,10 +209,9 @@ bool dej_zustatky_pok(Context& context, CashState& cash) {
         if (t.session_table) document.session.use_[static_cast<std::size_t>(*t.session_table)] = true;
         continue;
       }
-      data.open(real_suite_path(context, document.folders.OgCesta_data1 + std::string(t.alias)),
-                {.alias = std::string(t.alias),
-                 .database = std::string(accounting_database),
-                 .buffering = Buffering::none});
+      data.open(
+          real_suite_path(context, document.folders.OgCesta_data1 + std::string(t.alias)),
+          {.alias = std::string(t.alias), .database = std::string(accounting_database), .buffering = Buffering::none});
       opened.push_back(t.alias);
     }
   } catch (const Error& error) {
@@ -237,8 +235,7 @@ bool dej_zustatky_pok(Context& context, CashState& cash) {
     const Text trimmed = text::trim(*account);
     Row r = cursor.append();
     cursor.set(r, qcash::ucet, trimmed);
-    cursor.set(r, qcash::stav,
-               text::equal_trimmed(desk.mena, home_currency) ? line.kon_stav : line.kon_stavcm);
+    cursor.set(r, qcash::stav, text::equal_trimmed(desk.mena, home_currency) ? line.kon_stav : line.kon_stavcm);
     cursor.set(r, qcash::mena, desk.mena);
     cursor.set(r, qcash::nazev, desk.nazev);
     cursor.set(r, qcash::ucet_2, text::left(trimmed, 2));

@@ -81,7 +81,10 @@ class CashDeskQueriesTest : public AccountingTest {
   // Two documents of job order Z000123: an advance with two rows, a final document with one;
   // and one of another order.
   void store_job_order() {
-    store({501, "P24-0007", "Z", Date::ymd(2024, 3, 1),
+    store({501,
+           "P24-0007",
+           "Z",
+           Date::ymd(2024, 3, 1),
            {{"Z000123", Decimal(1000), Decimal(210)}, {"Z000123", Decimal(500), Decimal(105)}}});
     store({502, "P24-0011", "F", Date::ymd(2024, 3, 10), {{"Z000123", Decimal(200), Decimal(42)}}});
     store({503, "P24-0012", "F", Date::ymd(2024, 3, 12), {{"Z000999", Decimal(300), Decimal(63)}}});
@@ -97,9 +100,10 @@ TEST_F(CashDeskQueriesTest, RowsOfAJobOrderBySelectionApplicationAndCase) {
     std::size_t rows;
   };
   const Case cases[] = {
-      {106, "Z000123", 1, 3},  {106, "Z000123", 2, 2}, {106, "Z000123", 3, 1}, {106, "Z000123", 7, 1},
-      {108, "Z000123", 1, 0},  {106, "z000123", 1, 3}, {106, " Z000123 ", {}, 3},
-      {106, "Z000123", 0, 3},  // below 1 counts as all kinds of this order, not every document
+      {106, "Z000123", 1, 3},    {106, "Z000123", 2, 2}, {106, "Z000123", 3, 1},
+      {106, "Z000123", 7, 1},    {108, "Z000123", 1, 0}, {106, "z000123", 1, 3},
+      {106, " Z000123 ", {}, 3}, {106, "Z000123", 0, 3},  // below 1 counts as all kinds of this order, not every
+                                                          // document
       {106, "Z000123", -5, 3},
   };
   pokladna cash(context);
