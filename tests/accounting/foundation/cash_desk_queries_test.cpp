@@ -99,12 +99,11 @@ TEST_F(CashDeskQueriesTest, RowsOfAJobOrderBySelectionApplicationAndCase) {
     std::optional<Int> selection;
     std::size_t rows;
   };
+  // A selection below 1 counts as all kinds of this order, not every document.
   const Case cases[] = {
       {106, "Z000123", 1, 3},    {106, "Z000123", 2, 2}, {106, "Z000123", 3, 1},
       {106, "Z000123", 7, 1},    {108, "Z000123", 1, 0}, {106, "z000123", 1, 3},
-      {106, " Z000123 ", {}, 3}, {106, "Z000123", 0, 3},  // below 1 counts as all kinds of this order, not every
-                                                          // document
-      {106, "Z000123", -5, 3},
+      {106, " Z000123 ", {}, 3}, {106, "Z000123", 0, 3}, {106, "Z000123", -5, 3},
   };
   pokladna cash(context);
   for (const Case& c : cases) {
