@@ -4,8 +4,8 @@
 
 namespace dilna {
 
-namespace c_invlist {  // the packing slips of a period
-inline constexpr Field<Text> no{"no", 20};                   // packing-slip id
+namespace c_invlist {                                       // the packing slips of a period
+inline constexpr Field<Text> no{"no", 20};                  // packing-slip id
 inline constexpr Field<DateTime> postingdat{"postingdat"};  // created at
 inline constexpr FieldInfo fields[] = {no, postingdat};
 inline constexpr TableDef table{"c_InvList", fields};
@@ -27,9 +27,9 @@ inline constexpr Field<Decimal> retailpriceexclvat{"retailpriceexclvat", 19, 4};
 inline constexpr Field<Decimal> vat{"vat", 6, 2};
 inline constexpr Field<Text> currency{"currency", 3};
 inline constexpr Field<Text> note{"note", 20};
-inline constexpr FieldInfo fields[] = {pckslipid, linenum,       salesorderid,       itemid, itemmnftid,
-                                       ean,       itemname,      quantity,           unitofmeasure,
-                                       amountexclvat, weight,    retailpriceexclvat, vat,    currency, note};
+inline constexpr FieldInfo fields[] = {
+    pckslipid,     linenum, salesorderid,       itemid, itemmnftid, ean, itemname, quantity, unitofmeasure,
+    amountexclvat, weight,  retailpriceexclvat, vat,    currency,   note};
 inline constexpr TableDef table{"c_InvLines", fields};
 }  // namespace c_invlines
 

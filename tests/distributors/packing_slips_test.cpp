@@ -46,8 +46,9 @@ struct PackingSlips : ::testing::Test {
   }
   std::unique_ptr<frmkomunik421> form(const std::string& address) {
     auto f = frmkomunik421::create(host.context, settings, " dílna ", " heslo<1> ", Date::ymd(2024, 3, 1), address);
-    if (f) f->loXml.timeouts = {std::chrono::milliseconds(300), std::chrono::milliseconds(300),
-                                std::chrono::milliseconds(300), std::chrono::milliseconds(300)};
+    if (f)
+      f->loXml.timeouts = {std::chrono::milliseconds(300), std::chrono::milliseconds(300),
+                           std::chrono::milliseconds(300), std::chrono::milliseconds(300)};
     return f;
   }
   std::string archive(const std::string& name) const {
@@ -55,7 +56,8 @@ struct PackingSlips : ::testing::Test {
   }
   std::vector<std::string> archived() const {
     std::vector<std::string> names;
-    for (const auto& e : io::list_folder((host.folder.path() / "system/service/ArchXML").string())) names.push_back(e.name);
+    for (const auto& e : io::list_folder((host.folder.path() / "system/service/ArchXML").string()))
+      names.push_back(e.name);
     return names;
   }
   std::string error_log() const {
@@ -90,10 +92,10 @@ TEST_F(PackingSlips, DirectHeadersCallSendsItsRequestAndListsTheSlips) {
                             "xmlns:stg=\"STG.DAX.WebService.Customer.PackingSlip\">",
                             0),
             0u);
-  for (const char* part : {"<soapenv:Header/>", "<stg:GetCustPackingSlipHeaders>", "<!--Optional:-->",
-                           "<stg:user>dílna</stg:user>", "<stg:pass>heslo&lt;1&gt;</stg:pass>",
-                           "<stg:DateFromDDMMYYYY>01032024</stg:DateFromDDMMYYYY>",
-                           "<stg:DateToDDMMYYYY>15032024</stg:DateToDDMMYYYY>"}) {
+  for (const char* part :
+       {"<soapenv:Header/>", "<stg:GetCustPackingSlipHeaders>", "<!--Optional:-->", "<stg:user>dílna</stg:user>",
+        "<stg:pass>heslo&lt;1&gt;</stg:pass>", "<stg:DateFromDDMMYYYY>01032024</stg:DateFromDDMMYYYY>",
+        "<stg:DateToDDMMYYYY>15032024</stg:DateToDDMMYYYY>"}) {
     EXPECT_NE(sent.body.find(part), std::string::npos) << part;
   }
   // The archived request has the password masked.
@@ -182,8 +184,9 @@ TEST_F(PackingSlips, RefusalsAreShownArchivedAndBuildNoTable) {
        lines_reply("<LineNum>1</LineNum></CustPackingSlipLine><Status><message>no</message></Status>"
                    "<CustPackingSlipLine>"),
        "no"},
-      {"getcustpackingsliplines", envelope("<s:Fault><faultcode>s:Server</faultcode><faultstring>bad id</faultstring>"
-                                           "</s:Fault>"),
+      {"getcustpackingsliplines",
+       envelope("<s:Fault><faultcode>s:Server</faultcode><faultstring>bad id</faultstring>"
+                "</s:Fault>"),
        "bad id"},
       {"getcustpackingsliplines", envelope("<r/>"), ""},
   };
@@ -221,8 +224,11 @@ TEST_F(PackingSlips, FailedExchangesAreShownLoggedAndReturned) {
     const char* logged;  // a part of the logged text
     bool holds;          // enlarged and waited
   } cases[] = {
-      {"html error page", {.status = 500, .content_type = "text/html", .body = "<html><body>x</html>"}, -999,
-       "ELI123", true},
+      {"html error page",
+       {.status = 500, .content_type = "text/html", .body = "<html><body>x</html>"},
+       -999,
+       "ELI123",
+       true},
       {"malformed", {.body = "<?xml version=\"1.0\"?><a><b></a>"}, -999, "ELI123", true},
       {"truncated", {.body = two_slips, .truncate = true}, 1429, "", false},
       {"time-out", {.body = two_slips, .delay = std::chrono::milliseconds(1500)}, 1429, "", false},

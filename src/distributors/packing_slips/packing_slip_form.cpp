@@ -50,7 +50,9 @@ std::unique_ptr<frmkomunik421> frmkomunik421::create(Context& context, const Dis
   }
   f->form._adresaws = address.empty() ? settings.packing_slip_integration_url : address;
   if (user.empty() || password.empty()) {
-    context.ui.message_box({.text = context.goLn.PS("ELI111"), .style = box_style::stop_icon, .title = "",
+    context.ui.message_box({.text = context.goLn.PS("ELI111"),
+                            .style = box_style::stop_icon,
+                            .title = "",
                             .timeout = std::chrono::seconds(3)});
     return nullptr;
   }
@@ -83,10 +85,18 @@ int frmkomunik421::do_(const Value& service, const std::optional<PackingSlipLine
   context_.clock.sleep(std::chrono::milliseconds(100));
   const PackingSlipLinesParameter lines = parameter.value_or(PackingSlipLinesParameter{});
   switch (call) {
-    case 0: loXml.getcustpackingslipheaders(); break;
-    case 1: loXml.getcustpackingsliplines(lines); break;
-    case 2: loXml.thp_tavrel_sag_getcustpackingslipheaders(); break;
-    default: loXml.thp_tavrel_sag_getcustpackingsliplines(lines); break;
+    case 0:
+      loXml.getcustpackingslipheaders();
+      break;
+    case 1:
+      loXml.getcustpackingsliplines(lines);
+      break;
+    case 2:
+      loXml.thp_tavrel_sag_getcustpackingslipheaders();
+      break;
+    default:
+      loXml.thp_tavrel_sag_getcustpackingsliplines(lines);
+      break;
   }
   lcchyba = loXml.lcchyba;
   lnchyba = loXml.lnchyba;
@@ -108,7 +118,8 @@ int frmkomunik421::do_(const Value& service, const std::optional<PackingSlipLine
 }
 
 std::string frmkomunik421::shown_text(const std::string& error) {
-  static const std::string english = "Error: 1429 - OLE IDispatch exception code 0 from ?: Server was unable to process request.";
+  static const std::string english =
+      "Error: 1429 - OLE IDispatch exception code 0 from ?: Server was unable to process request.";
   static const std::string czech =
       "Error: 1429 - Kód výjimky OLE IDispatch 0 z ?: System.Web.Services.Protocols.SoapException: Server was unable "
       "to process request.";

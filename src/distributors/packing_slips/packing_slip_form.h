@@ -31,7 +31,7 @@ class frmkomunik421 {
   std::string lcsluzba;  // the call of the last do
   std::string lcchyba;
   int lnchyba = 0;
-  bool ukazerr = true;  // a failed call enlarges the form and waits; once cleared it stays so
+  bool ukazerr = true;        // a failed call enlarges the form and waits; once cleared it stays so
   bool _tichy_rezim = false;  // quiet mode: the wait after an error is a tenth of a second
   int height = 65;
   bool alarm_colours = false;

@@ -63,29 +63,37 @@ Decimal leading_number(std::string_view text) {
 
 Value service_value(std::string_view text, char type) {
   switch (type) {
-    case 'T': return date_time(text);
+    case 'T':
+      return date_time(text);
     case 'D': {
       const auto d = Date::from_ymd(number_at(text, 6, 4), number_at(text, 3, 2), number_at(text, 0, 2));
       return Value(d.value_or(Date()));
     }
-    case 'L': return Value(text::equal_ignoring_case(text, "TRUE"));
+    case 'L':
+      return Value(text::equal_ignoring_case(text, "TRUE"));
     case 'N':
-    case 'Y': return Value(leading_number(without_blanks(text)));
-    default: return Value(std::string(text));
+    case 'Y':
+      return Value(leading_number(without_blanks(text)));
+    default:
+      return Value(std::string(text));
   }
 }
 
 Value form_value(std::string_view text, char type) {
   switch (type) {
-    case 'T': return date_time(text);
+    case 'T':
+      return date_time(text);
     case 'D': {
       const auto d = Date::from_ymd(number_at(text, 0, 4), number_at(text, 5, 2), number_at(text, 8, 2));
       return Value(d.value_or(Date()));
     }
-    case 'L': return Value(text::equal_ignoring_case(text, "TRUE") || text == "1");
+    case 'L':
+      return Value(text::equal_ignoring_case(text, "TRUE") || text == "1");
     case 'N':
-    case 'Y': return Value(leading_number(without_blanks(text)));
-    default: return Value(std::string(text));
+    case 'Y':
+      return Value(leading_number(without_blanks(text)));
+    default:
+      return Value(std::string(text));
   }
 }
 

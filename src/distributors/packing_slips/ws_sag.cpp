@@ -85,8 +85,8 @@ const struct {
     {"thp_tavrel_sag_getcustpackingslipheaders", true, false, true, "", "GetCustPackingSlipHeadersRequest",
      "DateFromDDMMYYYY", "DateToDDMMYYYY", "THP_getCustPackingSlipheadersReq.xml", false,
      "THP_GetCustPackingSlipHeaders", "GetCustPackingSlipHeaders", "text/xml;charset=UTF-8"},
-    {"thp_tavrel_sag_getcustpackingsliplines", true, true, true, "", "GetCustPackingSlipLinesRequest",
-     "packingSlipId", "deliveryDateDDMMYYYY", "THP_Tavrel_SAG_GetCustPackingSlipLinesReq.xml", false,
+    {"thp_tavrel_sag_getcustpackingsliplines", true, true, true, "", "GetCustPackingSlipLinesRequest", "packingSlipId",
+     "deliveryDateDDMMYYYY", "THP_Tavrel_SAG_GetCustPackingSlipLinesReq.xml", false,
      "THP_Tavrel_SAG_GetCustPackingSlipLines", "GetCustPackingSlipLines", "text/xml;charset=UTF-8"},
 };
 
@@ -127,9 +127,7 @@ std::string ws_sag::real(std::string_view suite_path) const {
   return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
 }
 
-std::string ws_sag::archive_folder() const {
-  return real(context_.goTC.cfn_systemroot + "\\service\\ArchXML");
-}
+std::string ws_sag::archive_folder() const { return real(context_.goTC.cfn_systemroot + "\\service\\ArchXML"); }
 
 void ws_sag::status(const std::string& text) {
   form_.Info = text;
@@ -151,8 +149,8 @@ std::string ws_sag::request_text(const Call& call, const std::string& third, con
   out += "<soapenv:Envelope xmlns:soapenv=\"" + std::string(envelope_uri) + "\"";
   if (!p.empty()) out += " xmlns:stg=\"" + std::string(stg_uri) + "\"";
   out += ">\r\n   <soapenv:Header/>\r\n   <soapenv:Body>\r\n      <" + p + call.request_element + ">\r\n";
-  out += parameter("user", user) + parameter("pass", pass) + parameter(call.third, third) +
-         parameter(call.fourth, fourth);
+  out +=
+      parameter("user", user) + parameter("pass", pass) + parameter(call.third, third) + parameter(call.fourth, fourth);
   out += "      </" + p + call.request_element + ">\r\n   </soapenv:Body>\r\n</soapenv:Envelope>";
   return out;
 }
@@ -192,7 +190,8 @@ void ws_sag::run(const Call& call, const std::string& code, const std::string& d
     post.headers.emplace_back("Accept-Encoding", "gzip,deflate,br");
     post.headers.emplace_back("Connection", "Keep-Alive");
     post.headers.emplace_back("Content-Length", std::to_string(body.size()));  // UTF-8 bytes
-    if (!settings_.packing_slip_service_host.empty()) post.headers.emplace_back("Host", settings_.packing_slip_service_host);
+    if (!settings_.packing_slip_service_host.empty())
+      post.headers.emplace_back("Host", settings_.packing_slip_service_host);
   }
 
   const std::string folder = call.request_in_temp ? real(context_.goTC.cfl_apptemp) : archive_folder();
@@ -301,9 +300,12 @@ bool ws_sag::parse_lines(const io::xml::Node& reply) {
   };
   auto type_of = [](const FieldInfo& f) {
     switch (f.kind) {
-      case FieldKind::decimal: return f.decimals == 4 ? 'Y' : 'N';
-      case FieldKind::integer: return 'I';
-      default: return 'C';
+      case FieldKind::decimal:
+        return f.decimals == 4 ? 'Y' : 'N';
+      case FieldKind::integer:
+        return 'I';
+      default:
+        return 'C';
     }
   };
   auto set_field = [&](Values& row, const io::xml::Node& element) {
@@ -378,10 +380,14 @@ std::string ws_sag::dttoxml(const DateTime& value) {
 
 std::string ws_sag::get_statkod() const {
   switch (context_.goTC.iNarodSpec) {
-    case 2: return "ELIT_SK";
-    case 3: return "ELIT_PL";
-    case 4: return "ELIT_UA";
-    default: return "ELIT_CZ";
+    case 2:
+      return "ELIT_SK";
+    case 3:
+      return "ELIT_PL";
+    case 4:
+      return "ELIT_UA";
+    default:
+      return "ELIT_CZ";
   }
 }
 

@@ -24,8 +24,8 @@ struct PackingSlipForm {
     Date p_datod;
   } Parametry;
   std::string _adresaws;
-  std::string Info;                // the status line
-  std::function<void()> repaint;   // redraws the status line; may be empty
+  std::string Info;               // the status line
+  std::function<void()> repaint;  // redraws the status line; may be empty
 };
 
 // The parameter of the two lines calls.
