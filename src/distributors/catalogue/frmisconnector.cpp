@@ -98,8 +98,7 @@ std::string frmisconnector::real(std::string_view suite_path) const {
 }
 
 void frmisconnector::stop_box(const std::string& text) {
-  context_.ui.message_box(
-      {.text = text, .style = box_style::stop_icon, .title = context_.goLn.PS("ELI71") + "..."});
+  context_.ui.message_box({.text = text, .style = box_style::stop_icon, .title = context_.goLn.PS("ELI71") + "..."});
 }
 
 bool frmisconnector::open_data() {

@@ -311,9 +311,8 @@ void isconnector::spustsoubor(const std::string& file, int window_mode, const st
 
 std::string isconnector::createwsdl() {
   const auto& tc = context_.goTC;
-  const std::string path =
-      io::real_path(io::joined(tc.cfl_apptemp, "wsISConnector.wsdl"),
-                    {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  const std::string path = io::real_path(io::joined(tc.cfl_apptemp, "wsISConnector.wsdl"),
+                                         {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
   if (io::exists(path)) return path;
   const std::string ns = io::xml::escape(cBaseUrl + "/wsISConnector");
   const std::string location = io::xml::escape(cBaseUrl + "/" + cWsName);

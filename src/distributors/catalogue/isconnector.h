@@ -45,8 +45,7 @@ class isconnector {
   explicit isconnector(Context& context);
 
   // Each non-empty argument replaces its default.
-  void Init(const std::string& service, const std::string& user, const std::string& region,
-            const std::string& pages);
+  void Init(const std::string& service, const std::string& user, const std::string& region, const std::string& pages);
 
   std::string cBaseUrl;  // scheme and host of the SOAP service, no closing slash
   std::string cWsName = "wsISConnector.asmx";
