@@ -69,7 +69,8 @@ struct Connector : ::testing::Test {
   }
   std::vector<std::pair<std::string, std::string>> detail(const std::string& name) {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const Row& row : session.table(name).all()) rows.emplace_back(row[vehicle_detail::key], row[vehicle_detail::value]);
+    for (const Row& row : session.table(name).all())
+      rows.emplace_back(row[vehicle_detail::key], row[vehicle_detail::value]);
     return rows;
   }
 
@@ -166,7 +167,8 @@ TEST_F(Connector, FailuresAnswerMinusOneWithTheirMessage) {
                 "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Uživatel neznámý"
                 "</faultstring></soap:Fault></soap:Body></soap:Envelope>"},
        "Uživatel neznámý"},
-      {"html error page", {.status = 502, .content_type = "text/html", .body = "<html>Bad gateway</html>"},
+      {"html error page",
+       {.status = 502, .content_type = "text/html", .body = "<html>Bad gateway</html>"},
        "Non XML result returned"},
       {"time-out", {.body = reply_envelope(registered), .delay = std::chrono::milliseconds(2500)}, ""},
       {"malformed", {.body = "<?xml version=\"1.0\"?><soap:Envelope><soap:Body><x></soap:Body>"}, ""},
@@ -250,12 +252,9 @@ TEST_F(Connector, PagesRefuseMissingValues) {
     std::string message;
   };
   const Case cases[] = {
-      {std::nullopt, Value(Int{1}), Value(Int{2}), "ELI86"},
-      {Value("ZK1"), std::nullopt, Value(Int{2}), "ELI87"},
-      {Value("ZK1"), Value(Int{0}), Value(Int{2}), "ELI87"},
-      {Value("ZK1"), Value("12a"), Value(Int{2}), "ELI88"},
-      {Value("ZK1"), Value(Int{1}), std::nullopt, "ELI86"},
-      {Value("ZK1"), Value(Int{1}), Value("x"), "ELI89"},
+      {std::nullopt, Value(Int{1}), Value(Int{2}), "ELI86"}, {Value("ZK1"), std::nullopt, Value(Int{2}), "ELI87"},
+      {Value("ZK1"), Value(Int{0}), Value(Int{2}), "ELI87"}, {Value("ZK1"), Value("12a"), Value(Int{2}), "ELI88"},
+      {Value("ZK1"), Value(Int{1}), std::nullopt, "ELI86"},  {Value("ZK1"), Value(Int{1}), Value("x"), "ELI89"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(connector.cardetail(c.reference, c.id, c.type_id)) << c.message;
