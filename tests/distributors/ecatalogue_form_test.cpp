@@ -174,11 +174,10 @@ TEST_F(CatalogueForm, AnUnknownVehicleShowsItsCard) {
   EXPECT_EQ(form->lblNadpis, "- ELI74");
   EXPECT_FALSE(form->lblProdleva_visible);
   // Fields that the register lacks (version, drive, ...) and empty ones show no row.
-  EXPECT_EQ(form->grid_rows(), (Rows{{"ELI58", "Škoda"},
-                                     {"ELI59", "Octavia Combi"},
-                                     {"ELI64", "1498"},
-                                     {"ELI65", "benzin"},
-                                     {"ELI67", "2018"}}));
+  EXPECT_EQ(
+      form->grid_rows(),
+      (Rows{
+          {"ELI58", "Škoda"}, {"ELI59", "Octavia Combi"}, {"ELI64", "1498"}, {"ELI65", "benzin"}, {"ELI67", "2018"}}));
   form->cmdInfo_click();
   EXPECT_EQ(posts(), 1);
   EXPECT_TRUE(shell.opened.empty());
