@@ -56,14 +56,17 @@ std::string free_alias(const DataSession& session, const std::string& base) {
 }  // namespace
 
 void TableOpener::show(const std::string& text, int icon) {
-  context_.ui.message_box(
-      {.text = text, .style = box_style::ok | icon, .title = context_.goLn.PS(style_.title), .timeout = style_.timeout});
+  context_.ui.message_box({.text = text,
+                           .style = box_style::ok | icon,
+                           .title = context_.goLn.PS(style_.title),
+                           .timeout = style_.timeout});
 }
 
 bool TableOpener::open(TableOpenRequest request) {
   DataSession& session = *context_.data;
   const auto& tc = context_.goTC;
-  const std::string path = io::real_path(request.file, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  const std::string path =
+      io::real_path(request.file, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
   const std::string own_name = text::lower(io::file_stem(request.file));
   const auto texts = [&](const std::pair<std::string_view, std::string_view>& keys) {
     return context_.goLn.PS(keys.first) + request.file + context_.goLn.PS(keys.second);

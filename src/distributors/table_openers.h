@@ -13,11 +13,11 @@ namespace dilna {
 
 // The five open arguments.
 struct TableOpenRequest {
-  std::string file;       // the suite path of the table
-  int work_area = 0;      // 0: a free one; the data session names its work areas by alias
-  std::string alias;      // empty: the table's own name
-  std::string mode;       // "exclusive", "shared", or empty for the session's default (shared)
-  bool again = false;     // open once more beside an opening that exists already
+  std::string file;    // the suite path of the table
+  int work_area = 0;   // 0: a free one; the data session names its work areas by alias
+  std::string alias;   // empty: the table's own name
+  std::string mode;    // "exclusive", "shared", or empty for the session's default (shared)
+  bool again = false;  // open once more beside an opening that exists already
 };
 
 // What differs between the two openers: their texts and how long their messages stay.
