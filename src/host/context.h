@@ -4,6 +4,7 @@
 #include "host/class_registry.h"
 #include "host/clock.h"
 #include "host/error_handler.h"
+#include "host/shell.h"
 #include "host/sibling_modules.h"
 #include "host/technical_context.h"
 #include "host/texts.h"
@@ -27,6 +28,7 @@ struct Context {
   ApplicationObject* goApp = nullptr;
   SiblingModules modules;
   const ClassRegistry* classes = nullptr;
+  Shell* shell = nullptr;  // opens files and web pages; null when the station has none
 };
 
 }  // namespace dilna

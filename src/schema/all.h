@@ -5,6 +5,7 @@
 
 #include "schema/cash.h"
 #include "schema/code_lists.h"
+#include "schema/ecatalogue.h"
 #include "schema/eet.h"
 #include "schema/fleet.h"
 #include "schema/invoices.h"
@@ -27,7 +28,7 @@ inline constexpr std::array stored_tables = {
     aozak::table,     _aozak::table,   vzk::table,      zak_values::table, aopozice::table, _aopozic::table,
     aotext::table,    _aotext::table,  skarty::table,   _skarty::table,    fleet::table,    sklady::table,
     skdoda::table,    vozid_ev::table, vozid_ad::table, zzcis::table,      podpory::table,  vzkz::table,
-    zak_relat::table, zakaz_ev::table, uc_uzav::table,  po_user::table,
+    zak_relat::table, zakaz_ev::table, uc_uzav::table,  po_user::table,    isc_reg::table,  isc_par::table,
 };
 
 // Work cursors with a fixed layout, for tests and for creating them.

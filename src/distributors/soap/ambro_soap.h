@@ -80,6 +80,12 @@ class ambroSoap {
   // children or whose first child is text.
   SoapValue ParseObject(const io::xml::Node& node, const std::string& type_name = {});
   int ParseObjectArray(SoapArray& items, const std::string& item_type, const io::xml::Node& node);
+  // A .NET data set (its schema, then a diffgram) as an array of row objects, one member
+  // per column, holding the column's text; an empty array when the node holds no rows.
+  SoapValue ParseDataSet(const io::xml::Node& node);
+  // The template with each member that the node has a child of the same name for (case
+  // ignored) read from that child, as the kind of the template's value; the others kept.
+  SoapObject ParseObjectIntoTemplateObject(const io::xml::Node& node, SoapObject template_object);
   static std::string StripNameSpace(std::string_view name);
   void SetError(const std::string& text = {});
 
