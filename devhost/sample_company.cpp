@@ -52,18 +52,15 @@ void chart_of_accounts(Table& t) {
 }
 
 void code_lists(Table& t) {
-  code_list(t, 1, {{"01", "Autoservis Kolín"}, {"02", "Pobočka Kutná Hora"}});
+  // Plants are one character wide; a row without one is posted under plant "1".
+  code_list(t, 1, {{"1", "Autoservis Kolín"}, {"2", "Pobočka Kutná Hora"}});
   code_list(t, 2,
             {{"100", "Mechanická dílna"},
              {"200", "Karosárna a lakovna"},
              {"300", "Sklad náhradních dílů"},
              {"900", "Správa"}});
-  code_list(t, 12,
-            {{"1", "Základní sazba", "21"},
-             {"2", "Snížená sazba", "12"},
-             {"3", "Osvobozeno", "0"},
-             {"4", "Mimo předmět daně", "0"},
-             {"5", "Druhá snížená sazba", "12"}});
+  // The admitted VAT rates: each code is a rate.
+  code_list(t, 12, {{"21", "Základní sazba"}, {"12", "Snížená sazba"}, {"0", "Osvobozeno"}});
   code_list(t, 13,
             {{"21", "DPH 21 % na výstupu", "21", "343021"},
              {"12", "DPH 12 % na výstupu", "12", "343012"},

@@ -71,7 +71,7 @@ class PlainInvoiceTest : public AccountingTest {
                                       .quantity = Decimal(2),
                                       .unit_price = Decimal(500),
                                       .vat_rate = Decimal(21),
-                                      .plant = Text("01"),
+                                      .plant = Text("1"),
                                       .job_order = Text("Z000123"),
                                       .kind_code = item_kind::labour,
                                       .mechanic = 101});
@@ -92,6 +92,7 @@ TEST_F(PlainInvoiceTest, IsStoredUnderItsFinalNumberWithNoTemporaryNumberLeft) {
   pohledavka invoice(context);
   fill(invoice);
   ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  EXPECT_EQ(invoice.result().kodchyby, 0) << invoice.result().popischyby;
   const Text* number = invoice.result().number_text();
   ASSERT_NE(number, nullptr);
   EXPECT_TRUE(text::starts_with(*number, "FV24")) << *number;
@@ -130,6 +131,49 @@ TEST_F(PlainInvoiceTest, IsStoredUnderItsFinalNumberWithNoTemporaryNumberLeft) {
   }
   EXPECT_EQ(debit, credit);
   for (const Row& journal : stored("uc_hlav")) EXPECT_EQ(text::trim(journal[uc_hlav::cis_dok]), *number);
+}
+
+TEST_F(PlainInvoiceTest, IsPostedLineByLine) {
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.state._polozky.front().plant.reset();  // a line without a plant is posted under plant "1"
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+  EXPECT_EQ(invoice.result().kodchyby, 0) << invoice.result().popischyby;
+  const Text number = *invoice.result().number_text();
+
+  // 2 h at 500 is 1000 without VAT and 210 VAT at 21 %: the customer owes 1210 on the receivable
+  // account, paired by the invoice number; the work is revenue, the VAT a liability.
+  struct Line {
+    const char* side;
+    const char* account;
+    Decimal amount;
+    Text text;
+  };
+  const Line expected[] = {{"M", "311000", Decimal(1210), "VYFA č.: " + number},
+                           {"D", "602000", Decimal(1000), "Výměna rozvodů"},
+                           {"D", "343021", Decimal(210), "Výměna rozvodů"}};
+  const std::vector<Row> lines = stored("uc_radky");
+  ASSERT_EQ(lines.size(), std::size(expected));
+  Decimal debit, credit;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Row& line = lines[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(text::trim(line[uc_radky::strana]), expected[i].side);
+    EXPECT_EQ(text::trim(line[uc_radky::ucet]), expected[i].account);
+    EXPECT_EQ(line[uc_radky::castka], expected[i].amount);
+    EXPECT_EQ(text::trim(line[uc_radky::text]), expected[i].text);
+    EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), number);
+    (expected[i].side == std::string_view("M") ? debit : credit) += line[uc_radky::castka];
+  }
+  EXPECT_EQ(text::trim(lines[0][uc_radky::parov_sym]), number);
+  EXPECT_EQ(text::trim(lines[1][uc_radky::zavod]), "1");
+  EXPECT_EQ(text::trim(lines[2][uc_radky::dph_kod]), "21");
+  EXPECT_EQ(lines[2][uc_radky::dan_zakl], Decimal(1000));
+  EXPECT_EQ(debit, credit);
+  const std::vector<Row> journals = stored("uc_hlav");
+  ASSERT_EQ(journals.size(), 1u);
+  EXPECT_EQ(text::trim(journals[0][uc_hlav::cis_dok]), number);
+  EXPECT_TRUE(stored("fi_hlav").front()[fi_hlav::zauctovano]);
 }
 
 TEST_F(PlainInvoiceTest, AStatedTotalOffByAHellerGetsATotalRoundingRow) {
