@@ -114,7 +114,8 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
       if (w.strict) return w.refuse_row(60, "NUV56", n, "NUV66");
       line.kind_code = item_kind::labour;
     }
-    const bool stock_costed = operation_given && *line.kind_code == item_kind::stock_material && w.cost_rows && w.strict;
+    const bool stock_costed =
+        operation_given && *line.kind_code == item_kind::stock_material && w.cost_rows && w.strict;
     if (stock_costed && !line.purchase_price) return w.refuse_row(62, "NUV68", n, "NUV69");
     if (stock_costed && !line.issue_slip) return w.refuse_row(63, "NUV68", n, "NUV70");
     if (!line.mechanic) {
@@ -216,7 +217,8 @@ void split_class(InvoiceWrite& write, VatClassSums& sums, const Decimal& rate) {
   if (mode == -2) return;
   const int method = calculator_mode(mode);
   auto V = [&](const Decimal& x) {
-    return write.invoice.common.oDPH.dph(x, rate, method, in._zp_zaok_dph.value_or(4), in._zaok_dph.value_or(2)).money();
+    return write.invoice.common.oDPH.dph(x, rate, method, in._zp_zaok_dph.value_or(4), in._zaok_dph.value_or(2))
+        .money();
   };
   const bool gross = mode != 0;
   if (mode == 0 || mode == 1 || !sums.nZak.is_zero()) {

@@ -20,7 +20,8 @@ std::string amounts(const Decimal& stated, const Decimal& computed) {
 
 Decimal computed_total(const VatWorkingValues& s) {
   Decimal total = s.nZak_0;
-  for (const VatClassSums* c : {&s.basic, &s.reduced, &s.second_reduced}) total += c->nZak + c->nDPH + c->nZakz + c->nDPHz;
+  for (const VatClassSums* c : {&s.basic, &s.reduced, &s.second_reduced})
+    total += c->nZak + c->nDPH + c->nZakz + c->nDPHz;
   return total;
 }
 
@@ -38,7 +39,9 @@ bool check_foreign_total(InvoiceWrite& write, const Decimal& computed) {
                                         {4, 47, "NUV79"}, {3, 48, "NUV81"}, {5, 46, "NUV77"}};
   for (const TotalRule& rule : rules) {
     if (rule.zaok != in._zaok.value_or(0)) continue;
-    const Decimal tolerance = rule.code == 47 ? unit_rate : rule.code == 48 ? unit_rate * Decimal(10) : unit_rate / Decimal(10);
+    const Decimal tolerance = rule.code == 47   ? unit_rate
+                              : rule.code == 48 ? unit_rate * Decimal(10)
+                                                : unit_rate / Decimal(10);
     if (computed + tolerance < or_zero(in._cast_cel)) return refuse(write, rule.code, write.text(rule.key));
   }
   return true;
@@ -51,8 +54,10 @@ bool check_home_total(InvoiceWrite& write, const Decimal& computed) {
     TotalRule rule;
     const char* tolerance;
   };
-  static constexpr HomeRule rules[] = {{{1, 41, "NUV45"}, "0.10"}, {{2, 42, "NUV46"}, "1.00"},
-                                       {{4, 42, "NUV46"}, "1.00"}, {{3, 43, "NUV47"}, "10.00"},
+  static constexpr HomeRule rules[] = {{{1, 41, "NUV45"}, "0.10"},
+                                       {{2, 42, "NUV46"}, "1.00"},
+                                       {{4, 42, "NUV46"}, "1.00"},
+                                       {{3, 43, "NUV47"}, "10.00"},
                                        {{5, 41, "NUV45"}, "0.10"}};
   const Decimal stated = or_zero(in._cast_cel);
   for (const HomeRule& r : rules)
