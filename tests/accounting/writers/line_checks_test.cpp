@@ -29,8 +29,8 @@ struct Refusal {
 };
 
 TEST_F(LineChecksTest, RefusesABadLineWithItsCodeAndRowAndStoresNothing) {
-  const InvoiceLine deposit{.kind = LineKind::advance_payment, .name = Text("Záloha"), .unit_price = Decimal(100),
-                            .vat_rate = Decimal(21)};
+  const InvoiceLine deposit{
+      .kind = LineKind::advance_payment, .name = Text("Záloha"), .unit_price = Decimal(100), .vat_rate = Decimal(21)};
   const Refusal cases[] = {
       {"no lines", false, [](pohledavka& p) { p.state._polozky.clear(); }, 50, -1},
       {"first line unfilled", false, [](pohledavka& p) { p.state._polozky.front() = {}; }, 50, -1},
