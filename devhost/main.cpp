@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "devhost/cards.h"
 #include "devhost/clocks.h"
+#include "devhost/close_orders.h"
 #include "devhost/console_ui.h"
 #include "devhost/error_log.h"
 #include "devhost/host_tables.h"
@@ -73,45 +74,65 @@ std::map<std::string, std::string> stored_texts(DataSession& session, const devh
   return texts;
 }
 
-int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument) {
-  if (!fs::exists(root / "dilna.sqlite")) throw Refusal{"Instalace nenalezena: " + root.string()};
-  ClassRegistry registry;
-  register_module(registry);
-  if (!registry.has_program(program)) throw Refusal{"Neznámý program: " + program};
-
-  const devhost::InstallationLayout layout{fs::absolute(root).lexically_normal()};
-  std::shared_ptr<Installation> installation;
-  Connections connections;
-  DataSession session(connections);
-  std::map<std::string, std::string> texts_of_table;
-  try {
-    installation = Installation::at(layout.root);
-    texts_of_table = stored_texts(session, layout);
-  } catch (const Error& error) {
-    throw Refusal{"Databáze instalace je poškozená nebo nečitelná: " + std::string(error.what())};
+// The stand-in host around one installation: its tables, numbering, cards, texts and clock,
+// and the context the module is called with.
+class HostSession {
+ public:
+  explicit HostSession(const fs::path& root) : layout_{fs::absolute(root).lexically_normal()} {
+    if (!fs::exists(root / "dilna.sqlite")) throw Refusal{"Instalace nenalezena: " + root.string()};
+    try {
+      installation_ = Installation::at(layout_.root);
+      texts_of_table_ = stored_texts(session_, layout_);
+    } catch (const Error& error) {
+      throw Refusal{"Databáze instalace je poškozená nebo nečitelná: " + std::string(error.what())};
+    }
+    register_module(registry_);
+    numbering_.emplace(installation_, layout_, clock_);
+    texts_.emplace(texts_of_table_);
+    devhost::fill_sample_context(tc_, layout_);
+    tc_.server_clock = &clock_;
+    tc_.dwkdate = clock_.local_now().date();
+    tc_.numbering = &*numbering_;
+    tc_.customers = &cards_;
+    tc_.companies = &cards_;
+    if (auto company = cards_.Firma_Karta(2)) tc_.oFirma = *company;
+    context_.emplace(tc_, *texts_, errors_, ui_, clock_);
+    context_->data = &session_;
+    context_->classes = &registry_;
   }
 
-  devhost::SystemClock clock;
-  devhost::ConsoleUserInterface ui(std::cout);
-  devhost::FileErrorHandler errors(layout.error_log(), clock);
-  devhost::LanguageTexts texts(texts_of_table);
-  devhost::SeriesNumbering numbering(installation, layout, clock);
-  devhost::TableCards cards(session, layout);
-  TechnicalContext tc;
-  devhost::fill_sample_context(tc, layout);
-  tc.server_clock = &clock;
-  tc.dwkdate = clock.local_now().date();
-  tc.numbering = &numbering;
-  tc.customers = &cards;
-  tc.companies = &cards;
-  if (auto company = cards.Firma_Karta(2)) tc.oFirma = *company;
-  Context context{tc, texts, errors, ui, clock};
-  context.data = &session;
-  context.classes = &registry;
+  Context& context() { return *context_; }
+  ClassRegistry& registry() { return registry_; }
+  devhost::SeriesNumbering& numbering() { return *numbering_; }
 
-  const bool result = registry.run(program, context, argument ? Value(*argument) : Value());
+ private:
+  devhost::InstallationLayout layout_;
+  std::shared_ptr<Installation> installation_;
+  Connections connections_;
+  DataSession session_{connections_};
+  std::map<std::string, std::string> texts_of_table_;
+  ClassRegistry registry_;
+  devhost::SystemClock clock_;
+  devhost::ConsoleUserInterface ui_{std::cout};
+  devhost::FileErrorHandler errors_{layout_.error_log(), clock_};
+  std::optional<devhost::LanguageTexts> texts_;
+  std::optional<devhost::SeriesNumbering> numbering_;
+  devhost::TableCards cards_{session_, layout_};
+  TechnicalContext tc_;
+  std::optional<Context> context_;
+};
+
+int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument) {
+  HostSession host(root);
+  if (!host.registry().has_program(program)) throw Refusal{"Neznámý program: " + program};
+  const bool result = host.registry().run(program, host.context(), argument ? Value(*argument) : Value());
   std::cout << program << ": " << (result ? "true" : "false") << "\n";
   return 0;
+}
+
+int close(const fs::path& root, const std::vector<std::string>& orders) {
+  HostSession host(root);
+  return devhost::close_orders(host.context(), host.numbering(), orders, std::cout);
 }
 
 }  // namespace
@@ -128,6 +149,12 @@ int main(int argc, char** argv) {
   run_command->add_option("DIR", run_dir, "folder of the installation")->required();
   run_command->add_option("PROGRAM", program, "entry program, for example import_400_launcher_save")->required();
   run_command->add_option("ARG", argument, "the program's one argument");
+  std::string close_dir;
+  std::vector<std::string> close_orders;
+  CLI::App* close_command =
+      app.add_subcommand("close", "Close job orders of the installation DIR: bill each and write its document.");
+  close_command->add_option("DIR", close_dir, "folder of the installation")->required();
+  close_command->add_option("ORDER", close_orders, "order numbers, for example Z000123")->required();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -142,6 +169,7 @@ int main(int argc, char** argv) {
       std::cout << "Instalace založena: " << init_dir << "\n";
       return 0;
     }
+    if (*close_command) return close(close_dir, close_orders);
     return run(run_dir, program, argument);
   } catch (const Refusal& refusal) {
     std::cerr << "dilna-host: " << refusal.message << "\n";

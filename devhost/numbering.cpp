@@ -37,8 +37,13 @@ struct CounterKey {
 class Numbering final : public DocumentNumbering {
  public:
   Numbering(Installation& installation, const InstallationLayout& layout, DataSession& session, const Clock& clock,
-            NumberingScript& script)
-      : installation_(installation), layout_(layout), session_(session), clock_(clock), script_(script) {}
+            NumberingScript& script, const SeriesNumbering::Confirmation& confirmation)
+      : installation_(installation),
+        layout_(layout),
+        session_(session),
+        clock_(clock),
+        script_(script),
+        confirmation_(confirmation) {}
 
   void NoveCislo(Int series_id, int request, const Date& date, NumberResult& result) override {
     result = give(series_id, request, date.empty() ? clock_.local_now().date() : date);
@@ -53,7 +58,7 @@ class Numbering final : public DocumentNumbering {
   bool ulozcisla() override {
     if (script_.take_confirmation_failure()) return false;
     store_taken();
-    return true;
+    return !confirmation_ || confirmation_(last_number_);
   }
 
  private:
@@ -136,6 +141,7 @@ class Numbering final : public DocumentNumbering {
   DataSession& session_;
   const Clock& clock_;
   NumberingScript& script_;
+  const SeriesNumbering::Confirmation& confirmation_;
   std::optional<WriteGate::Hold> gate_;
   std::map<CounterKey, Int> taken_;
   std::string last_number_;
@@ -144,7 +150,7 @@ class Numbering final : public DocumentNumbering {
 }  // namespace
 
 std::unique_ptr<DocumentNumbering> SeriesNumbering::DoklRady_Cislovac(DataSession& session) {
-  return std::make_unique<Numbering>(*installation_, layout_, session, clock_, script_);
+  return std::make_unique<Numbering>(*installation_, layout_, session, clock_, script_, confirmation_);
 }
 
 }  // namespace dilna::devhost

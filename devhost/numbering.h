@@ -5,6 +5,7 @@
 // (the transaction then holds the gate until it ends) or until the object is dropped, which
 // gives its unconfirmed numbers back to be handed out again.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,12 +49,17 @@ class SeriesNumbering final : public NumberingService {
 
   std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) override;
   NumberingScript& script() { return script_; }
+  // A host's own record stored with the confirmed numbers, inside the caller's transaction: it
+  // gets the last number taken and fails the confirmation when it returns false.
+  using Confirmation = std::function<bool(const std::string& last_number)>;
+  void store_on_confirmation(Confirmation step) { confirmation_ = std::move(step); }
 
  private:
   std::shared_ptr<Installation> installation_;
   InstallationLayout layout_;
   const Clock& clock_;
   NumberingScript script_;
+  Confirmation confirmation_;
 };
 
 }  // namespace dilna::devhost

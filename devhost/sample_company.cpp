@@ -52,24 +52,30 @@ void chart_of_accounts(Table& t) {
 }
 
 void code_lists(Table& t) {
-  code_list(t, 1, {{"01", "Autoservis Kolín"}, {"02", "Pobočka Kutná Hora"}});
+  // Plants are one character wide; a row without one is posted under plant "1".
+  code_list(t, 1, {{"1", "Autoservis Kolín"}, {"2", "Pobočka Kutná Hora"}});
   code_list(t, 2,
             {{"100", "Mechanická dílna"},
              {"200", "Karosárna a lakovna"},
              {"300", "Sklad náhradních dílů"},
              {"900", "Správa"}});
-  code_list(t, 12,
-            {{"1", "Základní sazba", "21"},
-             {"2", "Snížená sazba", "12"},
-             {"3", "Osvobozeno", "0"},
-             {"4", "Mimo předmět daně", "0"},
-             {"5", "Druhá snížená sazba", "12"}});
+  // The admitted VAT rates: each code is a rate.
+  code_list(t, 12, {{"21", "Základní sazba"}, {"12", "Snížená sazba"}, {"0", "Osvobozeno"}});
   code_list(t, 13,
             {{"21", "DPH 21 % na výstupu", "21", "343021"},
              {"12", "DPH 12 % na výstupu", "12", "343012"},
              {"0", "Plnění bez DPH", "0", ""}});
   code_list(t, 201, {{"FV", "Faktura vydaná za servis", "311000"}, {"ZF", "Zálohová faktura", "324000"}});
-  code_list(t, 202, {{"106", "Servis: faktura, pokladna a DPH", "FV", "P01", "21"}});
+  // The workshop's operation 0: receivable kind FV, VAT codes 21 (basic), 12 (reduced), 0 (exempt).
+  add(t, {{"cislo_ci", Int{202}},
+          {"cislo_po", Text("106")},
+          {"nazev_po", Text("Servis: faktura, pokladna a DPH")},
+          {"hod1", Text("0")},
+          {"hod2", Text("FV")},
+          {"hod4", Text("21")},
+          {"hod5", Text("12")},
+          {"hod8", Text("0")}});
+  add(t, {{"cislo_ci", Int{210}}, {"cislo_po", Text("FV")}, {"hod2", Text("1")}, {"hod3", Text("100")}});
   code_list(t, 203, {{"H", "Hotově"}, {"P", "Převodem"}, {"K", "Platební kartou"}, {"D", "Dobírkou"}});
   code_list(t, 101, {{"211000", "Pokladna Kolín", ""}, {"211100", "Pokladna EUR", "EUR"}});
   code_list(t, 204,
@@ -77,13 +83,17 @@ void code_lists(Table& t) {
              {"102", "Tomáš Krejčí, mechanik", "100"},
              {"201", "Lukáš Beneš, klempíř", "200"},
              {"301", "Eva Marková, přijímací technik", "300"}});
-  code_list(t, 205, {{"Z", "Zakázky servisu", "602000", "100"}, {"K", "Zakázky karosárny", "602100", "200"}});
+  // Revenue of workshop orders "Z" by item kind: labour on 602000, material on 604000.
+  code_list(t, 205,
+            {{"Z", "Práce servisu", "1", "100", "602000"},
+             {"Z", "Materiál servisu", "2", "100", "604000"},
+             {"K", "Práce karosárny", "1", "200", "602100"}});
   code_list(t, 206,
             {{"01", "Sklad dílů", "604000", "300", "504000"}, {"02", "Sklad olejů", "604000", "300", "504000"}});
 }
 
 void accounting_settings(Table& t) {
-  add(t, {{"ob_kon_exp", Int{2}},
+  add(t, {{"ob_kon_exp", Int{1}},  // invoices are posted, under strict checks
           {"ob_zauctovani", Int{1}},
           {"ob_suma_exp", Int{2}},
           {"ob_zaok_pol", Text("648000")},

@@ -171,6 +171,7 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
   orders.set(o, aozak::aprevz, "Eva Marková");
   orders.set(o, aozak::apohon, "1/2");
   orders.set(o, aozak::stredisko, "100");
+  orders.set(o, aozak::uct_objekt, Int{1});  // billed by an invoice
   orders.set(o, aozak::uzi_id_zal, Int{1});
   orders.set(o, aozak::asazdph1, Decimal{21});
   orders.set(o, aozak::asazdph2, Decimal{12});

@@ -198,14 +198,4 @@ bool check_header(InvoiceWrite& write) {
   return true;
 }
 
-// The effective rates of the rows' VAT classes. Until the item checks settle them from the
-// rows, they are the host's rates: the basic, the reduced and the second reduced one.
-void settle_rates(InvoiceWrite& write) {
-  const auto& rates = write.context.goTC.ats_dph;
-  SharedDocumentInputs& in = write.in();
-  in._skutprocdph = in._skutprocphf = rates[1];
-  in._skutprocsndph = in._skutprocsnphf = rates[2];
-  in._skutprocvsdph = in._skutprocvsphf = rates[5];
-}
-
 }  // namespace dilna

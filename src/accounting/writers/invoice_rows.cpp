@@ -348,7 +348,6 @@ bool write_rows(InvoiceWrite& write) {
   Int number = 1;
   for (InvoiceLine& line : write.invoice._polozky) {
     if (line.ends_lines()) break;
-    if (!line.kind) return refuse(write, 50, "Neznámý druh řádku.", number);
     if (*line.kind == LineKind::deposit_application || *line.kind == LineKind::advance_payment)
       return refuse(write, writer_code::not_stored, "Zálohy na faktuře nejsou k dispozici.", number);
     RowWrite r = common_row(write, line, number);

@@ -116,7 +116,8 @@ struct InvoiceWrite {
 bool open_and_default(InvoiceWrite& write);
 bool check_call(InvoiceWrite& write);
 bool check_header(InvoiceWrite& write);
-void settle_rates(InvoiceWrite& write);
+bool check_lines(InvoiceWrite& write);          // the item lines' cells, sums per VAT class, effective rates
+bool check_stated_totals(InvoiceWrite& write);  // the stated total, bases and VAT against the lines
 bool write_header(InvoiceWrite& write);
 bool write_rows(InvoiceWrite& write);
 void close_rows(InvoiceWrite& write);

@@ -13,7 +13,8 @@ bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInput
   if (!open_and_default(write)) return false;
   if (!check_call(write)) return false;
   if (!check_header(write)) return false;
-  settle_rates(write);
+  if (!check_lines(write)) return false;
+  if (!check_stated_totals(write)) return false;
   if (!write_header(write)) return false;
   if (!write_rows(write)) return false;
   close_rows(write);

@@ -2,96 +2,18 @@
 // rows, posting, final number and one commit.
 #include <gtest/gtest.h>
 
-#include "accounting/documents/pohledavka.h"
-#include "accounting_fixture.h"
-#include "devhost/cards.h"
-#include "devhost/numbering.h"
-#include "schema/code_lists.h"
-#include "schema/invoices.h"
-#include "schema/ledger.h"
-#include "schema/open_items.h"
+#include "invoice_fixture.h"
 
 namespace dilna::testing {
 namespace {
 
-class PlainInvoiceTest : public AccountingTest {
- protected:
-  PlainInvoiceTest() {
-    numbering = std::make_unique<devhost::SeriesNumbering>(installation_, layout, host.clock);
-    host.tc.numbering = numbering.get();
-    cards = std::make_unique<devhost::TableCards>(session, layout);
-    host.tc.customers = cards.get();
-    Table& lists = open_as_host("ci_polo", Buffering::none);
-    // The workshop's receivable kind and VAT codes for operation 0, and its labour rule.
-    add(lists, {{"cislo_ci", Int{202}},
-                {"cislo_po", Text("106")},
-                {"hod1", Text("0")},
-                {"hod2", Text("FV")},
-                {"hod4", Text("21")},
-                {"hod5", Text("12")},
-                {"hod8", Text("0")}});
-    add(lists, {{"cislo_ci", Int{205}},
-                {"cislo_po", Text("Z")},
-                {"hod1", Text("1")},
-                {"hod2", Text("100")},
-                {"hod3", Text("602000")}});
-    add(lists, {{"cislo_ci", Int{210}}, {"cislo_po", Text("FV")}, {"hod2", Text("01")}, {"hod3", Text("100")}});
-    session.close("ci_polo");
-    Table& settings = open_as_host("uc_nast", Buffering::none);
-    Row row = settings.all().all().front();
-    settings.set(row, uc_nast::ob_kon_exp, Int{1});
-    session.close("uc_nast");
-  }
-
-  static void add(Table& t, std::initializer_list<std::pair<std::string_view, Value>> fields) {
-    Row row = t.append();
-    for (const auto& [name, value] : fields) t.set_value(row, name, value);
-  }
-
-  // A labour invoice of 2 hours at 500 without VAT, at 21 %.
-  void fill(pohledavka& invoice) {
-    InvoiceInputs& in = invoice.state.in;
-    in._dan_udaj = "D";
-    in._dat_pr_od = in._dat_zd_pl = Date::ymd(2024, 3, 15);
-    in._dat_splat = Date::ymd(2024, 3, 29);
-    in._cislo_fak = devhost::sample_series::invoices;
-    in._id_aplikace = 106;
-    in._id_operace = 0;
-    in._id_organ = devhost::sample_customer::company;
-    in._zp_platby = "P";
-    in._zakazka = "Z000123";
-    in._druh_vyp_dph = 0;
-    in._dph_zak_z = Decimal(1000);
-    in._dph_zak_d = Decimal(210);
-    in._cast_cel = Decimal(1210);
-    invoice.writer._uzi_id = 1;
-    invoice.state._polozky.push_back({.kind = LineKind::item,
-                                      .name = Text("Výměna rozvodů"),
-                                      .unit = Text("hod"),
-                                      .quantity = Decimal(2),
-                                      .unit_price = Decimal(500),
-                                      .vat_rate = Decimal(21),
-                                      .plant = Text("01"),
-                                      .job_order = Text("Z000123"),
-                                      .kind_code = item_kind::labour,
-                                      .mechanic = 101});
-  }
-
-  // Every stored row of a table, read in a session of its own.
-  std::vector<Row> stored(std::string_view name) {
-    Connections others;
-    DataSession reader(others);
-    return reader.open(accounting_table(name), {.alias = "reader"}).all().all();
-  }
-
-  std::unique_ptr<devhost::SeriesNumbering> numbering;
-  std::unique_ptr<devhost::TableCards> cards;
-};
+using PlainInvoiceTest = InvoiceTest;
 
 TEST_F(PlainInvoiceTest, IsStoredUnderItsFinalNumberWithNoTemporaryNumberLeft) {
   pohledavka invoice(context);
   fill(invoice);
   ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  EXPECT_EQ(invoice.result().kodchyby, 0) << invoice.result().popischyby;
   const Text* number = invoice.result().number_text();
   ASSERT_NE(number, nullptr);
   EXPECT_TRUE(text::starts_with(*number, "FV24")) << *number;
@@ -130,6 +52,49 @@ TEST_F(PlainInvoiceTest, IsStoredUnderItsFinalNumberWithNoTemporaryNumberLeft) {
   }
   EXPECT_EQ(debit, credit);
   for (const Row& journal : stored("uc_hlav")) EXPECT_EQ(text::trim(journal[uc_hlav::cis_dok]), *number);
+}
+
+TEST_F(PlainInvoiceTest, IsPostedLineByLine) {
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.state._polozky.front().plant.reset();  // a line without a plant is posted under plant "1"
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+  EXPECT_EQ(invoice.result().kodchyby, 0) << invoice.result().popischyby;
+  const Text number = *invoice.result().number_text();
+
+  // 2 h at 500 is 1000 without VAT and 210 VAT at 21 %: the customer owes 1210 on the receivable
+  // account, paired by the invoice number; the work is revenue, the VAT a liability.
+  struct Line {
+    const char* side;
+    const char* account;
+    Decimal amount;
+    Text text;
+  };
+  const Line expected[] = {{"M", "311000", Decimal(1210), "VYFA č.: " + number},
+                           {"D", "602000", Decimal(1000), "Výměna rozvodů"},
+                           {"D", "343021", Decimal(210), "Výměna rozvodů"}};
+  const std::vector<Row> lines = stored("uc_radky");
+  ASSERT_EQ(lines.size(), std::size(expected));
+  Decimal debit, credit;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Row& line = lines[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(text::trim(line[uc_radky::strana]), expected[i].side);
+    EXPECT_EQ(text::trim(line[uc_radky::ucet]), expected[i].account);
+    EXPECT_EQ(line[uc_radky::castka], expected[i].amount);
+    EXPECT_EQ(text::trim(line[uc_radky::text]), expected[i].text);
+    EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), number);
+    (expected[i].side == std::string_view("M") ? debit : credit) += line[uc_radky::castka];
+  }
+  EXPECT_EQ(text::trim(lines[0][uc_radky::parov_sym]), number);
+  EXPECT_EQ(text::trim(lines[1][uc_radky::zavod]), "1");
+  EXPECT_EQ(text::trim(lines[2][uc_radky::dph_kod]), "21");
+  EXPECT_EQ(lines[2][uc_radky::dan_zakl], Decimal(1000));
+  EXPECT_EQ(debit, credit);
+  const std::vector<Row> journals = stored("uc_hlav");
+  ASSERT_EQ(journals.size(), 1u);
+  EXPECT_EQ(text::trim(journals[0][uc_hlav::cis_dok]), number);
+  EXPECT_TRUE(stored("fi_hlav").front()[fi_hlav::zauctovano]);
 }
 
 TEST_F(PlainInvoiceTest, AStatedTotalOffByAHellerGetsATotalRoundingRow) {

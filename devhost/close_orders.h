@@ -1,0 +1,24 @@
+#pragma once
+// `dilna-host close`: closes job orders as a host does. Each order is locked and read again,
+// billed from its stored labour positions and parts issues, and written by the writer of its
+// billing document; the order is marked as invoiced by the numbering's confirmation, so the
+// marking and the document are stored in the writer's one transaction or not at all.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dilna {
+struct Context;
+}
+
+namespace dilna::devhost {
+
+class SeriesNumbering;
+
+// Closes the orders in turn and prints one line per order: the document's number and total,
+// or the refusal's code and text. A code left beside a stored document is printed too.
+// Returns 0 when every order was billed, else 1.
+int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
+                 std::ostream& out);
+
+}  // namespace dilna::devhost

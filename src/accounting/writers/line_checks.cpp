@@ -1,0 +1,268 @@
+// The item lines of an invoice before anything is written: each line's cells checked and the
+// missing ones given their defaults, then every line that carries money added to the sums of
+// its VAT class; the class sums split into base and VAT by the VAT mode, the effective rate of
+// each class settled, and the applied deposits totalled.
+#include <fmt/format.h>
+
+#include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/writers/invoice_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
+
+// The leading number of a list-12 code, with a decimal comma read as a point: "21", "21,0" and
+// "10.5" read as 21, 21 and 10.5; a code without a leading number reads as 0.
+Decimal leading_number(std::string_view code) {
+  std::string digits;
+  bool point = false;
+  for (char c : text::trim(code)) {
+    if (c == ',' || c == '.') {
+      if (point) break;
+      point = true;
+      digits += '.';
+    } else if ((c >= '0' && c <= '9') || (digits.empty() && (c == '-' || c == '+'))) {
+      digits += c;
+    } else {
+      break;
+    }
+  }
+  while (!digits.empty() && (digits.back() == '.' || digits.back() == '-' || digits.back() == '+')) digits.pop_back();
+  return Decimal::parse(digits).value_or(Decimal{});
+}
+
+bool rate_listed(const Table& lists, const Decimal& rate) {
+  for (const Row& row : code_list_rows(lists, code_list::vat_rates))
+    if (leading_number(row[ci_polo::cislo_po]) == rate) return true;
+  return false;
+}
+
+bool centre_listed(const Table& lists, std::string_view centre) {
+  for (const Row& row : code_list_rows(lists, code_list::cost_centres))
+    if (text::trim(row[ci_polo::cislo_po]) == text::trim(centre)) return true;
+  return false;
+}
+
+// The VAT classes of a line's rate. The second reduced class exists only when the host has a
+// fifth rate above 0 that is neither the basic nor the reduced rate; otherwise a fifth rate of
+// 21 or 12 would pull ordinary lines into it.
+enum class VatClass { zero, second_reduced, reduced, basic, none };
+
+VatClass class_of(const std::array<Decimal, 6>& host, const Decimal& r) {
+  if (r.is_zero()) return VatClass::zero;
+  const bool second = host[5] > Decimal(0) && host[5] != host[1] && host[5] != host[2];
+  if (second && r == host[5]) return VatClass::second_reduced;
+  if ((r == host[2] || (r > Decimal(0) && r <= Decimal(16))) && host[2] != host[1]) return VatClass::reduced;
+  if (r == host[1] || (r >= Decimal(18) && r <= Decimal(29))) return VatClass::basic;
+  return VatClass::none;
+}
+
+// What the walk shares.
+struct LineWalk {
+  InvoiceWrite& write;
+  const Table& lists;
+  bool strict;
+  bool cost_rows;  // uc_nast.vy_naklad
+
+  bool refuse_row(Int code, std::string_view a, Int row, std::string_view b) {
+    return refuse(write, code, write.text(a) + std::to_string(row) + write.text(b), row);
+  }
+};
+
+// The cells of one line; false when the line was refused.
+bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
+  if (!line.kind) return w.refuse_row(51, "NUV56", n, "NUV57");
+  const LineKind kind = *line.kind;
+  if (!line.posting_rule) line.posting_rule = Text{};
+  if (!line.name) line.name = Text{};
+  if (!line.unit) line.unit = Text{};
+  const bool item = kind == LineKind::item;
+  // Deposit lines carry money as items do; a missing quantity, amount or rate cannot be guessed.
+  const bool deposit = kind == LineKind::deposit_application || kind == LineKind::advance_payment;
+  if (item || deposit) {
+    if (!line.quantity) {
+      if (w.strict || deposit) return w.refuse_row(53, "NUV56", n, "NUV59");
+      line.quantity = Decimal(1);
+    } else if (item && line.quantity->is_zero()) {
+      if (w.strict) return w.refuse_row(54, "NUV56", n, "NUV60");
+      line.quantity = Decimal(1);
+    }
+    if (!line.unit_price) return w.refuse_row(55, "NUV56", n, "NUV61");
+    if (!line.vat_rate) return w.refuse_row(56, "NUV56", n, "NUV62");
+  }
+  if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.lists, *line.vat_rate))
+    return w.refuse_row(57, "NUV56", n, "NUV63");
+  if (!line.plant) line.plant = Text{};
+  if (!line.cost_centre) line.cost_centre = Text{};
+  if (w.strict && !text::trim(*line.cost_centre).empty() && !centre_listed(w.lists, *line.cost_centre))
+    return w.refuse_row(59, "NUV56", n, "NUV65");
+  if (!line.job_order) line.job_order = Text{};
+  if (!line.costing_order) line.costing_order = Text{};
+  const bool own_item = item && !w.write.in()._interni;
+  if (own_item) {
+    const bool operation_given = line.kind_code.has_value();
+    if (!operation_given) {
+      if (w.strict) return w.refuse_row(60, "NUV56", n, "NUV66");
+      line.kind_code = item_kind::labour;
+    }
+    const bool stock_costed =
+        operation_given && *line.kind_code == item_kind::stock_material && w.cost_rows && w.strict;
+    if (stock_costed && !line.purchase_price) return w.refuse_row(62, "NUV68", n, "NUV69");
+    if (stock_costed && !line.issue_slip) return w.refuse_row(63, "NUV68", n, "NUV70");
+    if (!line.mechanic) {
+      if (*line.kind_code == item_kind::labour && w.strict) return w.refuse_row(64, "NUV56", n, "NUV71");
+      line.mechanic = 0;
+    }
+  }
+  if (item && w.strict && !rate_listed(w.lists, *line.vat_rate)) return w.refuse_row(65, "NUV56", n, "NUV73");
+  return true;
+}
+
+// Whether an applied deposit line finds its deposit's unapplied register row with enough left.
+bool deposit_available(InvoiceWrite& write, const InvoiceLine& line) {
+  const Text subsystem = text::trim(line.unit.value_or(Text{}));
+  const Decimal wanted = or_zero(line.unit_price).abs();
+  for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0)))
+    if (text::starts_with(text::trim(row[fi_zaloh::subsystem_zal]), subsystem) && row[fi_zaloh::zapocteno].is_zero() &&
+        row[fi_zaloh::castka].abs() >= wanted)
+      return true;
+  return false;
+}
+
+// The amount a line adds: its unit price times its quantity, or its price once when the price is
+// the line's total, as the row writer stores it.
+Decimal line_amount(const InvoiceLine& line) {
+  const Decimal q = or_zero(line.quantity), p = or_zero(line.unit_price);
+  const bool line_total =
+      line.price_flag.value_or(0) == price_flag::unit_price_is_total && q != Decimal(0) && q != Decimal(1);
+  return line_total ? p : q * p;
+}
+
+// The effective-rate pair of a class: the first follows every line, the second items and deposit rows.
+struct RatePair {
+  Decimal& all;
+  Decimal& items;
+};
+
+// Adds a line to the sums of its class; false when the line was refused.
+bool add_to_sums(LineWalk& w, const InvoiceLine& line, Int n) {
+  InvoiceWrite& write = w.write;
+  VatWorkingValues& s = write.sums;
+  InvoiceInputs& in = write.in();
+  const Decimal r = or_zero(line.vat_rate);
+  const Decimal a = line_amount(line);
+  const bool applied_line = *line.kind == LineKind::deposit_application;
+  const bool free_vat = in._druh_vyp_dph.value_or(0) == -2;
+  const bool deposit_vat_given = in._zaok_zalohy.value_or(0) == 1;
+  // Under free VAT every item or deposit row with a rate states its VAT; a missing one is not 0.
+  if (free_vat && !applied_line && !r.is_zero() && !line.vat_amount)
+    return refuse(write, 57,
+                  "U faktury s volným DPH [-2] není vyplněna částka DPH u položky na řádku " + std::to_string(n), n);
+  const VatClass c = class_of(write.context.goTC.ats_dph, r);
+  if (c == VatClass::none) return true;
+  if (c == VatClass::zero) {
+    s.nZak_0 += a.money();
+    if (applied_line && deposit_available(write, line)) {
+      s.Cast_uplat_zalohy += a;
+      if (write.foreign) s.Cast_uplat_zal_cm += or_zero(line.currency_amount);
+    }
+    return true;
+  }
+  VatClassSums& sums = c == VatClass::basic ? s.basic : c == VatClass::reduced ? s.reduced : s.second_reduced;
+  RatePair rates = c == VatClass::basic     ? RatePair{in._skutprocdph, in._skutprocphf}
+                   : c == VatClass::reduced ? RatePair{in._skutprocsndph, in._skutprocsnphf}
+                                            : RatePair{in._skutprocvsdph, in._skutprocvsphf};
+  // The basic class adds rounded amounts, the others re-round the running sum.
+  auto add_base = [&](Decimal& sum) { sum = c == VatClass::basic ? sum + a.money() : (sum + a).money(); };
+  rates.all = r;
+  if (!applied_line) {
+    rates.items = r;
+    add_base(sums.nZak);
+    if (free_vat) sums.nDPH += or_zero(line.vat_amount);
+    return true;
+  }
+  const bool applied =
+      deposit_available(write, line) || (write.args.oprava && deposit_vat_given && line.vat_amount.has_value());
+  if (applied) {
+    sums.nZakz = (sums.nZakz + a).money();
+    if (deposit_vat_given && !or_zero(line.vat_amount).is_zero()) sums.nDPHz += *line.vat_amount;
+    if (write.foreign) s.Cast_uplat_zal_cm += or_zero(line.currency_amount);
+    return true;
+  }
+  add_base(sums.nZak);
+  if (c == VatClass::basic && free_vat && !or_zero(line.vat_amount).is_zero()) sums.nDPH += *line.vat_amount;
+  return true;
+}
+
+// After the walk both rates of a pair hold the rate of the class's last item or deposit row,
+// else of its last applied deposit, else the host's rate.
+void settle_pair(Decimal& all, Decimal& items) {
+  if (!items.is_zero() && items != all) all = items;
+  if (items.is_zero()) items = all;
+}
+
+// The class sums split into base and VAT by the document's VAT mode.
+void split_class(InvoiceWrite& write, VatClassSums& sums, const Decimal& rate) {
+  const InvoiceInputs& in = write.in();
+  const Int mode = in._druh_vyp_dph.value_or(0);
+  if (mode == -2) return;
+  const int method = calculator_mode(mode);
+  auto V = [&](const Decimal& x) {
+    return write.invoice.common.oDPH.dph(x, rate, method, in._zp_zaok_dph.value_or(4), in._zaok_dph.value_or(2))
+        .money();
+  };
+  const bool gross = mode != 0;
+  if (mode == 0 || mode == 1 || !sums.nZak.is_zero()) {
+    sums.nDPH = V(sums.nZak);
+    if (gross) sums.nZak = (sums.nZak - sums.nDPH).money();
+  }
+  if (!sums.nZakz.is_zero()) {
+    if (in._zaok_zalohy.value_or(0) < 1 || sums.nDPHz.is_zero()) sums.nDPHz = V(sums.nZakz);
+    if (gross) sums.nZakz = (sums.nZakz - sums.nDPHz).money();
+  }
+}
+
+}  // namespace
+
+bool check_lines(InvoiceWrite& write) {
+  InvoiceInputs& in = write.in();
+  const auto& host = write.context.goTC.ats_dph;
+  write.sums = {};
+  in._skutprocdph = host[1];
+  in._skutprocsndph = host[2];
+  in._skutprocvsdph = host[5];
+  in._skutprocphf = in._skutprocsnphf = in._skutprocvsphf = Decimal{};
+  const Row settings = settings_row(write.table("uc_nast"));
+  LineWalk walk{.write = write,
+                .lists = write.table("ci_polo"),
+                .strict = write.invoice.common.kontrol,
+                .cost_rows = settings[uc_nast::vy_naklad]};
+  std::vector<InvoiceLine>& lines = write.invoice._polozky;
+  if (lines.empty() || lines.front().ends_lines()) return refuse(write, 50, write.text("NUV55"), -1);
+  for (std::size_t i = 0; i < lines.size() && !lines[i].ends_lines(); ++i) {
+    const Int n = static_cast<Int>(i) + 1;
+    write.sums.nRadek = n;
+    if (!check_cells(walk, lines[i], n)) return false;
+    if (*lines[i].kind != LineKind::text && !add_to_sums(walk, lines[i], n)) return false;
+  }
+  settle_pair(in._skutprocdph, in._skutprocphf);
+  settle_pair(in._skutprocsndph, in._skutprocsnphf);
+  settle_pair(in._skutprocvsdph, in._skutprocvsphf);
+  VatWorkingValues& s = write.sums;
+  split_class(write, s.basic, in._skutprocdph);
+  split_class(write, s.reduced, in._skutprocsndph);
+  split_class(write, s.second_reduced, in._skutprocvsdph);
+  for (const VatClassSums* c : {&s.basic, &s.reduced, &s.second_reduced}) s.Cast_uplat_zalohy += c->nZakz + c->nDPHz;
+  return true;
+}
+
+}  // namespace dilna

@@ -1,0 +1,102 @@
+// Under strict checks the caller's stated figures are held against what the lines give: the
+// total within the tolerance of its rounding kind, each class's base within 0.50, and on a tax
+// document the VAT amounts through the VAT check. Nothing is written yet.
+#include <string>
+
+#include "accounting/foundation/table_session.h"
+#include "accounting/foundation/vat_check.h"
+#include "accounting/writers/invoice_write.h"
+#include "base/text.h"
+#include "host/context.h"
+
+namespace dilna {
+namespace {
+
+Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
+
+std::string amounts(const Decimal& stated, const Decimal& computed) {
+  return "Nárokováno: " + stated.money().to_string(2) + " Vypočteno: " + computed.money().to_string(2);
+}
+
+Decimal computed_total(const VatWorkingValues& s) {
+  Decimal total = s.nZak_0;
+  for (const VatClassSums* c : {&s.basic, &s.reduced, &s.second_reduced})
+    total += c->nZak + c->nDPH + c->nZakz + c->nDPHz;
+  return total;
+}
+
+struct TotalRule {
+  Int zaok;
+  Int code;
+  const char* key;
+};
+
+// A foreign total may lie below the lines' total; above it only within a share of one unit's rate.
+bool check_foreign_total(InvoiceWrite& write, const Decimal& computed) {
+  const InvoiceInputs& in = write.in();
+  const Decimal unit_rate = or_zero(write.extra._kurz) / Decimal(write.extra._jednotka.value_or(1));
+  static constexpr TotalRule rules[] = {{0, 45, "NUV75"}, {1, 46, "NUV77"}, {2, 47, "NUV79"},
+                                        {4, 47, "NUV79"}, {3, 48, "NUV81"}, {5, 46, "NUV77"}};
+  for (const TotalRule& rule : rules) {
+    if (rule.zaok != in._zaok.value_or(0)) continue;
+    const Decimal tolerance = rule.code == 47   ? unit_rate
+                              : rule.code == 48 ? unit_rate * Decimal(10)
+                                                : unit_rate / Decimal(10);
+    if (computed + tolerance < or_zero(in._cast_cel)) return refuse(write, rule.code, write.text(rule.key));
+  }
+  return true;
+}
+
+// A home total may lie above the lines' total; below it only by less than the tolerance.
+bool check_home_total(InvoiceWrite& write, const Decimal& computed) {
+  const InvoiceInputs& in = write.in();
+  struct HomeRule {
+    TotalRule rule;
+    const char* tolerance;
+  };
+  static constexpr HomeRule rules[] = {{{1, 41, "NUV45"}, "0.10"},
+                                       {{2, 42, "NUV46"}, "1.00"},
+                                       {{4, 42, "NUV46"}, "1.00"},
+                                       {{3, 43, "NUV47"}, "10.00"},
+                                       {{5, 41, "NUV45"}, "0.10"}};
+  const Decimal stated = or_zero(in._cast_cel);
+  for (const HomeRule& r : rules)
+    if (r.rule.zaok == in._zaok.value_or(0) && computed - stated >= Decimal::from_text(r.tolerance))
+      return refuse(write, r.rule.code, write.text(r.rule.key) + amounts(stated, computed));
+  return true;
+}
+
+bool check_bases(InvoiceWrite& write) {
+  const InvoiceInputs& in = write.in();
+  const VatWorkingValues& s = write.sums;
+  const struct {
+    const std::optional<Decimal>& stated;
+    Decimal computed;
+    Int code;
+    const char* key;
+  } bases[] = {{in._dph_zak_z, s.basic.nZak + s.basic.nZakz, 70, "NUV85"},
+               {in._dph_sni_z, s.reduced.nZak + s.reduced.nZakz, 71, "NUV86"},
+               {in._dph_bez_z, s.nZak_0, 72, "NUV87"}};
+  for (const auto& b : bases)
+    if ((or_zero(b.stated) - b.computed).abs() > Decimal::from_text("0.50"))
+      return refuse(write, b.code, write.text(b.key) + amounts(or_zero(b.stated), b.computed));
+  return true;
+}
+
+}  // namespace
+
+bool check_stated_totals(InvoiceWrite& write) {
+  if (!write.invoice.common.kontrol) return true;
+  const Decimal computed = computed_total(write.sums);
+  if (!(write.foreign ? check_foreign_total(write, computed) : check_home_total(write, computed))) return false;
+  if (!check_bases(write)) return false;
+  const InvoiceInputs& in = write.in();
+  if (!text::starts_with(text::trim(in._dan_udaj.value_or(Text{})), "D") || in._druh_vyp_dph.value_or(0) == -2)
+    return true;
+  write.result().kodchyby = result_code::ok;
+  if (!kontrol_dph(write.context, write.invoice, write.sums) || write.result().kodchyby > 0)
+    return konec_lokal(write.context, write.invoice, false);
+  return true;
+}
+
+}  // namespace dilna

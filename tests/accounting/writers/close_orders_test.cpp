@@ -1,0 +1,86 @@
+// Closing the sample workshop's order as a host does: billed, invoiced, posted and marked in one
+// transaction, and never billed twice.
+#include "devhost/close_orders.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "devhost/sample_workshop.h"
+#include "host/table_homes.h"
+#include "invoice_fixture.h"
+#include "schema/job_orders.h"
+
+namespace dilna::testing {
+namespace {
+
+class CloseOrdersTest : public InvoiceTest {
+ protected:
+  CloseOrdersTest() { host.tc.dwkdate = Date::ymd(2024, 3, 15); }
+
+  int close() {
+    output.str("");
+    return devhost::close_orders(context, *numbering, {devhost::sample_order}, output);
+  }
+
+  Row stored_order() {
+    Connections others;
+    DataSession reader(others);
+    return *reader.open(table_path(host.tc, aozak::table), {.alias = "reader"})
+                .first(aozak::CZAK, Text(devhost::sample_order));
+  }
+
+  std::ostringstream output;
+};
+
+TEST_F(CloseOrdersTest, BillsTheOrderIntoAPostedInvoiceAndMarksIt) {
+  ASSERT_EQ(close(), 0) << output.str();
+  // Labour 0.8 h x 950 = 760, oil 4.5 l x 289 = 1300.50 and a filter at 342, all at 21 %:
+  // base 2402.50, VAT 504.525 rounded to 504.53, total 2907.03.
+  EXPECT_EQ(output.str(), "Z1000001: faktura FV2400001 na 2907.03 Kč\n");
+  const Row header = stored("fi_hlav").front();
+  EXPECT_EQ(header[fi_hlav::cast_cel], Decimal::from_text("2402.50"));
+  EXPECT_EQ(header[fi_hlav::cast_dane], Decimal::from_text("504.53"));
+  EXPECT_TRUE(header[fi_hlav::zauctovano]);
+  const Row order = stored_order();
+  EXPECT_EQ(order[aozak::adatfa], Date::ymd(2024, 3, 15));
+  EXPECT_EQ(text::trim(order[aozak::adoklad]), "FV2400001");
+
+  Decimal debit, credit;
+  for (const Row& line : stored("uc_radky")) {
+    EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), "FV2400001");
+    (text::trim(line[uc_radky::strana]) == "M" ? debit : credit) += line[uc_radky::castka];
+  }
+  EXPECT_EQ(debit, Decimal::from_text("2907.03"));
+  EXPECT_EQ(credit, debit);
+}
+
+TEST_F(CloseOrdersTest, AClosedOrderIsNotBilledAgain) {
+  ASSERT_EQ(close(), 0) << output.str();
+  EXPECT_EQ(close(), 1);
+  EXPECT_EQ(output.str(), "Z1000001: kód 3: Zakázka Z1000001 je již vyfakturována dokladem FV2400001.\n");
+  EXPECT_EQ(stored("fi_hlav").size(), 1u);
+}
+
+TEST_F(CloseOrdersTest, AFailedConfirmationStoresNeitherTheInvoiceNorTheMarking) {
+  numbering->script().fail_next_confirmation();
+  EXPECT_EQ(close(), 1);
+  EXPECT_TRUE(text::starts_with(output.str(), "Z1000001: kód 99: ")) << output.str();
+  EXPECT_TRUE(stored("fi_hlav").empty());
+  EXPECT_TRUE(stored("uc_radky").empty());
+  EXPECT_TRUE(stored_order()[aozak::adatfa].empty());
+  ASSERT_EQ(close(), 0) << output.str();  // the order can still be closed
+}
+
+TEST_F(CloseOrdersTest, AnOrderLockedByAnotherStationIsLeftAlone) {
+  Connections others;
+  DataSession station(others);
+  Table& orders = station.open(table_path(host.tc, aozak::table), {.alias = "aozak"});
+  ASSERT_TRUE(orders.lock(*orders.first(aozak::CZAK, Text(devhost::sample_order))));
+  EXPECT_EQ(close(), 1);
+  EXPECT_EQ(output.str(), "Z1000001: kód 2: Zakázka Z1000001 je otevřena na jiné stanici.\n");
+  EXPECT_TRUE(stored("fi_hlav").empty());
+}
+
+}  // namespace
+}  // namespace dilna::testing
