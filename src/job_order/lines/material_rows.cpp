@@ -1,0 +1,141 @@
+// Issued material in the documents: stock movements with their stock account, warehouse centre
+// and purchase price, and free issue from warehouse 997 without them.
+#include "job_order/lines/document_rows.h"
+#include "schema/line_sources.h"
+#include "schema/stock.h"
+#include "schema/warehouses.h"
+
+namespace dilna {
+
+namespace {
+
+namespace k = skarty;
+
+// The VAT class whose rate the cash row's item-level VAT takes: 1, 2 or 5; 0 for none. A type
+// outside 1 to 5 counts as the basic type on a taxable domestic order, as the bill sums it.
+int item_vat_class(const JobOrderState& state, Int vat_type) {
+  if (state.order.header.zak_danova != 1 || state.prepared.zak_vyvoz != 0) return 0;
+  const OrderVatRates& rates = state.order.vat;
+  if (vat_type == 2) return rates.sazba_dph1 == rates.sazba_dph2 ? 1 : 2;
+  if (vat_type == 5) return 5;
+  if (vat_type == 3 || vat_type == 4) return 0;
+  return 1;
+}
+
+Decimal class_rate(const JobOrderState& state, int vat_class) {
+  const OrderVatRates& rates = state.order.vat;
+  return vat_class == 1 ? rates.sazba_dph1 : vat_class == 2 ? rates.sazba_dph2 : rates.sazba_dph5;
+}
+
+// The cash row names the quantity and unit in front unless one piece is issued or returned.
+Text cash_name_of(const Row& movement, const Decimal& q) {
+  const Text name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
+  if (movement[k::spocet].abs() == Decimal(1)) return name;
+  return q.rounded(0).to_string(0) + " " + text::rtrim(movement[k::sjedno]) + " " + name;
+}
+
+// Item-level VAT of the cash row: its VAT amount, and for order type 9 the net amount taken
+// back out of the rounded gross price.
+void add_item_level_vat(const LineRun& r, const Row& movement, const MovementValues& v, BilledLine& line) {
+  line.cash_vat_amount = Decimal();
+  const int vat_class = item_vat_class(r.state(), movement[k::typdph]);
+  if (!(line.vat_rate > Decimal()) || vat_class == 0) return;
+  const Decimal rate = class_rate(r.state(), vat_class);
+  const Decimal gross = Decimal(1) + rate / Decimal(100);
+  const Decimal net = (v.q * v.p * v.share).money();
+  if (r.state().order.header.zak_typ == 9) {
+    Decimal unit = (v.p * v.share).rounded(4);
+    if (unit.sign() * net.sign() < 0) unit = -unit;
+    const Decimal whole = ((unit * gross).money() * v.q.abs()).money();
+    line.cash_amount = (whole / gross).money();
+    line.cash_vat_amount = whole - line.cash_amount;
+  } else {
+    line.cash_vat_amount = (net * rate / Decimal(100)).money();
+  }
+}
+
+BilledLine stock_line(const LineRun& r, const Row& movement, const MovementValues& v, const std::optional<Row>& card,
+                      const std::optional<Row>& warehouse) {
+  const LineSettings settings = read_line_settings(r.order.context);
+  const Decimal sigma = Decimal(r.sign());
+  const bool discounted = settings.z_slevsum == 0 && !v.discount.is_zero();
+  const bool costed = !warehouse || (*warehouse)[sklady::sk_zauct] == 0;
+  const Decimal purchase = movement[k::scena];
+  const Decimal net = (v.q * v.p * v.share).money();
+  const Int centre = r.mechanic_centre(movement[k::bmech]);
+
+  BilledLine line;
+  line.name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
+  line.cash_name = cash_name_of(movement, v.q);
+  line.unit = movement[k::sjedno];
+  line.quantity = discounted ? sigma : v.q;
+  line.unit_price = discounted ? v.q * v.p * v.share * sigma : v.p * v.share;
+  line.cash_amount = net;
+  line.vat_rate = r.document_rate(static_cast<int>(movement[k::typdph]));
+  line.cost_centre = warehouse ? (*warehouse)[sklady::stred_id] : Text();
+  line.account = card ? (*card)[sklad::sucet] + (*card)[sklad::sanal] : Text();
+  line.kind_code = v.operation;
+  line.mechanic = movement[k::bmech];
+  if (costed) {
+    line.purchase_price = discounted ? purchase * v.q * v.share * sigma : purchase * v.share;
+    line.purchase_total = purchase * v.q * v.share;
+    line.issue_slip = movement[k::c_dokl];
+  }
+  line.warehouse = movement[k::sklad_id];
+  line.non_tax = movement[k::typdph] == 4;
+  line.invoice_object =
+      LineObject{.stredisko_mech = centre, .polozka_bezdph = v.q * v.p * v.share * sigma, .polozka_mnozstvi = v.q};
+  line.cash_object = LineObject{.stredisko_mech = centre, .polozka_bezdph = net, .polozka_mnozstvi = v.q.abs()};
+  line.item_code = text::rtrim(movement[k::sjkpov]);
+  line.cash_item_code = movement[k::sjkpov];
+  line.item_id = movement[k::id];
+  line.discount = v.discount;
+  line.related_document = text::rtrim(movement[k::cvyd]);
+  if (r.state().host.lDph_polozkove) add_item_level_vat(r, movement, v, line);
+  return line;
+}
+
+}  // namespace
+
+void write_movement_rows(LineRun& r, const Row& movement, const MovementValues& values,
+                         const std::optional<Row>& card, const std::optional<Row>& warehouse) {
+  if (r.state().order.totals.lSmluvniCena) return;
+  if (movement[k::sklad_id] == free_issue_warehouse) {
+    ucto_volny_vydej(r, movement, values.p, values.share, values.discount);
+    return;
+  }
+  append_row_triple(r, stock_line(r, movement, values, card, warehouse));
+}
+
+void ucto_volny_vydej(LineRun& r, const Row& movement, const Decimal& p, const Decimal& share,
+                      const Decimal& discount) {
+  if (r.state().order.totals.lSmluvniCena) return;
+  const LineSettings settings = read_line_settings(r.order.context);
+  const Decimal q = -movement[k::spocet];
+  const Decimal s = Decimal(r.sign());
+  const bool single_unit = settings.z_slevsum == 0 && !discount.is_zero();
+  const Int centre = r.mechanic_centre(movement[k::bmech]);
+
+  BilledLine line;
+  line.name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
+  line.unit = movement[k::sjedno];
+  line.quantity = single_unit ? s : q;
+  line.unit_price = single_unit ? q * p * share * s : p * share;
+  line.cash_amount = (q * p * share).money();
+  line.vat_rate = r.document_rate(static_cast<int>(movement[k::typdph]));
+  line.kind_code = item_kind::free_issue_material;
+  line.mechanic = movement[k::bmech];
+  line.warehouse = movement[k::sklad_id];
+  line.non_tax = movement[k::typdph] == 4;
+  line.invoice_object =
+      LineObject{.stredisko_mech = centre, .polozka_bezdph = q * p * share * s, .polozka_mnozstvi = q};
+  line.cash_object = LineObject{.stredisko_mech = centre, .polozka_bezdph = line.cash_amount, .polozka_mnozstvi = q.abs()};
+  line.item_code = text::rtrim(movement[k::sjkpov]);
+  line.cash_item_code = movement[k::sjkpov];
+  line.item_id = movement[k::id];
+  line.discount = discount;
+  line.related_document = text::rtrim(movement[k::cvyd]);
+  append_row_triple(r, line);
+}
+
+}  // namespace dilna
