@@ -11,7 +11,9 @@
 #include "application/brand_settings.h"
 #include "application/currencies.h"
 #include "application/dealer_numbers.h"
+#include "application/module_inventory.h"
 #include "application/operations_classifier.h"
+#include "application/sibling_links.h"
 #include "application/site_flags.h"
 #include "application/user_settings.h"
 #include "base/error.h"
@@ -51,6 +53,20 @@ class app_serw : public ApplicationObject {
     return dilna::zaloz_uzivatele_osnazak(*this, context, user_id, session, error);
   }
 
+  // ---- Sibling modules and warranty-system links.
+  void check_moduls(Context& context, std::string_view folder) { dilna::check_moduls(*this, context, folder); }
+  void check_modul_add(Context& context, std::string_view path) { dilna::check_modul_add(*this, context, path); }
+  void check_saga2(Context& context) { dilna::check_saga2(*this, context); }
+  void check_saga2_multi(Context& context) { dilna::check_saga2_multi(*this, context); }
+  void check_isdoc(Context& context) { dilna::check_isdoc(*this, context); }
+  void vytvor_spec_kontejnery(Context& context) { dilna::vytvor_spec_kontejnery(*this, context); }
+  void vytvor_objekt_prohlidek() { dilna::vytvor_objekt_prohlidek(*this); }
+  void ehistorie_rebuild_history(Context& context, Int customer_id) {
+    dilna::ehistorie_rebuild_history(*this, context, customer_id);
+  }
+  void checksms(Context& context) { dilna::checksms(*this, context); }
+  void nacti_komunikace(Context& context, const Value& flags) { dilna::nacti_komunikace(*this, context, flags); }
+
   // ---- Tables.
   bool je_otevren(const Context& context, std::string_view alias) const;
 
@@ -88,6 +104,8 @@ class app_serw : public ApplicationObject {
   std::optional<bool> lPlanovac;
   std::optional<Record> oZakOsna;  // none: the table did not open (the suite's false)
   std::optional<VersionInfo> oVersion;
+  ModuleInventory oModuly;
+  SiblingLinks links;
 };
 
 }  // namespace dilna

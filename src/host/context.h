@@ -15,6 +15,8 @@ namespace dilna {
 // place; so nobody keeps a pointer to it.
 class ApplicationObject;
 class DataSession;
+class MainWindow;
+class WarehouseContext;
 
 struct Context {
   TechnicalContext& goTC;
@@ -27,6 +29,8 @@ struct Context {
   ApplicationObject* goApp = nullptr;
   SiblingModules modules;
   const ClassRegistry* classes = nullptr;
+  MainWindow* main_window = nullptr;    // null in a batch without a window
+  WarehouseContext* goSklad = nullptr;  // null when the host has none
 };
 
 }  // namespace dilna
