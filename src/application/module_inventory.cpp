@@ -29,7 +29,8 @@ std::vector<fs::directory_entry> listing(const fs::path& folder) {
 }
 
 std::string joined(std::string_view folder, std::string_view name) {
-  return folder.ends_with("\\") ? std::string(folder) + std::string(name) : std::string(folder) + "\\" + std::string(name);
+  return folder.ends_with("\\") ? std::string(folder) + std::string(name)
+                                : std::string(folder) + "\\" + std::string(name);
 }
 
 std::string part_padded(std::string_view part) {

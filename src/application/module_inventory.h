@@ -11,10 +11,10 @@ struct Context;
 class app_serw;
 
 struct ModuleRecord {
-  std::string cName;          // file name with extension, upper case
-  std::string cRelativePath;  // its folder, with a trailing backslash
-  std::string cRelativeFile;  // the whole path in upper case, from the folder inventoried; the key
-  std::string cVersion;       // the version resource's file version, or empty
+  std::string cName;           // file name with extension, upper case
+  std::string cRelativePath;   // its folder, with a trailing backslash
+  std::string cRelativeFile;   // the whole path in upper case, from the folder inventoried; the key
+  std::string cVersion;        // the version resource's file version, or empty
   std::string cStrictVersion;  // cVersion in fixed width, or empty
 };
 

@@ -24,7 +24,7 @@ struct WarrantyBlock {
 };
 
 constexpr WarrantyBlock warranty_blocks[] = {
-    {&WarrantyLinks::saga2, "goSet016", 16, 250, 0},     {&WarrantyLinks::saga2_016, "goSet016", 16, 250, 16},
+    {&WarrantyLinks::saga2, "goSet016", 16, 250, 0},      {&WarrantyLinks::saga2_016, "goSet016", 16, 250, 16},
     {&WarrantyLinks::saga2_010, "goSet010", 10, 255, 10}, {&WarrantyLinks::saga2_018, "goSet018", 18, 252, 18},
     {&WarrantyLinks::saga2_017, "goSet017", 17, 262, 17},
 };
@@ -58,8 +58,8 @@ std::unique_ptr<WarrantyLink> create_link(Context& context, int brand_module) {
 int state_with_rights(Context& context, Int rights_application) {
   try {
     const std::optional<std::string> rights = user_rights(context, {rights_application, 1, 1, 0});
-    const bool right = rights ? text::char_at(*rights, 100) >= "1" && text::char_at(*rights, 100) <= "9"
-                              : context.goTC.uzi_id < 0;
+    const bool right =
+        rights ? text::char_at(*rights, 100) >= "1" && text::char_at(*rights, 100) <= "9" : context.goTC.uzi_id < 0;
     return right || is_administrator(context) ? warranty_state::ready_with_right : warranty_state::ready;
   } catch (const Error&) {
     return warranty_state::ready;  // the rights table did not open
@@ -161,7 +161,8 @@ void checksms(app_serw& app, Context& context) {
     } else {
       links.oSMSUtility->SetAccessType("1");
     }
-    links.lSMSEnable = !text::trim(settings[zakazky::z_smsuz]).empty() && !text::trim(settings[zakazky::z_smshsl]).empty();
+    links.lSMSEnable =
+        !text::trim(settings[zakazky::z_smsuz]).empty() && !text::trim(settings[zakazky::z_smshsl]).empty();
   } catch (const std::exception&) {
     links.lSMSEnable = false;
   }

@@ -219,7 +219,8 @@ class FakeHistory final : public EHistory {
   explicit FakeHistory(std::vector<std::pair<Int, int>>* c) : calls(c) {}
   void _rebuild_history(Int customer, HostObject* order, HostObject* invoice, HostObject* cash,
                         HostObject* internal) override {
-    calls->emplace_back(customer, (order != nullptr) + (invoice != nullptr) + (cash != nullptr) + (internal != nullptr));
+    calls->emplace_back(customer,
+                        (order != nullptr) + (invoice != nullptr) + (cash != nullptr) + (internal != nullptr));
   }
 };
 class FakeCommon final : public CommonModule {
@@ -245,7 +246,7 @@ TEST_F(SampleCompany, ObjectsFromOtherModules) {
 
   EXPECT_EQ(_newobject(context(), "nothing", "lib", &common, &other), nullptr);
   EXPECT_EQ(common.made_in, &other);
-  EXPECT_EQ(context().data, &session);  // the caller's data session is current again
+  EXPECT_EQ(context().data, &session);                                 // the caller's data session is current again
   EXPECT_EQ(_newobject(context(), "isdoc", "lib", nullptr), nullptr);  // the module is absent
 
   app.check_isdoc(context());
