@@ -54,8 +54,7 @@ void write_pages(const Context& context, const fs::path& folder) {
   const fs::path source = real_path(context, "..\\qor_libs\\help\\");
   for (const HelpPage& page : help_pages) {
     // In developer mode the pages being written are read from the sources.
-    const std::string text =
-        context.goTC.lDevMode ? io::read_file((source / page.name).string()) : page_text(page);
+    const std::string text = context.goTC.lDevMode ? io::read_file((source / page.name).string()) : page_text(page);
     io::write_file((folder / page.name).string(), text);
   }
 }

@@ -25,6 +25,9 @@ class MainWindow {
   virtual void end_event_loop() = 0;
 
   virtual int Height() const = 0;
+  virtual std::string Caption() const { return {}; }
+  // The caption of the active form; none when no form is active.
+  virtual std::optional<std::string> active_form_caption() const { return std::nullopt; }
   virtual bool LockScreen() const = 0;  // true: redrawing is stopped
   virtual void set_LockScreen(bool locked) = 0;
   virtual const CommunicationPanel* gokomunik() const = 0;  // null when the window has none
