@@ -17,15 +17,18 @@ class ScriptedUserInterface final : public UserInterface {
 
   int message_box(const MessageBox& box) override;
   bool report(const ReportRequest& report) override;
+  void bell(const std::string& sound_file) override { bells_.push_back(sound_file); }
 
   const std::vector<MessageBox>& boxes() const { return boxes_; }
   const std::vector<ReportRequest>& reports() const { return reports_; }
+  const std::vector<std::string>& bells() const { return bells_; }  // the sound files, empty for the default
 
  private:
   std::deque<int> answers_;
   std::deque<bool> report_results_;
   std::vector<MessageBox> boxes_;
   std::vector<ReportRequest> reports_;
+  std::vector<std::string> bells_;
 };
 
 }  // namespace dilna::devhost

@@ -3,6 +3,7 @@
 // loads only the general workshop settings, and the host calls the other loaders in an order
 // of its own. The methods are one-line faces of free functions named the same, in files named
 // for what they load.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,10 @@
 #include "application/brand_settings.h"
 #include "application/currencies.h"
 #include "application/dealer_numbers.h"
+#include "application/host_session.h"
+#include "application/module_inventory.h"
 #include "application/operations_classifier.h"
+#include "application/sibling_links.h"
 #include "application/site_flags.h"
 #include "application/user_settings.h"
 #include "base/error.h"
@@ -37,7 +41,9 @@ class app_serw : public ApplicationObject {
   void nacti_obecne_nastaveni(Context& context);
   void _cfn_data_nastav(const Context& context) { dilna::_cfn_data_nastav(paths, context); }
   void vlastnosti_verze(Context& context);
-  void _naplnobjektyznacek(Context& context) { dilna::_naplnobjektyznacek(*this, context); }
+  void _naplnobjektyznacek(Context& context, ProgressWindow* loMesaage = nullptr) {
+    dilna::_naplnobjektyznacek(*this, context, loMesaage);
+  }
   void nacti_sitovy_hoxa_ini(Context& context) { dilna::nacti_sitovy_hoxa_ini(*this, context); }
   void nacti_lokalni_hoxa_ini(Context& context) { dilna::nacti_lokalni_hoxa_ini(*this, context); }
   void nacti_meny(Context& context, std::optional<Date> date = {}, std::optional<std::string> code = {},
@@ -49,6 +55,32 @@ class app_serw : public ApplicationObject {
   void osobni_nastaveni(Context& context) { dilna::osobni_nastaveni(*this, context); }
   bool zaloz_uzivatele_osnazak(Context& context, std::optional<Int> user_id, DataSession* session, std::string& error) {
     return dilna::zaloz_uzivatele_osnazak(*this, context, user_id, session, error);
+  }
+
+  // ---- Sibling modules and warranty-system links.
+  void check_moduls(Context& context, std::string_view folder) { dilna::check_moduls(*this, context, folder); }
+  void check_modul_add(Context& context, std::string_view path) { dilna::check_modul_add(*this, context, path); }
+  void check_saga2(Context& context) { dilna::check_saga2(*this, context); }
+  void check_saga2_multi(Context& context) { dilna::check_saga2_multi(*this, context); }
+  void check_isdoc(Context& context) { dilna::check_isdoc(*this, context); }
+  void vytvor_spec_kontejnery(Context& context) { dilna::vytvor_spec_kontejnery(*this, context); }
+  void vytvor_objekt_prohlidek() { dilna::vytvor_objekt_prohlidek(*this); }
+  void ehistorie_rebuild_history(Context& context, Int customer_id) {
+    dilna::ehistorie_rebuild_history(*this, context, customer_id);
+  }
+  void checksms(Context& context) { dilna::checksms(*this, context); }
+  void nacti_komunikace(Context& context, const Value& flags) { dilna::nacti_komunikace(*this, context, flags); }
+
+  // ---- The host's start and end.
+  void pravo_na_planovac(Context& context) { dilna::pravo_na_planovac(*this, context); }
+  int _check_close_app(Context& context, const Value& flags) { return dilna::_check_close_app(context, flags); }
+  void ukonci_program(Context& context) { dilna::ukonci_program(context); }
+  // The release, which the host calls before it drops the object.
+  void Destroy(Context& context) { dilna::Destroy(*this, context); }
+  void napoveda_f1(HelpForm* form, std::string_view name) { dilna::napoveda_f1(form, name); }
+  bool vyplkni_helpy(Context& context) { return dilna::vyplkni_helpy(context); }
+  void zavri_databaze(Context& context, DataSession* session, std::initializer_list<Value> databases) {
+    dilna::zavri_databaze(context, session, databases);
   }
 
   // ---- Tables.
@@ -88,6 +120,9 @@ class app_serw : public ApplicationObject {
   std::optional<bool> lPlanovac;
   std::optional<Record> oZakOsna;  // none: the table did not open (the suite's false)
   std::optional<VersionInfo> oVersion;
+  ModuleInventory oModuly;
+  std::array<std::string, 12> laonkey;  // the host's commands of F1 to F12, given back at the release
+  SiblingLinks links;
 };
 
 }  // namespace dilna

@@ -9,6 +9,7 @@
 #include "application/table_closer.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/progress_window.h"
 #include "schema/settings.h"
 #include "tables/table.h"
 
@@ -78,9 +79,12 @@ bool served(const BrandRecords& brands, int brand) {
   return brands._znacpodpory.find(brand_digits(brand) + ",") != std::string::npos;
 }
 
-// The brand messages inform and close by themselves.
-void inform(Context& context, std::string text) {
+// The brand messages inform and close by themselves; the caller's progress window steps
+// aside while one is shown.
+void inform(Context& context, ProgressWindow* progress, std::string text) {
+  if (progress != nullptr) progress->hide();
   context.ui.message_box({std::move(text), box_style::information_icon, "", std::chrono::milliseconds(5000)});
+  if (progress != nullptr) progress->show(2);
 }
 
 std::string spaced(const BrandBlock& block, std::string text) { return block.spaced ? text + "   " : text; }
@@ -119,7 +123,7 @@ std::optional<Record> block_record(const BrandBlock& block, const Table& table, 
   return Record(rows.front());
 }
 
-void run_block(const BrandBlock& block, app_serw& app, Context& context) {
+void run_block(const BrandBlock& block, app_serw& app, Context& context, ProgressWindow* progress) {
   BrandRecords& brands = app.brands;
   brands.records.erase(block.record);  // a failed reload leaves no stale record behind
   const std::string suite_path = with_backslash(app.paths.cfn_dataroot) + block.path;
@@ -127,7 +131,7 @@ void run_block(const BrandBlock& block, app_serw& app, Context& context) {
   DataSession& session = *context.data;
   if (!session.exists(path)) {
     if (block.missing_text != nullptr)
-      inform(context, spaced(block, context.goLn.PS(block.missing_text)) + "\n" + suite_path);
+      inform(context, progress, spaced(block, context.goLn.PS(block.missing_text)) + "\n" + suite_path);
     return;
   }
   TableCloser tables(session);
@@ -135,7 +139,7 @@ void run_block(const BrandBlock& block, app_serw& app, Context& context) {
   try {
     table = &tables.use(block.alias, path);
   } catch (const dilna::Error&) {
-    inform(context, spaced(block, context.goLn.PS(block.unopened_text)));
+    inform(context, progress, spaced(block, context.goLn.PS(block.unopened_text)));
     return;
   }
   brands.records[block.record] = std::nullopt;
@@ -198,7 +202,7 @@ const Record* BrandRecords::find(std::string_view name) const {
   return &*it->second;
 }
 
-void _naplnobjektyznacek(app_serw& app, Context& context) {
+void _naplnobjektyznacek(app_serw& app, Context& context, ProgressWindow* loMesaage) {
   BrandRecords& brands = app.brands;
   brands._znacpodpory.clear();
   const auto& listed = context.goTC.aZnacPodpory;
@@ -209,7 +213,7 @@ void _naplnobjektyznacek(app_serw& app, Context& context) {
   for (const BrandBlock& block : blocks) {
     if (!served(brands, block.brand)) continue;
     if (block.brand == 77 && served(brands, 7)) continue;
-    app.step(context, "_naplnobjektyznacek", [&] { run_block(block, app, context); });
+    app.step(context, "_naplnobjektyznacek", [&] { run_block(block, app, context, loMesaage); });
   }
   app.step(context, "_naplnobjektyznacek", [&] {
     std::optional<Record> identity = stored_identity(context);

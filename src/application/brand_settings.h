@@ -12,6 +12,7 @@
 namespace dilna {
 
 struct Context;
+class ProgressWindow;
 class app_serw;
 
 struct BrandRecords {
@@ -28,7 +29,8 @@ struct BrandRecords {
   const Record* find(std::string_view name) const;
 };
 
-// Builds _znacpodpory, the brand records and _System.
-void _naplnobjektyznacek(app_serw& app, Context& context);
+// Builds _znacpodpory, the brand records and _System. The caller's progress window, when it
+// holds one, is hidden before each message box and shown again after it.
+void _naplnobjektyznacek(app_serw& app, Context& context, ProgressWindow* loMesaage = nullptr);
 
 }  // namespace dilna

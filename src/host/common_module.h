@@ -9,6 +9,8 @@
 
 #include "base/decimal.h"
 #include "base/value.h"
+#include "host/class_registry.h"
+#include "host/module_classes.h"
 #include "tables/row.h"
 
 namespace dilna {
@@ -62,7 +64,21 @@ class TabletValues {
   virtual int _load_values_accessories(cuszakazka& order) = 0;  // 1 on success
 };
 
-class CommonModule {
+// The ISDOC service object `isdoc`.
+class IsdocService : public HostObject {
+ public:
+  virtual int _check_enabled() = 0;  // the module's ISDOC readiness, kept as it comes
+};
+
+// The e-history class `qor_ehistorie`: rebuilds a customer's e-history from the four objects.
+class EHistory : public HostObject {
+ public:
+  virtual void _rebuild_history(Int customer_id, HostObject* order, HostObject* invoice, HostObject* cash,
+                                HostObject* internal) = 0;
+};
+
+// Its other classes (`isdoc`, `qor_ehistorie`) are made by name through ModuleClasses.
+class CommonModule : public ModuleClasses {
  public:
   virtual ~CommonModule() = default;
   virtual std::unique_ptr<OrderSearcher> zak_vyhledavac() = 0;

@@ -16,6 +16,8 @@ namespace dilna {
 // place; so nobody keeps a pointer to it.
 class ApplicationObject;
 class DataSession;
+class MainWindow;
+class WarehouseContext;
 
 struct Context {
   TechnicalContext& goTC;
@@ -28,7 +30,9 @@ struct Context {
   ApplicationObject* goApp = nullptr;
   SiblingModules modules;
   const ClassRegistry* classes = nullptr;
-  Shell* shell = nullptr;  // opens files and web pages; null when the station has none
+  Shell* shell = nullptr;               // opens files and web pages; null when the station has none
+  MainWindow* main_window = nullptr;    // null in a batch without a window
+  WarehouseContext* goSklad = nullptr;  // null when the host has none
 };
 
 }  // namespace dilna

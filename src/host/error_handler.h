@@ -33,6 +33,7 @@ class ErrorHandler {
   }
 
   bool lPreskocDialog = false;
+  std::string _apl_vrs;  // the application's version text
 
  protected:
   // Records one error; with lPreskocDialog set it shows no dialog.

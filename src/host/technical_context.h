@@ -121,6 +121,9 @@ struct TechnicalContext {
     return rates ? rates->Kurzy_Listek(currency_code, day) : ExchangeRate{};
   }
 
+  // The host's shut-down test: 1 when the host ends once nothing is open; empty when it offers none.
+  std::function<int()> autoShutDown;
+
   std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) const;
   CustomerCard Zakaznik_Karta(Int customer_id, int mode, std::optional<int> variant = {},
                               DataSession* session = nullptr) const;

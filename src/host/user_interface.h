@@ -52,6 +52,8 @@ class UserInterface {
   virtual int message_box(const MessageBox& box) = 0;  // one of box_answer
   // True when the report was made.
   virtual bool report(const ReportRequest& report) = 0;
+  // Sounds the bell once: with the sound file when one is given, else the default bell.
+  virtual void bell(const std::string& sound_file) { (void)sound_file; }
 };
 
 }  // namespace dilna

@@ -20,7 +20,7 @@ inline constexpr TableDef table{"sklad", fields, tags, {}, home::stock};
 // Contract prices of orders: a header row (row 0) with the whole price and the priced lines.
 namespace zak_smlc {
 inline constexpr Field<Text> czak{"czak", 8};
-inline constexpr Field<Int> zm_radek{"zm_radek", 11};        // row number; 0 the header row
+inline constexpr Field<Int> zm_radek{"zm_radek", 11};       // row number; 0 the header row
 inline constexpr Field<Decimal> zm_cena{"zm_cena", 12, 2};  // price without VAT
 inline constexpr Field<Text> zm_kod{"zm_kod", 20};          // item code
 inline constexpr Field<Text> zm_popis{"zm_popis", 50};      // text

@@ -96,7 +96,6 @@ class DocumentLines : public ::testing::Test {
   RunDocuments documents{invoice_state, cash_state, internal_state};
   LineRun lines{order, run, documents};
   Table* movements = nullptr;
-
 };
 
 // ---- Labour.
@@ -192,7 +191,9 @@ TEST_F(DocumentLines, SubcontractingCarriesSharedSignedPurchasePrice) {
                            .set(a::bmcn, dec("2400"))
                            .set(a::btext3, "DF-1")
                            .store();
-  PositionPrices prices{.lnBkcnplat = dec("3000"), .lnBvyx = dec("2"), .lnKulance = dec("1"),
+  PositionPrices prices{.lnBkcnplat = dec("3000"),
+                        .lnBvyx = dec("2"),
+                        .lnKulance = dec("1"),
                         .liCisloOperace = item_kind::own_subcontracting};
   rekapitu_zapis_pozici_do_uct_obj(lines, position, prices);
   // Half of it in a negative bill: the cash purchase total is -1200, not the whole 2400.

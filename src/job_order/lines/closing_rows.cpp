@@ -17,8 +17,7 @@ namespace {
 constexpr int surcharge_on_type_5 = 23;
 
 // A row of the order's own that is neither labour nor material: no unit, no item code.
-BilledLine closing_line(Text name, const Decimal& quantity, const Decimal& price,
-                        const Decimal& cash_amount) {
+BilledLine closing_line(Text name, const Decimal& quantity, const Decimal& price, const Decimal& cash_amount) {
   BilledLine line;
   line.name = std::move(name);
   line.unit = Text();

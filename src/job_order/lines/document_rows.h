@@ -32,10 +32,10 @@ void rekapitu_zapis_pozici_do_uct_obj(LineRun& line_run, const Row& position, co
 
 // A billed stock movement, as the material section priced it.
 struct MovementValues {
-  Decimal q;            // issued quantity, signed
-  Decimal p;            // unit selling price after discount
-  Decimal share;        // s, above 0
-  Decimal discount;     // d, per cent
+  Decimal q;                                  // issued quantity, signed
+  Decimal p;                                  // unit selling price after discount
+  Decimal share;                              // s, above 0
+  Decimal discount;                           // d, per cent
   Int operation = item_kind::stock_material;  // item kind from the movement's group
 };
 

@@ -39,9 +39,8 @@ BilledLine share_line(const LineRun& r, const Row& position, const PositionPrice
   const LineSettings settings = read_line_settings(r.order.context);
   const Int category = position[a::bkods];
   const Decimal divisor = unit_or_one(prices.lnBvyx);
-  const Decimal price = priced_from_end_price(category)
-                            ? prices.lnBkcnplat / divisor
-                            : prices.lnHods * (Decimal(1) - prices.lnSleva / Decimal(100));
+  const Decimal price = priced_from_end_price(category) ? prices.lnBkcnplat / divisor
+                                                        : prices.lnHods * (Decimal(1) - prices.lnSleva / Decimal(100));
   const Decimal u = share.units, k = prices.lnKulance, s = Decimal(prices.liKladneZaporne);
   const bool single_unit = (settings.z_slevsum == 0 && !prices.lnSleva.is_zero()) ||
                            r.order.context.goTC.iNarodSpec == national_variant::slovak;

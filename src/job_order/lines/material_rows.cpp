@@ -97,8 +97,8 @@ BilledLine stock_line(const LineRun& r, const Row& movement, const MovementValue
 
 }  // namespace
 
-void write_movement_rows(LineRun& r, const Row& movement, const MovementValues& values,
-                         const std::optional<Row>& card, const std::optional<Row>& warehouse) {
+void write_movement_rows(LineRun& r, const Row& movement, const MovementValues& values, const std::optional<Row>& card,
+                         const std::optional<Row>& warehouse) {
   if (r.state().order.totals.lSmluvniCena) return;
   if (movement[k::sklad_id] == free_issue_warehouse) {
     ucto_volny_vydej(r, movement, values.p, values.share, values.discount);
@@ -129,7 +129,8 @@ void ucto_volny_vydej(LineRun& r, const Row& movement, const Decimal& p, const D
   line.non_tax = movement[k::typdph] == 4;
   line.invoice_object =
       LineObject{.stredisko_mech = centre, .polozka_bezdph = q * p * share * s, .polozka_mnozstvi = q};
-  line.cash_object = LineObject{.stredisko_mech = centre, .polozka_bezdph = line.cash_amount, .polozka_mnozstvi = q.abs()};
+  line.cash_object =
+      LineObject{.stredisko_mech = centre, .polozka_bezdph = line.cash_amount, .polozka_mnozstvi = q.abs()};
   line.item_code = text::rtrim(movement[k::sjkpov]);
   line.cash_item_code = movement[k::sjkpov];
   line.item_id = movement[k::id];

@@ -39,14 +39,14 @@ struct BilledLine {
   Text cost_centre;               // invoice 9, cash 6
   Text account;                   // invoice 11, cash 8
   Int kind_code = item_kind::labour;
-  std::optional<Int> cash_kind_code;  // cash 9 when it differs (the rounding row)
-  Int mechanic = 0;              // or the deposit document's id
-  Decimal purchase_price;        // invoice 14
-  Decimal purchase_total;        // cash 11
-  Text issue_slip;               // invoice 15
+  std::optional<Int> cash_kind_code;    // cash 9 when it differs (the rounding row)
+  Int mechanic = 0;                     // or the deposit document's id
+  Decimal purchase_price;               // invoice 14
+  Decimal purchase_total;               // cash 11
+  Text issue_slip;                      // invoice 15
   std::optional<Text> cash_issue_slip;  // cash 12 when it differs
-  std::optional<Int> warehouse;  // invoice and cash 17
-  std::optional<bool> non_tax;   // invoice and cash 18
+  std::optional<Int> warehouse;         // invoice and cash 17
+  std::optional<bool> non_tax;          // invoice and cash 18
   std::optional<Int> price_flag;
   std::optional<LineObject> invoice_object;  // invoice and internal 22
   std::optional<LineObject> cash_object;     // cash 13

@@ -1,0 +1,74 @@
+#include "application/table_utilities.h"
+
+#include <array>
+#include <filesystem>
+
+#include "application/app_paths.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "tables/data_session.h"
+#include "tables/installation.h"
+
+namespace dilna {
+namespace {
+
+constexpr std::size_t most_pairs = 10;
+
+char letter_of(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::text:
+      return 'C';
+    case FieldKind::memo:
+      return 'M';
+    case FieldKind::integer:
+      return 'I';
+    case FieldKind::decimal:
+      return 'N';
+    case FieldKind::date:
+      return 'D';
+    case FieldKind::datetime:
+      return 'T';
+    case FieldKind::logical:
+      return 'L';
+  }
+  return '?';
+}
+
+constexpr std::array<FieldInfo, 5> print_fields{{
+    {"t_rt1", FieldKind::text, 254},
+    {"t_rt2", FieldKind::text, 254},
+    {"t_rt3", FieldKind::text, 254},
+    {"t_rt4", FieldKind::text, 254},
+    {"t_ro", FieldKind::text, 254},
+}};
+constexpr TableDef print_table{"tisk", print_fields};
+
+}  // namespace
+
+bool OK_STRUKTUR(const Table& table, const std::vector<std::pair<std::string, char>>& fields) {
+  std::size_t checked = 0;
+  for (const auto& [name, letter] : fields) {
+    if (++checked > most_pairs) break;
+    bool found = false;
+    for (const FieldInfo& field : table.fields()) {
+      if (text::lower(field.name) != text::lower(name)) continue;
+      found = letter_of(field.kind) == text::upper(std::string(1, letter))[0];
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+Table& VYTVOR_TISK_DBF(Context& context, const std::string& cfl_temp) {
+  const std::filesystem::path path = real_path_below(context, cfl_temp, "TISK.TMP");
+  // The temporary folder lies outside the installation: it gets a store of its own.
+  try {
+    Installation::containing(path);
+  } catch (const Error&) {
+    Installation::create(path.parent_path());
+  }
+  return context.data->create(path, print_table, {.alias = "TISK"});
+}
+
+}  // namespace dilna
