@@ -5,6 +5,7 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/writers/cash_write.h"
 #include "host/class_registry.h"
 #include "host/context.h"
 
@@ -18,6 +19,11 @@ class pokladna : public HostObject {
 
   CashState state;
 
+  bool zapisdoklad(bool oprava = false, std::optional<Text> cis_opr_dok = {}, bool storno = false,
+                   std::optional<Int> kontrolaVazeb = {}) {
+    return dilna::zapisdoklad(context_, state, {oprava, std::move(cis_opr_dok), storno, kontrolaVazeb});
+  }
+  bool precislovat(std::optional<Int> id_NEW_rady) { return dilna::precislovat(context_, state, id_NEW_rady); }
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
   bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }

@@ -1,0 +1,297 @@
+// The rows of a cash document: the item lines summed and taxed by VAT class, one stored row per
+// line with its VAT code and accounts, then pairing symbols, VAT and total rounding rows, the
+// header totals from the rows, and the posting.
+#include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/rounding_rows.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/vat_check.h"
+#include "accounting/posting/pairing_symbols.h"
+#include "accounting/posting/posting.h"
+#include "accounting/writers/cash_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/cash.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
+
+// A line's base and VAT by the document's VAT mode: mode 0 states the base and adds VAT, -2
+// states the VAT itself, every other mode takes the VAT out of the gross amount. A non-tax
+// document stores the gross as its base, without VAT, as its posting reads it.
+struct LineAmounts {
+  Decimal base, vat;
+};
+
+LineAmounts amounts_of(CashWrite& write, const CashLine& line) {
+  const Decimal amount = line.amount.value_or(Decimal{});
+  if (!write.tax_document()) return {amount, {}};
+  const Int mode = write.in()._druh_vyp_dph.value_or(0);
+  const Decimal rate = line.vat_rate.value_or(Decimal{});
+  const int rounding = write.context.goTC.idph_zaok;
+  const cdph& calculator = write.cash.common.oDPH;
+  if (mode == 0) return {amount, calculator.dph(amount, rate, vat_method::from_net, rounding, 2).money()};
+  if (mode == -2) {
+    const Decimal vat = line.vat_amount.value_or(Decimal{}).money();
+    return {amount - vat, vat};
+  }
+  const Decimal vat = calculator.dph(amount, rate, calculator_mode(mode), rounding, 2).money();
+  return {amount - vat, vat};
+}
+
+enum class VatClass { zero, basic, reduced, second_reduced };
+
+VatClass class_of(const Context& context, const Decimal& rate) {
+  const auto& host = context.goTC.ats_dph;
+  if (rate.is_zero()) return VatClass::zero;
+  if (rate == host[5] && host[5] != host[2] && host[5] != host[1]) return VatClass::second_reduced;
+  if (rate == host[2] || (rate < host[1] && rate <= Decimal(16))) return VatClass::reduced;
+  return VatClass::basic;
+}
+
+std::span<const CashLine> lines_of(CashWrite& write) {
+  return lines_in_use(std::span<const CashLine>(write.cash._polozky));
+}
+
+std::vector<Row> document_rows(CashWrite& write) {
+  return write.table("fi_polo").find(fi_polo::ID_FAK, write.document_id).all();
+}
+
+// The list-202 row whose VAT codes the rows take.
+std::optional<Row> vat_code_row(CashWrite& write) {
+  const CashInputs& in = write.in();
+  const ApplicationKey key{.application = in._id_aplikace.value_or(0),
+                           .operation = in._id_operace.value_or(0),
+                           .job_order = or_empty(in._zakazka),
+                           .customer_group = or_empty(in._skup_zak),
+                           .cost_centre = or_empty(in._stredisko)};
+  const std::vector<ApplicationRowStep> steps = {{.series = SeriesTest::two},
+                                                 {.series = SeriesTest::one},
+                                                 {.series = SeriesTest::empty},
+                                                 {.operation = false}};
+  return search_application_rows(write.table("ci_polo"), key, steps);
+}
+
+std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate) {
+  if (!codes || !write.tax_document()) return {};
+  Text code;
+  switch (class_of(write.context, rate)) {
+    case VatClass::basic:
+      code = text::trim((*codes)[ci_polo::hod4]);
+      break;
+    case VatClass::reduced:
+      code = text::trim((*codes)[ci_polo::hod5]);
+      break;
+    case VatClass::second_reduced:
+      code = text::trim((*codes)[ci_polo::hod11]);
+      break;
+    case VatClass::zero:
+      code = text::trim((*codes)[ci_polo::hod8]);
+      break;
+  }
+  if (code.empty()) return {};
+  const std::optional<Row> account = code_list_row(write.table("ci_polo"), 13, code);
+  return {code, account ? text::trim((*account)[ci_polo::hod2]) : Text{}};
+}
+
+bool in_range(Int k, Int from, Int to) { return k >= from && k <= to; }
+
+RowAccounts rule_accounts(CashWrite& write, const CashLine& line, Int kind) {
+  const CashInputs& in = write.in();
+  const bool workshop = in_range(kind, 1, 8) || in_range(kind, 50, 98) || in_range(kind, 10000, 29999);
+  if (in._id_aplikace.value_or(0) != 106 || !workshop) return {};
+  const RuleDocument document{._id_aplikace = 106,
+                              ._zakazka = or_empty(in._zakazka),
+                              ._skupina = or_empty(in._skupina),
+                              .keys = document_key_switches(write.rule_books.rules)};
+  const RuleRow row{.kind = kind,
+                    .person = line.mechanic.value_or(0),
+                    .own_account = or_empty(line.account),
+                    .warehouse = line.warehouse.value_or(0),
+                    .kategorie_prace = line.object ? line.object->kategorie_prace : std::nullopt};
+  return cash_workshop_accounts(write.rule_books, document, row, write.cost);
+}
+
+PostingBooks books_of(CashWrite& write) {
+  return PostingBooks{.settings = PostingSettings::from(settings_row(write.table("uc_nast"))),
+                      .chart = Chart(write.table("uc_osno")),
+                      .stav_sys = write.table("stav_sys"),
+                      .ci_polo = write.table("ci_polo")};
+}
+
+void write_total_rounding(CashWrite& write) {
+  Decimal gross;
+  for (const Row& row : document_rows(write))
+    if (row[fi_polo::cis_radku] != reserved_row::cash_cost) gross += row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
+  const Decimal difference = write.in()._cast_cel.value_or(Decimal{}).money() - gross;
+  if (difference.is_zero()) return;
+  Table& rows = write.table("fi_polo");
+  Row row = rows.append();
+  rows.set(row, fi_polo::id_fak, write.document_id);
+  rows.set(row, fi_polo::subsystem, Text("POK"));
+  rows.set(row, fi_polo::cis_dok, write.number);
+  rows.set(row, fi_polo::cis_radku, reserved_row::cash_total_rounding);
+  rows.set(row, fi_polo::druh_radku, Text(row_kind::total_rounding));
+  rows.set(row, fi_polo::dat_ucto, write.in()._dat_ucto.value_or(Date{}));
+  rows.set(row, fi_polo::pol_text, Text("zaokrouhlení částky"));
+  rows.set(row, fi_polo::mnozstvi, Decimal(1));
+  rows.set(row, fi_polo::cena_jed, difference);
+  rows.set(row, fi_polo::cast_b_d, difference);
+  rows.set(row, fi_polo::ucet_pol, text::trim(settings_row(write.table("uc_nast"))[uc_nast::ob_zaok_pol]));
+  rows.set(row, fi_polo::id_apl, write.in()._id_aplikace.value_or(0));
+}
+
+// The header's totals are its rows' sums, cost rows aside; the running-balance line follows.
+void total_header(CashWrite& write) {
+  Decimal base, vat;
+  Table& rows = write.table("fi_polo");
+  for (Row row : document_rows(write)) {
+    if (row[fi_polo::cis_radku] == reserved_row::cash_cost) continue;
+    if (row[fi_polo::cast_b_d].is_zero() && row[fi_polo::cast_dph].is_zero()) {
+      rows.remove(row);  // a row of nothing is not stored
+      continue;
+    }
+    base += row[fi_polo::cast_b_d];
+    vat += row[fi_polo::cast_dph];
+  }
+  Table& headers = write.table("fi_plat");
+  Row header = write.header();
+  headers.set(header, fi_plat::cast_b_d, base);
+  headers.set(header, fi_plat::cast_dane, vat);
+  headers.set(header, fi_plat::cast_cel, base + vat);
+  Table& lines = write.table("fi_fina");
+  if (std::optional<Row> line = lines.first(fi_fina::ID_DOKLAD, write.document_id)) {
+    const Decimal total = base + vat;
+    lines.set(*line, write.receipt() ? fi_fina::pri_kredit : fi_fina::vyd_debet, total);
+    lines.set(*line, fi_fina::kon_stav, (*line)[fi_fina::poc_stav] + (write.receipt() ? total : -total));
+  }
+}
+
+}  // namespace
+
+bool sum_cash_lines(CashWrite& write) {
+  VatWorkingValues& sums = write.sums;
+  sums = {};
+  CashInputs& in = write.in();
+  const auto& host = write.context.goTC.ats_dph;
+  in._skutprocdph = host[1];
+  in._skutprocsndph = host[2];
+  for (const CashLine& line : lines_of(write)) {
+    const LineAmounts a = amounts_of(write, line);
+    const Decimal rate = line.vat_rate.value_or(Decimal{});
+    switch (class_of(write.context, rate)) {
+      case VatClass::zero:
+        sums.nZak_0 += a.base;
+        break;
+      case VatClass::basic:
+        sums.basic.nZak += a.base, sums.basic.nDPH += a.vat, in._skutprocdph = rate;
+        break;
+      case VatClass::reduced:
+        sums.reduced.nZak += a.base, sums.reduced.nDPH += a.vat, in._skutprocsndph = rate;
+        break;
+      case VatClass::second_reduced:
+        sums.second_reduced.nZak += a.base, sums.second_reduced.nDPH += a.vat;
+        break;
+    }
+    ++sums.nRadek;
+  }
+  const bool check = write.cash.common.kontrol && write.tax_document() && in._druh_vyp_dph.value_or(0) != -2;
+  if (!check) return true;
+  write.result().kodchyby = result_code::ok;
+  if (!kontrol_dph(write.context, write.cash, sums) || write.result().refused())
+    return refuse(write, write.result().kodchyby, write.result().popischyby, write.result().radekchyby);
+  return true;
+}
+
+void write_cash_rows(CashWrite& write) {
+  Table& rows = write.table("fi_polo");
+  const std::optional<Row> codes = vat_code_row(write);
+  const CashInputs& in = write.in();
+  const Row settings = settings_row(write.table("uc_nast"));
+  Int number = 0;
+  for (const CashLine& line : lines_of(write)) {
+    const LineAmounts a = amounts_of(write, line);
+    const Decimal rate = write.tax_document() ? line.vat_rate.value_or(Decimal{}) : Decimal{};
+    const Int kind = line.kind_code.value_or(item_kind::labour);
+    const auto [code, vat_account] = vat_code_and_account(write, codes, rate);
+    Row row = rows.append();
+    auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
+    set(fi_polo::id_fak, write.document_id);
+    set(fi_polo::subsystem, Text("POK"));
+    set(fi_polo::cis_dok, write.number);
+    set(fi_polo::cis_radku, ++number);
+    set(fi_polo::druh_radku, Text(row_kind::item));
+    set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
+    set(fi_polo::pol_text, or_empty(line.name));
+    set(fi_polo::tj, line.object ? or_empty(line.object->polozka_jednotka) : Text{});
+    set(fi_polo::mnozstvi, Decimal(1));
+    set(fi_polo::cena_jed, a.base);
+    set(fi_polo::cast_b_d, a.base);
+    set(fi_polo::cast_dph, a.vat);
+    set(fi_polo::dph_proc, rate);
+    set(fi_polo::dph_kod, code);
+    set(fi_polo::ucet_dph, vat_account);
+    set(fi_polo::ucet_pol, or_empty(line.account));
+    set(fi_polo::zavod, or_empty(line.plant));
+    set(fi_polo::zakazka, or_empty(line.job_order));
+    set(fi_polo::kalkul_vz, or_empty(line.costing_order));
+    set(fi_polo::druh_rad, kind);
+    set(fi_polo::id_apl, in._id_aplikace.value_or(0));
+    set(fi_polo::sklad, line.warehouse.value_or(0));
+    set(fi_polo::id_poloz_skl, line.id_skl_pol.value_or(0));
+    set(fi_polo::v_id, in._id_vozu.value_or(0));
+    set(fi_polo::vin_kod, or_empty(line.vin));
+    set(fi_polo::spz_kod, or_empty(line.plate));
+    set(fi_polo::dat_zd_pl, in._datum.value_or(Date{}));
+    apply_to_cash_row(rows, row, rule_accounts(write, line, kind));
+    // The line's own centre stands where the rules named none; the settings may make it win.
+    const bool own_centre_wins = (settings[uc_nast::uc_ipar1] & 1) != 0;
+    if (text::trim(row[fi_polo::stredisko]).empty() || own_centre_wins)
+      set(fi_polo::stredisko, or_empty(line.cost_centre));
+  }
+}
+
+void close_cash_rows(CashWrite& write) {
+  {
+    const PostingBooks books = books_of(write);
+    Row header = write.header();
+    Table& rows = write.table("fi_polo");
+    PostedDocument document{write.table("fi_plat"), header, rows, read_cash_header(header),
+                            read_rows(document_rows(write))};
+    fill_cash_pairing(books, document);
+  }
+  const Int mode = write.in()._druh_vyp_dph.value_or(0);
+  if (mode != -2 && write.tax_document()) {
+    const auto& host = write.context.goTC.ats_dph;
+    if (host[2] != host[1] && !host[2].is_zero()) _zapis_zaok_dphsni(write.context, write.cash);
+    _zapis_zaok_dphzak(write.context, write.cash);
+  }
+  write_total_rounding(write);
+  total_header(write);
+}
+
+void post_cash_document(CashWrite& write) {
+  const PostingBooks books = books_of(write);
+  Row header = write.header();
+  Table& rows = write.table("fi_polo");
+  PostedDocument document{write.table("fi_plat"), header, rows, read_cash_header(header),
+                          read_rows(document_rows(write))};
+  LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
+  const PostingOutcome out = post_cash(write.context, books, ledger, document,
+                                       {.silent = write.cash.common.tichy_chod,
+                                        .id_vozu = write.in()._id_vozu.value_or(0),
+                                        .id_aplikace = write.in()._id_aplikace.value_or(0)});
+  // A refused posting leaves the document unposted; it is still numbered and stored.
+  if (out.refusal) {
+    write.result().kodchyby = out.refusal->code;
+    write.result().popischyby = out.refusal->text;
+  }
+}
+
+}  // namespace dilna

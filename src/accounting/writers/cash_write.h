@@ -1,0 +1,100 @@
+#pragma once
+// The cash writer `zapisdoklad`: one call writes one cash receipt or expense (ledger subsystem
+// "POK") from the object's inputs and item lines, and `precislovat` gives it its final number.
+// The call is a pipeline of named stages over one `CashWrite`:
+//
+//   checks of the call and the header -> desk and series, temporary number -> item sums and
+//   the VAT check -> running-balance line, header, rows -> pairing symbols, VAT and total
+//   rounding rows, header totals -> posting -> final number and one commit -> end.
+//
+// The write gate is held from the running-balance line until the document's transaction ends,
+// so that the desk balance the line reads is still true when it is committed.
+#include <optional>
+
+#include "accounting/foundation/document_state.h"
+#include "accounting/foundation/vat_sums.h"
+#include "accounting/posting/account_rules.h"
+#include "base/date.h"
+#include "base/decimal.h"
+#include "tables/installation.h"
+#include "tables/row.h"
+
+namespace dilna {
+
+struct Context;
+class Table;
+
+// The arguments of a write call.
+struct CashWriteArguments {
+  bool oprava = false;               // correct a stored document: not done by this writer
+  std::optional<Text> cis_opr_dok;   // the document to correct or reverse
+  bool storno = false;               // reverse the stored document `cis_opr_dok`
+  std::optional<Int> kontrolaVazeb;  // 1 switches strict checks on
+};
+
+// Result codes of the cash writer's own refusals.
+namespace cash_code {
+inline constexpr Int correction_not_built = 2;  // a correction of a stored document
+inline constexpr Int numbering_failed = 6;      // the series gives no number
+inline constexpr Int no_desk = 103;             // neither the call nor the application names a desk
+inline constexpr Int not_stored = 99;
+inline constexpr Int storno_not_built = 99;
+}  // namespace cash_code
+
+namespace cash_text {
+inline constexpr std::string_view correction_not_built = "Oprava uloženého pokladního dokladu není k dispozici.";
+inline constexpr std::string_view series_refused =
+    "Nepodařilo se přidělit nové čislo dokladu. Chybný návratový kód z goTC.";
+inline constexpr std::string_view no_desk = "Není určena pokladna dokladu.";
+inline constexpr std::string_view not_renumbered = "Nepodařilo se provést změnu čísla dokladu";
+inline constexpr std::string_view no_rows = "Nelze zapsat doklad bez položky nebo s nulovou položkou ";
+inline constexpr std::string_view storno_not_built = "Storno pokladního dokladu není k dispozici.";
+}  // namespace cash_text
+
+// What the stages of one write share.
+struct CashWrite {
+  Context& context;
+  CashState& cash;
+  CashWriteArguments args;
+
+  Text desk;         // the desk's account (code list 101)
+  Int series = 0;    // the number series
+  Text number;       // the temporary number
+  Int document_id = 0;
+  VatWorkingValues sums;
+  CostLine cost;
+  AccountRuleBooks rule_books;
+  std::optional<WriteGate::Hold> gate;  // from the running-balance line to the end of the call
+
+  CashInputs& in() { return cash.in; }
+  DocumentResult& result() { return cash.common.result; }
+  Table& table(std::string_view alias);
+  Row header();  // the header as the buffer has it
+  bool tax_document() { return in()._dan_udaj.value_or(Text{}) == "D"; }
+  bool receipt() { return in()._druh_platby.value_or(Text{}) == "P"; }
+};
+
+// The stages, in the order the pipeline runs them. Each returns false when the write was
+// refused; the refusal has then ended the call.
+bool open_and_check_cash(CashWrite& write);
+bool choose_desk_and_series(CashWrite& write);
+bool sum_cash_lines(CashWrite& write);
+void write_balance_line(CashWrite& write);
+void write_cash_header(CashWrite& write);
+void write_cash_rows(CashWrite& write);
+void close_cash_rows(CashWrite& write);
+void post_cash_document(CashWrite& write);
+bool number_and_end(CashWrite& write);
+
+bool refuse(CashWrite& write, Int code, std::string_view text, Int row = -1);
+
+// `zapisdoklad` of the cash document.
+bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args);
+
+// `precislovat`: the final number of the written document from series `id_NEW_rady`, put in
+// place of the temporary number `noveCislo` in every record of the document `noveID`, then
+// one commit of the document's tables with the confirmation of the number. False stores
+// nothing; see the codes it leaves.
+bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_rady);
+
+}  // namespace dilna

@@ -1,0 +1,218 @@
+// `zapisdoklad` of the cash document: the opening checks, the desk and series, the running
+// balance line and the header, and the stages in order.
+#include <fmt/format.h>
+
+#include <atomic>
+#include <charconv>
+#include <limits>
+
+#include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/document_objects.h"
+#include "accounting/foundation/environment.h"
+#include "accounting/foundation/header_checks.h"
+#include "accounting/foundation/input_defaults.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/table_session.h"
+#include "accounting/writers/cash_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "host/table_homes.h"
+#include "schema/cash.h"
+#include "schema/code_lists.h"
+#include "schema/ledger.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna {
+
+Table& CashWrite::table(std::string_view alias) { return context.data->table(alias); }
+
+Row CashWrite::header() {
+  std::optional<Row> row = table("fi_plat").first(fi_plat::ID_DOKLAD, document_id);
+  return row ? *row : table("fi_plat").blank();
+}
+
+bool refuse(CashWrite& write, Int code, std::string_view text, Int row) {
+  return refuse_write(write.context, write.cash, code, text, row);
+}
+
+namespace {
+
+Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
+
+// The temporary number: "New" and eight characters of the clock, with a counter so that two
+// documents of one second differ. Records are found by the document's id, so the number only
+// has to tell this write's records apart from other documents' records with the same id.
+Text temporary_number(const Context& context) {
+  static std::atomic<unsigned> counter{0};
+  std::uint64_t value = static_cast<std::uint64_t>(context.clock.now().unix_seconds()) * 64 + (counter++ % 64);
+  static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string tail(8, '0');
+  for (int i = 7; i >= 0; --i, value /= 36) tail[static_cast<std::size_t>(i)] = digits[value % 36];
+  return "New" + tail;
+}
+
+// A non-tax document posts no VAT, so the stated bases and VAT other than the exempt base
+// count as none; otherwise the VAT rounding rows would add VAT the posting leaves out.
+void clear_stated_vat(CashInputs& in) {
+  for (std::optional<Decimal>* stated :
+       {&in._dph_zak_z, &in._dph_zak_d, &in._dph_sni_z, &in._dph_sni_d, &in._dph_zvl_z, &in._dph_zvl_d})
+    *stated = Decimal{};
+}
+
+// A series id kept as text in a code list; 0 when it is none.
+Int whole_number(const Text& value) {
+  const Text t = text::trim(value);
+  Int number = 0;
+  std::from_chars(t.data(), t.data() + t.size(), number);
+  return number;
+}
+
+}  // namespace
+
+bool open_and_check_cash(CashWrite& write) {
+  if (!start_write(write.context, write.cash, write.args.kontrolaVazeb.value_or(0) == 1)) return false;
+  write.cost = {};
+  if (!pocat_kontrol(write.context, write.cash) || write.result().refused())
+    return konec_lokal(write.context, write.cash, false);
+  if (write.args.oprava) return refuse(write, cash_code::correction_not_built, cash_text::correction_not_built);
+  if (write.args.storno) return refuse(write, cash_code::storno_not_built, cash_text::storno_not_built);
+  if (!poc_kont_hlav(write.context, write.cash) || write.result().refused())
+    return konec_lokal(write.context, write.cash, false);
+  CashInputs& in = write.in();
+  if (!write.tax_document()) clear_stated_vat(in);
+  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), settings_row(write.table("uc_nast")));
+  return true;
+}
+
+bool choose_desk_and_series(CashWrite& write) {
+  CashInputs& in = write.in();
+  const Table& lists = write.table("ci_polo");
+  write.desk = or_empty(in._pokladna_cis);
+  if (write.desk.empty()) {
+    const ApplicationKey key{.application = in._id_aplikace.value_or(0),
+                             .operation = in._id_operace.value_or(0),
+                             .job_order = or_empty(in._zakazka),
+                             .customer_group = or_empty(in._skup_zak),
+                             .cost_centre = or_empty(in._stredisko)};
+    const std::vector<ApplicationRowStep> steps = {{.series = SeriesTest::two},
+                                                   {.series = SeriesTest::one},
+                                                   {.series = SeriesTest::empty},
+                                                   {.operation = false}};
+    if (std::optional<Row> row = search_application_rows(lists, key, steps)) write.desk = text::trim((*row)[ci_polo::hod3]);
+  }
+  if (write.desk.empty()) return refuse(write, cash_code::no_desk, cash_text::no_desk);
+  in._pokladna_cis = write.desk;
+
+  write.series = in._id_cisrady.value_or(0);
+  if (write.series <= 0) {
+    const std::optional<Row> desk = code_list_row(lists, 101, write.desk);
+    const Row settings = settings_row(write.table("uc_nast"));
+    const bool expense_series = !write.receipt() && settings[uc_nast::po_cislovani] == 2;
+    if (desk) write.series = whole_number((*desk)[expense_series ? ci_polo::hod3 : ci_polo::hod2]);
+  }
+  NumberResult answer;
+  write.context.goTC.DoklRady_Cislovac(*write.context.data)->CisloDokladu(write.series, number_request::test, answer);
+  if (!answer.ok()) return refuse(write, cash_code::numbering_failed, cash_text::series_refused);
+  write.number = temporary_number(write.context);
+  return true;
+}
+
+// The desk's line of the running balance. It follows the desk's line before it by date and
+// position; a back-dated document also moves the balances of the desk's later lines, which
+// the balance queries read from the desk's last line.
+void write_balance_line(CashWrite& write) {
+  write.gate.emplace(Installation::containing(table_path(write.context.goTC, fi_fina::table))->gate());
+  CashInputs& in = write.in();
+  Table& lines = write.table("fi_fina");
+  const Date date = in._datum.value_or(Date{});
+  const Text pok = "POK";
+  const auto same_desk = [&](const Row& row) {
+    return text::trim(row[fi_fina::subsystem]) == pok && text::trim(row[fi_fina::ucet]) == write.desk;
+  };
+  Int position = 1;
+  Decimal opening;
+  const std::optional<Row> before = lines.nearest(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk, date,
+                                                  std::numeric_limits<Int>::max());
+  if (before && same_desk(*before)) {
+    opening = (*before)[fi_fina::kon_stav];
+    if ((*before)[fi_fina::datum] == date) position = (*before)[fi_fina::p_plat_dne] + 1;
+  }
+  const Decimal total = in._cast_cel.value_or(Decimal{}).money();
+  const Decimal receipt = write.receipt() ? total : Decimal{};
+  const Decimal expense = write.receipt() ? Decimal{} : total;
+
+  // Later lines, newest first, until the new line's place.
+  for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk).all()) {
+    if (later[fi_fina::datum] <= date) break;
+    lines.set(later, fi_fina::poc_stav, later[fi_fina::poc_stav] + receipt - expense);
+    lines.set(later, fi_fina::kon_stav, later[fi_fina::kon_stav] + receipt - expense);
+  }
+
+  Row line = lines.append();
+  lines.set(line, fi_fina::cis_doklad, write.number);
+  lines.set(line, fi_fina::subsystem, pok);
+  lines.set(line, fi_fina::ucet, write.desk);
+  lines.set(line, fi_fina::datum, date);
+  lines.set(line, fi_fina::p_plat_dne, position);
+  lines.set(line, fi_fina::poc_stav, opening);
+  lines.set(line, fi_fina::pri_kredit, receipt);
+  lines.set(line, fi_fina::vyd_debet, expense);
+  lines.set(line, fi_fina::kon_stav, opening + receipt - expense);
+  write.document_id = line[fi_fina::id_doklad];
+}
+
+void write_cash_header(CashWrite& write) {
+  CashInputs& in = write.in();
+  Table& headers = write.table("fi_plat");
+  Row h = headers.append();
+  auto set = [&](const auto& field, const auto& value) { headers.set(h, field, value); };
+  const Date date = in._datum.value_or(Date{});
+  const std::optional<Row> balance = write.table("fi_fina").first(fi_fina::ID_DOKLAD, write.document_id);
+  set(fi_plat::id_doklad, write.document_id);
+  set(fi_plat::subsystem, Text("POK"));
+  set(fi_plat::ucet, write.desk);
+  set(fi_plat::datum, date);
+  set(fi_plat::p_plat_dne, balance ? (*balance)[fi_fina::p_plat_dne] : Int{1});
+  set(fi_plat::cis_doklad, write.number);
+  set(fi_plat::evc_dok, or_empty(in._evc_dok));
+  set(fi_plat::id_rady, write.series);
+  set(fi_plat::druh_platby, or_empty(in._druh_platby));
+  set(fi_plat::typ_dok, or_empty(in._typ_dok));
+  set(fi_plat::dan_udaj, or_empty(in._dan_udaj));
+  set(fi_plat::zarazeni, or_empty(in._zarazeni));
+  set(fi_plat::ucel, or_empty(in._ucel));
+  set(fi_plat::poznamka, or_empty(in._poznamka));
+  set(fi_plat::varib_sym, or_empty(in._varib_sym));
+  set(fi_plat::konst_sym, or_empty(in._konst_sym));
+  set(fi_plat::cis_u_plat, or_empty(in._cis_u_plat));
+  set(fi_plat::smer_k_ban, or_empty(in._smer_k_ban));
+  set(fi_plat::cast_cel, in._cast_cel.value_or(Decimal{}));
+  set(fi_plat::cast_karta, in._castka_karta.value_or(Decimal{}));
+  set(fi_plat::cast_sek, in._castka_sek.value_or(Decimal{}));
+  set(fi_plat::cast_strav, in._castka_strav.value_or(Decimal{}));
+  set(fi_plat::dat_ucto, in._dat_ucto.value_or(Date{}));
+  set(fi_plat::dat_dane, date);
+  set(fi_plat::id_organ, in._id_organ.value_or(0));
+  set(fi_plat::uzi_id, write.context.goTC.uzi_id);
+  set(fi_plat::uzi_dat, write.context.clock.local_now());
+  write.result().noveID = write.document_id;
+  write.result().noveCislo = write.number;
+  write.result().kodchyby = result_code::ok;
+}
+
+bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args) {
+  NastavSety guard(SessionEnvironment{*context.data, cash.common.switches});
+  CashWrite write{.context = context, .cash = cash, .args = std::move(args)};
+  if (!open_and_check_cash(write)) return false;
+  if (!choose_desk_and_series(write)) return false;
+  if (!sum_cash_lines(write)) return false;
+  write_balance_line(write);
+  write_cash_header(write);
+  write_cash_rows(write);
+  close_cash_rows(write);
+  post_cash_document(write);
+  return number_and_end(write);
+}
+
+}  // namespace dilna

@@ -1,0 +1,224 @@
+// Cash receipts and expenses written end to end on the sample workshop's tables: the desk's
+// running balance, header, rows, posting and the final number, read back from the store after
+// every step.
+#include <gtest/gtest.h>
+
+#include "accounting/documents/pokladna.h"
+#include "accounting_fixture.h"
+#include "devhost/numbering.h"
+#include "schema/cash.h"
+#include "schema/code_lists.h"
+#include "schema/ledger.h"
+
+namespace dilna::testing {
+namespace {
+
+class CashWriterTest : public AccountingTest {
+ protected:
+  CashWriterTest() {
+    numbering = std::make_unique<devhost::SeriesNumbering>(installation_, layout, host.clock);
+    host.tc.numbering = numbering.get();
+    Table& lists = open_as_host("ci_polo", Buffering::none);
+    // The Kolín desk numbers receipts and expenses in the cash series.
+    for (Row row : lists.find(ci_polo::CI_PO, Int{101}, Text("211000")).all()) {
+      lists.set(row, ci_polo::hod2, Text("2"));
+      lists.set(row, ci_polo::hod3, Text("2"));
+    }
+    // The workshop's VAT codes, and its desk, for operation 0.
+    Row codes = lists.append();
+    lists.set(codes, ci_polo::cislo_ci, Int{202});
+    lists.set(codes, ci_polo::cislo_po, Text("106"));
+    lists.set(codes, ci_polo::hod1, Text("0"));
+    lists.set(codes, ci_polo::hod3, Text("211000"));
+    lists.set(codes, ci_polo::hod4, Text("21"));
+    lists.set(codes, ci_polo::hod5, Text("12"));
+    lists.set(codes, ci_polo::hod8, Text("0"));
+    session.close("ci_polo");
+    Table& settings = open_as_host("uc_nast", Buffering::none);
+    Row row = settings.all().all().front();
+    settings.set(row, uc_nast::ob_kon_exp, Int{1});
+    // Posting while writing is off: the sample's plants have two characters, which a cash row's
+    // plant cannot hold, so the posting would refuse every row.
+    settings.set(row, uc_nast::ob_zauctovani, Int{2});
+    session.close("uc_nast");
+  }
+
+  // A receipt of `base` without VAT at 21 %, VAT added (mode 0), or a non-tax expense.
+  void fill(pokladna& cash, const Date& date, const Decimal& amount, bool receipt) {
+    CashInputs& in = cash.state.in;
+    in._datum = date;
+    in._id_aplikace = 106;
+    in._id_operace = 0;
+    in._pokladna_cis = "211000";
+    in._druh_platby = receipt ? "P" : "V";
+    in._dan_udaj = receipt ? "D" : "N";
+    in._druh_vyp_dph = 0;
+    const Decimal vat = receipt ? (amount * Decimal(21) / Decimal(100)).money() : Decimal{};
+    if (receipt) {
+      in._dph_zak_z = amount;
+      in._dph_zak_d = vat;
+    }
+    in._cast_cel = amount + vat;
+    cash.state._polozky.clear();
+    cash.state._polozky.push_back({.name = Text(receipt ? "Výměna oleje" : "Nákup drobného materiálu"),
+                                   .amount = amount,
+                                   .vat_rate = receipt ? Decimal(21) : Decimal{},
+                                   .cost_centre = Text("100"),
+                                   .account = Text(receipt ? "602000" : "501000"),
+                                   // A kind outside the workshop rules keeps the line's own account.
+                                   .kind_code = Int{300}});
+  }
+
+  Text write(const Date& date, const Decimal& amount, bool receipt) {
+    pokladna cash(context);
+    fill(cash, date, amount, receipt);
+    EXPECT_TRUE(cash.zapisdoklad()) << cash.result().kodchyby << " " << cash.result().popischyby;
+    EXPECT_EQ(cash.result().kodchyby, 0) << cash.result().popischyby;
+    const Text* number = cash.result().number_text();
+    return number ? *number : Text{};
+  }
+
+  std::vector<Row> stored(std::string_view name) {
+    Connections others;
+    DataSession reader(others);
+    return reader.open(accounting_table(name), {.alias = "reader"}).all().all();
+  }
+
+  // The desk's lines as stored: number, position, opening and closing balance, in date order.
+  struct Line {
+    Text number;
+    Int position;
+    Decimal opening, closing;
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> desk_lines() {
+    Connections others;
+    DataSession reader(others);
+    Table& t = reader.open(accounting_table("fi_fina"), {.alias = "reader"});
+    std::vector<Line> lines;
+    for (const Row& r : t.find(fi_fina::SS_UC_DAT, Text("POK"), Text("211000")).all())
+      lines.push_back({text::trim(r[fi_fina::cis_doklad]), r[fi_fina::p_plat_dne], r[fi_fina::poc_stav],
+                       r[fi_fina::kon_stav]});
+    return lines;
+  }
+
+  std::unique_ptr<devhost::SeriesNumbering> numbering;
+};
+
+TEST_F(CashWriterTest, AReceiptIsStoredUnderItsFinalNumberEverywhere) {
+  const Text number = write(Date::ymd(2024, 3, 15), Decimal(1000), true);
+  EXPECT_EQ(number, "PP2400001");
+
+  const std::vector<Row> headers = stored("fi_plat");
+  ASSERT_EQ(headers.size(), 1u);
+  const Row& h = headers.front();
+  EXPECT_EQ(text::trim(h[fi_plat::cis_doklad]), number);
+  EXPECT_EQ(text::trim(h[fi_plat::evc_dok]), number);
+  EXPECT_EQ(text::trim(h[fi_plat::ucet]), "211000");
+  EXPECT_EQ(h[fi_plat::cast_b_d], Decimal(1000));
+  EXPECT_EQ(h[fi_plat::cast_dane], Decimal(210));
+  EXPECT_EQ(h[fi_plat::cast_cel], Decimal(1210));
+  EXPECT_EQ(h[fi_plat::id_rady], devhost::sample_series::cash);
+
+  const std::vector<Row> rows = stored("fi_polo");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(text::trim(rows[0][fi_polo::cis_dok]), number);
+  EXPECT_EQ(rows[0][fi_polo::id_fak], h[fi_plat::id_doklad]);
+  EXPECT_EQ(rows[0][fi_polo::cast_dph], Decimal(210));
+  EXPECT_EQ(text::trim(rows[0][fi_polo::dph_kod]), "21");
+  EXPECT_EQ(text::trim(rows[0][fi_polo::ucet_dph]), "343021");
+
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
+  const std::vector<Row> lines = stored("fi_fina");
+  EXPECT_EQ(lines.front()[fi_fina::id_doklad], h[fi_plat::id_doklad]);
+
+}
+
+TEST_F(CashWriterTest, TheDeskBalanceRunsOnThroughExpensesAndBackDatedDocuments) {
+  const Text first = write(Date::ymd(2024, 3, 15), Decimal(1000), true);
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{first, 1, Decimal(0), Decimal(1210)}}));
+
+  const Text expense = write(Date::ymd(2024, 3, 15), Decimal(300), false);
+  EXPECT_EQ(desk_lines(),
+            (std::vector<Line>{{first, 1, Decimal(0), Decimal(1210)}, {expense, 2, Decimal(1210), Decimal(910)}}));
+
+  // A receipt of 121 dated before both moves their balances on by its amount.
+  const Text early = write(Date::ymd(2024, 3, 10), Decimal(100), true);
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{early, 1, Decimal(0), Decimal(121)},
+                                             {first, 1, Decimal(121), Decimal(1331)},
+                                             {expense, 2, Decimal(1331), Decimal(1031)}}));
+
+  // The expense is non-tax: its row carries the whole amount as base, without VAT or code.
+  for (const Row& row : stored("fi_polo"))
+    if (text::trim(row[fi_polo::cis_dok]) == expense) {
+      EXPECT_EQ(row[fi_polo::cast_b_d], Decimal(300));
+      EXPECT_EQ(row[fi_polo::cast_dph], Decimal(0));
+      EXPECT_EQ(text::trim(row[fi_polo::dph_kod]), "");
+    }
+}
+
+TEST_F(CashWriterTest, AStatedTotalOffByAHellerGetsATotalRoundingRow) {
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  cash.state.in._cast_cel = Decimal(1210) + Decimal::from_text("0.01");
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  bool found = false;
+  for (const Row& row : stored("fi_polo"))
+    if (row[fi_polo::cis_radku] == 999997) {
+      found = true;
+      EXPECT_EQ(row[fi_polo::cast_b_d], Decimal::from_text("0.01"));
+      EXPECT_EQ(text::trim(row[fi_polo::ucet_pol]), "648000");
+    }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(stored("fi_plat").front()[fi_plat::cast_cel], Decimal::from_text("1210.01"));
+  EXPECT_EQ(desk_lines().front().closing, Decimal::from_text("1210.01"));
+}
+
+TEST_F(CashWriterTest, RefusalsStoreNothing) {
+  struct Case {
+    std::function<void(pokladna&)> change;
+    Int code;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {[this](pokladna& c) {
+         c.state.in._pokladna_cis = "";
+         Table& lists = open_as_host("ci_polo", Buffering::none);
+         for (Row row : lists.find(ci_polo::CI_PO, Int{202}).all()) lists.set(row, ci_polo::hod3, Text(""));
+         session.close("ci_polo");
+       },
+       103, "Není určena pokladna dokladu."},
+      {[](pokladna& c) { c.state.in._id_cisrady = 4711; }, 6,
+       "Nepodařilo se přidělit nové čislo dokladu. Chybný návratový kód z goTC."},
+      // The series test passes; the final number is refused.
+      {[this](pokladna&) {
+         numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
+         numbering->script().push({.kind = devhost::ScriptedNumber::Kind::failure, .message = "Řada je zamčena"});
+       },
+       99, "Řada je zamčena; 0"},
+      {[this](pokladna&) { numbering->script().fail_next_confirmation(); }, 99, "Nepodařilo se provést změnu čísla dokladu"},
+  };
+  for (const Case& c : cases) {
+    pokladna cash(context);
+    cash.state.common.tichy_chod = true;
+    fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+    c.change(cash);
+    EXPECT_FALSE(cash.zapisdoklad()) << c.text;
+    EXPECT_EQ(cash.result().kodchyby, c.code) << c.text;
+    EXPECT_EQ(cash.result().popischyby, c.text);
+    for (std::string_view table : {"fi_plat", "fi_polo", "fi_fina", "uc_hlav", "uc_radky"})
+      EXPECT_EQ(stored_rows(table), 0u) << c.text << " " << table;
+  }
+  // The numbers refused or rolled back are handed out again.
+  EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
+}
+
+TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
+  numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
+  numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
+  EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
+  EXPECT_EQ(stored_rows("fi_plat"), 1u);
+}
+
+}  // namespace
+}  // namespace dilna::testing
