@@ -96,6 +96,9 @@ inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
 inline constexpr Tag V_ID{"V_ID", v_id};
 inline constexpr Tag AKAROS{"AKAROS", akaros};
+// The plate as the vehicle history searches it. The suite's key also drops blanks and dashes;
+// until the table layer can index that, plates match as stored, in upper case.
+inline constexpr Tag ASPZ_BM{"ASPZ_BM", upper(aspz)};
 inline constexpr FieldInfo fields[] = {
     aozak_id,  czak,       dzk_id,     tzk_id,    tzk_tzk,   z_id,       v_id,       f_id,       k_id,       kjm_id,
     atimpr,    atimdok,    adatpr,     adatdok,   adatpv,    adattimprv, aprecen,    apohon,     a_akce,     aprivez,
@@ -106,7 +109,7 @@ inline constexpr FieldInfo fields[] = {
     azaloha,   azakdanzal, anedanzal,  asazdph1,  asazdph2,  asazdph5,   fu_id,      aobjed,     aobjed2,    aspz,
     akaros,    atypv,      adatpro,    akoncena,  objcis,    id_fak,     me_kod,     me_castka,  me_kurz,    me_jedn,
     dt_uza,    adanova};
-inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS};
+inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS, ASPZ_BM};
 inline constexpr TableDef table{"aozak", fields, tags, "aozak_id", home::job_orders};
 }  // namespace aozak
 
