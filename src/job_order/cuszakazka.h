@@ -7,7 +7,10 @@ namespace dilna {
 
 class cuszakazka : public HostObject, public JobOrder {
  public:
-  explicit cuszakazka(Context& context) : JobOrder(context) { construct_job_order(*this); }
+  explicit cuszakazka(Context& context) : JobOrder(context) {
+    self = this;
+    construct_job_order(*this);
+  }
 
   void vyprazdneni(int tiStatus) { dilna::vyprazdneni(*this, tiStatus); }
   void naplneni(int tiStatus, const Text& tcZakazka = {}, std::optional<Int> tiFlags = {}) {

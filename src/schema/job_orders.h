@@ -144,10 +144,12 @@ inline constexpr Field<Int> vzk_dan{"vzk_dan", 11};               // 1: orders a
 inline constexpr Field<Int> nep_nedan{"nep_nedan", 11};           // 1: not taxable when paid by form N
 inline constexpr Field<Int> vzk_flags{"vzk_flags", 11};           // bit 6 export 1, bit 7 export 2
 inline constexpr Field<Text> vzk_r_zau{"vzk_r_zau", 40};          // report of the bill
-inline constexpr FieldInfo fields[] = {dzk_id,     tzk_id,    czk_id,    odvoz_1,    odvoz_2,    odvoz_3,
-                                       odvoz_4,    odvoz_5,   odvoz_6,   odvoz_l,    vzk_d_ceny, vzk_nazev,
-                                       tzk_tzk,    znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk,
-                                       vzk_sl_mat, vzk_dan,   nep_nedan, vzk_flags,  vzk_r_zau};
+inline constexpr Field<Int> skup_defa{"skup_defa", 11};           // 1: a new order joins the group kat_kod
+inline constexpr Field<Int> kat_kod{"kat_kod", 10};               // the variant's default order group
+inline constexpr FieldInfo fields[] = {dzk_id,    tzk_id,     czk_id,     odvoz_1,    odvoz_2,    odvoz_3, odvoz_4,
+                                       odvoz_5,   odvoz_6,    odvoz_l,    vzk_d_ceny, vzk_nazev,  tzk_tzk, znacka_id,
+                                       dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk, vzk_sl_mat, vzk_dan, nep_nedan,
+                                       vzk_flags, vzk_r_zau,  skup_defa,  kat_kod};
 inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
 inline constexpr Tag tags[] = {DZK_TZK};
 inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};

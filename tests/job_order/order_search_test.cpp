@@ -90,7 +90,7 @@ TEST_F(OrderSearch, TheOlderSearcherGoesTableByTable) {
   vyhledavac searcher(shop.session);
   const objzakazky every = searcher.najdizakazku(Value(Int{77}), "V_ID", 19);
   EXPECT_EQ(found(every), (Found{{"ZA000001", "AOZAK"}, {"ZA000003", "AOZAK"}, {"ZA000000", "_AOZAK"}}));
-  EXPECT_TRUE(every.aZakazka[0].row.value("alias").is_null());  // whole rows, no alias column
+  EXPECT_TRUE(every.aZakazka[0].row.value("alias").is_null());                     // whole rows, no alias column
   const objzakazky first = searcher.najdizakazku(Value(Text("ZA000003")), "", 3);  // the list's current tag
   EXPECT_EQ(found(first), (Found{{"ZA000003", "AOZAK"}}));
   EXPECT_THROW(searcher.najdizakazku(Value(Int{77}), "NO_TAG", 1), Error);

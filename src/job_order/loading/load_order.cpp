@@ -194,6 +194,7 @@ void take_stored_discounts(JobOrder& order, const Row& r) {
 
 // The first rule of the tax status: company, variant and payment form.
 int taxable_by_variant(JobOrder& order) {
+  if (order.context.goTC.oFirma.f_platdph == 0) return 0;
   if (order.s.oVzk[vzk::vzk_dan] == 1) return 0;
   if (text::trim(order.s.order.header.zak_formauh) == "N" && order.s.oVzk[vzk::nep_nedan] == 1) return 0;
   return 1;
@@ -237,6 +238,7 @@ void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Ro
   load_header(order, r);
   order.s.order.work.iOdpocZal = general_flag(order.context, zakazky::z_OdpocZal) == 2 ? 1 : 0;
   if (!r[aozak::adatfa].empty()) load_invoiced(order, r);
+  load_fleet_and_brand_rows(order);
   if (record && bit(run.tiFlags, 0) && run.rebate_group_applies && r[aozak::aslevj] != 7) {
     aozak.set(*record, aozak::aslevj, Int{7});
     commit_order_row(order, aozak);
@@ -252,6 +254,7 @@ void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Ro
   else
     take_stored_deposits(order, r);
   if (record) order.s.order.oZakazka = Record(*record);
+  load_order_marks(order);
 }
 
 void load_new(JobOrder& order) {
@@ -289,8 +292,9 @@ void load_new(JobOrder& order) {
     if (discount_type == 5 || discount_type == 6) h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_mat];
   }
   h.zak_danova = taxable_by_variant(order);
-  if (order.context.modules.common != nullptr)
-    if (auto tablet = order.context.modules.common->zak_tablet()) (void)tablet;  // values are the host's
+  if (order.context.modules.common != nullptr && order.self != nullptr)
+    if (std::unique_ptr<TabletValues> tablet = order.context.modules.common->zak_tablet())
+      tablet->_load_values_order(*order.self);
   const Int variant_flags = order.s.oVzk[vzk::vzk_flags];
   if (bit(variant_flags, 7))
     order.s.prepared.zak_vyvoz = 2;
@@ -336,24 +340,6 @@ void write_back(JobOrder& order, const LoadRun& run, Table& aozak, std::optional
     aozak.set(*record, aozak::atypv, s.order.vehicle.v_model);
     aozak.set(*record, aozak::adatpro, s.order.vehicle.v_dat_prod);
     commit_order_row(order, aozak);
-  }
-}
-
-// Step 37: the bank account printed on the bill, from the company card.
-void load_bank_account(JobOrder& order, const Row& current) {
-  OrderHeader& h = order.s.order.header;
-  h.zak_ucet_id = current[aozak::fu_id];
-  const CompanyCard& company = order.context.goTC.oFirma;
-  if (h.zak_ucet_id == 0 && !company.accounts.empty()) h.zak_ucet_id = company.accounts.front().id;
-  if (h.zak_ucet_id == 0) return;
-  for (const CardBankAccount& account : company.accounts) {
-    if (account.id != h.zak_ucet_id) continue;
-    const Text prefix = text::trim(account.predc);
-    h.zak_ucet = (prefix.empty() ? Text() : prefix + "-") + text::trim(account.cislo) + "/" + text::trim(account.bkod) +
-                 "  " + text::trim(account.nazev);
-    h.zak_iban = account.iban;
-    h.zak_swift = account.swift;
-    return;
   }
 }
 
@@ -417,7 +403,9 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   else
     load_new(order);
 
+  load_first_date_time(order);
   load_vat_rates(order, current);
+  load_cost_centre_name(order);
   OrderReset& o = order.s.order;
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
@@ -425,6 +413,7 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   load_history(order, run);
   load_bank_account(order, current);
   zjisti_uschovu_pneu(order);
+  if (order.s.switches.lZnacka7) load_brand_7_checks(order);
   zakaznicke_skupiny(order);
   eet_dotaz_na_kody(order);
   session.select("aozak");

@@ -16,9 +16,9 @@ bool has_flag(Int flags, Int flag) { return (flags & flag) != 0; }
 
 // The columns that the combined search of both tables returns, before the table's alias.
 constexpr std::string_view combined_columns[] = {
-    "czak",    "adatfa", "atachom", "czakr",    "atypr",     "adatpr",    "uzi_id_add", "aprac1",  "aprac2",
-    "aprac0",  "amate0", "amate1",  "adatuzp",  "tzk_tzk",   "amate2",    "akoncena",   "aslevamat", "aslevavyk",
-    "adoklad", "atypz",  "czak1",   "czak2",    "czak3",     "czak4",     "czak5",      "czak6"};
+    "czak",    "adatfa", "atachom", "czakr",   "atypr",   "adatpr", "uzi_id_add", "aprac1",    "aprac2",
+    "aprac0",  "amate0", "amate1",  "adatuzp", "tzk_tzk", "amate2", "akoncena",   "aslevamat", "aslevavyk",
+    "adoklad", "atypz",  "czak1",   "czak2",   "czak3",   "czak4",  "czak5",      "czak6"};
 
 Text order_number(const Record& row) { return text::trim(text_of(row.value("czak"))); }
 

@@ -16,12 +16,12 @@ class Table;
 
 // Which tables a search reads and how much it returns.
 namespace search_flag {
-inline constexpr Int work_list = 1;      // search the open orders
-inline constexpr Int archive = 2;        // search the archive
+inline constexpr Int work_list = 1;       // search the open orders
+inline constexpr Int archive = 2;         // search the archive
 inline constexpr Int stay_work_list = 4;  // accepted; no table is moved
 inline constexpr Int stay_archive = 8;    // accepted; no table is moved
-inline constexpr Int every_match = 16;   // every match; without it the first, open orders first
-inline constexpr Int load_orders = 32;   // accepted; no job-order object is loaded
+inline constexpr Int every_match = 16;    // every match; without it the first, open orders first
+inline constexpr Int load_orders = 32;    // accepted; no job-order object is loaded
 inline constexpr Int both_every_match = work_list | archive | every_match;
 }  // namespace search_flag
 

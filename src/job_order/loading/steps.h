@@ -81,6 +81,22 @@ bool historie_vozidla(JobOrder& order, std::optional<Int> bits);
 // ---- Deposits of the order (its read for the bill).
 Int nacti_zalohy(JobOrder& order, bool update_order);
 
+// ---- Extra tables of the load.
+void load_fleet_and_brand_rows(JobOrder& order);
+void load_order_marks(JobOrder& order);
+void load_first_date_time(JobOrder& order);
+void load_cost_centre_name(JobOrder& order);
+void load_bank_account(JobOrder& order, const Row& current);
+void load_brand_7_checks(JobOrder& order);
+// The session's cursor cUctyAll of the company's bank accounts, made once per session.
+void create_bank_accounts_cursor(JobOrder& order);
+// The brand extra records: made blank, filled from the order's row, blanked by clearing.
+void vytvoreni_ozak_702(JobOrder& order);
+void naplneni_ozak_702(JobOrder& order, const Row& row);
+void vytvoreni_ozak_007(JobOrder& order);
+void naplneni_ozak_007(JobOrder& order, const Row& row);
+void clear_brand_records(JobOrder& order);
+
 // ---- SQL preload and EET codes.
 bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error);
 void eet_dotaz_na_kody(JobOrder& order);
