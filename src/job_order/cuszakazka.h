@@ -28,6 +28,12 @@ class cuszakazka : public HostObject, public JobOrder {
     return dilna::nacti_data_sql(*this, czak, parent, error);
   }
   void eet_dotaz_na_kody() { dilna::eet_dotaz_na_kody(*this); }
+  void doplnky() { dilna::doplnky(*this, nullptr); }
+  void zjisti_uschovu_pneu() { dilna::zjisti_uschovu_pneu(*this); }
+  void kampane() { dilna::kampane(*this); }
+  void napln_djm() { dilna::napln_djm(*this); }
+  bool database_vozidel(std::string_view action) { return dilna::database_vozidel(*this, action); }
+  bool close_prod() { return true; }
 };
 
 }  // namespace dilna

@@ -251,12 +251,14 @@ inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};  // job of the position
 // Key: the order number followed by the kind code as a right-aligned number.
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag CZAKBKODS{"CZAKBKODS", czak, as_text(bkods)};
+inline constexpr Field<Decimal> bhodm{"bhodm", 10, 3};  // hours as measured
 inline constexpr FieldInfo fields[] = {
-    czak,   id,      id1,     bpol,    bkods,  bdef,    flags,   bvyx,    bnh,    bmj,   bskut,   bskut1, bskut2,
-    bskut3, bcmech1, bcmech2, bcmech3, bskutm, bdatum1, bdatum2, bdatum3, bhodc,  bscnc, bkcnc,   bslevc, kulcc,
-    bhod1,  bscn1,   bkcn1,   bslev1,  kulc1,  bhod2,   bscn2,   bkcn2,   bslev2, kulc2, bhod3,   bscn3,  bkcn3,
-    bslev3, kulc3,   bhod4,   bscn4,   bkcn4,  bslev4,  kulc4,   bhod5,   bscn5,  bkcn5, bslev5,  kulc5,  bhod6,
-    bscn6,  bkcn6,   bslev6,  kulc6,   bmcn,   btext1,  btext2,  btext3,  typdph, bdph,  skupina, paket,  ajobs_id};
+    czak,   id,     id1,    bpol,    bkods,   bdef,    flags,  bvyx,    bnh,     bmj,      bskut,
+    bskut1, bskut2, bskut3, bcmech1, bcmech2, bcmech3, bskutm, bdatum1, bdatum2, bdatum3,  bhodc,
+    bscnc,  bkcnc,  bslevc, kulcc,   bhod1,   bscn1,   bkcn1,  bslev1,  kulc1,   bhod2,    bscn2,
+    bkcn2,  bslev2, kulc2,  bhod3,   bscn3,   bkcn3,   bslev3, kulc3,   bhod4,   bscn4,    bkcn4,
+    bslev4, kulc4,  bhod5,  bscn5,   bkcn5,   bslev5,  kulc5,  bhod6,   bscn6,   bkcn6,    bslev6,
+    kulc6,  bmcn,   btext1, btext2,  btext3,  typdph,  bdph,   skupina, paket,   ajobs_id, bhodm};
 inline constexpr Tag tags[] = {CZAK, CZAKBKODS};
 inline constexpr TableDef table{"aopozice", fields, tags, "id", home::job_orders};
 }  // namespace aopozice

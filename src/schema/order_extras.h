@@ -209,7 +209,7 @@ inline constexpr TableDef table{"pn_sklad", fields, tags};
 }  // namespace pn_sklad
 
 // The equipment catalogue, the equipment chosen per order and the order form's grid cursor.
-namespace doplnky {
+namespace equipment_catalogue {  // the table doplnky
 inline constexpr Field<Int> d_id{"d_id", 11};
 inline constexpr Field<bool> d_aktivni{"d_aktivni"};
 inline constexpr Field<Text> d_popis{"d_popis", 40};
@@ -217,7 +217,7 @@ inline constexpr Tag D_ID{"D_ID", d_id};
 inline constexpr FieldInfo fields[] = {d_id, d_aktivni, d_popis};
 inline constexpr Tag tags[] = {D_ID};
 inline constexpr TableDef table{"doplnky", fields, tags, {}, home::workshop_code_lists};
-}  // namespace doplnky
+}  // namespace equipment_catalogue
 namespace adoplnky {
 inline constexpr Field<Text> czak{"czak", 8};
 inline constexpr Field<Int> d[] = {{"d1", 11},  {"d2", 11},  {"d3", 11},  {"d4", 11},  {"d5", 11},
@@ -231,7 +231,7 @@ inline constexpr Tag tags[] = {CZAK};
 inline constexpr TableDef table{"adoplnky", fields, tags, {}, home::job_orders};
 }  // namespace adoplnky
 namespace cvybava {
-using doplnky::d_aktivni, doplnky::d_id, doplnky::d_popis;
+using equipment_catalogue::d_aktivni, equipment_catalogue::d_id, equipment_catalogue::d_popis;
 inline constexpr Field<bool> vybrat{"vybrat"};  // chosen for the order
 inline constexpr Tag D_ID{"D_ID", d_id};
 inline constexpr FieldInfo fields[] = {d_id, d_aktivni, d_popis, vybrat};

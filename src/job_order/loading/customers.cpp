@@ -184,6 +184,7 @@ void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const Custo
   take_separate_payer(order, true);
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
+  kampane(order);
   napln_vlastnosti_zakaznika_leasing(order, run);
 }
 

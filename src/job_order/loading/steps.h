@@ -69,6 +69,14 @@ void zakaznicke_skupiny(JobOrder& order);
 // ---- Vehicle.
 std::optional<VehicleCard> vozidlo(JobOrder& order);
 void zjisti_uschovu_pneu(JobOrder& order);
+// The equipment list and the form's equipment cursor; `run` is the load, when one runs.
+void doplnky(JobOrder& order, const LoadRun* run);
+void kampane(JobOrder& order);
+// Keeps the order's surcharge position in step with the last bill; the host calls it with
+// the order's row of aozak current.
+void napln_djm(JobOrder& order);
+// "OPEN" in any case opens the vehicle tables; anything else closes them.
+bool database_vozidel(JobOrder& order, std::string_view action);
 Decimal hodnota_djm(const Context& context, const Decimal& material, const Decimal& labour);
 
 // ---- Debts and related orders.
