@@ -34,6 +34,13 @@ class cuszakazka : public HostObject, public JobOrder {
   void napln_djm() { dilna::napln_djm(*this); }
   bool database_vozidel(std::string_view action) { return dilna::database_vozidel(*this, action); }
   bool close_prod() { return true; }
+  bool pribuzna_zakazka_uzavrena(std::string_view kind, const SharedOperation& operation) {
+    return dilna::pribuzna_zakazka_uzavrena(*this, kind, operation);
+  }
+  Text poradi_odvozene(const Text& parent, const Text& derived) {
+    return dilna::poradi_odvozene(*this, parent, derived);
+  }
+  void skupiny() { dilna::skupiny(*this); }
 };
 
 }  // namespace dilna

@@ -410,6 +410,7 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
   if (existing) write_back(order, run, aozak, record);
+  skupiny(order);
   doplnky(order, &run);
   load_history(order, run);
   load_bank_account(order, current);

@@ -83,6 +83,20 @@ Decimal hodnota_djm(const Context& context, const Decimal& material, const Decim
 
 void zjisti_neuhrazene_pohledavky(JobOrder& order);
 
+// A labour position or stock movement as the related-order check reads it.
+struct SharedOperation {
+  Text czak;                      // the order it was written on
+  Decimal kulcc;                  // its share on that order, 1 wholly
+  std::array<Decimal, 6> kulc{};  // the shares moved to the derived orders of slots 1 to 6
+};
+// Whether a shared operation ("P" position, "S" stock movement) touches a closed related
+// order; the current aozak row must be this order's.
+bool pribuzna_zakazka_uzavrena(JobOrder& order, std::string_view kind, const SharedOperation& operation);
+// The slot ("1" to "6") of a derived order at its parent; empty when it cannot be found.
+Text poradi_odvozene(JobOrder& order, const Text& parent, const Text& derived);
+// The order form's order groups: marks and the filter of what may be offered.
+void skupiny(JobOrder& order);
+
 // ---- History.
 bool historie_vozidla(JobOrder& order, std::optional<Int> bits);
 
