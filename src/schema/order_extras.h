@@ -292,3 +292,22 @@ inline constexpr TableDef table{"cspojeni", fields};
 }  // namespace cspojeni
 
 }  // namespace dilna
+
+namespace dilna {
+
+// The order form's history list: a row per earlier order of the vehicle, with the order's
+// fields as the host's cursor carries them and three marks.
+namespace cHistorie {
+inline constexpr Field<Text> czak{"czak", 8};
+inline constexpr Field<Date> adatpr{"adatpr"};
+inline constexpr Field<Text> atachom{"atachom", 6};
+inline constexpr Field<Decimal> akoncena{"akoncena", 14, 2};
+inline constexpr Field<Int> tzk_tzk{"tzk_tzk", 11};
+inline constexpr Field<bool> lArchiv{"larchiv"};    // the order lies in the archive
+inline constexpr Field<Int> ini_id{"ini_id", 11};   // above 0: an order of another works
+inline constexpr Field<Text> provoz{"provoz", 30};  // that works
+inline constexpr FieldInfo fields[] = {czak, adatpr, atachom, akoncena, tzk_tzk, lArchiv, ini_id, provoz};
+inline constexpr TableDef table{"cHistorie", fields};
+}  // namespace cHistorie
+
+}  // namespace dilna

@@ -188,10 +188,6 @@ void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const Custo
   napln_vlastnosti_zakaznika_leasing(order, run);
 }
 
-namespace {
-
-// The register rows of a customer: through the host's service on platforms that have it,
-// else from the register table.
 bool register_rows(JobOrder& order, std::string_view key, const Value& value, std::vector<RegisterRow>& rows,
                    std::string_view failure_title) {
   const TechnicalContext& tc = order.context.goTC;
@@ -208,8 +204,6 @@ bool register_rows(JobOrder& order, std::string_view key, const Value& value, st
   for (const Row& row : found) rows.push_back({row[zakaz_ev::z_id], row[zakaz_ev::z_ico], row[zakaz_ev::z_hledat]});
   return true;
 }
-
-}  // namespace
 
 void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run) {
   Table* relations = open_alias(order.context, "zak_relat");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/outside_services.h"
 #include "host/vehicle_module.h"
 #include "job_order/state/job_order.h"
 
@@ -61,6 +62,11 @@ int urci_koncoveho_odberatele(JobOrder& order, int load_status);
 bool take_final_customer(JobOrder& order, Int customer_id);
 // The holder's or payer's display name from names and legal form.
 Text display_name(const PersonNames& names, int pf, const Text& firm_line);
+
+// The register rows of a customer by "z_id" or "z_ico": through the host's service on
+// platforms that have it (a failure shown under the title), else from zakaz_ev when open.
+bool register_rows(JobOrder& order, std::string_view key, const Value& value, std::vector<RegisterRow>& rows,
+                   std::string_view failure_title);
 
 // ---- Discounts.
 void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card);
