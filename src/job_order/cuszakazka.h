@@ -41,6 +41,7 @@ class cuszakazka : public HostObject, public JobOrder {
     return dilna::poradi_odvozene(*this, parent, derived);
   }
   void skupiny() { dilna::skupiny(*this); }
+  bool database_zakazniku(std::string_view action) { return dilna::database_zakazniku(*this, action); }
 };
 
 }  // namespace dilna

@@ -173,10 +173,12 @@ void forget_customer(JobOrder& order, const CustomerCard& card) {
 
 void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const CustomerCard& card) {
   OrderReset& o = order.s.order;
+  empty_contact_lists(order);
   o.orderer.connections = PartyConnections{};
   if (card.z_id > 0) {
     take_orderer_card(order, run, card);
     take_contacts(order, card);
+    list_contacts(order, card);
   } else {
     forget_customer(order, card);
   }
@@ -185,6 +187,8 @@ void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const Custo
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
   kampane(order);
+  marketing_marks(order);
+  stand_on_order_contact(order);
   napln_vlastnosti_zakaznika_leasing(order, run);
 }
 

@@ -63,6 +63,17 @@ bool take_final_customer(JobOrder& order, Int customer_id);
 // The holder's or payer's display name from names and legal form.
 Text display_name(const PersonNames& names, int pf, const Text& firm_line);
 
+// The order form's contact lists, emptied, filled from the orderer's card and positioned on
+// the order's contact person.
+void empty_contact_lists(JobOrder& order);
+void list_contacts(JobOrder& order, const CustomerCard& card);
+void stand_on_order_contact(JobOrder& order);
+// A text through a picture in which each "X" takes one character.
+Text with_picture(const Text& value, const Text& picture);
+void marketing_marks(JobOrder& order);
+// "OPEN" in any case opens the customer register tables; anything else closes them.
+bool database_zakazniku(JobOrder& order, std::string_view action);
+
 // The register rows of a customer by "z_id" or "z_ico": through the host's service on
 // platforms that have it (a failure shown under the title), else from zakaz_ev when open.
 bool register_rows(JobOrder& order, std::string_view key, const Value& value, std::vector<RegisterRow>& rows,
