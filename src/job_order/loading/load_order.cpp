@@ -417,6 +417,9 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   zjisti_uschovu_pneu(order);
   if (order.s.switches.lZnacka7) load_brand_7_checks(order);
   zakaznicke_skupiny(order);
+  napln_joby(order);
+  smluvni_cena_zakazky(order);
+  if (order.s.order.totals.lSmluvniCena) order.s.order.work.lDjmAutomaticky = false;
   eet_dotaz_na_kody(order);
   session.select("aozak");
 }

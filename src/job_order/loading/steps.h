@@ -136,6 +136,10 @@ void vytvoreni_ozak_007(JobOrder& order);
 void naplneni_ozak_007(JobOrder& order, const Row& row);
 void clear_brand_records(JobOrder& order);
 
+// ---- Jobs and contract price, read at load for the bill.
+void napln_joby(JobOrder& order);
+void smluvni_cena_zakazky(JobOrder& order);
+
 // ---- SQL preload and EET codes.
 bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error);
 void eet_dotaz_na_kody(JobOrder& order);
