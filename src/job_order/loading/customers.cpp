@@ -90,7 +90,7 @@ Text display_name(const PersonNames& names, int pf, const Text& firm_line) {
 
 namespace {
 
-// Steps 3 and 4: the order's contact person, the names and the orderer's connections.
+// The order's contact person, the names and the orderer's connections.
 void take_contacts(JobOrder& order, const CustomerCard& card) {
   OrderReset& o = order.s.order;
   if (o.v_k_id > 0) {
@@ -121,7 +121,7 @@ void take_contacts(JobOrder& order, const CustomerCard& card) {
   }
 }
 
-// Step 6, and the leasing step's repeat of it: the separate payer's card.
+// The separate payer's card, for the orderer and again for the leasing company.
 void take_separate_payer(JobOrder& order, bool blank_connections) {
   OrderReset& o = order.s.order;
   if (order.s.prepared.f_id <= 0) return;
@@ -138,7 +138,7 @@ void take_separate_payer(JobOrder& order, bool blank_connections) {
   }
 }
 
-// Steps 2 of the orderer and of the leasing company: the card into the orderer and payer.
+// The orderer's or the leasing company's card into the orderer and payer.
 void take_orderer_card(JobOrder& order, const LoadRun* run, const CustomerCard& card) {
   OrderReset& o = order.s.order;
   order.s.oObjednatel = card;

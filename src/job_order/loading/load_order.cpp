@@ -34,7 +34,7 @@ void take_identity(JobOrder& order, const Row& record) {
   order.s.order.kjm_id = record[aozak::kjm_id];
 }
 
-// Step 8: the variant, its discount policy and its default payer.
+// The variant, its discount policy and its default payer.
 void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const CustomerCard& orderer_card) {
   JobOrderState& s = order.s;
   s.oVzk = Record(vzk_table.blank());
@@ -60,7 +60,7 @@ void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const Custome
   if (payer && (*payer)[vzkz::z_id] > 0) take_final_customer(order, (*payer)[vzkz::z_id]);
 }
 
-// Step 9: the variants prescribed for the related orders.
+// The variants prescribed for the related orders.
 void load_related_variants(JobOrder& order, Table& vzk_table) {
   OrderHeader& h = order.s.order.header;
   for (int slot : {0, 1, 2, 3, 4, 5, related_slot::l2}) {
@@ -76,7 +76,7 @@ void load_related_variants(JobOrder& order, Table& vzk_table) {
   }
 }
 
-// Step 10: the header members of an existing order.
+// The header members of an existing order.
 void load_header(JobOrder& order, const Row& r) {
   OrderHeader& h = order.s.order.header;
   PreparedIdentity& p = order.s.prepared;
@@ -133,7 +133,7 @@ void load_header(JobOrder& order, const Row& r) {
   p.zak_volne_c10 = r[aozak::volne_c10];
 }
 
-// Step 12.2: who closed the order.
+// Who closed the order.
 Text closing_user(JobOrder& order, Int user_id) {
   if (user_id == -1) return order.context.goLn.PS("10620850");
   if (user_id == -10) return order.context.goLn.PS("10664");
@@ -144,7 +144,7 @@ Text closing_user(JobOrder& order, Int user_id) {
   return std::to_string(user_id);
 }
 
-// Step 12.4: the currency of an invoiced order, when goApp has its currencies. The flag taken
+// The currency of an invoiced order, when goApp has its currencies. The flag taken
 // at construction is not enough: the fleet batch puts a goApp without currencies in place.
 void load_currency(JobOrder& order, const Row& r) {
   const auto* full_app = dynamic_cast<const app_serw*>(order.context.goApp);
@@ -182,7 +182,7 @@ void load_invoiced(JobOrder& order, const Row& r) {
   load_currency(order, r);
 }
 
-// Step 14: the stored discounts, unless a contract or the rebate groups decide them.
+// The stored discounts, unless a contract or the rebate groups decide them.
 void take_stored_discounts(JobOrder& order, const Row& r) {
   const Int type = r[aozak::aslevj];
   if (order.s.order.work.lSmlouva || type == 7) return;
@@ -214,7 +214,7 @@ Decimal stored_number(const Text& value) {
   return Decimal::parse(text::trim(text::replace_all(value, ",", "."))).value_or(Decimal());
 }
 
-// Step 20 without a new read: the stored totals and the tax bases of classes 1 and 2.
+// Without a new read: the stored totals and the tax bases of classes 1 and 2.
 void take_stored_deposits(JobOrder& order, const Row& r) {
   OrderHeader& h = order.s.order.header;
   h.zak_zaloha = r[aozak::azaloha];
@@ -302,7 +302,7 @@ void load_new(JobOrder& order) {
     order.s.prepared.zak_vyvoz = 1;
 }
 
-// Step 31: the order's VAT rates, 0 for an order without VAT; the session's cursor follows.
+// The order's VAT rates, 0 for an order without VAT; the session's cursor follows.
 void load_vat_rates(JobOrder& order, const Row& current) {
   OrderVatRates& vat = order.s.order.vat;
   const bool taxable = order.s.order.header.zak_danova != 0;
@@ -322,7 +322,7 @@ void load_vat_rates(JobOrder& order, const Row& current) {
   }
 }
 
-// Step 34: names and vehicle written back into an existing order.
+// Names and vehicle written back into an existing order.
 void write_back(JobOrder& order, const LoadRun& run, Table& aozak, std::optional<Row>& record) {
   if (!record) return;
   const JobOrderState& s = order.s;
