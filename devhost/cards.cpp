@@ -98,6 +98,8 @@ std::optional<CompanyCard> TableCards::Firma_Karta(int, std::optional<Int> branc
   card.f_dic = (*row)[firmy::f_dic];
   card.addresses = addresses_of(open_table(session_, layout_, adresy::table), owner_company, card.f_id);
   card.accounts = accounts_of(open_table(session_, layout_, ucty::table), owner_company, card.f_id);
+  // The stand-in's firms name no main account: their first account is the main one.
+  if (!card.accounts.empty()) card.f_hucid = card.accounts.front().id;
   card.connections = connections_of(open_table(session_, layout_, spoje::table), owner_company, card.f_id);
   return card;
 }

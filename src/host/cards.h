@@ -106,6 +106,8 @@ struct CustomerCard {
 struct CompanyCard {
   Int f_id = 0;
   std::string f_ico, f_dic, f_nazev;
+  int f_platdph = 1;  // 0: the company is not a VAT payer
+  Int f_hucid = 0;    // the main bank account
   std::vector<CardAddress> addresses;
   std::vector<CardBankAccount> accounts;
   std::vector<CardConnection> connections;

@@ -8,7 +8,10 @@ namespace dilna {
 
 class cuszakazka : public HostObject, public JobOrder {
  public:
-  explicit cuszakazka(Context& context) : JobOrder(context) { construct_job_order(*this); }
+  explicit cuszakazka(Context& context) : JobOrder(context) {
+    self = this;
+    construct_job_order(*this);
+  }
 
   void vyprazdneni(int tiStatus) { dilna::vyprazdneni(*this, tiStatus); }
   void naplneni(int tiStatus, const Text& tcZakazka = {}, std::optional<Int> tiFlags = {}) {
@@ -27,6 +30,20 @@ class cuszakazka : public HostObject, public JobOrder {
   }
   void eet_dotaz_na_kody() { dilna::eet_dotaz_na_kody(*this); }
   void rekapitu(const BillArguments& arguments) { rekapitu_run(*this, arguments); }
+  void doplnky() { dilna::doplnky(*this, nullptr); }
+  void zjisti_uschovu_pneu() { dilna::zjisti_uschovu_pneu(*this); }
+  void kampane() { dilna::kampane(*this); }
+  void napln_djm() { dilna::napln_djm(*this); }
+  bool database_vozidel(std::string_view action) { return dilna::database_vozidel(*this, action); }
+  bool close_prod() { return true; }
+  bool pribuzna_zakazka_uzavrena(std::string_view kind, const SharedOperation& operation) {
+    return dilna::pribuzna_zakazka_uzavrena(*this, kind, operation);
+  }
+  Text poradi_odvozene(const Text& parent, const Text& derived) {
+    return dilna::poradi_odvozene(*this, parent, derived);
+  }
+  void skupiny() { dilna::skupiny(*this); }
+  bool database_zakazniku(std::string_view action) { return dilna::database_zakazniku(*this, action); }
 };
 
 }  // namespace dilna

@@ -103,6 +103,9 @@ inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
 inline constexpr Tag V_ID{"V_ID", v_id};
 inline constexpr Tag AKAROS{"AKAROS", akaros};
+// The plate as the vehicle history searches it. The suite's key also drops blanks and dashes;
+// until the table layer can index that, plates match as stored, in upper case.
+inline constexpr Tag ASPZ_BM{"ASPZ_BM", upper(aspz)};
 inline constexpr FieldInfo fields[] = {
     aozak_id,  czak,       dzk_id,     tzk_id,    tzk_tzk,   z_id,       v_id,       f_id,       k_id,       kjm_id,
     atimpr,    atimdok,    adatpr,     adatdok,   adatpv,    adattimprv, aprecen,    apohon,     a_akce,     aprivez,
@@ -113,7 +116,7 @@ inline constexpr FieldInfo fields[] = {
     azaloha,   azakdanzal, anedanzal,  asazdph1,  asazdph2,  asazdph5,   fu_id,      aobjed,     aobjed2,    aspz,
     akaros,    atypv,      adatpro,    akoncena,  objcis,    id_fak,     me_kod,     me_castka,  me_kurz,    me_jedn,
     dt_uza,    adanova,    atypv1,     adruh,     amotor,    auftrag,    abarva,     avlastni,   avar};
-inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS};
+inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS, ASPZ_BM};
 inline constexpr TableDef table{"aozak", fields, tags, "aozak_id", home::job_orders};
 }  // namespace aozak
 
@@ -149,10 +152,12 @@ inline constexpr Field<Int> nep_nedan{"nep_nedan", 11};           // 1: not taxa
 inline constexpr Field<Int> vzk_flags{"vzk_flags", 11};           // bit 6 export 1, bit 7 export 2
 inline constexpr Field<Text> vzk_r_zau{"vzk_r_zau", 40};          // report of the bill
 inline constexpr Field<Int> z_id{"z_id", 11};                     // the company of the variant; 0 none
-inline constexpr FieldInfo fields[] = {dzk_id,     tzk_id,    czk_id,    odvoz_1,    odvoz_2,    odvoz_3,
-                                       odvoz_4,    odvoz_5,   odvoz_6,   odvoz_l,    vzk_d_ceny, vzk_nazev,
-                                       tzk_tzk,    znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk,
-                                       vzk_sl_mat, vzk_dan,   nep_nedan, vzk_flags,  vzk_r_zau,  z_id};
+inline constexpr Field<Int> skup_defa{"skup_defa", 11};           // 1: a new order joins the group kat_kod
+inline constexpr Field<Int> kat_kod{"kat_kod", 10};               // the variant's default order group
+inline constexpr FieldInfo fields[] = {dzk_id,    tzk_id,     czk_id,     odvoz_1,    odvoz_2,    odvoz_3, odvoz_4,
+                                       odvoz_5,   odvoz_6,    odvoz_l,    vzk_d_ceny, vzk_nazev,  tzk_tzk, znacka_id,
+                                       dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk, vzk_sl_mat, vzk_dan, nep_nedan,
+                                       vzk_flags, vzk_r_zau,  z_id,       skup_defa,  kat_kod};
 inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
 inline constexpr Tag tags[] = {DZK_TZK};
 inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};

@@ -71,10 +71,8 @@ std::optional<Row> vat_code_row(CashWrite& write) {
                            .job_order = or_empty(in._zakazka),
                            .customer_group = or_empty(in._skup_zak),
                            .cost_centre = or_empty(in._stredisko)};
-  const std::vector<ApplicationRowStep> steps = {{.series = SeriesTest::two},
-                                                 {.series = SeriesTest::one},
-                                                 {.series = SeriesTest::empty},
-                                                 {.operation = false}};
+  const std::vector<ApplicationRowStep> steps = {
+      {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
   return search_application_rows(write.table("ci_polo"), key, steps);
 }
 

@@ -57,9 +57,9 @@ struct CashWrite {
   CashState& cash;
   CashWriteArguments args;
 
-  Text desk;         // the desk's account (code list 101)
-  Int series = 0;    // the number series
-  Text number;       // the temporary number
+  Text desk;       // the desk's account (code list 101)
+  Int series = 0;  // the number series
+  Text number;     // the temporary number
   Int document_id = 0;
   VatWorkingValues sums;
   CostLine cost;

@@ -95,11 +95,10 @@ bool choose_desk_and_series(CashWrite& write) {
                              .job_order = or_empty(in._zakazka),
                              .customer_group = or_empty(in._skup_zak),
                              .cost_centre = or_empty(in._stredisko)};
-    const std::vector<ApplicationRowStep> steps = {{.series = SeriesTest::two},
-                                                   {.series = SeriesTest::one},
-                                                   {.series = SeriesTest::empty},
-                                                   {.operation = false}};
-    if (std::optional<Row> row = search_application_rows(lists, key, steps)) write.desk = text::trim((*row)[ci_polo::hod3]);
+    const std::vector<ApplicationRowStep> steps = {
+        {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
+    if (std::optional<Row> row = search_application_rows(lists, key, steps))
+      write.desk = text::trim((*row)[ci_polo::hod3]);
   }
   if (write.desk.empty()) return refuse(write, cash_code::no_desk, cash_text::no_desk);
   in._pokladna_cis = write.desk;
@@ -132,8 +131,8 @@ void write_balance_line(CashWrite& write) {
   };
   Int position = 1;
   Decimal opening;
-  const std::optional<Row> before = lines.nearest(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk, date,
-                                                  std::numeric_limits<Int>::max());
+  const std::optional<Row> before =
+      lines.nearest(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk, date, std::numeric_limits<Int>::max());
   if (before && same_desk(*before)) {
     opening = (*before)[fi_fina::kon_stav];
     if ((*before)[fi_fina::datum] == date) position = (*before)[fi_fina::p_plat_dne] + 1;

@@ -77,12 +77,14 @@ void construct_job_order(JobOrder& order) {
     order.oVyhledavac = context.modules.common->zak_vyhledavac();
     if (context.data != nullptr) order.oZak_slevy = context.modules.common->zak_slevy(*context.data);
   }
+  create_bank_accounts_cursor(order);
   sw.iJobs = (general_flag(context, zakazky::z_flags1) & (Int{1} << 8)) != 0 ? 1 : 0;
 }
 
 void vyprazdneni(JobOrder& order, int status) {
   clear_order_state(order.s, status);
   set_zak_adattimprv(order.s.order.header, false);
+  clear_brand_records(order);
 }
 
 }  // namespace dilna

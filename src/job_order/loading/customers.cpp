@@ -90,7 +90,7 @@ Text display_name(const PersonNames& names, int pf, const Text& firm_line) {
 
 namespace {
 
-// Steps 3 and 4: the order's contact person, the names and the orderer's connections.
+// The order's contact person, the names and the orderer's connections.
 void take_contacts(JobOrder& order, const CustomerCard& card) {
   OrderReset& o = order.s.order;
   if (o.v_k_id > 0) {
@@ -121,7 +121,7 @@ void take_contacts(JobOrder& order, const CustomerCard& card) {
   }
 }
 
-// Step 6, and the leasing step's repeat of it: the separate payer's card.
+// The separate payer's card, for the orderer and again for the leasing company.
 void take_separate_payer(JobOrder& order, bool blank_connections) {
   OrderReset& o = order.s.order;
   if (order.s.prepared.f_id <= 0) return;
@@ -138,7 +138,7 @@ void take_separate_payer(JobOrder& order, bool blank_connections) {
   }
 }
 
-// Steps 2 of the orderer and of the leasing company: the card into the orderer and payer.
+// The orderer's or the leasing company's card into the orderer and payer.
 void take_orderer_card(JobOrder& order, const LoadRun* run, const CustomerCard& card) {
   OrderReset& o = order.s.order;
   order.s.oObjednatel = card;
@@ -173,10 +173,12 @@ void forget_customer(JobOrder& order, const CustomerCard& card) {
 
 void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const CustomerCard& card) {
   OrderReset& o = order.s.order;
+  empty_contact_lists(order);
   o.orderer.connections = PartyConnections{};
   if (card.z_id > 0) {
     take_orderer_card(order, run, card);
     take_contacts(order, card);
+    list_contacts(order, card);
   } else {
     forget_customer(order, card);
   }
@@ -184,13 +186,12 @@ void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const Custo
   take_separate_payer(order, true);
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
+  kampane(order);
+  marketing_marks(order);
+  stand_on_order_contact(order);
   napln_vlastnosti_zakaznika_leasing(order, run);
 }
 
-namespace {
-
-// The register rows of a customer: through the host's service on platforms that have it,
-// else from the register table.
 bool register_rows(JobOrder& order, std::string_view key, const Value& value, std::vector<RegisterRow>& rows,
                    std::string_view failure_title) {
   const TechnicalContext& tc = order.context.goTC;
@@ -207,8 +208,6 @@ bool register_rows(JobOrder& order, std::string_view key, const Value& value, st
   for (const Row& row : found) rows.push_back({row[zakaz_ev::z_id], row[zakaz_ev::z_ico], row[zakaz_ev::z_hledat]});
   return true;
 }
-
-}  // namespace
 
 void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run) {
   Table* relations = open_alias(order.context, "zak_relat");

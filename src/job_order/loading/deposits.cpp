@@ -1,11 +1,108 @@
-// The deposits of the loaded order, read anew for the bill.
+// The deposits of the loaded order, read anew for the bill: their sums, their lines on the
+// bill, the foreign-currency ones, and the stored totals and tax bases of the order.
+#include <fmt/format.h>
+
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
+#include "tables/data_session.h"
 #include "tables/table.h"
 
 namespace dilna {
+namespace {
 
-Int nacti_zalohy(JobOrder& order, bool update_order) {
+constexpr Int deposit_section = 10;  // the bill's section of deposit lines
+constexpr Int class_1_tax_base = 6, class_2_tax_base = 7;
+
+bool is_non_tax(const DepositEntry& d) { return text::trim(d.dan_udaj) == "N"; }
+
+void add_to_sums(OrderHeader& h, const DepositEntry& d) {
+  h.zak_zaloha += d.cast_sdph;
+  if (is_non_tax(d)) {
+    h.zak_nedanova_zaloha += d.cast_sdph;
+    return;
+  }
+  h.zak_zakl_danove_zalohy += d.cast_zakl;
+  const bool reduced = d.dph_proc > Decimal() && d.dph_proc < Decimal(18);
+  (reduced ? h.zak_zakl_danove_zalohy_2 : h.zak_zakl_danove_zalohy_1) += d.cast_zakl;
+}
+
+void append_line(Table& lines, const Text& text, auto&& fill) {
+  Row row = lines.append();
+  lines.set(row, rekapitu::kod, deposit_section);
+  lines.set(row, rekapitu::ctext, text);
+  fill(row);
+}
+
+// The deposit lines of the bill: a heading, then one line per non-tax deposit and two per
+// tax deposit (its tax base, then its total with the currency symbol).
+void append_bill_lines(JobOrder& order, const std::vector<DepositEntry>& deposits) {
+  Table* lines = open_alias(order.context, rekapiza::table.name);
+  if (lines == nullptr || deposits.empty()) return;
+  const Texts& texts = order.context.goLn;
+  append_line(*lines, texts.PS("QOR230"), [](Row&) {});
+  for (const DepositEntry& d : deposits) {
+    const bool non_tax = is_non_tax(d);
+    append_line(*lines, texts.PS(non_tax ? "QOR231" : "QOR232"), [&](Row& row) {
+      lines->set(row, rekapitu::bpol, text::left(d.cis_dok, 10));
+      lines->set(row, rekapitu::cdat, d.dat_vys.dmy());
+      lines->set(row, rekapitu::ccena, non_tax ? d.cast_sdph : d.cast_zakl);
+      lines->set(row, rekapitu::bpoz, text::left(d.subsystem, 6));
+    });
+    if (!non_tax) {
+      const Text total = text::padded_left(d.cast_sdph.to_string(2), 12) + " " + order.context.goTC.ccurrency_symbol;
+      append_line(*lines, texts.PS("QOR233") + total, [](Row&) {});
+    }
+  }
+}
+
+Record foreign_deposit(const DepositEntry& d) {
+  Record r;
+  r.set("dat_vys", Value(d.dat_vys));
+  r.set("cis_dok", Value(d.cis_dok));
+  r.set("cast_sdph", Value(d.cast_sdph));
+  r.set("cast_cm", Value(d.cast_cm));
+  r.set("mena", Value(d.mena));
+  r.set("kurz", Value(d.kurz));
+  r.set("jednotka", Value(d.jednotka));
+  return r;
+}
+
+// A tax base stored in the order's extra values; a missing row is made only for a value.
+void store_tax_base(Table& values, Int order_id, Int kind, const Decimal& amount) {
+  const Text text = text::padded_left(amount.to_string(4), 12);
+  if (std::optional<Row> row = values.first(zak_values::RECTYPVAL, order_id, kind)) {
+    values.set(*row, zak_values::zv_value, text);
+    return;
+  }
+  if (amount.is_zero()) return;
+  Row row = values.append();
+  values.set(row, zak_values::rec_id, order_id);
+  values.set(row, zak_values::zv_typ, kind);
+  values.set(row, zak_values::zv_value, text);
+}
+
+void update_order(JobOrder& order) {
+  const OrderHeader& h = order.s.order.header;
+  Table* aozak = open_alias(order.context, "aozak");
+  if (aozak == nullptr) return;
+  if (std::optional<Row> row = aozak->first(aozak::CZAK, order.s.order.czak)) {
+    if ((*row)[aozak::azaloha] != h.zak_zaloha || (*row)[aozak::azakdanzal] != h.zak_zakl_danove_zalohy ||
+        (*row)[aozak::anedanzal] != h.zak_nedanova_zaloha) {
+      aozak->set(*row, aozak::azaloha, h.zak_zaloha);
+      aozak->set(*row, aozak::azakdanzal, h.zak_zakl_danove_zalohy);
+      aozak->set(*row, aozak::anedanzal, h.zak_nedanova_zaloha);
+      commit_order_row(order, *aozak);
+    }
+  }
+  if (Table* values = open_alias(order.context, "zak_values")) {
+    store_tax_base(*values, order.s.order.aozak_id, class_1_tax_base, h.zak_zakl_danove_zalohy_1);
+    store_tax_base(*values, order.s.order.aozak_id, class_2_tax_base, h.zak_zakl_danove_zalohy_2);
+  }
+}
+
+}  // namespace
+
+Int nacti_zalohy(JobOrder& order, bool update) {
   OrderHeader& h = order.s.order.header;
   order.s.order.work.lNenactena_zaloha = false;
   h.zak_zaloha = h.zak_zakl_danove_zalohy = h.zak_zakl_danove_zalohy_1 = h.zak_zakl_danove_zalohy_2 =
@@ -20,26 +117,14 @@ Int nacti_zalohy(JobOrder& order, bool update_order) {
     return 0;
   }
   for (const DepositEntry& d : *deposits) {
-    h.zak_zaloha += d.cast_sdph;
-    if (text::trim(d.dan_udaj) == "N") {
-      h.zak_nedanova_zaloha += d.cast_sdph;
-    } else {
-      h.zak_zakl_danove_zalohy += d.cast_zakl;
-      (d.dph_proc > Decimal() && d.dph_proc < Decimal(18) ? h.zak_zakl_danove_zalohy_2 : h.zak_zakl_danove_zalohy_1) +=
-          d.cast_zakl;
+    add_to_sums(h, d);
+    if (!d.cast_cm.is_zero()) {
+      if (!order.s.order.aZalohy_CM) order.s.order.aZalohy_CM.emplace();
+      order.s.order.aZalohy_CM->push_back(foreign_deposit(d));
     }
   }
-  if (update_order)
-    if (Table* aozak = open_alias(order.context, "aozak"))
-      if (std::optional<Row> row = aozak->first(aozak::CZAK, order.s.order.czak)) {
-        if ((*row)[aozak::azaloha] != h.zak_zaloha || (*row)[aozak::azakdanzal] != h.zak_zakl_danove_zalohy ||
-            (*row)[aozak::anedanzal] != h.zak_nedanova_zaloha) {
-          aozak->set(*row, aozak::azaloha, h.zak_zaloha);
-          aozak->set(*row, aozak::azakdanzal, h.zak_zakl_danove_zalohy);
-          aozak->set(*row, aozak::anedanzal, h.zak_nedanova_zaloha);
-          commit_order_row(order, *aozak);
-        }
-      }
+  append_bill_lines(order, *deposits);
+  if (update) update_order(order);
   return static_cast<Int>(deposits->size());
 }
 

@@ -34,7 +34,7 @@ void take_identity(JobOrder& order, const Row& record) {
   order.s.order.kjm_id = record[aozak::kjm_id];
 }
 
-// Step 8: the variant, its discount policy and its default payer.
+// The variant, its discount policy and its default payer.
 void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const CustomerCard& orderer_card) {
   JobOrderState& s = order.s;
   s.oVzk = Record(vzk_table.blank());
@@ -60,7 +60,7 @@ void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const Custome
   if (payer && (*payer)[vzkz::z_id] > 0) take_final_customer(order, (*payer)[vzkz::z_id]);
 }
 
-// Step 9: the variants prescribed for the related orders.
+// The variants prescribed for the related orders.
 void load_related_variants(JobOrder& order, Table& vzk_table) {
   OrderHeader& h = order.s.order.header;
   for (int slot : {0, 1, 2, 3, 4, 5, related_slot::l2}) {
@@ -76,7 +76,7 @@ void load_related_variants(JobOrder& order, Table& vzk_table) {
   }
 }
 
-// Step 10: the header members of an existing order.
+// The header members of an existing order.
 void load_header(JobOrder& order, const Row& r) {
   OrderHeader& h = order.s.order.header;
   PreparedIdentity& p = order.s.prepared;
@@ -133,7 +133,7 @@ void load_header(JobOrder& order, const Row& r) {
   p.zak_volne_c10 = r[aozak::volne_c10];
 }
 
-// Step 12.2: who closed the order.
+// Who closed the order.
 Text closing_user(JobOrder& order, Int user_id) {
   if (user_id == -1) return order.context.goLn.PS("10620850");
   if (user_id == -10) return order.context.goLn.PS("10664");
@@ -144,7 +144,7 @@ Text closing_user(JobOrder& order, Int user_id) {
   return std::to_string(user_id);
 }
 
-// Step 12.4: the currency of an invoiced order, when goApp has its currencies. The flag taken
+// The currency of an invoiced order, when goApp has its currencies. The flag taken
 // at construction is not enough: the fleet batch puts a goApp without currencies in place.
 void load_currency(JobOrder& order, const Row& r) {
   const auto* full_app = dynamic_cast<const app_serw*>(order.context.goApp);
@@ -182,7 +182,7 @@ void load_invoiced(JobOrder& order, const Row& r) {
   load_currency(order, r);
 }
 
-// Step 14: the stored discounts, unless a contract or the rebate groups decide them.
+// The stored discounts, unless a contract or the rebate groups decide them.
 void take_stored_discounts(JobOrder& order, const Row& r) {
   const Int type = r[aozak::aslevj];
   if (order.s.order.work.lSmlouva || type == 7) return;
@@ -194,6 +194,7 @@ void take_stored_discounts(JobOrder& order, const Row& r) {
 
 // The first rule of the tax status: company, variant and payment form.
 int taxable_by_variant(JobOrder& order) {
+  if (order.context.goTC.oFirma.f_platdph == 0) return 0;
   if (order.s.oVzk[vzk::vzk_dan] == 1) return 0;
   if (text::trim(order.s.order.header.zak_formauh) == "N" && order.s.oVzk[vzk::nep_nedan] == 1) return 0;
   return 1;
@@ -213,7 +214,7 @@ Decimal stored_number(const Text& value) {
   return Decimal::parse(text::trim(text::replace_all(value, ",", "."))).value_or(Decimal());
 }
 
-// Step 20 without a new read: the stored totals and the tax bases of classes 1 and 2.
+// Without a new read: the stored totals and the tax bases of classes 1 and 2.
 void take_stored_deposits(JobOrder& order, const Row& r) {
   OrderHeader& h = order.s.order.header;
   h.zak_zaloha = r[aozak::azaloha];
@@ -237,6 +238,7 @@ void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Ro
   load_header(order, r);
   order.s.order.work.iOdpocZal = general_flag(order.context, zakazky::z_OdpocZal) == 2 ? 1 : 0;
   if (!r[aozak::adatfa].empty()) load_invoiced(order, r);
+  load_fleet_and_brand_rows(order);
   if (record && bit(run.tiFlags, 0) && run.rebate_group_applies && r[aozak::aslevj] != 7) {
     aozak.set(*record, aozak::aslevj, Int{7});
     commit_order_row(order, aozak);
@@ -252,6 +254,7 @@ void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Ro
   else
     take_stored_deposits(order, r);
   if (record) order.s.order.oZakazka = Record(*record);
+  load_order_marks(order);
 }
 
 void load_new(JobOrder& order) {
@@ -289,8 +292,9 @@ void load_new(JobOrder& order) {
     if (discount_type == 5 || discount_type == 6) h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_mat];
   }
   h.zak_danova = taxable_by_variant(order);
-  if (order.context.modules.common != nullptr)
-    if (auto tablet = order.context.modules.common->zak_tablet()) (void)tablet;  // values are the host's
+  if (order.context.modules.common != nullptr && order.self != nullptr)
+    if (std::unique_ptr<TabletValues> tablet = order.context.modules.common->zak_tablet())
+      tablet->_load_values_order(*order.self);
   const Int variant_flags = order.s.oVzk[vzk::vzk_flags];
   if (bit(variant_flags, 7))
     order.s.prepared.zak_vyvoz = 2;
@@ -298,7 +302,7 @@ void load_new(JobOrder& order) {
     order.s.prepared.zak_vyvoz = 1;
 }
 
-// Step 31: the order's VAT rates, 0 for an order without VAT; the session's cursor follows.
+// The order's VAT rates, 0 for an order without VAT; the session's cursor follows.
 void load_vat_rates(JobOrder& order, const Row& current) {
   OrderVatRates& vat = order.s.order.vat;
   const bool taxable = order.s.order.header.zak_danova != 0;
@@ -318,7 +322,7 @@ void load_vat_rates(JobOrder& order, const Row& current) {
   }
 }
 
-// Step 34: names and vehicle written back into an existing order.
+// Names and vehicle written back into an existing order.
 void write_back(JobOrder& order, const LoadRun& run, Table& aozak, std::optional<Row>& record) {
   if (!record) return;
   const JobOrderState& s = order.s;
@@ -336,24 +340,6 @@ void write_back(JobOrder& order, const LoadRun& run, Table& aozak, std::optional
     aozak.set(*record, aozak::atypv, s.order.vehicle.v_model);
     aozak.set(*record, aozak::adatpro, s.order.vehicle.v_dat_prod);
     commit_order_row(order, aozak);
-  }
-}
-
-// Step 37: the bank account printed on the bill, from the company card.
-void load_bank_account(JobOrder& order, const Row& current) {
-  OrderHeader& h = order.s.order.header;
-  h.zak_ucet_id = current[aozak::fu_id];
-  const CompanyCard& company = order.context.goTC.oFirma;
-  if (h.zak_ucet_id == 0 && !company.accounts.empty()) h.zak_ucet_id = company.accounts.front().id;
-  if (h.zak_ucet_id == 0) return;
-  for (const CardBankAccount& account : company.accounts) {
-    if (account.id != h.zak_ucet_id) continue;
-    const Text prefix = text::trim(account.predc);
-    h.zak_ucet = (prefix.empty() ? Text() : prefix + "-") + text::trim(account.cislo) + "/" + text::trim(account.bkod) +
-                 "  " + text::trim(account.nazev);
-    h.zak_iban = account.iban;
-    h.zak_swift = account.swift;
-    return;
   }
 }
 
@@ -417,15 +403,23 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   else
     load_new(order);
 
+  load_first_date_time(order);
   load_vat_rates(order, current);
+  load_cost_centre_name(order);
   OrderReset& o = order.s.order;
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
   if (existing) write_back(order, run, aozak, record);
+  skupiny(order);
+  doplnky(order, &run);
   load_history(order, run);
   load_bank_account(order, current);
   zjisti_uschovu_pneu(order);
+  if (order.s.switches.lZnacka7) load_brand_7_checks(order);
   zakaznicke_skupiny(order);
+  napln_joby(order);
+  smluvni_cena_zakazky(order);
+  if (order.s.order.totals.lSmluvniCena) order.s.order.work.lDjmAutomaticky = false;
   eet_dotaz_na_kody(order);
   session.select("aozak");
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/outside_services.h"
 #include "host/vehicle_module.h"
 #include "job_order/state/job_order.h"
 
@@ -62,6 +63,22 @@ bool take_final_customer(JobOrder& order, Int customer_id);
 // The holder's or payer's display name from names and legal form.
 Text display_name(const PersonNames& names, int pf, const Text& firm_line);
 
+// The order form's contact lists, emptied, filled from the orderer's card and positioned on
+// the order's contact person.
+void empty_contact_lists(JobOrder& order);
+void list_contacts(JobOrder& order, const CustomerCard& card);
+void stand_on_order_contact(JobOrder& order);
+// A text through a picture in which each "X" takes one character.
+Text with_picture(const Text& value, const Text& picture);
+void marketing_marks(JobOrder& order);
+// "OPEN" in any case opens the customer register tables; anything else closes them.
+bool database_zakazniku(JobOrder& order, std::string_view action);
+
+// The register rows of a customer by "z_id" or "z_ico": through the host's service on
+// platforms that have it (a failure shown under the title), else from zakaz_ev when open.
+bool register_rows(JobOrder& order, std::string_view key, const Value& value, std::vector<RegisterRow>& rows,
+                   std::string_view failure_title);
+
 // ---- Discounts.
 void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card);
 void zakaznicke_skupiny(JobOrder& order);
@@ -69,17 +86,59 @@ void zakaznicke_skupiny(JobOrder& order);
 // ---- Vehicle.
 std::optional<VehicleCard> vozidlo(JobOrder& order);
 void zjisti_uschovu_pneu(JobOrder& order);
+// The equipment list and the form's equipment cursor; `run` is the load, when one runs.
+void doplnky(JobOrder& order, const LoadRun* run);
+void kampane(JobOrder& order);
+// Keeps the order's surcharge position in step with the last bill; the host calls it with
+// the order's row of aozak current.
+void napln_djm(JobOrder& order);
+// "OPEN" in any case opens the vehicle tables; anything else closes them.
+bool database_vozidel(JobOrder& order, std::string_view action);
 Decimal hodnota_djm(const Context& context, const Decimal& material, const Decimal& labour);
 
 // ---- Debts and related orders.
 
 void zjisti_neuhrazene_pohledavky(JobOrder& order);
 
+// A labour position or stock movement as the related-order check reads it.
+struct SharedOperation {
+  Text czak;                      // the order it was written on
+  Decimal kulcc;                  // its share on that order, 1 wholly
+  std::array<Decimal, 6> kulc{};  // the shares moved to the derived orders of slots 1 to 6
+};
+// Whether a shared operation ("P" position, "S" stock movement) touches a closed related
+// order; the current aozak row must be this order's.
+bool pribuzna_zakazka_uzavrena(JobOrder& order, std::string_view kind, const SharedOperation& operation);
+// The slot ("1" to "6") of a derived order at its parent; empty when it cannot be found.
+Text poradi_odvozene(JobOrder& order, const Text& parent, const Text& derived);
+// The order form's order groups: marks and the filter of what may be offered.
+void skupiny(JobOrder& order);
+
 // ---- History.
 bool historie_vozidla(JobOrder& order, std::optional<Int> bits);
 
 // ---- Deposits of the order (its read for the bill).
 Int nacti_zalohy(JobOrder& order, bool update_order);
+
+// ---- Extra tables of the load.
+void load_fleet_and_brand_rows(JobOrder& order);
+void load_order_marks(JobOrder& order);
+void load_first_date_time(JobOrder& order);
+void load_cost_centre_name(JobOrder& order);
+void load_bank_account(JobOrder& order, const Row& current);
+void load_brand_7_checks(JobOrder& order);
+// The session's cursor cUctyAll of the company's bank accounts, made once per session.
+void create_bank_accounts_cursor(JobOrder& order);
+// The brand extra records: made blank, filled from the order's row, blanked by clearing.
+void vytvoreni_ozak_702(JobOrder& order);
+void naplneni_ozak_702(JobOrder& order, const Row& row);
+void vytvoreni_ozak_007(JobOrder& order);
+void naplneni_ozak_007(JobOrder& order, const Row& row);
+void clear_brand_records(JobOrder& order);
+
+// ---- Jobs and contract price, read at load for the bill.
+void napln_joby(JobOrder& order);
+void smluvni_cena_zakazky(JobOrder& order);
 
 // ---- SQL preload and EET codes.
 bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error);

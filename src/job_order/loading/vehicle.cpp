@@ -1,8 +1,34 @@
-// The vehicle side of a loaded order: the vehicle card and the small-material surcharge.
+// The vehicle side of a loaded order: the vehicle card, tyre storage, the brand-7 campaigns,
+// the vehicle tables for the host and the small-material surcharge.
+#include "host/table_homes.h"
 #include "job_order/loading/steps.h"
+#include "schema/order_extras.h"
 #include "schema/settings.h"
+#include "schema/vehicles.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
 
 namespace dilna {
+namespace {
+
+// A card without its own service records takes them from the register's table, all but the
+// oil service, which only the card carries.
+std::vector<VehicleServiceRecord> register_service_records(JobOrder& order, Int v_id) {
+  std::vector<VehicleServiceRecord> records;
+  Table* table = open_alias(order.context, vozid_ad::table.name);
+  if (table == nullptr) return records;
+  for (const Row& row : table->find(vozid_ad::V_ID, v_id)) {
+    const Int status = row[vozid_ad::status];
+    if (status < service_kind::timing_belt || status > service_kind::coolant) continue;
+    records.push_back({static_cast<int>(status), row[vozid_ad::dt_int], row[vozid_ad::km_int], row[vozid_ad::km_last],
+                       row[vozid_ad::dt_last]});
+  }
+  return records;
+}
+
+Text compact_plate(const Text& plate) { return text::replace_all(text::replace_all(plate, "-", ""), " ", ""); }
+
+}  // namespace
 
 std::optional<VehicleCard> vozidlo(JobOrder& order) {
   Vehicle& v = order.s.order.vehicle;
@@ -61,30 +87,100 @@ std::optional<VehicleCard> vozidlo(JobOrder& order) {
   kept.v_pohon = c.v_pohon;
   kept.v_prevod = c.v_prevod;
   kept.v_proved = c.v_proved;
-  if (c.oVozidAd)
-    for (const VehicleServiceRecord& r : *c.oVozidAd) {
-      switch (r.status) {
-        case 2:
-          v.v_intro_mm = r.dt_int, v.v_intro_km = r.km_int, v.v_km_ro = r.km_last, v.v_dat_ro = r.dt_last;
-          break;
-        case 3:
-          v.v_intbr_mm = r.dt_int, v.v_dat_br = r.dt_last;
-          break;
-        case 4:
-          v.v_intch_mm = r.dt_int, v.v_dat_ch = r.dt_last;
-          break;
-        case 5:
-          v.v_intol_mm = r.dt_int, v.v_intol_km = r.km_int, kept.v_km_ol = r.km_last, v.v_dat_ol = r.dt_last;
-          break;
-        default:
-          break;
-      }
+  const std::vector<VehicleServiceRecord> records = c.oVozidAd ? *c.oVozidAd : register_service_records(order, c.v_id);
+  for (const VehicleServiceRecord& r : records) {
+    switch (r.status) {
+      case 2:
+        v.v_intro_mm = r.dt_int, v.v_intro_km = r.km_int, v.v_km_ro = r.km_last, v.v_dat_ro = r.dt_last;
+        break;
+      case 3:
+        v.v_intbr_mm = r.dt_int, v.v_dat_br = r.dt_last;
+        break;
+      case 4:
+        v.v_intch_mm = r.dt_int, v.v_dat_ch = r.dt_last;
+        break;
+      case 5:
+        v.v_intol_mm = r.dt_int, v.v_intol_km = r.km_int, kept.v_km_ol = r.km_last, v.v_dat_ol = r.dt_last;
+        break;
+      default:
+        break;
     }
+  }
   order.s.order.oVozidla = card;
   return card;
 }
 
-void zjisti_uschovu_pneu(JobOrder& order) { order.s.order.work.iPneSeUs_uskladneno = 0; }
+void zjisti_uschovu_pneu(JobOrder& order) {
+  int& stored = order.s.order.work.iPneSeUs_uskladneno;
+  stored = 0;
+  const Int v_id = order.s.prepared.v_id;
+  Table* vehicles = open_alias(order.context, pn_vozidlo::table.name);
+  Table* storage = open_alias(order.context, pn_sklad::table.name);
+  if (v_id == 0 || vehicles == nullptr || storage == nullptr) return;
+  auto in_storage = [&](const Row& vehicle) {
+    for (const Row& place : storage->find(pn_sklad::VOZIDLO_ID, vehicle[pn_vozidlo::vozidlo_id]))
+      if (place[pn_sklad::stav] == 1) return true;
+    return false;
+  };
+  for (const Row& vehicle : vehicles->find(pn_vozidlo::V_ID, v_id))
+    if (in_storage(vehicle)) return void(stored = 1);
+  // By the plate, blanks and dashes aside. The storage tables are the tyre module's and have
+  // no key for that, so its vehicles are read in turn.
+  const Text plate = compact_plate(order.s.order.vehicle.v_spz);
+  if (plate.empty()) return;
+  for (const Row& vehicle : vehicles->all())
+    if (compact_plate(vehicle[pn_vozidlo::aspz]) == plate && in_storage(vehicle)) return void(stored = 1);
+}
+
+void kampane(JobOrder& order) {
+  Table* campaigns = open_alias(order.context, kampanh::table.name);
+  Table* handled = open_alias(order.context, kampanr::table.name);
+  const std::optional<Date> earliest_end = order.active ? order.active->dKampanMusiKoncitNejdrive() : std::nullopt;
+  if (!order.s.switches.lZnacka7 || campaigns == nullptr || handled == nullptr || !earliest_end) return;
+  campaigns->set_order(kampanh::PLA_DO.name);
+  const Date today = order.context.clock.local_now().date();
+  Orderer& o = order.s.order.orderer;
+  bool& active = order.s.order.work.lNejakaAktivniKampan;
+  for (const Row& campaign : campaigns->all(kampanh::PLA_DO)) {
+    if (campaign[kampanh::pla_do] < *earliest_end || campaign[kampanh::pla_od] > today) continue;
+    const Int id = campaign[kampanh::id_kamp];
+    if (std::optional<Row> row = handled->first(kampanr::IDKIDVCZAK, id, order.s.prepared.v_id)) {
+      if (text::trim((*row)[kampanr::czak]) == text::trim(order.s.order.czak)) o.SpadaDoKampane = active = true;
+      if (!text::trim((*row)[kampanr::pozn]).empty()) {
+        o.NabidkaPoKampani = true;
+        o.StavNabid = static_cast<int>((*row)[kampanr::stav_nabid]);
+      }
+      continue;
+    }
+    active = true;
+    for (const Row& row : handled->find(kampanr::IDKIDZCZAK, id, order.s.prepared.z_id))
+      if (text::trim(row[kampanr::czak]).empty() || row[kampanr::osloven] == 1) {
+        o.SpadaDoKampane = true;
+        break;
+      }
+  }
+}
+
+bool database_vozidel(JobOrder& order, std::string_view action) {
+  DataSession& session = *order.context.data;
+  if (text::upper(text::trim(Text(action))) == "OPEN") {
+    try {
+      for (const TableDef* def : {&vozid_ev::table, &vozid_ad::table})
+        session.open(table_path(order.context.goTC, *def), {.alias = std::string(def->name)});
+    } catch (const Error&) {
+      return false;
+    }
+    return true;
+  }
+  for (std::string_view alias : {vozid_ev::table.name, vozid_ad::table.name})
+    if (session.is_open(alias)) session.close(alias);
+  if (session.is_database_open("VOZIDLA")) {
+    const std::string before = session.current_database();
+    session.close_database("VOZIDLA");
+    if (!before.empty() && !text::equal_ignoring_case(before, "VOZIDLA")) session.set_current_database(before);
+  }
+  return true;
+}
 
 Decimal hodnota_djm(const Context& context, const Decimal& material, const Decimal& labour) {
   const Record* settings = general_settings(context);

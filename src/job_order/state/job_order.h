@@ -11,6 +11,8 @@
 
 namespace dilna {
 
+class cuszakazka;
+
 struct JobOrder {
   explicit JobOrder(Context& host_context) : context(host_context) {}
 
@@ -21,6 +23,7 @@ struct JobOrder {
   std::unique_ptr<DiscountObject> oZak_slevy;  // null without CommonModule
   HolderForm* holder = nullptr;                // the order form, when there is one
   ActiveForm* active = nullptr;                // the active form, when there is one
+  cuszakazka* self = nullptr;                  // the object as the host sees it, for outside classes
 };
 
 }  // namespace dilna

@@ -352,11 +352,12 @@ struct OrderReset {
   BillTotals totals;
   OrderVatRates vat;
   WorkFlags work;
-  std::optional<Record> oZakazka;       // the order record as loaded
-  std::optional<VehicleCard> oVozidla;  // the vehicle card
-  std::optional<Record> oFleet_400;     // the order's fleet row
-  std::map<Text, JobValues> oJobsVal;   // by job key
-  std::vector<Record> oJobs;            // the order's job records
+  std::optional<Record> oZakazka;        // the order record as loaded
+  std::optional<VehicleCard> oVozidla;   // the vehicle card
+  std::optional<Record> oFleet_400;      // the order's fleet row
+  std::optional<Record> oVSV_fiatbrand;  // the order's brand service record
+  std::map<Text, JobValues> oJobsVal;    // by job key
+  std::vector<Record> oJobs;             // the order's job records
   // Foreign-currency deposits and the mark that their exchange difference was billed.
   std::optional<std::vector<Record>> aZalohy_CM;
   std::optional<bool> xZalohy_CM;

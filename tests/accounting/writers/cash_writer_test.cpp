@@ -97,8 +97,8 @@ class CashWriterTest : public AccountingTest {
     Table& t = reader.open(accounting_table("fi_fina"), {.alias = "reader"});
     std::vector<Line> lines;
     for (const Row& r : t.find(fi_fina::SS_UC_DAT, Text("POK"), Text("211000")).all())
-      lines.push_back({text::trim(r[fi_fina::cis_doklad]), r[fi_fina::p_plat_dne], r[fi_fina::poc_stav],
-                       r[fi_fina::kon_stav]});
+      lines.push_back(
+          {text::trim(r[fi_fina::cis_doklad]), r[fi_fina::p_plat_dne], r[fi_fina::poc_stav], r[fi_fina::kon_stav]});
     return lines;
   }
 
@@ -131,7 +131,6 @@ TEST_F(CashWriterTest, AReceiptIsStoredUnderItsFinalNumberEverywhere) {
   EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
   const std::vector<Row> lines = stored("fi_fina");
   EXPECT_EQ(lines.front()[fi_fina::id_doklad], h[fi_plat::id_doklad]);
-
 }
 
 TEST_F(CashWriterTest, TheDeskBalanceRunsOnThroughExpensesAndBackDatedDocuments) {
@@ -196,7 +195,8 @@ TEST_F(CashWriterTest, RefusalsStoreNothing) {
          numbering->script().push({.kind = devhost::ScriptedNumber::Kind::failure, .message = "Řada je zamčena"});
        },
        99, "Řada je zamčena; 0"},
-      {[this](pokladna&) { numbering->script().fail_next_confirmation(); }, 99, "Nepodařilo se provést změnu čísla dokladu"},
+      {[this](pokladna&) { numbering->script().fail_next_confirmation(); }, 99,
+       "Nepodařilo se provést změnu čísla dokladu"},
   };
   for (const Case& c : cases) {
     pokladna cash(context);
