@@ -28,7 +28,8 @@ class StoredKeys : public ::testing::Test {
     std::filesystem::remove_all(root);
   }
   Table& create(const TableDef& def) {
-    return session->create(root / "data" / "nuvelw" / "nuvel" / std::string(def.name), def, {.alias = std::string(def.name)});
+    return session->create(root / "data" / "nuvelw" / "nuvel" / std::string(def.name), def,
+                           {.alias = std::string(def.name)});
   }
 
   std::filesystem::path root;
