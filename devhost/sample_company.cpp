@@ -7,6 +7,7 @@
 
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
+#include "devhost/sample_rows.h"
 #include "devhost/sample_settings.h"
 #include "devhost/sample_workshop.h"
 #include "host/table_homes.h"
@@ -16,13 +17,6 @@
 
 namespace dilna::devhost {
 namespace {
-
-using Fields = std::initializer_list<std::pair<std::string_view, Value>>;
-
-void add(Table& table, Fields fields) {
-  Row row = table.append();
-  for (const auto& [name, value] : fields) table.set_value(row, name, value);
-}
 
 void code_list(Table& table, Int list, std::initializer_list<std::vector<Text>> rows) {
   for (const std::vector<Text>& r : rows) {

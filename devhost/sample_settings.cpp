@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "devhost/sample_rows.h"
 #include "schema/code_lists.h"
 #include "schema/settings.h"
 #include "tables/data_session.h"
@@ -15,13 +16,6 @@
 
 namespace dilna::devhost {
 namespace {
-
-using Fields = std::initializer_list<std::pair<std::string_view, Value>>;
-
-void add(Table& table, Fields fields) {
-  Row row = table.append();
-  for (const auto& [name, value] : fields) table.set_value(row, name, value);
-}
 
 Table& create(DataSession& session, const std::filesystem::path& path, const TableDef& def) {
   return session.create(path, def, {.alias = "s_" + path.filename().string()});

@@ -24,10 +24,7 @@ std::string cut_after_second_last_separator(std::string_view folder) {
 
 }  // namespace
 
-std::string with_backslash(std::string_view folder) {
-  if (folder.empty() || is_separator(folder.back())) return std::string(folder);
-  return std::string(folder) + "\\";
-}
+std::string with_backslash(std::string_view folder) { return io::with_separator(folder); }
 
 std::filesystem::path real_path(const Context& context, std::string_view suite_path) {
   io::PathRoots roots{context.goTC.drives_folder.string(), context.goTC.program_folder.string()};

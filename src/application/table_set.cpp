@@ -90,12 +90,7 @@ int data__400::open_table(TableEntry& e) {
       session_.open(path, {.alias = e.cAlias, .exclusive = e.lExcl});
       e.lOpened = true;
     } else if (e.lExcl && !open->exclusive()) {
-      // The shared instance gives way to an exclusive one under the same alias. Changes it
-      // still holds would be lost with it, so they stop the opening instead.
-      if (open->changed()) fail(error_number::general, "table " + e.cAlias + " holds changes not stored");
-      session_.close(e.cAlias);
-      session_.open(path, {.alias = e.cAlias, .exclusive = true});
-      session_.select(e.cAlias);
+      reopen_exclusively(*open, path);
       e.lOpened = true;
     }
     Table& table = session_.table(e.cAlias);
@@ -116,11 +111,44 @@ int data__400::open_table(TableEntry& e) {
   }
 }
 
+// The shared instance gives way to an exclusive one under the same alias. Changes it still
+// holds would be lost with it, so they stop the opening instead; and when another station
+// keeps the table from being had exclusively, the caller gets its shared instance back as it
+// was, so that a refused reopen never takes away a table the caller had.
+void data__400::reopen_exclusively(Table& shared, const std::filesystem::path& path) {
+  const std::string alias = shared.alias();
+  if (shared.changed()) fail(error_number::general, "table " + alias + " holds changes not stored");
+  const OpenOptions as_it_was{
+      .alias = alias, .database = shared.database(), .buffering = shared.buffering(), .order = shared.order()};
+  const Int recno = shared.recno();
+  const bool was_selected = session_.selected_alias() == alias;
+  session_.close(alias);
+  try {
+    session_.open(path, {.alias = alias, .exclusive = true, .database = as_it_was.database});
+  } catch (const Error&) {
+    Table& back = session_.open(path, as_it_was);
+    if (recno > 0) {
+      try {
+        back.go(recno);
+      } catch (const Error&) {
+        // The row went meanwhile: the pointer stays at the top.
+      }
+    }
+    if (was_selected) session_.select(alias);
+    throw;
+  }
+  session_.select(alias);
+}
+
 void data__400::restore_original_state() {
   close_sequentially_opened_tables();
   close_other_databases();
   close_other_tables();
-  session_.set_current_database(!cCurDB.empty() && session_.is_database_open(cCurDB) ? cCurDB : std::string());
+  // None when there was none; the recorded one only while it is still open.
+  if (cCurDB.empty())
+    session_.set_current_database("");
+  else if (session_.is_database_open(cCurDB))
+    session_.set_current_database(cCurDB);
   if (!cCurAlias.empty() && session_.is_open(cCurAlias)) session_.select(cCurAlias);
 }
 

@@ -7,6 +7,7 @@
 //   data__400 tables(context, "send_batch_fleet");
 //   tables._add_table("SERVIS\\ZAKAZKY\\AOZAK.DBF");
 //   if (tables._open_tables() != 1) return tables.cErrorMessage;
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ namespace dilna {
 
 struct Context;
 class DataSession;
+class Table;
 
 // Flag bits of a declared table.
 namespace table_flag {
@@ -77,6 +79,7 @@ class data__400 {
 
  private:
   TableEntry* declared(std::string_view alias);
+  void reopen_exclusively(Table& shared, const std::filesystem::path& path);
   Context& context_;
   DataSession& session_;
 };

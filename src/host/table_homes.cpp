@@ -7,22 +7,17 @@ namespace dilna {
 
 namespace {
 
-std::string with_separator(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  return folder;
-}
-
 // The folder of goTC that a home is counted from; empty when the context has none.
 std::string root_folder(const TechnicalContext& tc, TableRoot root) {
   switch (root) {
     case TableRoot::data_root:
-      return with_separator(tc.cfn_dataroot);
+      return io::with_separator(tc.cfn_dataroot);
     case TableRoot::company_data:
-      return with_separator(tc.cfn_tcdata);
+      return io::with_separator(tc.cfn_tcdata);
     case TableRoot::accounting:
-      return tc.cfn_tcdata.empty() ? std::string() : with_separator(tc.cfn_tcdata) + "nuvelw\\nuvel\\";
+      return tc.cfn_tcdata.empty() ? std::string() : io::with_separator(tc.cfn_tcdata) + "nuvelw\\nuvel\\";
     case TableRoot::system_root:
-      return with_separator(tc.cfn_systemroot);
+      return io::with_separator(tc.cfn_systemroot);
     case TableRoot::none:
       break;
   }

@@ -139,6 +139,11 @@ std::string file_extension(std::string_view path) {
 
 std::string folder_of(std::string_view path) { return std::string(path.substr(0, name_start(path))); }
 
+std::string with_separator(std::string_view folder) {
+  if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return std::string(folder);
+  return std::string(folder) + "\\";
+}
+
 std::string with_extension(std::string_view path, std::string_view extension) {
   std::string stemmed = folder_of(path) + file_stem(path);
   return extension.empty() ? stemmed : stemmed + "." + std::string(extension);

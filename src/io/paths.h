@@ -27,6 +27,9 @@ std::string file_name(std::string_view path);       // "C:\a\Faktura.XML" -> "Fa
 std::string file_stem(std::string_view path);       // "Faktura"
 std::string file_extension(std::string_view path);  // "XML": without the dot, empty when none
 std::string folder_of(std::string_view path);       // "C:\a\", with its trailing separator; empty when none
+// A suite folder ending in a separator, so that a name can follow it: a backslash is added
+// unless it already ends in either separator. An empty folder stays empty (no folder given).
+std::string with_separator(std::string_view folder);
 // The path with its extension replaced (or added); `extension` is given without the dot.
 std::string with_extension(std::string_view path, std::string_view extension);
 // A real folder and a name below it, joined by one "/".

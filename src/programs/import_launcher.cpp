@@ -1,10 +1,9 @@
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "base/error.h"
+#include "io/files.h"
 #include "io/paths.h"
 #include "programs/entry_programs.h"
 
@@ -28,21 +27,6 @@ bool is_probe(const Value& mode) {
   return word != nullptr && *word == entry_probe;
 }
 
-std::string read_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) fail(error_number::file_access, "Soubor nelze číst: " + file.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Replaces the target whole. A failure raises, with the file system's reason.
-void write_bytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) fail(error_number::file_access, "Soubor nelze zapsat: " + file.string());
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) fail(error_number::file_access, "Soubor nelze zapsat: " + file.string());
-}
-
 }  // namespace
 
 bool import_400_launcher_save(Context& context, const Value& mode) {
@@ -50,9 +34,10 @@ bool import_400_launcher_save(Context& context, const Value& mode) {
   const std::filesystem::path source = launcher_source(context.goTC);
   std::error_code missing;
   if (!std::filesystem::is_regular_file(source, missing)) return true;
-  // A copy on every run: the launcher in the program folder is always the distributor's.
+  // A copy on every run: the launcher in the program folder is always the distributor's. It
+  // replaces the old one whole or not at all, so a failed copy never leaves half a launcher.
   try {
-    write_bytes(launcher_target(context.goTC), read_bytes(source));
+    io::copy_file(source.string(), launcher_target(context.goTC).string());
   } catch (const Error& error) {
     DialogSuppressed quiet(context.goEr);
     context.goEr.Handle("", error, context.data_session_id);

@@ -1,6 +1,6 @@
 #pragma once
-// Every stored table of the installation, for creating them. Work cursors are built at run time
-// and are not listed here.
+// Every stored table of the installation, for creating them, and the work cursors of a fixed
+// layout; cursors whose layout is made at run time are not listed.
 #include <array>
 
 #include "schema/cash.h"

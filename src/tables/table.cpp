@@ -456,25 +456,24 @@ void Table::copy_fields(Row& row, const Row& from) {
       set_value(row, l.fields[i].name, from.value(l.fields[i].name));
 }
 
-void Table::remove(Row& row) {
-  AliasState& a = *state_;
+namespace {
+
+// Puts the deleted mark on or off, as a write like any other: buffered, locked and stored
+// by the alias's mode.
+void mark_deleted(AliasState& a, Row& row, bool deleted) {
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
-  p.deleted = true;
+  p.deleted = deleted;
   Int recno = a.resolve(row.recno());
-  row = a.make_row(p.values, recno, true);
+  row = a.make_row(p.values, recno, deleted);
   a.after_write(recno);
 }
 
-void Table::recall(Row& row) {
-  AliasState& a = *state_;
-  a.before_write(row.recno());
-  Pending& p = a.pending_for(row);
-  p.deleted = false;
-  Int recno = a.resolve(row.recno());
-  row = a.make_row(p.values, recno, false);
-  a.after_write(recno);
-}
+}  // namespace
+
+void Table::remove(Row& row) { mark_deleted(*state_, row, true); }
+
+void Table::recall(Row& row) { mark_deleted(*state_, row, false); }
 
 bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::nullopt); }
 

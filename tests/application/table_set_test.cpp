@@ -119,6 +119,49 @@ TEST_F(TableSet, AnExclusiveReopenDoesNotDropTheCallersChanges) {
   EXPECT_TRUE(session.table("sklady").changed());
 }
 
+// Another station keeps the table shared: the exclusive reopen fails, and the caller keeps
+// its shared instance as it had it rather than losing the alias.
+TEST_F(TableSet, ARefusedExclusiveReopenLeavesTheCallersTableAsItWas) {
+  Table& shared = open("sklady/sklady", "sklady");
+  shared.set_buffering(Buffering::table_optimistic);
+  shared.set_order("ZNACKA_ID");
+  shared.go_bottom();
+  const Int recno = shared.recno();
+  session.select("sklady");
+  Connections others;
+  DataSession station{others};
+  station.open(data("sklady/sklady"));
+  {
+    data__400 tables(context());
+    tables._add_table("sklady\\sklady", "", "E");
+    EXPECT_EQ(tables._open_tables(), -error_number::file_in_use);
+    EXPECT_FALSE(tables.cErrorMessage.empty());
+    ASSERT_TRUE(session.is_open("sklady"));
+    const Table& back = session.table("sklady");
+    EXPECT_FALSE(back.exclusive());
+    EXPECT_EQ(back.buffering(), Buffering::table_optimistic);
+    EXPECT_EQ(back.order(), "ZNACKA_ID");
+    EXPECT_EQ(back.recno(), recno);
+  }
+  EXPECT_TRUE(session.is_open("sklady"));  // the caller's table: not closed by the release
+  EXPECT_EQ(session.selected_alias(), "sklady");
+}
+
+// With no record flag the release leaves the pointer where the work put it.
+TEST_F(TableSet, WithoutTheRecordFlagThePointerIsNotMovedBack) {
+  Table& sklady = open("sklady/sklady", "sklady");
+  sklady.go_bottom();
+  const Int bottom = sklady.recno();
+  {
+    data__400 tables(context());
+    tables._add_table("sklady\\sklady");
+    ASSERT_EQ(tables._open_tables(), 1);
+    sklady.go_top();
+    ASSERT_NE(sklady.recno(), bottom);
+  }
+  EXPECT_NE(sklady.recno(), bottom);
+}
+
 TEST_F(TableSet, ReleasingWithoutOpeningStillClosesWhatWasOpenedSince) {
   open("servis/free/zakazky", "before");
   {

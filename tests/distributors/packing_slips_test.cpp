@@ -221,8 +221,8 @@ TEST_F(PackingSlips, FailedExchangesAreShownLoggedAndReturned) {
     const char* name;
     CannedReply reply;
     int number;
-    const char* logged;  // a part of the logged text
-    bool holds;          // enlarged and waited
+    const char* logged_key;  // language key of the logged text, or empty
+    bool holds;              // enlarged and waited
   } cases[] = {
       {"html error page",
        {.status = 500, .content_type = "text/html", .body = "<html><body>x</html>"},
@@ -240,7 +240,8 @@ TEST_F(PackingSlips, FailedExchangesAreShownLoggedAndReturned) {
     auto f = form(peer.url());
     EXPECT_EQ(f->do_(Value("getcustpackingslipheaders")), c.number) << c.name;
     EXPECT_FALSE(session.is_open("c_InvList")) << c.name;
-    EXPECT_NE(error_log().find("### getcustpackingslipheaders\r\n" + std::string(c.logged)), std::string::npos)
+    const std::string logged = *c.logged_key ? host.texts.PS(c.logged_key) : "";
+    EXPECT_NE(error_log().find("### getcustpackingslipheaders\r\n" + logged), std::string::npos)
         << c.name << error_log();
     EXPECT_EQ(f->height, c.holds ? 300 : 65) << c.name;
     EXPECT_EQ(f->ukazerr, c.holds) << c.name;
@@ -254,20 +255,21 @@ TEST_F(PackingSlips, UnknownHostAndQuietMode) {
   const auto before = host.clock.slept();
   EXPECT_EQ(f->do_(Value("getcustpackingslipheaders")), 1429);
   EXPECT_NE(f->lcchyba.find("host not found"), std::string::npos);
-  EXPECT_EQ(f->edtErr, "ELI101\n\nELI102\n..");
+  const std::string shown = host.texts.PS("ELI101") + "\n\n" + host.texts.PS("ELI102") + "\n..";
+  EXPECT_EQ(f->edtErr, shown);
   EXPECT_EQ(f->height, 300);
   EXPECT_LT(host.clock.slept() - before, std::chrono::seconds(1));
-  EXPECT_NE(error_log().find("ELI101\n\nELI102\n..15.03.2024 10:00:00"), std::string::npos) << error_log();
+  EXPECT_NE(error_log().find(shown + "15.03.2024 10:00:00"), std::string::npos) << error_log();
 }
 
 TEST_F(PackingSlips, CallsThatAreNotMade) {
   auto f = form(server.url());
   EXPECT_EQ(f->do_(Value(Int{5})), -1);
-  EXPECT_EQ(f->lcchyba, "ELI100");
+  EXPECT_EQ(f->lcchyba, host.texts.PS("ELI100"));
   EXPECT_EQ(f->do_(Value("get_statkod")), -1);
-  EXPECT_EQ(f->lcchyba, "ELI104 get_statkod ELI105");
+  EXPECT_EQ(f->lcchyba, host.texts.PS("ELI104") + " get_statkod " + host.texts.PS("ELI105"));
   EXPECT_EQ(f->do_(Value("getcustpackingsliplines")), -999);
-  EXPECT_EQ(f->lcchyba, "ELI125");
+  EXPECT_EQ(f->lcchyba, host.texts.PS("ELI125"));
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(archived().empty());
 
@@ -293,7 +295,7 @@ TEST_F(PackingSlips, FormIsRefusedWithoutBrandOrCredentials) {
   host.tc.aZnacPodpory = {"421"};
   EXPECT_FALSE(frmkomunik421::create(host.context, settings, "user", "", Date()));
   ASSERT_EQ(host.ui.boxes().size(), 1u);
-  EXPECT_EQ(host.ui.boxes()[0].text, "ELI111");
+  EXPECT_EQ(host.ui.boxes()[0].text, host.texts.PS("ELI111"));
   EXPECT_EQ(host.ui.boxes()[0].timeout, std::chrono::seconds(3));
   auto f = form("");
   ASSERT_TRUE(f);

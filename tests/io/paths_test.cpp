@@ -95,6 +95,10 @@ TEST(PathParts, ReadsNamesFromEitherKindOfPath) {
   EXPECT_EQ(joined("/srv", "x"), "/srv/x");
   EXPECT_EQ(joined("/srv/", "x"), "/srv/x");
   EXPECT_EQ(joined("", "x"), "x");
+  EXPECT_EQ(with_separator("C:\\DATA"), "C:\\DATA\\");
+  EXPECT_EQ(with_separator("C:\\DATA\\"), "C:\\DATA\\");
+  EXPECT_EQ(with_separator("/srv/data/"), "/srv/data/");
+  EXPECT_EQ(with_separator(""), "");
 }
 
 }  // namespace

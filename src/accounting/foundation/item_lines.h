@@ -71,7 +71,9 @@ inline constexpr Int purchase_price_is_total_too = 3;
 
 // Values that a row writer attaches to an item line beside its cells.
 struct LineObject {
-  std::optional<Int> stredisko_mech;        // cost centre of the line's mechanic
+  // Cost centre of the line's mechanic, a centre code like every other; missing when the
+  // mechanic or the host's list of mechanics is not at hand.
+  std::optional<Text> stredisko_mech;
   std::optional<Decimal> polozka_bezdph;    // the line's amount without VAT
   std::optional<Decimal> polozka_mnozstvi;  // quantity in units of the position or stock item
   std::optional<Int> kategorie_prace;       // work category of a labour position
@@ -98,7 +100,9 @@ struct InvoiceLine {
   std::optional<Text> issue_slip;         // issue slip or supplier invoice number
   std::optional<Text> costing_order;      // order for costing (`kalkul_vz`)
   std::optional<Int> warehouse;
-  std::optional<bool> non_tax;             // a non-tax item among the exempt rate
+  // At the host's exempt rate (VAT type 3): true leaves the row without a VAT code, false
+  // gives it the VAT code of exempt supplies.
+  std::optional<bool> non_tax;
   std::optional<Decimal> currency_amount;  // in the foreign currency, VAT included
   std::optional<Decimal> exchange_rate;
   std::optional<Int> price_flag;  // price_flag
@@ -141,10 +145,10 @@ struct CashLine {
   std::optional<Text> plate;
   std::optional<Text> costing_order;
   std::optional<Int> warehouse;
-  std::optional<bool> non_tax;
-  std::optional<Decimal> currency_amount;
-  std::optional<Text> kod_poloz;  // item code
-  std::optional<Int> id_skl_pol;  // item id; for material the stock movement's id
+  std::optional<bool> non_tax;             // as on an invoice line
+  std::optional<Decimal> currency_amount;  // in the foreign currency, VAT included
+  std::optional<Text> kod_poloz;           // item code
+  std::optional<Int> id_skl_pol;           // item id; for material the stock movement's id
   std::optional<Decimal> vat_amount;
 
   bool ends_lines() const {
