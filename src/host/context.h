@@ -1,6 +1,8 @@
 #pragma once
 // The one context of a call: everything the module reaches of its host. It is passed by
 // reference; nothing in the module keeps a global or a pointer to goApp.
+#include <memory>
+
 #include "host/class_registry.h"
 #include "host/clock.h"
 #include "host/error_handler.h"
@@ -16,6 +18,7 @@ namespace dilna {
 // place; so nobody keeps a pointer to it.
 class ApplicationObject;
 class DataSession;
+struct DistributorSettings;
 
 struct Context {
   TechnicalContext& goTC;
@@ -29,6 +32,10 @@ struct Context {
   SiblingModules modules;
   const ClassRegistry* classes = nullptr;
   Shell* shell = nullptr;  // opens files and web pages; null when the station has none
+  // The installation's settings for the parts distributors; null: all empty.
+  const DistributorSettings* distributors = nullptr;
+  // Holds the goApp that a batch put in place of the host's, for as long as the context lives.
+  std::shared_ptr<ApplicationObject> batch_app;
 };
 
 }  // namespace dilna
