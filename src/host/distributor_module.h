@@ -39,7 +39,8 @@ class DistributorModule {
  public:
   virtual ~DistributorModule() = default;
   // Null when the form cannot be made.
-  virtual std::unique_ptr<frmKomunik400> create_frmKomunik400(const std::string& login, const std::string& password) = 0;
+  virtual std::unique_ptr<frmKomunik400> create_frmKomunik400(const std::string& login,
+                                                              const std::string& password) = 0;
 };
 
 }  // namespace dilna

@@ -8,8 +8,8 @@
 #include "schema/fleet.h"
 #include "schema/job_orders.h"
 #include "schema/warehouses.h"
-#include "support/sample_installation.h"
 #include "scripted_distributor.h"
+#include "support/sample_installation.h"
 
 namespace dilna {
 namespace {
@@ -118,7 +118,8 @@ TEST_F(FleetCode, ARefusalIsStoredOnceAndTheOrderKeepsItsPayer) {
     EXPECT_EQ(message, "ELI25\r\nZákazník neexistuje");
   }
   int rows = 0;
-  for (const Row& r : stored(fleet::table).find(fleet::CZAK, Text(devhost::sample_order))) rows += r[fleet::chk_fl_ok] == -2;
+  for (const Row& r : stored(fleet::table).find(fleet::CZAK, Text(devhost::sample_order)))
+    rows += r[fleet::chk_fl_ok] == -2;
   EXPECT_EQ(rows, 1);
   EXPECT_EQ((*fleet_row())[fleet::chk_fl_ok], -2);
   EXPECT_EQ((*fleet_row())[fleet::fleetcislo], "");

@@ -53,8 +53,7 @@ bool check_elitcode::test_parametru(cuszakazka* order) {
     if (order == nullptr) fail(fleet_result::invalid, text("ELI23"));
     cusZakazka = order;
     auto& kept = order->s.order.oFleet_400;
-    if (!kept || text::trim((*kept)[fleet::fleetcislo]).empty())
-      return;
+    if (!kept || text::trim((*kept)[fleet::fleetcislo]).empty()) return;
     // The order has a code: this call cancels it.
     iAkce = fleet_action::cancel;
     eElitCode = std::string();

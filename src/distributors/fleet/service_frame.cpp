@@ -103,9 +103,8 @@ std::unique_ptr<frmKomunik400> FleetService::call_service(std::string_view servi
 }
 
 void FleetService::error_box(std::string_view key, std::string_view title, std::string_view message) const {
-  context.ui.message_box({.text = text(key) + "   \r\n" + std::string(message),
-                          .style = box_style::stop_icon,
-                          .title = text(title)});
+  context.ui.message_box(
+      {.text = text(key) + "   \r\n" + std::string(message), .style = box_style::stop_icon, .title = text(title)});
 }
 
 void FleetService::information_box(std::string_view key, std::string_view title) const {
