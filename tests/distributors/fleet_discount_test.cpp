@@ -27,10 +27,10 @@ struct FleetDiscount : ::testing::Test {
     fleet_rows->set(row, fleet::customerno, Text("FL-7788"));
     fleet_rows->set(row, fleet::sleva_mato, Decimal(3));
     distributor.answers["GetElitCustomerDiscountList"] = [](const ServiceParameters&) {
-      return ScriptedAnswer{.eReturn = std::vector<AnswerRecord>{
-                                {{"discountCode", "OPERATIONS"}, {"discountPct", "7"}},
-                                {{"discountCode", "ELIT_PARTS"}, {"discountPct", "10"}},
-                                {{"discountCode", "ELIT_PARTS"}, {"discountPct", "12"}}}};
+      return ScriptedAnswer{.eReturn =
+                                std::vector<AnswerRecord>{{{"discountCode", "OPERATIONS"}, {"discountPct", "7"}},
+                                                          {{"discountCode", "ELIT_PARTS"}, {"discountPct", "10"}},
+                                                          {{"discountCode", "ELIT_PARTS"}, {"discountPct", "12"}}}};
     };
     distributor.answers["GetElitDiscountCode"] = [](const ServiceParameters& p) {
       if (p[3].second == "BAD") return ScriptedAnswer{.lnChyba = 1, .lcChyba = "Neznámý díl"};
@@ -84,9 +84,10 @@ TEST_F(FleetDiscount, OwnPartsGetTheirGroupDiscountAndEveryChangedRowIsCommitted
   EXPECT_EQ(fleet_row()[fleet::sleva_mate], Decimal(12));
   EXPECT_EQ(fleet_row()[fleet::sleva_mato], Decimal(0));
   ASSERT_GE(distributor.calls.size(), 3u);
-  EXPECT_EQ(distributor.calls[0].parameters,
-            (ServiceParameters{{"company", "ELIT_CZ"}, {"login", "horak.kolin"}, {"password", "Kolin-2024"},
-                               {"customerNo", "FL-7788"}}));
+  EXPECT_EQ(
+      distributor.calls[0].parameters,
+      (ServiceParameters{
+          {"company", "ELIT_CZ"}, {"login", "horak.kolin"}, {"password", "Kolin-2024"}, {"customerNo", "FL-7788"}}));
   EXPECT_EQ(distributor.calls[1].parameters[3], (std::pair<std::string, std::string>{"itemNo", "E-100"}));
   EXPECT_EQ(host.ui.boxes().back().text, "ELI45   ");
 }
@@ -98,7 +99,8 @@ TEST_F(FleetDiscount, AShareOfAParentDiscountsOnlyItsSlot) {
   orders->commit();
   const Int shared = part("Z0999999", "O-1", Decimal(500), Decimal(200));
   distributor.answers["GetElitCustomerDiscountList"] = [](const ServiceParameters&) {
-    return ScriptedAnswer{.eReturn = std::vector<AnswerRecord>{{{"discountCode", "OTHER_PARTS"}, {"discountPct", "25"}}}};
+    return ScriptedAnswer{.eReturn =
+                              std::vector<AnswerRecord>{{{"discountCode", "OTHER_PARTS"}, {"discountPct", "25"}}}};
   };
   EXPECT_EQ(get_discount(host.context)._write_discount(), 1);
   EXPECT_EQ(stored_part(shared)[skarty::sslev3], Decimal(25));
