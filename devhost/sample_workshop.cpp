@@ -118,8 +118,10 @@ void suppliers(Table& t) {
       {"ELIT", "Distributor dílů, pobočka Praha", brand::first_distributor, "CZ10482", "horak.kolin", "Kolin-2024"},
       {"VRBA", "Motodíly Vrba s.r.o.", 0, "", "", ""},
   };
+  Int supplier_id = 0;
   for (const Supplier& x : list) {
     Row r = t.append();
+    t.set(r, skdoda::d_id, ++supplier_id);
     t.set(r, skdoda::dodavatel, x.code);
     t.set(r, skdoda::nazev, x.name);
     t.set(r, skdoda::znacka_id, x.brand);

@@ -1,6 +1,8 @@
 #pragma once
 // The one context of a call: everything the module reaches of its host. It is passed by
 // reference; nothing in the module keeps a global or a pointer to goApp.
+#include <memory>
+
 #include "host/class_registry.h"
 #include "host/clock.h"
 #include "host/error_handler.h"
@@ -18,6 +20,7 @@ class ApplicationObject;
 class DataSession;
 class MainWindow;
 class WarehouseContext;
+struct DistributorSettings;
 
 struct Context {
   TechnicalContext& goTC;
@@ -33,6 +36,10 @@ struct Context {
   Shell* shell = nullptr;               // opens files and web pages; null when the station has none
   MainWindow* main_window = nullptr;    // null in a batch without a window
   WarehouseContext* goSklad = nullptr;  // null when the host has none
+  // The installation's settings for the parts distributors; null: all empty.
+  const DistributorSettings* distributors = nullptr;
+  // Holds the goApp that a batch put in place of the host's, for as long as the context lives.
+  std::shared_ptr<ApplicationObject> batch_app;
 };
 
 }  // namespace dilna

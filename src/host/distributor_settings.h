@@ -25,6 +25,14 @@ struct DistributorSettings {
   std::string packing_slip_integration_url;
   std::string packing_slip_integration_credential;
   std::string packing_slip_service_host;
+
+  // The first distributor's fleet services: scheme and host of the billing-state service (no
+  // closing slash), and whether its test service is used instead of the production one.
+  std::string fleet_services;
+  bool fleet_test_mode = false;
+  // Registration number of the leasing company whose fleet orders of the brand-410 network
+  // take precedence over the first distributor's fleet code; empty switches the rule off.
+  std::string fleet_leasing_ico;
 };
 
 }  // namespace dilna

@@ -37,7 +37,7 @@ inline constexpr TableDef table{"zak_smlc", fields, tags, {}, home::job_orders};
 // The host's mechanics cursor.
 namespace cmechanici {
 inline constexpr Field<Int> os_cislo{"os_cislo", 11};          // personal number
-inline constexpr Field<Int> str_cislo{"str_cislo", 11};        // cost centre
+inline constexpr Field<Text> str_cislo{"str_cislo", 7};        // cost centre
 inline constexpr Field<Int> zak_os_cislo{"zak_os_cislo", 11};  // mechanic of contract-price rows
 inline constexpr Tag OS_CISLO{"OS_CISLO", os_cislo};
 inline constexpr FieldInfo fields[] = {os_cislo, str_cislo, zak_os_cislo};

@@ -28,8 +28,9 @@ inline constexpr Field<Int> znacka_id{"znacka_id", 11};   // brand; 400 the firs
 inline constexpr Field<Text> jwsklm{"jwsklm", 10};        // dealer number at the distributor
 inline constexpr Field<Text> wwwlogin{"wwwlogin", 30};    // login name at the distributor
 inline constexpr Field<Text> wwwpasw{"wwwpasw", 30};      // password at the distributor
+inline constexpr Field<Int> d_id{"d_id", 11};             // supplier id
 inline constexpr Tag DODAVATEL{"DODAVATEL", dodavatel};
-inline constexpr FieldInfo fields[] = {dodavatel, nazev, znacka_id, jwsklm, wwwlogin, wwwpasw};
+inline constexpr FieldInfo fields[] = {dodavatel, nazev, znacka_id, jwsklm, wwwlogin, wwwpasw, d_id};
 inline constexpr Tag tags[] = {DODAVATEL};
 inline constexpr TableDef table{"skdoda", fields, tags, {}, home::stock};
 }  // namespace skdoda

@@ -183,7 +183,7 @@ TEST_F(Connector, FailuresAnswerMinusOneWithTheirMessage) {
     EXPECT_EQ(connector.iVehicleId, 99) << c.name;
     ASSERT_FALSE(host.ui.boxes().empty()) << c.name;
     EXPECT_EQ(host.ui.boxes().back().text, connector.cErrMessage) << c.name;
-    EXPECT_EQ(host.ui.boxes().back().title, "ELI22");
+    EXPECT_EQ(host.ui.boxes().back().title, host.texts.PS("ELI22"));
   }
 }
 

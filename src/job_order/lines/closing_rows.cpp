@@ -96,7 +96,7 @@ void smluvni_cena_zapis_do_uct_obj(LineRun& r) {
       mechanics->go_top();
       mechanic = mechanics->current()[cmechanici::zak_os_cislo];
     }
-  const Int centre = r.mechanic_centre(mechanic);
+  const Text centre = r.mechanic_centre(mechanic);
   std::vector<Row> rows;
   for (const Row& row : prices->find(zak_smlc::CZAK, s.order.czak))
     if (row[zak_smlc::zm_radek] != 0) rows.push_back(row);

@@ -47,7 +47,7 @@ BilledLine share_line(const LineRun& r, const Row& position, const PositionPrice
   const bool carries_purchase = settings.z_nakuppra == 0 && subcontracting(category);
   const Decimal unit_purchase = position[a::bmcn] / divisor;
   const Decimal amount = (price * u * k).money();
-  const Int centre = r.mechanic_centre(share.mechanic);
+  const Text centre = r.mechanic_centre(share.mechanic);
 
   BilledLine line;
   line.name = text::rtrim(position[a::bpol]) + " " + text::rtrim(position[a::btext1]) + " " + position[a::btext2];

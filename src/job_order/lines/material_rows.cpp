@@ -62,7 +62,7 @@ BilledLine stock_line(const LineRun& r, const Row& movement, const MovementValue
   const bool costed = !warehouse || (*warehouse)[sklady::sk_zauct] == 0;
   const Decimal purchase = movement[k::scena];
   const Decimal net = (v.q * v.p * v.share).money();
-  const Int centre = r.mechanic_centre(movement[k::bmech]);
+  const Text centre = r.mechanic_centre(movement[k::bmech]);
 
   BilledLine line;
   line.name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
@@ -114,7 +114,7 @@ void ucto_volny_vydej(LineRun& r, const Row& movement, const Decimal& p, const D
   const Decimal q = -movement[k::spocet];
   const Decimal s = Decimal(r.sign());
   const bool single_unit = settings.z_slevsum == 0 && !discount.is_zero();
-  const Int centre = r.mechanic_centre(movement[k::bmech]);
+  const Text centre = r.mechanic_centre(movement[k::bmech]);
 
   BilledLine line;
   line.name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];

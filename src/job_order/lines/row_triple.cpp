@@ -122,12 +122,12 @@ Decimal LineRun::document_rate(int vat_type) const {
   return urci_sazbu_dph(state(), vat_type);
 }
 
-Int LineRun::mechanic_centre(Int mechanic) const {
-  if (!state().host.lUsedCmechanici || order.context.data == nullptr) return 0;
+Text LineRun::mechanic_centre(Int mechanic) const {
+  if (!state().host.lUsedCmechanici || order.context.data == nullptr) return Text();
   const Table* mechanics = order.context.data->find(cmechanici::table.name);
-  if (mechanics == nullptr) return 0;
+  if (mechanics == nullptr) return Text();
   const std::optional<Row> row = mechanics->first(cmechanici::OS_CISLO, mechanic);
-  return row ? (*row)[cmechanici::str_cislo] : 0;
+  return row ? (*row)[cmechanici::str_cislo] : Text();
 }
 
 int append_row_triple(LineRun& r, const BilledLine& line) {

@@ -80,7 +80,7 @@ struct LineRun {
   Decimal document_rate(int vat_type) const;
   // The cost centre of a mechanic in the host's mechanics cursor, 0 when the cursor was not
   // open at the start of the run or lacks the mechanic.
-  Int mechanic_centre(Int mechanic) const;
+  Text mechanic_centre(Int mechanic) const;
 };
 
 // Appends the triple of a line at the next row index and returns that index (from 1).

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "devhost/sample_workshop.h"
+#include "distributors/fleet/check_elitcode.h"
+#include "host/distributor_settings.h"
+#include "host/table_homes.h"
+#include "job_order/cuszakazka.h"
+#include "schema/fleet.h"
+#include "schema/job_orders.h"
+#include "schema/warehouses.h"
+#include "scripted_distributor.h"
+#include "support/sample_installation.h"
+
+namespace dilna {
+namespace {
+
+using testing::ScriptedAnswer;
+
+struct FleetCode : ::testing::Test {
+  FleetCode() {
+    host.context.modules.distributor = &distributor;
+    host.context.distributors = &settings;
+    Table& orders = session.open(table_path(host.tc, aozak::table), {.order = "CZAK"});
+    EXPECT_TRUE(orders.seek(Text(devhost::sample_order)));
+    order.s.order.czak = devhost::sample_order;
+    order.s.order.orderer.ico = "45274649  ";
+    answer("FL-7788");
+  }
+  void answer(const std::string& code) {
+    distributor.answers["GetElitCustomerByRegistrationNo"] = [code](const ServiceParameters&) {
+      return ScriptedAnswer{.eReturn = code};
+    };
+  }
+  Table& stored(const TableDef& def) {
+    const std::string alias = std::string(def.name) + "_t";
+    if (!session.is_open(alias)) session.open(table_path(host.tc, def), {.alias = alias});
+    return session.table(alias);
+  }
+  std::optional<Row> fleet_row() { return stored(fleet::table).first(fleet::CZAK, Text(devhost::sample_order)); }
+  Row order_row() { return *stored(aozak::table).first(aozak::CZAK, Text(devhost::sample_order)); }
+  int check() {
+    check_elitcode service(host.context);
+    const int result = service._check(&order);
+    message = service.cErrorMessage;
+    return result;
+  }
+
+  testing::SampleInstallation sample;
+  testing::TestHost& host = sample.host;
+  DataSession& session = sample.session;
+  testing::ScriptedDistributor distributor;
+  DistributorSettings settings;
+  cuszakazka order{host.context};
+  std::string message;
+};
+
+TEST_F(FleetCode, AFoundCodeIsStoredOnTheOrderItsObjectAndItsPayer) {
+  EXPECT_EQ(check(), 1);
+  ASSERT_EQ(distributor.calls.size(), 1u);
+  const auto& call = distributor.calls[0];
+  EXPECT_EQ(call.service, "GetElitCustomerByRegistrationNo");
+  EXPECT_TRUE(call.shown);
+  EXPECT_EQ(call.login, "horak.kolin");
+  EXPECT_EQ(call.password, "Kolin-2024");
+  ASSERT_EQ(call.parameters.size(), 6u);
+  const std::vector<std::string> names{"VIN", "PartnerID", "company", "login", "password", "registrationNo"};
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(call.parameters[i].first, names[i]);
+  EXPECT_EQ(call.parameters[1].second, "CZ10482");
+  EXPECT_EQ(call.parameters[2].second, "ELIT_CZ");
+  EXPECT_EQ(call.parameters[5].second, "45274649");
+
+  auto row = fleet_row();
+  ASSERT_TRUE(row);
+  EXPECT_EQ((*row)[fleet::fleetcislo], "FL-7788");
+  EXPECT_EQ((*row)[fleet::customerno], "FL-7788");
+  EXPECT_EQ((*row)[fleet::chk_fl_ok], 1);
+  EXPECT_EQ(text::rtrim(order.s.order.header.zak_fleet), "FL-7788");
+  ASSERT_TRUE(order.s.order.oFleet_400);
+  EXPECT_EQ((*order.s.order.oFleet_400)[fleet::fleetcislo], "FL-7788");
+  EXPECT_EQ(order_row()[aozak::f_id], 1);  // the sample distributor's supplier id
+  EXPECT_EQ(order_row()[aozak::aobjed2], "Elit CZ, spol. s r.o.");
+  ASSERT_EQ(host.ui.boxes().size(), 1u);
+  EXPECT_EQ(host.ui.boxes()[0].text, "ELI30   ");
+  EXPECT_EQ(host.ui.boxes()[0].timeout, std::chrono::milliseconds(5000));
+
+  // The second call cancels: the row goes, the payer is the holder again.
+  EXPECT_EQ(check(), 1);
+  EXPECT_EQ(distributor.calls.size(), 1u);
+  EXPECT_FALSE(fleet_row());
+  EXPECT_EQ(text::rtrim(order.s.order.header.zak_fleet), "");
+  EXPECT_EQ((*order.s.order.oFleet_400)[fleet::fleetcislo], "");
+  EXPECT_EQ(order_row()[aozak::f_id], 0);
+  EXPECT_EQ(order_row()[aozak::aobjed2], order_row()[aozak::aobjed]);
+  EXPECT_EQ(host.ui.boxes().back().text, "ELI33   ");
+}
+
+TEST_F(FleetCode, NoFleetCustomerOrNoRegistrationNumberLeavesNoRow) {
+  for (const char* ico : {"", "45274649"}) {
+    SCOPED_TRACE(ico);
+    order.s.order.orderer.ico = ico;
+    answer("");
+    distributor.calls.clear();
+    EXPECT_EQ(check(), 1);
+    EXPECT_EQ(distributor.calls.size(), *ico ? 1u : 0u);
+    EXPECT_FALSE(fleet_row());
+    EXPECT_EQ(order_row()[aozak::f_id], 0);
+    EXPECT_EQ(host.ui.boxes().back().text, "ELI28   ");
+  }
+}
+
+TEST_F(FleetCode, ARefusalIsStoredOnceAndTheOrderKeepsItsPayer) {
+  distributor.answers["GetElitCustomerByRegistrationNo"] = [](const ServiceParameters&) {
+    return ScriptedAnswer{.lnChyba = 5, .lcChyba = "Zákazník neexistuje"};
+  };
+  const Text payer = order_row()[aozak::aobjed2];
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(check(), 2);
+    EXPECT_EQ(message, "ELI25\r\nZákazník neexistuje");
+  }
+  int rows = 0;
+  for (const Row& r : stored(fleet::table).find(fleet::CZAK, Text(devhost::sample_order)))
+    rows += r[fleet::chk_fl_ok] == -2;
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ((*fleet_row())[fleet::chk_fl_ok], -2);
+  EXPECT_EQ((*fleet_row())[fleet::fleetcislo], "");
+  EXPECT_EQ(order_row()[aozak::aobjed2], payer);
+  EXPECT_EQ(host.ui.boxes().back().style, box_style::stop_icon);
+  EXPECT_EQ(host.ui.boxes().back().text, "ELI26   \r\nELI25\r\nZákazník neexistuje");
+}
+
+TEST_F(FleetCode, AFailureWithoutAnOrderObjectLeavesAStoredCodeAlone) {
+  Table& rows = stored(fleet::table);
+  Row row = rows.append();
+  rows.set(row, fleet::czak, Text(devhost::sample_order));
+  rows.set(row, fleet::fleetcislo, Text("FL-1"));
+  rows.set(row, fleet::chk_fl_ok, Int{1});
+  rows.commit();
+  check_elitcode service(host.context);
+  EXPECT_EQ(service._check(nullptr), -2);
+  EXPECT_EQ(service.cErrorMessage, "ELI23");
+  EXPECT_EQ((*fleet_row())[fleet::fleetcislo], "FL-1");
+  EXPECT_EQ((*fleet_row())[fleet::chk_fl_ok], 1);
+}
+
+TEST_F(FleetCode, ANewOrderGetsItsCodeInMemoryOnly) {
+  Table& orders = session.table("aozak");
+  Row row = orders.current();
+  orders.set(row, aozak::czak, Text("Nová"));
+  orders.commit();
+  ASSERT_TRUE(orders.seek(Text("Nová")));
+  order.s.order.czak = "Nová";
+  EXPECT_EQ(check(), 1);
+  EXPECT_FALSE(stored(fleet::table).first(fleet::CZAK, Text("Nová")));
+  EXPECT_EQ((*order.s.order.oFleet_400)[fleet::fleetcislo], "FL-7788");
+  EXPECT_EQ(host.ui.boxes().back().text, "ELI30   ");
+}
+
+TEST_F(FleetCode, Brand410LeasingOrdersAreNotAsked) {
+  host.tc.aZnacPodpory = {"400", "410"};
+  settings.fleet_leasing_ico = "45274649";
+  check_elitcode service(host.context);
+  service.oZak_410 = Record();
+  service.oZak_410->set("status", Value(Int{3}));
+  EXPECT_EQ(service._check(&order), 1);
+  EXPECT_TRUE(distributor.calls.empty());
+  EXPECT_EQ(host.ui.boxes().back().text, "ELI28   ");
+}
+
+TEST_F(FleetCode, CompanyCodeFollowsTheNationalVariant) {
+  for (auto [variant, code] : std::vector<std::pair<int, std::string>>{
+           {1, "ELIT_CZ"}, {2, "ELIT_SK"}, {3, "ELIT_PL"}, {4, "ELIT_UA"}, {5, "ELIT_CZ"}}) {
+    host.tc.iNarodSpec = variant;
+    distributor.calls.clear();
+    check_elitcode service(host.context);
+    service._check(&order);
+    ASSERT_EQ(distributor.calls.size(), 1u);
+    EXPECT_EQ(distributor.calls[0].parameters[2].second, code);
+    check_elitcode(host.context)._check(&order);  // cancels again
+  }
+}
+
+}  // namespace
+}  // namespace dilna
