@@ -71,6 +71,30 @@ bool data__400::_add_table(std::string_view table, std::string_view alias, std::
   return true;
 }
 
+bool data__400::_add_table_inc(std::string_view table, std::string_view alias, std::string_view exclusive,
+                               std::string_view tag, int buffering, int flags) {
+  return _add_table(table, alias, exclusive, tag, buffering, flags & ~table_flag::included);
+}
+
+void osetri_parametr(Value& value, char type) {
+  switch (type) {
+    case 'C':
+      if (!value.is<Text>()) value = Text();
+      return;
+    case 'N':
+      if (!value.is<Int>() && !value.is<Decimal>()) value = Int{0};
+      return;
+    case 'D':
+      if (!value.is<Date>()) value = Date();
+      return;
+    case 'L':
+      if (!value.is<bool>()) value = false;
+      return;
+    default:
+      value = Value();
+  }
+}
+
 int data__400::_open_tables() {
   iResult = 1;
   for (TableEntry& entry : oTables) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/value.h"
+
 namespace dilna {
 
 struct Context;
@@ -43,6 +45,11 @@ struct TableEntry {
   bool lOpened = false;  // this opener opened it, or reopened it exclusively
 };
 
+// The normalisation of a declaring argument: a value of the kind that `type` names ("C" text,
+// "N" number, "D" date, "L" logical) stays; any other becomes that kind's empty value, and any
+// other letter makes it null.
+void osetri_parametr(Value& value, char type);
+
 class data__400 {
  public:
   // Records the data session as it is now. `owner` names the object that the host's error
@@ -61,6 +68,11 @@ class data__400 {
   int _open_tables();
   // Opens one entry: 1, or minus the error number; `iResult` is left alone.
   int open_table(TableEntry& entry);
+  // The twins kept beside the two above: the first records no built-in flag, the second opens
+  // exactly as open_table does.
+  bool _add_table_inc(std::string_view table, std::string_view alias = {}, std::string_view exclusive = {},
+                      std::string_view tag = {}, int buffering = 0, int flags = 0);
+  int open_table_inc(TableEntry& entry) { return open_table(entry); }
 
   void restore_original_state();
   void close_sequentially_opened_tables();

@@ -175,3 +175,42 @@ TEST_F(TableSet, ReleasingWithoutOpeningStillClosesWhatWasOpenedSince) {
 
 }  // namespace
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+TEST(TableSetArguments, AValueOfAnotherKindBecomesTheNamedKindsEmptyValue) {
+  struct Case {
+    Value given;
+    char type;
+    Value expected;
+  };
+  const Case cases[] = {
+      {Value(Text("x")), 'C', Value(Text("x"))},
+      {Value(Int{5}), 'C', Value(Text())},
+      {Value(Int{5}), 'N', Value(Int{5})},
+      {Value(Text("5")), 'N', Value(Int{0})},
+      {Value(), 'D', Value(Date())},
+      {Value(Int{1}), 'L', Value(false)},
+      {Value(true), 'L', Value(true)},
+      {Value(Text("x")), 'X', Value()},
+  };
+  for (const Case& c : cases) {
+    Value v = c.given;
+    osetri_parametr(v, c.type);
+    EXPECT_EQ(v, c.expected) << c.type << " " << c.given.to_string();
+  }
+}
+
+TEST_F(TableSet, TheTwinDeclarationRecordsNoBuiltInFlag) {
+  data__400 tables(context());
+  ASSERT_TRUE(tables._add_table_inc("servis\\free\\zakazky", "", "", "", 0, table_flag::included));
+  ASSERT_TRUE(tables._add_table("servis\\free\\zal_dr_prov", "", "", "", 0, table_flag::included));
+  EXPECT_FALSE(tables.oTables[0].lIncluded);
+  EXPECT_TRUE(tables.oTables[1].lIncluded);
+  EXPECT_EQ(tables.open_table_inc(tables.oTables[0]), 1);
+  EXPECT_TRUE(session.is_open("zakazky"));
+}
+
+}  // namespace
+}  // namespace dilna::testing
