@@ -178,6 +178,9 @@ using namespace fi_hlav;
 inline constexpr Field<Date> uzi_dat{"uzi_dat"};
 inline constexpr Field<Date> uzi_dat_o{"uzi_dat_o"};
 inline constexpr Field<Text> storno_tex{"storno_tex", 80};
+// The table's name of that field, which the cursor spells storno_tex: both names reach the
+// cursor's field, so a write through the table's name cannot miss it.
+inline constexpr const Field<Text>& storno_text = storno_tex;
 
 inline constexpr int field_count = 118;
 inline constexpr std::array<FieldInfo, field_count> fields = [] {

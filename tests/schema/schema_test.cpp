@@ -108,3 +108,7 @@ TEST(Schema, SettledPrecisions) {
 
 }  // namespace
 }  // namespace dilna
+
+// The cursor's cancellation text is reached under the table's name too.
+static_assert(dilna::cfi_hlav::storno_text.name == "storno_tex");
+static_assert(dilna::fi_hlav::storno_text.name == "storno_text");
