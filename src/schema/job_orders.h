@@ -99,6 +99,8 @@ inline constexpr Field<Text> abarva{"abarva", 20};     // colour
 inline constexpr Field<Int> avlastni{"avlastni", 11};  // the workshop's own vehicle
 inline constexpr Field<Text> avar{"avar", 2};          // kind and variant as one code
 
+inline constexpr Field<Int> azaokr{"azaokr", 1};  // rounding mode of the invoiced final price; 0 none
+
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
 inline constexpr Tag V_ID{"V_ID", v_id};
@@ -112,7 +114,7 @@ inline constexpr FieldInfo fields[] = {
     czakl2,    czakr,      atypr,      stredisko, zak_nora,  akarta,     uzi_id_zal, uzi_id_uza, avratitdil, volne_c10,
     azaloha,   azakdanzal, anedanzal,  asazdph1,  asazdph2,  asazdph5,   fu_id,      aobjed,     aobjed2,    aspz,
     akaros,    atypv,      adatpro,    akoncena,  objcis,    id_fak,     me_kod,     me_castka,  me_kurz,    me_jedn,
-    dt_uza,    adanova,    atypv1,     adruh,     amotor,    auftrag,    abarva,     avlastni,   avar};
+    dt_uza,    adanova,    atypv1,     adruh,     amotor,    auftrag,    abarva,     avlastni,   avar,       azaokr};
 inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS};
 inline constexpr TableDef table{"aozak", fields, tags, "aozak_id", home::job_orders};
 }  // namespace aozak
@@ -149,10 +151,15 @@ inline constexpr Field<Int> nep_nedan{"nep_nedan", 11};           // 1: not taxa
 inline constexpr Field<Int> vzk_flags{"vzk_flags", 11};           // bit 6 export 1, bit 7 export 2
 inline constexpr Field<Text> vzk_r_zau{"vzk_r_zau", 40};          // report of the bill
 inline constexpr Field<Int> z_id{"z_id", 11};                     // the company of the variant; 0 none
-inline constexpr FieldInfo fields[] = {dzk_id,     tzk_id,    czk_id,    odvoz_1,    odvoz_2,    odvoz_3,
-                                       odvoz_4,    odvoz_5,   odvoz_6,   odvoz_l,    vzk_d_ceny, vzk_nazev,
-                                       tzk_tzk,    znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk,
-                                       vzk_sl_mat, vzk_dan,   nep_nedan, vzk_flags,  vzk_r_zau,  z_id};
+// Payment forms the variant offers: 1 cash (H), 2 invoice (F), 3 card (K), 4 cash on delivery (N).
+inline constexpr Field<Int> vzk_fu1{"vzk_fu1", 1};
+inline constexpr Field<Int> vzk_fu2{"vzk_fu2", 1};
+inline constexpr Field<Int> vzk_fu3{"vzk_fu3", 1};
+inline constexpr Field<Int> vzk_fu4{"vzk_fu4", 1};
+inline constexpr FieldInfo fields[] = {dzk_id,    tzk_id,     czk_id,     odvoz_1,    odvoz_2,    odvoz_3, odvoz_4,
+                                       odvoz_5,   odvoz_6,    odvoz_l,    vzk_d_ceny, vzk_nazev,  tzk_tzk, znacka_id,
+                                       dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk, vzk_sl_mat, vzk_dan, nep_nedan,
+                                       vzk_flags, vzk_r_zau,  z_id,       vzk_fu1,    vzk_fu2,    vzk_fu3, vzk_fu4};
 inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
 inline constexpr Tag tags[] = {DZK_TZK};
 inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};

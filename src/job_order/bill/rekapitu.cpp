@@ -3,7 +3,9 @@
 
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
+#include "job_order/bill/cash_rounding.h"
 #include "job_order/bill/labour.h"
+#include "job_order/bill/totals.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "tables/data_session.h"
@@ -93,9 +95,48 @@ void sections(JobOrder& order, BillRun& run) {
   if (run.bill != nullptr) add_bill_row(*run.bill, 14, 14);
 }
 
+// The automatic small-material surcharge, recomputed from the finished material and labour: its
+// bill line takes the new value, or goes when it is 0, and the labour subtotal takes it in.
+void correct_automatic_surcharge(JobOrder& order, BillRun& run) {
+  JobOrderState& s = order.s;
+  if (!s.order.work.lDjmAutomaticky || run.document_mode) return;
+  const BillTotals& t = s.order.totals;
+  s.order.header.zak_djm = hodnota_djm(order.context, t.maro.predslevou, t.prac.predslevou);
+  if (run.bill == nullptr || run.settings.z_djmvypis == 2) return;
+  Table& bill = *run.bill;
+  std::optional<Row> line, subtotal;
+  for (const Row& row : bill.all()) {
+    if (row[rekapitu::kod] != 3) continue;
+    if (!line && row[rekapitu::nadpis] == 0 && text::rtrim(row[rekapitu::bpol]) == "˙DJM") line = row;
+    if (!subtotal && row[rekapitu::nadpis] == 4) subtotal = row;
+  }
+  const Decimal surcharge = s.order.header.zak_djm;
+  if (surcharge.is_zero()) {
+    if (line) bill.remove(*line);
+    return;
+  }
+  if (line) {
+    bill.set(*line, rekapitu::ccena, surcharge);
+    bill.set(*line, rekapitu::cenavcdph, surcharge * (1 + (*line)[rekapitu::cdph] / 100));
+  }
+  if (subtotal) bill.set(*subtotal, rekapitu::ccena, (*subtotal)[rekapitu::ccena] + surcharge);
+}
+
+// Step 26: the totals per class, the surcharge, the financial items, the final price and the VAT
+// in its rounding.
+void final_totals(JobOrder& order, BillRun& run) {
+  if (run.history()) return;
+  rekapitu_finalni_hodnoty(order);
+  correct_automatic_surcharge(order, run);
+  zapocitej_financni_polozky(order, run);
+  rekapitu_zaro(order, run.sign);
+  rekapitu_zaokrouhleni(order);
+}
+
 // Steps 24 to 33: the order record, the deposits and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
+  final_totals(order, run);
   if (run.popup != nullptr) run.popup->go_top();
   if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
     for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
