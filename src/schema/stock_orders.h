@@ -9,30 +9,30 @@ namespace dilna {
 
 // The fields reservations and purchase-order lines share.
 namespace stock_line {
-inline constexpr Field<Text> czak{"czak", 8};          // job order
-inline constexpr Field<Int> id{"id", 11};              // row id; 0 until a bill gives one
-inline constexpr Field<Int> sklad_id{"sklad_id", 11};  // warehouse
-inline constexpr Field<Int> poloz_id{"poloz_id", 11};  // stock card
-inline constexpr Field<Text> sjkpov{"sjkpov", 20};     // part number
-inline constexpr Field<Text> snazev{"snazev", 50};     // name
-inline constexpr Field<Text> snazed{"snazed", 50};     // second name line
+inline constexpr Field<Text> czak{"czak", 8};           // job order
+inline constexpr Field<Int> id{"id", 11};               // row id; 0 until a bill gives one
+inline constexpr Field<Int> sklad_id{"sklad_id", 11};   // warehouse
+inline constexpr Field<Int> poloz_id{"poloz_id", 11};   // stock card
+inline constexpr Field<Text> sjkpov{"sjkpov", 20};      // part number
+inline constexpr Field<Text> snazev{"snazev", 50};      // name
+inline constexpr Field<Text> snazed{"snazed", 50};      // second name line
 inline constexpr Field<Decimal> skusy{"skusy", 10, 3};  // reserved or ordered quantity
-inline constexpr Field<Text> sjedno{"sjedno", 3};      // unit
-inline constexpr Field<Text> kdo{"kdo", 10};           // user who entered it
-inline constexpr Field<Decimal> sslev{"sslev", 6, 2};  // discount in per cent
-inline constexpr Field<Int> typdph{"typdph", 1};       // VAT type
-inline constexpr Field<Text> paket{"paket", 15};       // package code
-inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};  // job of the order
+inline constexpr Field<Text> sjedno{"sjedno", 3};       // unit
+inline constexpr Field<Text> kdo{"kdo", 10};            // user who entered it
+inline constexpr Field<Decimal> sslev{"sslev", 6, 2};   // discount in per cent
+inline constexpr Field<Int> typdph{"typdph", 1};        // VAT type
+inline constexpr Field<Text> paket{"paket", 15};        // package code
+inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};   // job of the order
 inline constexpr Tag CZAK{"czak", czak};
 inline constexpr Tag CZAKSJKPOV{"czaksjkpov", czak, sjkpov};
 }  // namespace stock_line
 
 namespace skrezer {
 using namespace stock_line;
-inline constexpr Field<Decimal> socena{"socena", 14, 4};  // unit selling price without VAT
+inline constexpr Field<Decimal> socena{"socena", 14, 4};   // unit selling price without VAT
 inline constexpr Field<Int> skobjed_id{"skobjed_id", 11};  // the purchase-order line it came from
-inline constexpr FieldInfo fields[] = {czak,  id,     sklad_id, poloz_id, sjkpov, snazev,   snazed,    skusy,
-                                       sjedno, kdo,   socena,   sslev,    typdph, paket,    ajobs_id, skobjed_id};
+inline constexpr FieldInfo fields[] = {czak,   id,  sklad_id, poloz_id, sjkpov, snazev, snazed,   skusy,
+                                       sjedno, kdo, socena,   sslev,    typdph, paket,  ajobs_id, skobjed_id};
 inline constexpr Tag tags[] = {CZAK, CZAKSJKPOV};
 inline constexpr TableDef table{"skrezer", fields, tags, {}, home::stock};
 }  // namespace skrezer
@@ -49,9 +49,9 @@ inline constexpr Field<Date> eta{"eta"};                      // expected arriva
 inline constexpr Field<Text> kod_stav{"kod_stav", 4};         // state of the line
 inline constexpr Field<Text> sjkpovn{"sjkpovn", 20};          // part number as ordered
 inline constexpr Tag SKOBJED_ID{"skobjed_id", id};
-inline constexpr FieldInfo fields[] = {czak,  id,      sklad_id, poloz_id, sjkpov,   snazev, snazed, skusy,
-                                       sjedno, kdo,    sslev,    typdph,   paket,    ajobs_id, sklv,  vykryto,
-                                       typob, sprocena, scena,   kobje,    eta,      kod_stav, sjkpovn};
+inline constexpr FieldInfo fields[] = {czak,   id,       sklad_id, poloz_id, sjkpov, snazev,   snazed, skusy,
+                                       sjedno, kdo,      sslev,    typdph,   paket,  ajobs_id, sklv,   vykryto,
+                                       typob,  sprocena, scena,    kobje,    eta,    kod_stav, sjkpovn};
 inline constexpr Tag tags[] = {CZAK, CZAKSJKPOV, SKOBJED_ID};
 inline constexpr TableDef table{"skobjed", fields, tags, {}, home::stock};
 }  // namespace skobjed
@@ -70,12 +70,12 @@ inline constexpr Field<Text> spopis{"spopis", 50};  // description
 inline constexpr Field<Text> sjedno{"sjedno", 3};
 inline constexpr Field<Text> dodavatel{"dodavatel", 10};
 inline constexpr Field<Int> vyr_id{"vyr_id", 11};
-inline constexpr Field<Text> tr_pr_m{"tr_pr_m", 10};  // tyre label: rolling resistance class
-inline constexpr Field<Text> tr_p_uc{"tr_p_uc", 10};  // wet grip class
+inline constexpr Field<Text> tr_pr_m{"tr_pr_m", 10};         // tyre label: rolling resistance class
+inline constexpr Field<Text> tr_p_uc{"tr_p_uc", 10};         // wet grip class
 inline constexpr Field<Decimal> hl_odval{"hl_odval", 5, 0};  // rolling noise in dB
 inline constexpr Tag POLOZ_ID{"POLOZ_ID", poloz_id};
-inline constexpr FieldInfo fields[] = {poloz_id, smisto, srabsk, spopis, sjedno, dodavatel, vyr_id,
-                                       tr_pr_m,  tr_p_uc, hl_odval};
+inline constexpr FieldInfo fields[] = {poloz_id,  smisto, srabsk,  spopis,  sjedno,
+                                       dodavatel, vyr_id, tr_pr_m, tr_p_uc, hl_odval};
 inline constexpr Tag tags[] = {POLOZ_ID};
 inline constexpr TableDef table{"sklad", fields, tags, {}, home::stock};
 }  // namespace sklad

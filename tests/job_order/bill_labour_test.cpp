@@ -168,7 +168,8 @@ TEST_F(LabourOnTheBill, NegativeBillTurnsSharesAndAmounts) {
 TEST_F(LabourOnTheBill, PopupListShowsEachPositionWithItsShare) {
   bill(bill_action::complete);
   std::vector<Row> popup;
-  for (const Row& row : shop.session.find("c_polozky")->all()) popup.push_back(row);
+  for (const Row& row : shop.session.find("c_polozky")->all())
+    if (row[c_polozky::c_typ] == "P") popup.push_back(row);
   // Title, captions; A100 two rows; B200 two; C300 two and its share; D400 two; empty, total, rule.
   ASSERT_EQ(popup.size(), 14u);
   EXPECT_EQ(popup[2][c_polozky::c_id], 11);

@@ -26,15 +26,28 @@ TEST(CashRounding, EachModeByItsRule) {
     const char* amount;
     const char* rounded;
   };
-  const Case cases[] = {
-      {2, "10.24", "10"},    {2, "10.25", "10.5"},  {2, "10.74", "10.5"},  {2, "10.75", "11"},   {2, "-10.25", "-10.5"},
-      {2, "-10.80", "-11"},  {2, "0", "0"},         {5, "12.32", "12.3"},  {5, "12.33", "12.35"}, {5, "12.37", "12.35"},
-      {5, "12.38", "12.4"},  {5, "0.02", "0.05"},   {5, "-0.01", "-0.05"}, {5, "0", "0"},        {1, "12.34", "12.3"},
-      {1, "12.35", "12.4"},  {3, "99.50", "100"},   {4, "12.345", "12.35"},
-      // A damaged mode still gives a price, to the cent.
-      {0, "12.345", "12.35"}, {9, "-7.125", "-7.13"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(round_cash(dec(c.amount), c.mode), dec(c.rounded)) << c.mode << " " << c.amount;
+  const Case cases[] = {{2, "10.24", "10"},
+                        {2, "10.25", "10.5"},
+                        {2, "10.74", "10.5"},
+                        {2, "10.75", "11"},
+                        {2, "-10.25", "-10.5"},
+                        {2, "-10.80", "-11"},
+                        {2, "0", "0"},
+                        {5, "12.32", "12.3"},
+                        {5, "12.33", "12.35"},
+                        {5, "12.37", "12.35"},
+                        {5, "12.38", "12.4"},
+                        {5, "0.02", "0.05"},
+                        {5, "-0.01", "-0.05"},
+                        {5, "0", "0"},
+                        {1, "12.34", "12.3"},
+                        {1, "12.35", "12.4"},
+                        {3, "99.50", "100"},
+                        {4, "12.345", "12.35"},
+                        // A damaged mode still gives a price, to the cent.
+                        {0, "12.345", "12.35"},
+                        {9, "-7.125", "-7.13"}};
+  for (const Case& c : cases) EXPECT_EQ(round_cash(dec(c.amount), c.mode), dec(c.rounded)) << c.mode << " " << c.amount;
 }
 
 TEST(CashRounding, ModeInferredFromTheStoredPrice) {
@@ -43,10 +56,15 @@ TEST(CashRounding, ModeInferredFromTheStoredPrice) {
     const char* stored;
     int mode;
   };
-  const Case cases[] = {{"999.80", "1000.00", 2},   {"1000.03", "1000.00", 1},  {"1000.30", "1000.00", 3},
-                        {"1000.46", "1000.50", 1},  {"1000.40", "1000.50", 2},  {"999.90", "999.90", 1},
+  const Case cases[] = {{"999.80", "1000.00", 2},
+                        {"1000.03", "1000.00", 1},
+                        {"1000.30", "1000.00", 3},
+                        {"1000.46", "1000.50", 1},
+                        {"1000.40", "1000.50", 2},
+                        {"999.90", "999.90", 1},
                         // A credit note ending in .50 is judged like its positive twin.
-                        {"-1000.40", "-1000.50", 2}, {"-1000.46", "-1000.50", 1}};
+                        {"-1000.40", "-1000.50", 2},
+                        {"-1000.46", "-1000.50", 1}};
   for (const Case& c : cases) EXPECT_EQ(inferred_mode(dec(c.amount), dec(c.stored)), c.mode) << c.amount;
 }
 
@@ -212,9 +230,9 @@ TEST_F(FinalTotals, FinancialItemsOfTheOrderOnTheBill) {
     items.set(row, zak_finpol::zaklad_dph, dec(amount));
     items.set(row, zak_finpol::sazba_dph, dec("21"));
   };
-  item(1, 3, 9, "100");   // an unknown VAT type counts as the standard one
-  item(0, 3, 1, "500");   // inactive
-  item(1, 8, 1, "700");   // no such kind
+  item(1, 3, 9, "100");  // an unknown VAT type counts as the standard one
+  item(0, 3, 1, "500");  // inactive
+  item(1, 8, 1, "700");  // no such kind
   item(1, 3, 4, "40");
   BillRun run;
   run.sign = -1;

@@ -75,8 +75,8 @@ void rekapitu_finalni_hodnoty(JobOrder& order) {
   t.zaka = add_families(t.mate, t.prac);
   if (!s.host.lDph_polozkove)
     for (VatClass c : taxed_classes) t.zaka.dan_of(c) = t.zaka.posleve_of(c) * urci_sazbu_dph(s, vat_type_of(c)) / 100;
-  t.zaka.dan_sum = t.zaka.dan_of(VatClass::basic) + t.zaka.dan_of(VatClass::reduced) +
-                   t.zaka.dan_of(VatClass::second_reduced);
+  t.zaka.dan_sum =
+      t.zaka.dan_of(VatClass::basic) + t.zaka.dan_of(VatClass::reduced) + t.zaka.dan_of(VatClass::second_reduced);
 }
 
 bool zapocitej_financni_polozky(JobOrder& order, BillRun& run) {
