@@ -104,7 +104,8 @@ TEST_F(MaterialOnTheBill, GroupedLinesInPartOrderWithSubtotalAndDiscount) {
     SCOPED_TRACE(i);
     EXPECT_EQ(rows[i][b::kod], expected[i].kod);
     EXPECT_EQ(rows[i][b::nadpis], expected[i].nadpis);
-    const Text shown = expected[i].nadpis == 0 || expected[i].nadpis == 2 ? Text(rows[i][b::sjkpov]) : Text(rows[i][b::ctext]);
+    const Text shown =
+        expected[i].nadpis == 0 || expected[i].nadpis == 2 ? Text(rows[i][b::sjkpov]) : Text(rows[i][b::ctext]);
     EXPECT_EQ(shown, expected[i].text);
     EXPECT_EQ(rows[i][b::spocet], expected[i].spocet);
     EXPECT_EQ(rows[i][b::ccena], expected[i].ccena);
@@ -144,8 +145,7 @@ TEST_F(MaterialOnTheBill, PopupGreysAGroupAndMarksItsLastMovement) {
   EXPECT_EQ(rows[2][c_polozky::c_prompt], shop.host.texts.PS("QOR111") + "1 - Hlavní sklad");
   EXPECT_EQ(rows[2][c_polozky::c_sklad], 1);
   EXPECT_EQ(rows[3][c_polozky::c_prompt], "  FILTR" + text::repeat(" ", 9) + " " + "    2.00 ks      " +
-                                              "21.00%  10.00%     180.00" + shop.host.tc.ccurrency_symbol +
-                                              "     0");
+                                              "21.00%  10.00%     180.00" + shop.host.tc.ccurrency_symbol + "     0");
   const Int grey = rgb(192, 192, 192), dark = rgb(8, 8, 8);
   EXPECT_EQ(rows[5][c_polozky::c_fcolor], grey);  // OLEJ 4.5
   EXPECT_EQ(rows[6][c_polozky::c_fcolor], grey);

@@ -186,7 +186,7 @@ Movement MaterialSection::describe(Row& row) {
   m.row = row;
   const Text stock_number = row[k::scislo];
   m.number = run.settings.z_tvyrskl == 2 && !text::trim(stock_number).empty() ? text::padded(stock_number, 20)
-                                                                               : Text(row[k::sjkpov]);
+                                                                              : Text(row[k::sjkpov]);
   m.v = movement_values(row, run);
   if (m.v.share < 1 && popup_open() && bill_open()) {
     m.bill_share = host_text(context(), "QOR109") + percent_text(m.v.share) + "%";
@@ -265,8 +265,9 @@ Text first_popup_line(const Context& context, const JobOrderState& s, const Move
 
 Text second_popup_line(const Context& context, const Movement& m) {
   const Row& r = m.row;
-  const Text ordered =
-      m.ordered.empty() ? Text() : text::padded("(" + host_text(context, "QOR30726") + " " + text::trim(m.ordered) + ")", 20);
+  const Text ordered = m.ordered.empty()
+                           ? Text()
+                           : text::padded("(" + host_text(context, "QOR30726") + " " + text::trim(m.ordered) + ")", 20);
   Text line = text::repeat(" ", 16);
   if (text::trim(r[k::snazed]).empty())
     line += text::padded(r[k::snazev], 30) + " " + text::padded(ordered, 35);
@@ -426,8 +427,8 @@ struct GroupedLine {
 auto group_key(const BillRun& run, const Row& line) {
   const bool by_group = run.settings.z_sortskup == 1;
   const Text package = is_package_item(run, line[b::paket]) ? text::rtrim(line[b::paket]) : Text();
-  return std::tuple(by_group ? line[b::skupina] : Int{0}, text::rtrim(line[b::sjkpov]), line[b::bskut],
-                    line[b::bsazba], line[b::bsleva], line[b::ajobs_id], line[b::kulc], line[b::cdph], package);
+  return std::tuple(by_group ? line[b::skupina] : Int{0}, text::rtrim(line[b::sjkpov]), line[b::bskut], line[b::bsazba],
+                    line[b::bsleva], line[b::ajobs_id], line[b::kulc], line[b::cdph], package);
 }
 
 std::vector<GroupedLine> grouped_lines(const BillRun& run) {
@@ -435,8 +436,7 @@ std::vector<GroupedLine> grouped_lines(const BillRun& run) {
   std::vector<decltype(group_key(run, Row()))> keys;
   std::vector<Row> lines;
   for (const Row& line : run.material->all()) lines.push_back(line);
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const Row& x, const Row& y) { return x[b::sjkpov] < y[b::sjkpov]; });
+  std::stable_sort(lines.begin(), lines.end(), [](const Row& x, const Row& y) { return x[b::sjkpov] < y[b::sjkpov]; });
   for (const Row& line : lines) {
     const auto key = group_key(run, line);
     const auto found = std::find(keys.begin(), keys.end(), key);
@@ -467,8 +467,8 @@ std::vector<GroupedLine> grouped_lines(const BillRun& run) {
 
 void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
   const Row& f = g.first;
-  for (const auto* field : {&b::sjkpov, &b::stext1, &b::stext2, &b::stext3, &b::cmj, &b::bpoz, &b::bpol,
-                            &b::dodavatel, &b::srabsk, &b::pneu_char})
+  for (const auto* field : {&b::sjkpov, &b::stext1, &b::stext2, &b::stext3, &b::cmj, &b::bpoz, &b::bpol, &b::dodavatel,
+                            &b::srabsk, &b::pneu_char})
     t.set(row, *field, f[*field]);
   for (const auto* field : {&b::cdph, &b::bsleva, &b::bsazba, &b::scena, &b::kulc, &b::sbcena})
     t.set(row, *field, f[*field]);
@@ -563,8 +563,7 @@ void material_section(JobOrder& order, BillRun& run) {
   section.popup(PopupLine{host_text(order.context, "QOR107"), row_style::heading});
   if (open_alias(order.context, "skarty") == nullptr) {
     section.popup(PopupLine{"", row_style::subtotal});
-    section.popup(
-        PopupLine{"Soubor vydaného materiálu exklusivně obsazen jiným uživatelem.", row_style::error});
+    section.popup(PopupLine{"Soubor vydaného materiálu exklusivně obsazen jiným uživatelem.", row_style::error});
   } else if (!section.select()) {
     section.popup(PopupLine{host_text(order.context, "QOR115"), row_style::no_items});
   } else {
