@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "base/error.h"
+#include "devhost/bill_print.h"
 #include "devhost/cards.h"
 #include "devhost/clocks.h"
 #include "devhost/console_ui.h"
@@ -73,11 +75,12 @@ std::map<std::string, std::string> stored_texts(DataSession& session, const devh
   return texts;
 }
 
-int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument) {
+// What a command needs of the host around the module: the installation, its session and the
+// context of one station.
+using HostCommand = std::function<int(Context&, const devhost::InstallationLayout&)>;
+
+int with_host(const fs::path& root, ClassRegistry& registry, const HostCommand& command) {
   if (!fs::exists(root / "dilna.sqlite")) throw Refusal{"Instalace nenalezena: " + root.string()};
-  ClassRegistry registry;
-  register_module(registry);
-  if (!registry.has_program(program)) throw Refusal{"Neznámý program: " + program};
 
   const devhost::InstallationLayout layout{fs::absolute(root).lexically_normal()};
   std::shared_ptr<Installation> installation;
@@ -108,10 +111,27 @@ int run(const fs::path& root, const std::string& program, const std::optional<st
   Context context{tc, texts, errors, ui, clock};
   context.data = &session;
   context.classes = &registry;
+  return command(context, layout);
+}
 
-  const bool result = registry.run(program, context, argument ? Value(*argument) : Value());
-  std::cout << program << ": " << (result ? "true" : "false") << "\n";
-  return 0;
+int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument) {
+  ClassRegistry registry;
+  register_module(registry);
+  if (!registry.has_program(program)) throw Refusal{"Neznámý program: " + program};
+  return with_host(root, registry, [&](Context& context, const devhost::InstallationLayout&) {
+    const bool result = registry.run(program, context, argument ? Value(*argument) : Value());
+    std::cout << program << ": " << (result ? "true" : "false") << "\n";
+    return 0;
+  });
+}
+
+int bill(const fs::path& root, const std::string& order) {
+  ClassRegistry registry;
+  register_module(registry);
+  return with_host(root, registry, [&](Context& context, const devhost::InstallationLayout&) {
+    if (!devhost::print_bill(context, order, std::cout)) throw Refusal{"Zakázka nenalezena: " + order};
+    return 0;
+  });
 }
 
 }  // namespace
@@ -128,6 +148,10 @@ int main(int argc, char** argv) {
   run_command->add_option("DIR", run_dir, "folder of the installation")->required();
   run_command->add_option("PROGRAM", program, "entry program, for example import_400_launcher_save")->required();
   run_command->add_option("ARG", argument, "the program's one argument");
+  std::string bill_dir, bill_order;
+  CLI::App* bill_command = app.add_subcommand("bill", "Print the final bill of the job order ORDER in DIR.");
+  bill_command->add_option("DIR", bill_dir, "folder of the installation")->required();
+  bill_command->add_option("ORDER", bill_order, "number of the job order, for example Z1000001")->required();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -142,6 +166,7 @@ int main(int argc, char** argv) {
       std::cout << "Instalace založena: " << init_dir << "\n";
       return 0;
     }
+    if (*bill_command) return bill(bill_dir, bill_order);
     return run(run_dir, program, argument);
   } catch (const Refusal& refusal) {
     std::cerr << "dilna-host: " << refusal.message << "\n";

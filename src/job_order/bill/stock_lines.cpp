@@ -279,8 +279,9 @@ void StockSection::line(Row& row) {
     warehouse = line_warehouse;
     Table* warehouses = open_alias(context(), "sklady");
     const std::optional<Row> found = warehouses ? warehouses->first(sklady::SKLAD_ID, warehouse) : std::nullopt;
-    popup(PopupLine{text("QOR95") + std::to_string(warehouse) + " - " + (found ? Text((*found)[sklady::nazev]) : Text()),
-                    row_style::captions, 0, warehouse});
+    popup(
+        PopupLine{text("QOR95") + std::to_string(warehouse) + " - " + (found ? Text((*found)[sklady::nazev]) : Text()),
+                  row_style::captions, 0, warehouse});
   }
   const StockLine stock = stock_line_of(phase, row);
   popup_rows(row, stock, row[l::id]);
@@ -339,8 +340,7 @@ void StockSection::end(bool had_rows) {
     const Decimal total = run.history() ? h.posleve : (s().order.totals.*phase.family).posleve_sum;
     const Text caption = phase.orders ? text(type6() ? "QOR105" : "QOR106") : text("QOR97");
     popup(PopupLine{"", row_style::subtotal});
-    popup(PopupLine{caption + text::repeat(" ", 10) + number_text(total, 11, 2) + " " +
-                        context().goTC.ccurrency_symbol,
+    popup(PopupLine{caption + text::repeat(" ", 10) + number_text(total, 11, 2) + " " + context().goTC.ccurrency_symbol,
                     row_style::subtotal});
     add_bill_row(*run.bill, phase.kod, 3);
     Row sum = add_bill_row(*run.bill, phase.kod, 4);
@@ -362,7 +362,8 @@ void stock_section(JobOrder& order, BillRun& run, const StockPhase& phase) {
   if (source != nullptr) {
     for (const Row& row : source->find(stock_line::CZAK, run.tcCzak)) rows.push_back(row);
     if (run.sort_items)
-      std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x[l::sjkpov] < y[l::sjkpov]; });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const Row& x, const Row& y) { return x[l::sjkpov] < y[l::sjkpov]; });
   }
   if (!rows.empty()) section.headings();
   for (Row& row : rows) section.line(row);
