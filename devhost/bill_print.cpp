@@ -95,9 +95,9 @@ void print_totals(std::ostream& out, const JobOrderState& s, const Text& symbol)
 bool print_bill(Context& context, const Text& czak, std::ostream& out) {
   DataSession& session = *context.data;
   const TechnicalContext& tc = context.goTC;
-  for (const TableDef* def : {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table,
-                              &sklad::table, &skrezer::table, &skobjed::table, &skkobjed::table, &vzk::table,
-                              &zak_values::table, &zak_finpol::table, &dfinpol::table})
+  for (const TableDef* def :
+       {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table, &sklad::table, &skrezer::table,
+        &skobjed::table, &skkobjed::table, &vzk::table, &zak_values::table, &zak_finpol::table, &dfinpol::table})
     open_if_present(session, tc, *def);
   Table* orders = session.find("aozak");
   if (orders == nullptr || !orders->first(aozak::CZAK, czak)) return false;

@@ -299,8 +299,10 @@ inline constexpr Field<Int> p_id{"p_id", 11};  // row id
 inline constexpr Field<Text> czak{"czak", 8};
 inline constexpr Field<Int> typ_textu{"typ_textu", 11};  // kind of text; 1 repair description
 inline constexpr Field<Text> t_poloz{"t_poloz"};         // the text
+inline constexpr Field<Int> id{"id", 11};                // the bill's id of the line; 0 until a bill gives one
+inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};    // job of the order
 inline constexpr Tag CZAK{"CZAK", czak};
-inline constexpr FieldInfo fields[] = {p_id, czak, typ_textu, t_poloz};
+inline constexpr FieldInfo fields[] = {p_id, czak, typ_textu, t_poloz, id, ajobs_id};
 inline constexpr Tag tags[] = {CZAK};
 inline constexpr TableDef table{"aotext", fields, tags, "p_id", home::job_orders};
 }  // namespace aotext

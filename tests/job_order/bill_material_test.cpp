@@ -82,6 +82,7 @@ TEST_F(MaterialOnTheBill, GroupedLinesInPartOrderWithSubtotalAndDiscount) {
     Decimal spocet, ccena;
   };
   const std::vector<Expected> expected = {
+      {1, 0, "", {}, {}},  // the closing row of the order texts, of which the order has none
       {6, 9, "", {}, {}},
       {6, 1, shop.host.texts.PS("QOR110"), {}, {}},
       {6, 2, text::left(shop.host.texts.PS("QOR89"), 20), {}, {}},
@@ -110,9 +111,9 @@ TEST_F(MaterialOnTheBill, GroupedLinesInPartOrderWithSubtotalAndDiscount) {
     EXPECT_EQ(rows[i][b::spocet], expected[i].spocet);
     EXPECT_EQ(rows[i][b::ccena], expected[i].ccena);
   }
-  EXPECT_EQ(rows[5][b::cenavcdph], dec("326.7"));  // 270 x 1.21
-  EXPECT_EQ(rows[5][b::scena_mnoz], dec("180"));
-  EXPECT_EQ(rows[6][b::stext1], "Díl FILTR");
+  EXPECT_EQ(rows[6][b::cenavcdph], dec("326.7"));  // 270 x 1.21
+  EXPECT_EQ(rows[6][b::scena_mnoz], dec("180"));
+  EXPECT_EQ(rows[7][b::stext1], "Díl FILTR");
 }
 
 TEST_F(MaterialOnTheBill, WholeOrderFinalPrice) {

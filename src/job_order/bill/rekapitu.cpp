@@ -7,6 +7,7 @@
 #include "job_order/bill/labour.h"
 #include "job_order/bill/material.h"
 #include "job_order/bill/stock_lines.h"
+#include "job_order/bill/texts.h"
 #include "job_order/bill/totals.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
@@ -93,11 +94,13 @@ void set_up(JobOrder& order, BillRun& run) {
 
 // The sections of the bill in their order, and the marker row after the material.
 void sections(JobOrder& order, BillRun& run) {
+  if (run.popup != nullptr && run.bill != nullptr) rekapitu_text_zakazky(order, run);
   labour_section(order, run);
   reservations_section(order, run);
   purchase_orders_section(order, run);
   material_section(order, run);
   if (run.bill != nullptr) add_bill_row(*run.bill, 14, 14);
+  repair_description_section(order, run);
 }
 
 // The automatic small-material surcharge, recomputed from the finished material and labour: its
