@@ -4,6 +4,7 @@
 #include "job_order/bill/material.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -433,21 +434,14 @@ auto group_key(const BillRun& run, const Row& line) {
 
 std::vector<GroupedLine> grouped_lines(const BillRun& run) {
   std::vector<GroupedLine> groups;
-  std::vector<decltype(group_key(run, Row()))> keys;
+  std::map<decltype(group_key(run, Row())), std::size_t> index_of;
   std::vector<Row> lines;
   for (const Row& line : run.material->all()) lines.push_back(line);
   std::stable_sort(lines.begin(), lines.end(), [](const Row& x, const Row& y) { return x[b::sjkpov] < y[b::sjkpov]; });
   for (const Row& line : lines) {
-    const auto key = group_key(run, line);
-    const auto found = std::find(keys.begin(), keys.end(), key);
-    GroupedLine* group = nullptr;
-    if (found == keys.end()) {
-      keys.push_back(key);
-      groups.push_back(GroupedLine{line});
-      group = &groups.back();
-    } else {
-      group = &groups[static_cast<std::size_t>(found - keys.begin())];
-    }
+    const auto [found, added] = index_of.try_emplace(group_key(run, line), groups.size());
+    if (added) groups.push_back(GroupedLine{line});
+    GroupedLine* group = &groups[found->second];
     group->celkem += line[b::spocet];
     group->celkcena += line[b::ccena];
     group->celkcenavcdph += line[b::cenavcdph];

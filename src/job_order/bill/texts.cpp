@@ -48,9 +48,9 @@ std::vector<Text> eet_lines(const EetCodes& codes, std::size_t width) {
     wrapped(lines, text::length(codes.cEET_kod_2) > 200 ? "PKP:  " : "FIK:  ", codes.cEET_kod_2, width);
   if (!codes.cEET_dic.empty()) lines.push_back(text::left(codes.cEET_dic, width));
   Text sale;
-  for (const auto& [caption, value] : {std::pair{"Režim:  ", &codes.cEET_rezim},
-                                       std::pair{"Provozovna:  ", &codes.cEET_provoz},
-                                       std::pair{"Pokladna:  ", &codes.cEET_pokladna}})
+  for (const auto& [caption, value] :
+       {std::pair{"Režim:  ", &codes.cEET_rezim}, std::pair{"Provozovna:  ", &codes.cEET_provoz},
+        std::pair{"Pokladna:  ", &codes.cEET_pokladna}})
     if (!value->empty()) sale += (sale.empty() ? "" : ",  ") + Text(caption) + *value;
   if (!sale.empty()) lines.push_back(text::left(sale, width));
   return lines;
