@@ -6,11 +6,11 @@
 #include <iostream>
 
 #include "application/application_object.h"
-#include "host/cards.h"
 #include "devhost/clocks.h"
 #include "devhost/console_ui.h"
 #include "devhost/error_log.h"
 #include "devhost/language_texts.h"
+#include "host/cards.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/cuszakazka.h"

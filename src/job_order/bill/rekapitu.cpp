@@ -1,6 +1,8 @@
 // The recapitulation run: set-up, the sections in their fixed order, and the closing steps.
 #include "job_order/bill/rekapitu.h"
 
+#include <functional>
+
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/bill/cash_rounding.h"
@@ -141,11 +143,29 @@ void final_totals(JobOrder& order, BillRun& run) {
   rekapitu_zaokrouhleni(order);
 }
 
+// The popup list stands on the line the active form remembers: the first of that id, or the
+// first of that section; past the last line when none matches.
+void position_popup(const JobOrder& order, const BillRun& run) {
+  Table& popup = *run.popup;
+  popup.go_top();
+  if (run.tiAkce != bill_action::complete || order.active == nullptr) return;
+  const Value wanted = order.active->c_polozky_id();
+  std::function<bool(const Row&)> matches;
+  if (const Int* id = wanted.get_if<Int>()) {
+    matches = [id](const Row& row) { return row[c_polozky::c_id] == *id; };
+  } else if (const Text* section = wanted.get_if<Text>(); section && !text::trim(*section).empty()) {
+    matches = [section](const Row& row) { return text::trim(row[c_polozky::c_typ]) == text::trim(*section); };
+  } else {
+    return;
+  }
+  while (!popup.eof() && !matches(popup.current())) popup.skip();
+}
+
 // Steps 24 to 33: the order record, the deposits and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   final_totals(order, run);
-  if (run.popup != nullptr) run.popup->go_top();
+  if (run.popup != nullptr) position_popup(order, run);
   if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
     for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
   s.host.lDph_polozkove = false;
