@@ -204,5 +204,34 @@ TEST(SharedMaterial, DerivedOrderBillsItsSlotsShare) {
   }
 }
 
+// A Slovak order billed by a cash document takes its VAT per item: two items of 0.07 carry 0.01
+// each, where their class would carry 0.028 -> 0.03.
+TEST(SlovakMaterial, VatPerItemOnACashDocument) {
+  StockWorkshop shop;
+  shop.host.tc.iNarodSpec = national_variant::slovak;
+  shop.taxable_order("ZA000001")
+      .set(aozak::asazdph1, dec("20"))
+      .set(aozak::adatfa, Date::ymd(2024, 3, 20))
+      .set(aozak::uct_objekt, Int{2})
+      .set(aozak::azaokr, Int{4})
+      .store();
+  shop.issue("ZA000001", 101, 1, "SROUB", "1", "0.07", "0.07").store();
+  shop.issue("ZA000001", 102, 1, "MATICE", "1", "0.07", "0.07").store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  rekapitu_run(order, arguments);
+  const BillTotals& t = order.s.order.totals;
+  // 0.07 x 1.2 = 0.084 -> 0.08 gross, 0.0667 net: each bills 0.07 with 0.014 -> 0.01 of VAT.
+  EXPECT_EQ(t.mate.posleve_of(VatClass::basic), dec("0.14"));
+  EXPECT_EQ(t.mate.dan_of(VatClass::basic), dec("0.02"));
+  EXPECT_EQ(t.zaro.dan_of(VatClass::basic), dec("0.02"));
+  EXPECT_EQ(t.koncova_cena, dec("0.16"));
+  std::vector<Decimal> prices;
+  for (const Row& row : shop.session.find("c_skarty")->all()) prices.push_back(row[k::skcenac]);
+  EXPECT_EQ(prices, (std::vector<Decimal>{dec("0.0667"), dec("0.0667")}));
+  EXPECT_FALSE(order.s.host.lDph_polozkove);  // the run leaves the switch to the host form
+}
+
 }  // namespace
 }  // namespace dilna::testing

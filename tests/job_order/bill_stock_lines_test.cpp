@@ -123,5 +123,32 @@ TEST_F(StockLinesOnTheBill, HistoryBillTotalsTheHistoryOrder) {
   EXPECT_EQ(order.s.order.totals.reze.posleve_sum, dec("0"));
 }
 
+// Brand-600 reservations stand by warehouse, location and part; the ordered part number stays
+// right behind its item's name row.
+TEST(Brand600Reservations, SortedByWarehouseWithTheirRowsTogether) {
+  StockWorkshop shop;
+  shop.setting(zakazky::z_flags, Int{1} << 14);
+  shop.taxable_order("ZA000001").store();
+  shop.reservation("ZA000001", 1, "B", "1", "10").set(stock_line::sklad_id, Int{2}).store();
+  shop.reservation("ZA000001", 2, "A", "1", "10")
+      .set(stock_line::sklad_id, Int{2})
+      .set(skrezer::skobjed_id, Int{77})
+      .store();
+  shop.reservation("ZA000001", 3, "C", "1", "10").set(stock_line::sklad_id, Int{1}).store();
+  shop.order_line("ZA000009", 77, "A", "1", "10").set(skobjed::sjkpovn, "A-OLD").store();
+  cuszakazka order(shop.host.context);
+  order.s.switches.lZnacka600 = true;
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  rekapitu_run(order, arguments);
+  std::vector<std::pair<Int, Text>> rows;
+  for (const Row& row : shop.bill_rows())
+    if ((row[b::kod] == 4 && (row[b::nadpis] == 0 || row[b::nadpis] == 9)) || row[b::kod] == 12)
+      rows.emplace_back(row[b::kod], row[b::sjkpov]);
+  const std::vector<std::pair<Int, Text>> expected = {{4, ""},  {4, "C"},      {4, "C"}, {4, "A"},
+                                                      {4, "A"}, {12, "A-OLD"}, {4, "B"}, {4, "B"}};
+  EXPECT_EQ(rows, expected);  // the first row is the section's opening row
+}
+
 }  // namespace
 }  // namespace dilna::testing
