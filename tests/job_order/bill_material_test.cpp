@@ -213,7 +213,7 @@ TEST(SlovakMaterial, VatPerItemOnACashDocument) {
       .set(aozak::asazdph1, dec("20"))
       .set(aozak::adatfa, Date::ymd(2024, 3, 20))
       .set(aozak::uct_objekt, Int{2})
-      .set(aozak::azaokr, Int{4})
+      .set(aozak::azaokr, Int{1})  // invoiced, rounded to tenths
       .store();
   shop.issue("ZA000001", 101, 1, "SROUB", "1", "0.07", "0.07").store();
   shop.issue("ZA000001", 102, 1, "MATICE", "1", "0.07", "0.07").store();
@@ -226,7 +226,7 @@ TEST(SlovakMaterial, VatPerItemOnACashDocument) {
   EXPECT_EQ(t.mate.posleve_of(VatClass::basic), dec("0.14"));
   EXPECT_EQ(t.mate.dan_of(VatClass::basic), dec("0.02"));
   EXPECT_EQ(t.zaro.dan_of(VatClass::basic), dec("0.02"));
-  EXPECT_EQ(t.koncova_cena, dec("0.16"));
+  EXPECT_EQ(t.koncova_cena, dec("0.2"));  // 0.16 to tenths, by the stored mode
   std::vector<Decimal> prices;
   for (const Row& row : shop.session.find("c_skarty")->all()) prices.push_back(row[k::skcenac]);
   EXPECT_EQ(prices, (std::vector<Decimal>{dec("0.0667"), dec("0.0667")}));
