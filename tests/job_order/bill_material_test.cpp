@@ -204,6 +204,35 @@ TEST(SharedMaterial, DerivedOrderBillsItsSlotsShare) {
   }
 }
 
+// Equal parts group only at one rate, and a package keeps its own items: a loose part is never
+// swallowed by a package of the same part, while a fixed-price mark is no package.
+TEST(GroupedMaterial, PackagesAndRatesKeepTheirLines) {
+  StockWorkshop shop;
+  shop.setting(zakazky::z_flags, Int{1} << 16);
+  shop.taxable_order("ZA000001").store();
+  shop.issue("ZA000001", 1, 1, "FILTR", "1", "100", "100").set(k::paket, "P1").store();
+  shop.issue("ZA000001", 2, 1, "FILTR", "2", "100", "100").store();
+  shop.issue("ZA000001", 3, 1, "FILTR", "4", "100", "100").set(k::paket, "PEVNA_CENA").store();
+  shop.issue("ZA000001", 4, 1, "FILTR", "8", "100", "100").set(k::typdph, Int{2}).store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  rekapitu_run(order, arguments);
+  std::vector<std::pair<Decimal, Decimal>> lines;  // quantity and rate
+  Decimal subtotal;
+  for (const Row& row : shop.bill_rows()) {
+    if (row[b::kod] == 6 && row[b::nadpis] == 0) lines.emplace_back(row[b::spocet], row[b::cdph]);
+    if (row[b::kod] == 6 && row[b::nadpis] == 4) subtotal = row[b::ccena];
+  }
+  EXPECT_EQ(lines, (std::vector<std::pair<Decimal, Decimal>>{{dec("6"), dec("21")}, {dec("8"), dec("12")}}));
+  std::vector<Row> packages;
+  for (const Row& row : shop.session.find("REKAPIPA")->all()) packages.push_back(row);
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_EQ(packages[0][b::spocet], dec("1"));
+  EXPECT_EQ(packages[0][b::paket], "P1");
+  EXPECT_EQ(subtotal, dec("1400"));  // 1500 of material less the package's 100
+}
+
 // A Slovak order billed by a cash document takes its VAT per item: two items of 0.07 carry 0.01
 // each, where their class would carry 0.028 -> 0.03.
 TEST(SlovakMaterial, VatPerItemOnACashDocument) {
