@@ -22,7 +22,7 @@ namespace {
 
 Table* aozak_table(const JobOrder& order) { return open_alias(order.context, "aozak"); }
 
-// Steps 1 to 5: the action, the emptied tables, the order number and the reload.
+// The start of a run: the action, the emptied tables, the order number and the reload.
 void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
   run.settings = read_bill_settings(order.context);
   run.tiAkce = arguments.tiAkce.value_or(bill_action::complete);
@@ -49,7 +49,7 @@ void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
   }
 }
 
-// Step 7: the parent, the slot and the derived orders from the order where not given.
+// The parent, the slot and the derived orders, from the order where not given.
 void napln_cisla_souv_zak(const JobOrder& order, const BillArguments& arguments, BillRun& run) {
   const OrderHeader& h = order.s.order.header;
   run.tcCzakR = arguments.tcCzakR.value_or(h.related[related_slot::r].zak_souvis);
@@ -60,7 +60,7 @@ void napln_cisla_souv_zak(const JobOrder& order, const BillArguments& arguments,
     run.tcCzak_slots[n] = arguments.tcCzak_slots[n].value_or(text::rtrim(h.related[n].zak_souvis));
 }
 
-// Steps 6 and 8 to 14: the switches of the run.
+// The switches of the run.
 void set_up(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   const Context& context = order.context;
@@ -132,7 +132,7 @@ void correct_automatic_surcharge(JobOrder& order, BillRun& run) {
   if (subtotal) bill.set(*subtotal, rekapitu::ccena, (*subtotal)[rekapitu::ccena] + surcharge);
 }
 
-// Step 26: the totals per class, the surcharge, the financial items, the final price and the VAT
+// The closing totals: per class, the surcharge, the financial items, the final price and the VAT
 // in its rounding.
 void final_totals(JobOrder& order, BillRun& run) {
   if (run.history()) return;
@@ -161,7 +161,7 @@ void position_popup(const JobOrder& order, const BillRun& run) {
   while (!popup.eof() && !matches(popup.current())) popup.skip();
 }
 
-// Steps 24 to 33: the order record, the deposits and the host's switch.
+// The end of a run: the totals, the popup position, the deposit lines and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   final_totals(order, run);
