@@ -7,6 +7,12 @@ const std::map<std::string, std::string>& czech_texts() {
       {"1061213", "Firemní sestavy"},
       {"QOR64", "Nová zakázka"},
       {"QOR296", "Drobný materiál"},
+      // The final bill's headings.
+      {"QOR74", "Práce"},
+      {"QOR87", "Rezervovaný materiál"},
+      {"QOR101", "Objednaný materiál"},
+      {"QOR110", "Vydaný materiál"},
+      {"QOR111", "Sklad "},
       {"10620850", "Automat"},
       {"10664", "Správce systému"},
       {"NUV1", "Není zadán doklad."},

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "base/error.h"
+#include "devhost/bill_print.h"
 #include "devhost/cards.h"
 #include "devhost/clocks.h"
 #include "devhost/close_orders.h"
@@ -130,6 +132,12 @@ int run(const fs::path& root, const std::string& program, const std::optional<st
   return 0;
 }
 
+int bill(const fs::path& root, const std::string& order) {
+  HostSession host(root);
+  if (!devhost::print_bill(host.context(), order, std::cout)) throw Refusal{"Zakázka nenalezena: " + order};
+  return 0;
+}
+
 int close(const fs::path& root, const std::vector<std::string>& orders) {
   HostSession host(root);
   return devhost::close_orders(host.context(), host.numbering(), orders, std::cout);
@@ -155,6 +163,10 @@ int main(int argc, char** argv) {
       app.add_subcommand("close", "Close job orders of the installation DIR: bill each and write its document.");
   close_command->add_option("DIR", close_dir, "folder of the installation")->required();
   close_command->add_option("ORDER", close_orders, "order numbers, for example Z000123")->required();
+  std::string bill_dir, bill_order;
+  CLI::App* bill_command = app.add_subcommand("bill", "Print the final bill of the job order ORDER in DIR.");
+  bill_command->add_option("DIR", bill_dir, "folder of the installation")->required();
+  bill_command->add_option("ORDER", bill_order, "number of the job order, for example Z1000001")->required();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -170,6 +182,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (*close_command) return close(close_dir, close_orders);
+    if (*bill_command) return bill(bill_dir, bill_order);
     return run(run_dir, program, argument);
   } catch (const Refusal& refusal) {
     std::cerr << "dilna-host: " << refusal.message << "\n";

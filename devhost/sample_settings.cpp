@@ -26,7 +26,16 @@ Table& create(DataSession& session, const std::filesystem::path& path, const Tab
 void build_sample_settings(DataSession& session, const InstallationLayout& layout) {
   const std::filesystem::path data = layout.data_root();
   add(create(session, data / "servis/free/zakazky", zakazky::table),
-      {{"z_cizimena", Int{1}}, {"z_iddrzfak", Int{1}}, {"z_iddrzvyz", Int{2}}, {"z_iddrzkar", Int{3}}});
+      {{"z_cizimena", Int{1}},
+       {"z_iddrzfak", Int{1}},
+       {"z_iddrzvyz", Int{2}},
+       {"z_iddrzkar", Int{3}},
+       {"z_tiskslkc", Int{1}},
+       // Invoices to the cent, cash to whole crowns, cards and cash on delivery to tenths.
+       {"z_zaokrf", Int{4}},
+       {"z_zaokrh", Int{3}},
+       {"z_zaokrn", Int{1}},
+       {"z_zaokrk", Int{1}}});
   add(create(session, data / "servis/free/zal_dr_prov", zal_dr_prov::table),
       {{"f_id", Int{2}}, {"z_iddrzfak", Int{11}}, {"z_iddrzvyz", Int{0}}, {"z_iddrzkar", Int{13}}});
 

@@ -5,6 +5,7 @@
 #include "devhost/sample_company.h"
 #include "host/table_homes.h"
 #include "schema/all.h"
+#include "schema/stock_orders.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -240,6 +241,107 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
   }
 }
 
+// An open order of the company's Octavia, received on a day in March.
+Row order_row(Table& orders, const char* czak, Date received) {
+  Row o = orders.append();
+  orders.set(o, aozak::czak, czak);
+  orders.set(o, aozak::dzk_id, "Z");
+  orders.set(o, aozak::tzk_id, "1");
+  orders.set(o, aozak::tzk_tzk, Int{1});
+  orders.set(o, aozak::z_id, sample_customer::company);
+  orders.set(o, aozak::f_id, sample_customer::company);
+  orders.set(o, aozak::v_id, sample_vehicle::octavia);
+  orders.set(o, aozak::adatpr, received);
+  orders.set(o, aozak::stredisko, "100");
+  orders.set(o, aozak::asazdph1, Decimal{21});
+  orders.set(o, aozak::asazdph2, Decimal{12});
+  orders.set(o, aozak::asazdph5, Decimal{12});
+  orders.set(o, aozak::aspz, "2S1 4578");
+  return o;
+}
+
+struct Labour {
+  const char *code, *text, *hours, *rate, *discount;
+};
+
+void labour(Table& positions, const char* czak, const Labour& x) {
+  const Decimal hours = dec(x.hours), rate = dec(x.rate), discount = dec(x.discount);
+  Row p = positions.append();
+  positions.set(p, aopozice::czak, czak);
+  positions.set(p, aopozice::bpol, x.code);
+  positions.set(p, aopozice::bkods, Int{1});
+  positions.set(p, aopozice::bvyx, Decimal{1});
+  positions.set(p, aopozice::bnh, hours);
+  positions.set(p, aopozice::bmj, "h");
+  positions.set(p, aopozice::bskut, hours);
+  positions.set(p, aopozice::bskut1, hours);
+  positions.set(p, aopozice::bcmech1, Int{101});
+  positions.set(p, aopozice::bhodc, rate);
+  positions.set(p, aopozice::bscnc, hours * rate);
+  positions.set(p, aopozice::bkcnc, hours * rate * (1 - discount / 100));
+  positions.set(p, aopozice::bslevc, discount);
+  positions.set(p, aopozice::kulcc, Decimal{1});
+  positions.set(p, aopozice::btext1, x.text);
+  positions.set(p, aopozice::typdph, Int{1});
+}
+
+struct Part {
+  Int warehouse;
+  const char *part, *name, *unit, *quantity, *price, *discount, *purchase, *package;
+};
+
+void part(Table& movements, const char* czak, Int id, const Part& x) {
+  const Decimal price = dec(x.price), discount = dec(x.discount);
+  Row m = movements.append();
+  movements.set(m, skarty::czak, czak);
+  movements.set(m, skarty::id, id);
+  movements.set(m, skarty::sklad_id, x.warehouse);
+  movements.set(m, skarty::sjkpov, x.part);
+  movements.set(m, skarty::snazev, x.name);
+  movements.set(m, skarty::sjedno, x.unit);
+  movements.set(m, skarty::spocet, -dec(x.quantity));
+  movements.set(m, skarty::kulcc, Decimal{1});
+  movements.set(m, skarty::skcenac, price * (1 - discount / 100));
+  movements.set(m, skarty::socena, price);
+  movements.set(m, skarty::sslev, discount);
+  movements.set(m, skarty::scena, dec(x.purchase));
+  movements.set(m, skarty::typdph, Int{1});
+  movements.set(m, skarty::bmech, Int{101});
+  movements.set(m, skarty::paket, x.package);
+}
+
+// Orders that bill differently: a deposit, cash, euros, and a package with discounts.
+void further_orders(Table& orders, Table& positions, Table& movements) {
+  const Date received = Date::ymd(2024, 3, 18);
+  Row deposit = order_row(orders, sample_orders::with_deposit, received);
+  orders.set(deposit, aozak::azaloha, Decimal{1210});
+  orders.set(deposit, aozak::azakdanzal, Decimal{1000});
+  labour(positions, sample_orders::with_deposit, {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
+  part(movements, sample_orders::with_deposit, 501,
+       {sample_warehouse::parts, "5Q0698151", "Destičky brzdové přední", "sada", "1", "1890", "0", "1240", ""});
+
+  Row cash = order_row(orders, sample_orders::paid_in_cash, received);
+  orders.set(cash, aozak::atypz, "H");
+  labour(positions, sample_orders::paid_in_cash, {"0101", "Výměna motorového oleje", "0.8", "950", "0"});
+  part(movements, sample_orders::paid_in_cash, 502,
+       {sample_warehouse::parts, "04E115561H", "Filtr olejový", "ks", "1", "342.45", "0", "231.20", ""});
+
+  Row euros = order_row(orders, sample_orders::in_euros, received);
+  orders.set(euros, aozak::me_kod, "EUR");
+  orders.set(euros, aozak::me_kurz, dec("25.20"));
+  orders.set(euros, aozak::me_jedn, Int{1});
+  labour(positions, sample_orders::in_euros, {"0901", "Přezutí a vyvážení kol", "1", "800", "0"});
+
+  Row discounts = order_row(orders, sample_orders::with_discounts, received);
+  orders.set(discounts, aozak::atypz, "F");
+  labour(positions, sample_orders::with_discounts, {"0101", "Servisní prohlídka", "2", "950", "10"});
+  part(movements, sample_orders::with_discounts, 503,
+       {sample_warehouse::oils, "5W30-LL-5L", "Motorový olej 5W-30 Longlife", "l", "4.5", "289", "15", "198.50",
+        "SERVIS-A"});
+  part(movements, sample_orders::with_discounts, 504,
+       {sample_warehouse::parts, "1K0129620D", "Filtr vzduchový", "ks", "1", "456", "15", "301", "SERVIS-A"});
+}
+
 }  // namespace
 
 void build_sample_workshop(DataSession& session, const TechnicalContext& tc) {
@@ -252,6 +354,10 @@ void build_sample_workshop(DataSession& session, const TechnicalContext& tc) {
   counter.set(last, zzcis::lid, sample_last_record_id);
   open_order(created(session, tc, aozak::table), created(session, tc, aotext::table),
              created(session, tc, aopozice::table), created(session, tc, skarty::table));
+  further_orders(created(session, tc, aozak::table), created(session, tc, aopozice::table),
+                 created(session, tc, skarty::table));
+  for (const TableDef* def : {&sklad::table, &skrezer::table, &skobjed::table, &skkobjed::table, &skidro::table})
+    created(session, tc, *def);
 }
 
 }  // namespace dilna::devhost

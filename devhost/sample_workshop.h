@@ -27,6 +27,13 @@ inline constexpr Int free_issue = 997;       // Volný výdej
 
 // The open job order of the sample company: an oil service of the Octavia.
 inline constexpr const char* sample_order = "Z1000001";
+// Further open orders that bill differently.
+namespace sample_orders {
+inline constexpr const char* with_deposit = "Z1000002";    // brakes, with a tax deposit of 1,210 Kč
+inline constexpr const char* paid_in_cash = "Z1000003";    // a service paid in cash, rounded to crowns
+inline constexpr const char* in_euros = "Z1000004";        // tyres billed in euros
+inline constexpr const char* with_discounts = "Z1000005";  // a package price and discounts
+}  // namespace sample_orders
 // The last id that the record-id counter has handed out.
 inline constexpr Int sample_last_record_id = 100;
 

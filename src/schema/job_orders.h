@@ -99,6 +99,8 @@ inline constexpr Field<Text> abarva{"abarva", 20};     // colour
 inline constexpr Field<Int> avlastni{"avlastni", 11};  // the workshop's own vehicle
 inline constexpr Field<Text> avar{"avar", 2};          // kind and variant as one code
 
+inline constexpr Field<Int> azaokr{"azaokr", 1};  // rounding mode of the invoiced final price; 0 none
+
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
 inline constexpr Tag V_ID{"V_ID", v_id};
@@ -115,7 +117,7 @@ inline constexpr FieldInfo fields[] = {
     czakl2,    czakr,      atypr,      stredisko, zak_nora,  akarta,     uzi_id_zal, uzi_id_uza, avratitdil, volne_c10,
     azaloha,   azakdanzal, anedanzal,  asazdph1,  asazdph2,  asazdph5,   fu_id,      aobjed,     aobjed2,    aspz,
     akaros,    atypv,      adatpro,    akoncena,  objcis,    id_fak,     me_kod,     me_castka,  me_kurz,    me_jedn,
-    dt_uza,    adanova,    atypv1,     adruh,     amotor,    auftrag,    abarva,     avlastni,   avar};
+    dt_uza,    adanova,    atypv1,     adruh,     amotor,    auftrag,    abarva,     avlastni,   avar,       azaokr};
 inline constexpr Tag tags[] = {CZAK, Z_ID, V_ID, AKAROS, ASPZ_BM};
 inline constexpr TableDef table{"aozak", fields, tags, "aozak_id", home::job_orders};
 }  // namespace aozak
@@ -154,10 +156,15 @@ inline constexpr Field<Text> vzk_r_zau{"vzk_r_zau", 40};          // report of t
 inline constexpr Field<Int> z_id{"z_id", 11};                     // the company of the variant; 0 none
 inline constexpr Field<Int> skup_defa{"skup_defa", 11};           // 1: a new order joins the group kat_kod
 inline constexpr Field<Int> kat_kod{"kat_kod", 10};               // the variant's default order group
-inline constexpr FieldInfo fields[] = {dzk_id,    tzk_id,     czk_id,     odvoz_1,    odvoz_2,    odvoz_3, odvoz_4,
-                                       odvoz_5,   odvoz_6,    odvoz_l,    vzk_d_ceny, vzk_nazev,  tzk_tzk, znacka_id,
-                                       dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk, vzk_sl_mat, vzk_dan, nep_nedan,
-                                       vzk_flags, vzk_r_zau,  z_id,       skup_defa,  kat_kod};
+// Payment forms the variant offers: 1 cash (H), 2 invoice (F), 3 card (K), 4 cash on delivery (N).
+inline constexpr Field<Int> vzk_fu1{"vzk_fu1", 1};
+inline constexpr Field<Int> vzk_fu2{"vzk_fu2", 1};
+inline constexpr Field<Int> vzk_fu3{"vzk_fu3", 1};
+inline constexpr Field<Int> vzk_fu4{"vzk_fu4", 1};
+inline constexpr FieldInfo fields[] = {
+    dzk_id,     tzk_id,    czk_id,    odvoz_1,   odvoz_2,   odvoz_3,    odvoz_4,    odvoz_5,    odvoz_6,    odvoz_l,
+    vzk_d_ceny, vzk_nazev, tzk_tzk,   znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk, vzk_sl_mat, vzk_dan,
+    nep_nedan,  vzk_flags, vzk_r_zau, z_id,      skup_defa, kat_kod,    vzk_fu1,    vzk_fu2,    vzk_fu3,    vzk_fu4};
 inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
 inline constexpr Tag tags[] = {DZK_TZK};
 inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};
@@ -297,8 +304,10 @@ inline constexpr Field<Int> p_id{"p_id", 11};  // row id
 inline constexpr Field<Text> czak{"czak", 8};
 inline constexpr Field<Int> typ_textu{"typ_textu", 11};  // kind of text; 1 repair description
 inline constexpr Field<Text> t_poloz{"t_poloz"};         // the text
+inline constexpr Field<Int> id{"id", 11};                // the bill's id of the line; 0 until a bill gives one
+inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};    // job of the order
 inline constexpr Tag CZAK{"CZAK", czak};
-inline constexpr FieldInfo fields[] = {p_id, czak, typ_textu, t_poloz};
+inline constexpr FieldInfo fields[] = {p_id, czak, typ_textu, t_poloz, id, ajobs_id};
 inline constexpr Tag tags[] = {CZAK};
 inline constexpr TableDef table{"aotext", fields, tags, "p_id", home::job_orders};
 }  // namespace aotext

@@ -18,14 +18,20 @@ inline constexpr Tag tags[] = {AJOBS_ID, CZAK};
 inline constexpr TableDef table{"zak_jobs", fields, tags, "ajobs_id", home::job_orders};
 }  // namespace zak_jobs
 
-// The contract price of an order: its head row (row 0) carries the price.
+// Contract prices of orders: a header row (row 0) with the whole price and the priced lines.
 namespace zak_smlc {
 inline constexpr Field<Text> czak{"czak", 8};
-inline constexpr Field<Int> zm_radek{"zm_radek", 11};  // 0 the head row
-inline constexpr Field<Decimal> zm_cena{"zm_cena", 14, 2};
+inline constexpr Field<Int> zm_radek{"zm_radek", 11};       // row number; 0 the header row
+inline constexpr Field<Decimal> zm_cena{"zm_cena", 12, 2};  // price without VAT
+inline constexpr Field<Text> zm_kod{"zm_kod", 20};          // item code
+inline constexpr Field<Text> zm_popis{"zm_popis", 50};      // text
+inline constexpr Field<Int> zm_typdph{"zm_typdph", 11};     // VAT type, 0 read as 1
+inline constexpr Field<Int> zm_kodoper{"zm_kodoper", 11};   // item kind of the line's rows
+inline constexpr Field<Int> zm_id{"zm_id", 11};
 inline constexpr Tag CZAK_RADEK{"CZAK_RADEK", czak, zm_radek};
-inline constexpr FieldInfo fields[] = {czak, zm_radek, zm_cena};
-inline constexpr Tag tags[] = {CZAK_RADEK};
+inline constexpr Tag CZAK{"CZAK", czak};
+inline constexpr FieldInfo fields[] = {czak, zm_radek, zm_cena, zm_kod, zm_popis, zm_typdph, zm_kodoper, zm_id};
+inline constexpr Tag tags[] = {CZAK_RADEK, CZAK};
 inline constexpr TableDef table{"zak_smlc", fields, tags, {}, home::job_orders};
 }  // namespace zak_smlc
 

@@ -56,12 +56,18 @@ inline constexpr Field<Int> z_tiskslkc{"z_tiskslkc", 1};  // 1: print the discou
 inline constexpr Field<Int> z_tisklakm{"z_tisklakm", 1};  // 1: split the labour subtotal off "MJ" positions
 inline constexpr Field<Int> z_skupkoop{"z_skupkoop", 1};  // below 3: subcontracts take operations 3 and 4
 inline constexpr Field<Int> z_nakuppra{"z_nakuppra", 1};  // 0: subcontracting rows carry their purchase price
+// Cash rounding of the final price by payment form (F, H, N, K): 1 tenths, 2 halves, 3 units,
+// 4 cents, 5 twentieths.
+inline constexpr Field<Int> z_zaokrf{"z_zaokrf", 1};
+inline constexpr Field<Int> z_zaokrh{"z_zaokrh", 1};
+inline constexpr Field<Int> z_zaokrn{"z_zaokrn", 1};
+inline constexpr Field<Int> z_zaokrk{"z_zaokrk", 1};
 inline constexpr FieldInfo fields[] = {
     z_plnituct, z_validduz, z_rezobnew, z_iddrzfak, z_iddrzvyz, z_iddrzkar, z_volvydej, z_odlev,    z_cizimena,
     z_smsuz,    z_smshsl,   z_proxy,    z_proxyjm,  z_proxyuz,  z_proxyhsl, z_flags,    z_flags1,   z_flags2,
     z_djm,      z_djmproc,  z_djmzceho, z_djmomez,  z_djmkc,    z_djmzaok,  z_djmmech,  z_OdpocZal, z_statzjis,
     z_histzjis, z_ukonzak,  z_djmvypis, z_sortskup, z_tvyrskl,  z_tvydskl,  z_ord_tmat, z_tnulkul,  z_tnulkonc,
-    z_slevsum,  z_tiskslkc, z_tisklakm, z_skupkoop, z_nakuppra};
+    z_slevsum,  z_tiskslkc, z_tisklakm, z_skupkoop, z_nakuppra, z_zaokrf,   z_zaokrh,   z_zaokrn,   z_zaokrk};
 inline constexpr TableDef table{"zakazky", fields};
 }  // namespace zakazky
 

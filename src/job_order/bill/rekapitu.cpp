@@ -1,9 +1,16 @@
 // The recapitulation run: set-up, the sections in their fixed order, and the closing steps.
 #include "job_order/bill/rekapitu.h"
 
+#include <functional>
+
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
+#include "job_order/bill/cash_rounding.h"
 #include "job_order/bill/labour.h"
+#include "job_order/bill/material.h"
+#include "job_order/bill/stock_lines.h"
+#include "job_order/bill/texts.h"
+#include "job_order/bill/totals.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "tables/data_session.h"
@@ -15,7 +22,7 @@ namespace {
 
 Table* aozak_table(const JobOrder& order) { return open_alias(order.context, "aozak"); }
 
-// Steps 1 to 5: the action, the emptied tables, the order number and the reload.
+// The start of a run: the action, the emptied tables, the order number and the reload.
 void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
   run.settings = read_bill_settings(order.context);
   run.tiAkce = arguments.tiAkce.value_or(bill_action::complete);
@@ -42,7 +49,7 @@ void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
   }
 }
 
-// Step 7: the parent, the slot and the derived orders from the order where not given.
+// The parent, the slot and the derived orders, from the order where not given.
 void napln_cisla_souv_zak(const JobOrder& order, const BillArguments& arguments, BillRun& run) {
   const OrderHeader& h = order.s.order.header;
   run.tcCzakR = arguments.tcCzakR.value_or(h.related[related_slot::r].zak_souvis);
@@ -53,7 +60,7 @@ void napln_cisla_souv_zak(const JobOrder& order, const BillArguments& arguments,
     run.tcCzak_slots[n] = arguments.tcCzak_slots[n].value_or(text::rtrim(h.related[n].zak_souvis));
 }
 
-// Steps 6 and 8 to 14: the switches of the run.
+// The switches of the run.
 void set_up(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   const Context& context = order.context;
@@ -89,14 +96,76 @@ void set_up(JobOrder& order, BillRun& run) {
 
 // The sections of the bill in their order, and the marker row after the material.
 void sections(JobOrder& order, BillRun& run) {
+  if (run.popup != nullptr && run.bill != nullptr) rekapitu_text_zakazky(order, run);
   labour_section(order, run);
+  reservations_section(order, run);
+  purchase_orders_section(order, run);
+  material_section(order, run);
   if (run.bill != nullptr) add_bill_row(*run.bill, 14, 14);
+  repair_description_section(order, run);
 }
 
-// Steps 24 to 33: the order record, the deposits and the host's switch.
+// The automatic small-material surcharge, recomputed from the finished material and labour: its
+// bill line takes the new value, or goes when it is 0, and the labour subtotal takes it in.
+void correct_automatic_surcharge(JobOrder& order, BillRun& run) {
+  JobOrderState& s = order.s;
+  if (!s.order.work.lDjmAutomaticky || run.document_mode) return;
+  const BillTotals& t = s.order.totals;
+  s.order.header.zak_djm = hodnota_djm(order.context, t.maro.predslevou, t.prac.predslevou);
+  if (run.bill == nullptr || run.settings.z_djmvypis == 2) return;
+  Table& bill = *run.bill;
+  std::optional<Row> line, subtotal;
+  for (const Row& row : bill.all()) {
+    if (row[rekapitu::kod] != 3) continue;
+    if (!line && row[rekapitu::nadpis] == 0 && text::rtrim(row[rekapitu::bpol]) == "˙DJM") line = row;
+    if (!subtotal && row[rekapitu::nadpis] == 4) subtotal = row;
+  }
+  const Decimal surcharge = s.order.header.zak_djm;
+  if (surcharge.is_zero()) {
+    if (line) bill.remove(*line);
+    return;
+  }
+  if (line) {
+    bill.set(*line, rekapitu::ccena, surcharge);
+    bill.set(*line, rekapitu::cenavcdph, surcharge * (1 + (*line)[rekapitu::cdph] / 100));
+  }
+  if (subtotal) bill.set(*subtotal, rekapitu::ccena, (*subtotal)[rekapitu::ccena] + surcharge);
+}
+
+// The closing totals: per class, the surcharge, the financial items, the final price and the VAT
+// in its rounding.
+void final_totals(JobOrder& order, BillRun& run) {
+  if (run.history()) return;
+  rekapitu_finalni_hodnoty(order);
+  correct_automatic_surcharge(order, run);
+  zapocitej_financni_polozky(order, run);
+  rekapitu_zaro(order, run.sign);
+  rekapitu_zaokrouhleni(order);
+}
+
+// The popup list stands on the line the active form remembers: the first of that id, or the
+// first of that section; past the last line when none matches.
+void position_popup(const JobOrder& order, const BillRun& run) {
+  Table& popup = *run.popup;
+  popup.go_top();
+  if (run.tiAkce != bill_action::complete || order.active == nullptr) return;
+  const Value wanted = order.active->c_polozky_id();
+  std::function<bool(const Row&)> matches;
+  if (const Int* id = wanted.get_if<Int>()) {
+    matches = [id](const Row& row) { return row[c_polozky::c_id] == *id; };
+  } else if (const Text* section = wanted.get_if<Text>(); section && !text::trim(*section).empty()) {
+    matches = [section](const Row& row) { return text::trim(row[c_polozky::c_typ]) == text::trim(*section); };
+  } else {
+    return;
+  }
+  while (!popup.eof() && !matches(popup.current())) popup.skip();
+}
+
+// The end of a run: the totals, the popup position, the deposit lines and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
-  if (run.popup != nullptr) run.popup->go_top();
+  final_totals(order, run);
+  if (run.popup != nullptr) position_popup(order, run);
   if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
     for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
   s.host.lDph_polozkove = false;

@@ -27,6 +27,10 @@ struct TotalsFamily {
   Decimal& sleva_of(VatClass c) { return sleva[at(c)]; }
   Decimal& posleve_of(VatClass c) { return posleve[at(c)]; }
   Decimal& dan_of(VatClass c) { return dan[at(c)]; }
+  const Decimal& zakl_of(VatClass c) const { return zakl[at(c)]; }
+  const Decimal& sleva_of(VatClass c) const { return sleva[at(c)]; }
+  const Decimal& posleve_of(VatClass c) const { return posleve[at(c)]; }
+  const Decimal& dan_of(VatClass c) const { return dan[at(c)]; }
 };
 
 struct BillTotals {

@@ -33,6 +33,8 @@ class ActiveForm {
   virtual std::optional<NewOrderSource> oNovaZakazka() const { return {}; }
   virtual std::optional<Date> dKampanMusiKoncitNejdrive() const { return {}; }
   virtual Text ident_oblast() const { return {}; }  // "TVORBA ZAKAZKY" while an order is made
+  // The popup line to stand on after a bill: a line id (number) or a section letter (text).
+  virtual Value c_polozky_id() const { return {}; }
   // Marks that the form's equipment or groups changed.
   virtual void set_lZmenaDoplnku(bool) {}
   virtual void set_lZmenaSkupin(bool) {}

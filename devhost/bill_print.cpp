@@ -1,0 +1,132 @@
+#include "devhost/bill_print.h"
+
+#include <ostream>
+
+#include "application/app_serw.h"
+#include "base/error.h"
+#include "host/table_homes.h"
+#include "job_order/bill/bill_tables.h"
+#include "job_order/cuszakazka.h"
+#include "schema/job_orders.h"
+#include "schema/stock.h"
+#include "schema/stock_orders.h"
+#include "schema/warehouses.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
+
+namespace dilna::devhost {
+
+namespace {
+
+namespace b = rekapitu;
+
+// Opens a stored table under its own name; one the installation lacks stays closed, as the
+// bill expects of an optional table.
+void open_if_present(DataSession& session, const TechnicalContext& tc, const TableDef& def) {
+  if (session.is_open(def.name)) return;
+  try {
+    session.open(table_path(tc, def), {.alias = std::string(def.name)});
+  } catch (const Error&) {
+  }
+}
+
+Text amount(const Decimal& value) { return text::padded_left(value.to_string(2), 12); }
+
+// One bill line: what it is and what it costs.
+void print_line(std::ostream& out, const Row& row) {
+  const Int kod = row[b::kod], nadpis = row[b::nadpis];
+  const Text ctext = text::rtrim(row[b::ctext]);
+  if (nadpis == 1) {
+    out << "\n" << ctext << "\n";
+  } else if (nadpis == 0 && (kod == 3 || kod == 4 || kod == 5 || kod == 6)) {
+    const Text code = kod == 3 ? Text(row[b::bpol]) : Text(row[b::sjkpov]);
+    const Text quantity = kod == 3 ? row[b::bskut].to_string() + " " + text::trim(row[b::cmj])
+                                   : row[b::spocet].to_string() + " " + text::trim(row[b::cmj]);
+    const Text name = kod == 3 ? Text(row[b::btext1]) : Text(row[b::stext1]);
+    out << "  " << text::padded(code, 14) << text::padded(name, 36) << text::padded_left(quantity, 14)
+        << text::padded_left(row[b::cdph].to_string(0) + " %", 6) << amount(row[b::ccena]) << "\n";
+  } else if (nadpis == 0 && kod == 15) {
+    out << "  " << text::padded(ctext, 64) << text::padded_left(row[b::cdph].to_string(0) + " %", 6)
+        << amount(row[b::ccena]) << "\n";
+  } else if (nadpis == 4) {
+    out << "  " << text::padded("Celkem za oddíl", 70) << amount(row[b::ccena]) << "\n";
+  } else if (nadpis == 6) {
+    out << "  " << text::padded("Z toho sleva", 70) << amount(row[b::ccena]) << "\n";
+  } else if (kod == 10 && !ctext.empty()) {
+    out << "  " << text::padded(ctext, 70) << (row[b::ccena].is_zero() ? "" : amount(row[b::ccena])) << "\n";
+  }
+}
+
+void print_totals(std::ostream& out, const JobOrderState& s, const Text& symbol) {
+  const BillTotals& t = s.order.totals;
+  const struct {
+    const char* name;
+    VatClass vat_class;
+    int type;
+  } classes[] = {{"základní sazba", VatClass::basic, 1},
+                 {"snížená sazba", VatClass::reduced, 2},
+                 {"druhá snížená sazba", VatClass::second_reduced, 5},
+                 {"bez DPH", VatClass::none, 4}};
+  out << "\nRekapitulace DPH" << text::padded_left("základ", 42) << text::padded_left("DPH", 12) << "\n";
+  for (const auto& c : classes) {
+    const Decimal base = t.zaro.posleve_of(c.vat_class);
+    if (base.is_zero()) continue;
+    const Text rate = c.vat_class == VatClass::none ? "" : " " + urci_sazbu_dph(s, c.type).to_string(0) + " %";
+    const Decimal vat = c.vat_class == VatClass::none ? Decimal() : t.zaro.dan_of(c.vat_class);
+    out << "  " << text::padded(Text(c.name) + rate, 56) << amount(base) << amount(vat) << "\n";
+  }
+  out << "  " << text::padded("Celkem bez DPH", 70) << amount(t.zaro.posleve_sum) << "\n";
+  out << "  " << text::padded("DPH", 70) << amount(t.zaro.dan_sum) << "\n";
+  if (!s.order.header.zak_zaloha.is_zero())
+    out << "  " << text::padded("Zálohy", 70) << amount(s.order.header.zak_zaloha) << "\n";
+  out << "  " << text::padded("Zaokrouhlení", 70) << amount(t.zaokrouhleni) << "\n";
+  out << "  " << text::padded("K úhradě", 70) << amount(t.koncova_cena) << " " << symbol << "\n";
+  const BillCurrency& c = s.currency;
+  if (c.me_cizi && !c.me_kurz.is_zero()) {
+    // A unit of 0 counts as 1: a rate quoted per nothing is a rate per one.
+    const Decimal unit = c.me_jedn.is_zero() ? Decimal(1) : c.me_jedn;
+    out << "  " << text::padded("K úhradě v měně zakázky", 70) << amount((t.koncova_cena / c.me_kurz * unit).money())
+        << " " << text::trim(c.me_symbol) << "\n";
+  }
+}
+
+}  // namespace
+
+bool print_bill(Context& context, const Text& czak, std::ostream& out) {
+  DataSession& session = *context.data;
+  const TechnicalContext& tc = context.goTC;
+  for (const TableDef* def :
+       {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table, &sklad::table, &skrezer::table,
+        &skobjed::table, &skkobjed::table, &vzk::table, &zak_values::table, &zak_finpol::table, &dfinpol::table})
+    open_if_present(session, tc, *def);
+  Table* orders = session.find("aozak");
+  if (orders == nullptr || !orders->first(aozak::CZAK, czak)) return false;
+  app_serw application(context);
+  application.nacti_meny(context);
+  context.goApp = &application;
+  otevri_c_polozky_rekapitu(session);
+  cuszakazka order(context);
+  // The host sets the currency of an order not yet invoiced, as its order form does.
+  const Row stored = *orders->first(aozak::CZAK, czak);
+  const Text currency = text::trim(stored[aozak::me_kod]);
+  if (!currency.empty() && currency != tc.ccurrency_kod) {
+    BillCurrency& c = order.s.currency;
+    c.me_kod = currency;
+    c.me_cizi = true;
+    c.me_kurz = stored[aozak::me_kurz];
+    c.me_jedn = Decimal(stored[aozak::me_jedn]);
+    c.me_symbol = currency;
+  }
+  BillArguments arguments;
+  arguments.tcCzak = czak;
+  order.rekapitu(arguments);
+  const JobOrderState& s = order.s;
+  out << "Zakázka " << text::rtrim(s.order.czak) << "  " << text::trim(s.order.orderer.h.firma1) << "\n";
+  if (s.currency.me_cizi) out << "Měna " << s.currency.me_kod << ", kurz " << s.currency.me_kurz.to_string() << "\n";
+  for (const Row& row : session.find("REKAPITU")->all()) print_line(out, row);
+  print_totals(out, s, tc.ccurrency_symbol);
+  context.goApp = nullptr;
+  return true;
+}
+
+}  // namespace dilna::devhost

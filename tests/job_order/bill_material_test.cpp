@@ -1,0 +1,266 @@
+// Issued material on the final bill, worked out by hand: totals per VAT class, grouped bill
+// lines, returns, the negative bill, shared movements, prices under VAT per item, and the
+// final price of a whole order.
+#include <gtest/gtest.h>
+
+#include "job_order/bill/bill_tables.h"
+#include "job_order/bill/material.h"
+#include "job_order/bill/rekapitu.h"
+#include "job_order/cuszakazka.h"
+#include "schema/settings.h"
+#include "support/stock_workshop.h"
+
+namespace dilna {
+inline void PrintTo(const Decimal& value, std::ostream* out) { *out << value.to_string(); }
+}  // namespace dilna
+
+namespace dilna::testing {
+namespace {
+
+namespace k = skarty;
+namespace b = rekapitu;
+
+Decimal dec(const char* text) { return Decimal::from_text(text); }
+
+// One order's movements:
+//  101 FILTR, warehouse 1: 2 at 90 (100 less 10 %)          180.00, class 1, purchase 60 a piece
+//  102 OLEJ,  warehouse 1: 4.5 at 33.33                     149.985 -> 149.99, class 1
+//  104 OLEJ,  warehouse 1: a return of 0.5                  -16.665 -> -16.67, class 1
+//  105 OLEJ,  warehouse 1: code 27, never billed
+//  106 ZAROVKA, warehouse 1: 10 at 5, reduced rate           50.00, class 2
+//  103 FILTR, warehouse 2: 1 at 90                            90.00, class 1, purchase 60
+class MaterialOnTheBill : public ::testing::Test {
+ protected:
+  MaterialOnTheBill() {
+    shop.setting(zakazky::z_tiskslkc, 1);
+    shop.setting(zakazky::z_zaokrf, 3);
+    shop.taxable_order("ZA000001").store();
+    shop.warehouse(1, "Hlavní sklad");
+    shop.issue("ZA000001", 101, 1, "FILTR", "2", "90", "100", "10").set(k::scena, dec("60")).store();
+    shop.issue("ZA000001", 102, 1, "OLEJ", "4.5", "33.33", "33.33").store();
+    shop.issue("ZA000001", 103, 2, "FILTR", "1", "90", "100", "10").set(k::scena, dec("60")).store();
+    shop.issue("ZA000001", 104, 1, "OLEJ", "-0.5", "33.33", "33.33").store();
+    shop.issue("ZA000001", 105, 1, "OLEJ", "7", "33.33", "33.33").set(k::skod, Int{27}).store();
+    shop.issue("ZA000001", 106, 1, "ZAROVKA", "10", "5", "5").set(k::typdph, Int{2}).store();
+  }
+  void bill(int action = bill_action::complete) {
+    BillArguments arguments;
+    arguments.tcCzak = "ZA000001";
+    arguments.tiAkce = action;
+    rekapitu_run(order, arguments);
+  }
+  std::vector<Row> popup(const char* section) {
+    std::vector<Row> rows;
+    for (const Row& row : shop.session.find("c_polozky")->all())
+      if (row[c_polozky::c_typ] == section) rows.push_back(row);
+    return rows;
+  }
+
+  StockWorkshop shop;
+  cuszakazka order{shop.host.context};
+};
+
+TEST_F(MaterialOnTheBill, TotalsPerVatClass) {
+  bill();
+  const BillTotals& t = order.s.order.totals;
+  EXPECT_EQ(t.mate.zakl_of(VatClass::basic), dec("433.32"));  // 200 + 149.985 + 100 - 16.665
+  EXPECT_EQ(t.mate.sleva_of(VatClass::basic), dec("30"));
+  EXPECT_EQ(t.mate.posleve_of(VatClass::basic), dec("403.32"));
+  EXPECT_EQ(t.mate.posleve_of(VatClass::reduced), dec("50"));
+  EXPECT_EQ(t.mate.posleve_sum, dec("453.32"));
+  EXPECT_EQ(t.mate.dan_of(VatClass::basic), dec("84.6972"));
+  EXPECT_EQ(t.mate.dan_of(VatClass::reduced), dec("6"));
+  EXPECT_EQ(order.s.header_kept.zak_nakup_mat, dec("180"));
+  EXPECT_EQ(order.s.bill.iPocetMaterialu, 5);
+}
+
+TEST_F(MaterialOnTheBill, GroupedLinesInPartOrderWithSubtotalAndDiscount) {
+  bill();
+  struct Expected {
+    Int kod, nadpis;
+    Text text;  // ctext or sjkpov
+    Decimal spocet, ccena;
+  };
+  const std::vector<Expected> expected = {
+      {1, 0, "", {}, {}},  // the closing row of the order texts, of which the order has none
+      {6, 9, "", {}, {}},
+      {6, 1, shop.host.texts.PS("QOR110"), {}, {}},
+      {6, 2, text::left(shop.host.texts.PS("QOR89"), 20), {}, {}},
+      {6, 5, "1", {}, {}},
+      {6, 5, "2", {}, {}},
+      {6, 0, "FILTR", dec("3"), dec("270")},  // the two warehouses' filters make one line
+      {6, 9, "", {}, {}},
+      {6, 0, "OLEJ", dec("4"), dec("133.32")},  // 149.99 - 16.67
+      {6, 9, "", {}, {}},
+      {6, 0, "ZAROVKA", dec("10"), dec("50")},
+      {6, 9, "", {}, {}},
+      {6, 3, "", {}, {}},
+      {6, 4, "", {}, dec("453.32")},
+      {6, 6, "", {}, dec("30")},
+      {14, 14, "", {}, {}},
+  };
+  const auto rows = shop.bill_rows();
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i][b::kod], expected[i].kod);
+    EXPECT_EQ(rows[i][b::nadpis], expected[i].nadpis);
+    const Text shown =
+        expected[i].nadpis == 0 || expected[i].nadpis == 2 ? Text(rows[i][b::sjkpov]) : Text(rows[i][b::ctext]);
+    EXPECT_EQ(shown, expected[i].text);
+    EXPECT_EQ(rows[i][b::spocet], expected[i].spocet);
+    EXPECT_EQ(rows[i][b::ccena], expected[i].ccena);
+  }
+  EXPECT_EQ(rows[6][b::cenavcdph], dec("326.7"));  // 270 x 1.21
+  EXPECT_EQ(rows[6][b::scena_mnoz], dec("180"));
+  EXPECT_EQ(rows[7][b::stext1], "Díl FILTR");
+}
+
+TEST_F(MaterialOnTheBill, WholeOrderFinalPrice) {
+  bill();
+  const BillTotals& t = order.s.order.totals;
+  // 403.32 + 84.70 + 50 + 6.00 = 544.02, to units 544.
+  EXPECT_EQ(t.zaro.posleve_sum, dec("453.32"));
+  EXPECT_EQ(t.zaro.dan_sum, dec("90.70"));
+  EXPECT_EQ(t.koncova_cena, dec("544"));
+  EXPECT_EQ(t.zaokrouhleni, dec("-0.02"));
+}
+
+TEST_F(MaterialOnTheBill, NegativeBillTurnsEveryQuantity) {
+  bill(bill_action::negative);
+  const BillTotals& t = order.s.order.totals;
+  EXPECT_EQ(t.mate.posleve_of(VatClass::basic), dec("-403.32"));
+  EXPECT_EQ(t.koncova_cena, dec("-544"));
+  // The cursor holds the turned quantities, the ignored movement's included as stored.
+  std::vector<Decimal> quantities;
+  for (const Row& row : shop.session.find("c_skarty")->all()) quantities.push_back(row[k::spocet]);
+  EXPECT_EQ(quantities, (std::vector<Decimal>{dec("2"), dec("4.5"), dec("-0.5"), dec("-7"), dec("10"), dec("1")}));
+}
+
+TEST_F(MaterialOnTheBill, PopupGreysAGroupAndMarksItsLastMovement) {
+  bill();
+  const auto rows = popup("S");
+  // Title, heading; warehouse 1; FILTR 2; OLEJ 2 + 2; ZAROVKA 2; warehouse 2; FILTR 2; empty,
+  // total, rule.
+  ASSERT_EQ(rows.size(), 17u);
+  EXPECT_EQ(rows[2][c_polozky::c_prompt], shop.host.texts.PS("QOR111") + "1 - Hlavní sklad");
+  EXPECT_EQ(rows[2][c_polozky::c_sklad], 1);
+  EXPECT_EQ(rows[3][c_polozky::c_prompt], "  FILTR" + text::repeat(" ", 9) + " " + "    2.00 ks      " +
+                                              "21.00%  10.00%     180.00" + shop.host.tc.ccurrency_symbol + "     0");
+  const Int grey = rgb(192, 192, 192), dark = rgb(8, 8, 8);
+  EXPECT_EQ(rows[5][c_polozky::c_fcolor], grey);  // OLEJ 4.5
+  EXPECT_EQ(rows[6][c_polozky::c_fcolor], grey);
+  EXPECT_EQ(rows[7][c_polozky::c_fcolor], dark);  // the return closes the group, which still holds 4
+  EXPECT_EQ(rows[8][c_polozky::c_fcolor], dark);
+  EXPECT_NE(rows[9][c_polozky::c_fcolor], grey);  // ZAROVKA alone
+  EXPECT_EQ(rows[15][c_polozky::c_prompt],
+            shop.host.texts.PS("QOR114") + "     453.32 " + shop.host.tc.ccurrency_symbol);
+}
+
+TEST(MaterialPrices, WholeCentsAtTheStandardRate) {
+  MovementValues v;
+  v.net_price = dec("8.33");
+  v.discount = dec("0");
+  whole_cent_prices(v, dec("20"));
+  EXPECT_EQ(v.net_price, dec("8.3333"));  // 8.33 x 1.2 = 9.996 -> 10.00
+  EXPECT_EQ(v.base_price, dec("8.3333"));
+  v.net_price = dec("90");
+  v.discount = dec("10");
+  whole_cent_prices(v, dec("21"));
+  EXPECT_EQ(v.net_price, dec("90"));
+  EXPECT_EQ(v.base_price, dec("100"));
+  v.discount = dec("100");
+  v.net_price = dec("8.33");
+  whole_cent_prices(v, dec("21"));
+  EXPECT_EQ(v.net_price, dec("8.33"));  // nothing to gross up
+}
+
+// A derived order bills the parent's movements shared with its slot, at the slot's prices, with
+// the share applied once, also under VAT per item.
+TEST(SharedMaterial, DerivedOrderBillsItsSlotsShare) {
+  for (bool per_item : {false, true}) {
+    SCOPED_TRACE(per_item);
+    StockWorkshop shop;
+    shop.taxable_order("ZA000003").set(aozak::atypr, "2").set(aozak::czakr, "ZP000001").store();
+    shop.taxable_order("ZP000001").store();
+    shop.issue("ZP000001", 301, 1, "KOLO", "2", "120", "120")
+        .set(k::kulcc, dec("0.5"))
+        .set(k::kulc2, dec("0.5"))
+        .set(k::skcena2, dec("8.33"))
+        .set(k::socena2, dec("8.33"))
+        .store();
+    cuszakazka order(shop.host.context);
+    order.s.host.lDph_polozkove = per_item;
+    BillArguments arguments;
+    arguments.tcCzak = "ZA000003";
+    rekapitu_run(order, arguments);
+    // 2 x 8.33 x 0.5 = 8.33; per item 8.33 x 1.21 = 10.0793 -> 10.08, / 1.21 = 8.3306: 8.3306 again.
+    EXPECT_EQ(order.s.order.totals.mate.posleve_sum, dec("8.33"));
+    std::vector<Row> lines;
+    for (const Row& row : shop.bill_rows())
+      if (row[b::kod] == 6 && row[b::nadpis] == 9 && !text::trim(row[b::ctext]).empty()) lines.push_back(row);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][b::ctext], shop.host.texts.PS("QOR109") + "50%");
+  }
+}
+
+// Equal parts group only at one rate, and a package keeps its own items: a loose part is never
+// swallowed by a package of the same part, while a fixed-price mark is no package.
+TEST(GroupedMaterial, PackagesAndRatesKeepTheirLines) {
+  StockWorkshop shop;
+  shop.setting(zakazky::z_flags, Int{1} << 16);
+  shop.taxable_order("ZA000001").store();
+  shop.issue("ZA000001", 1, 1, "FILTR", "1", "100", "100").set(k::paket, "P1").store();
+  shop.issue("ZA000001", 2, 1, "FILTR", "2", "100", "100").store();
+  shop.issue("ZA000001", 3, 1, "FILTR", "4", "100", "100").set(k::paket, "PEVNA_CENA").store();
+  shop.issue("ZA000001", 4, 1, "FILTR", "8", "100", "100").set(k::typdph, Int{2}).store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  rekapitu_run(order, arguments);
+  std::vector<std::pair<Decimal, Decimal>> lines;  // quantity and rate
+  Decimal subtotal;
+  for (const Row& row : shop.bill_rows()) {
+    if (row[b::kod] == 6 && row[b::nadpis] == 0) lines.emplace_back(row[b::spocet], row[b::cdph]);
+    if (row[b::kod] == 6 && row[b::nadpis] == 4) subtotal = row[b::ccena];
+  }
+  EXPECT_EQ(lines, (std::vector<std::pair<Decimal, Decimal>>{{dec("6"), dec("21")}, {dec("8"), dec("12")}}));
+  std::vector<Row> packages;
+  for (const Row& row : shop.session.find("REKAPIPA")->all()) packages.push_back(row);
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_EQ(packages[0][b::spocet], dec("1"));
+  EXPECT_EQ(packages[0][b::paket], "P1");
+  EXPECT_EQ(subtotal, dec("1400"));  // 1500 of material less the package's 100
+}
+
+// A Slovak order billed by a cash document takes its VAT per item: two items of 0.07 carry 0.01
+// each, where their class would carry 0.028 -> 0.03.
+TEST(SlovakMaterial, VatPerItemOnACashDocument) {
+  StockWorkshop shop;
+  shop.host.tc.iNarodSpec = national_variant::slovak;
+  shop.taxable_order("ZA000001")
+      .set(aozak::asazdph1, dec("20"))
+      .set(aozak::adatfa, Date::ymd(2024, 3, 20))
+      .set(aozak::uct_objekt, Int{2})
+      .set(aozak::azaokr, Int{1})  // invoiced, rounded to tenths
+      .store();
+  shop.issue("ZA000001", 101, 1, "SROUB", "1", "0.07", "0.07").store();
+  shop.issue("ZA000001", 102, 1, "MATICE", "1", "0.07", "0.07").store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  rekapitu_run(order, arguments);
+  const BillTotals& t = order.s.order.totals;
+  // 0.07 x 1.2 = 0.084 -> 0.08 gross, 0.0667 net: each bills 0.07 with 0.014 -> 0.01 of VAT.
+  EXPECT_EQ(t.mate.posleve_of(VatClass::basic), dec("0.14"));
+  EXPECT_EQ(t.mate.dan_of(VatClass::basic), dec("0.02"));
+  EXPECT_EQ(t.zaro.dan_of(VatClass::basic), dec("0.02"));
+  EXPECT_EQ(t.koncova_cena, dec("0.2"));  // 0.16 to tenths, by the stored mode
+  std::vector<Decimal> prices;
+  for (const Row& row : shop.session.find("c_skarty")->all()) prices.push_back(row[k::skcenac]);
+  EXPECT_EQ(prices, (std::vector<Decimal>{dec("0.0667"), dec("0.0667")}));
+  EXPECT_FALSE(order.s.host.lDph_polozkove);  // the run leaves the switch to the host form
+}
+
+}  // namespace
+}  // namespace dilna::testing

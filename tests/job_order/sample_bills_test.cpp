@@ -1,0 +1,88 @@
+// The sample company's open orders billed as dilna-host prints them, each worked out by hand:
+// a plain order, a tax deposit, cash rounded to crowns, euros and discounts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "devhost/bill_print.h"
+#include "devhost/cards.h"
+#include "devhost/sample_workshop.h"
+#include "support/sample_installation.h"
+
+namespace dilna::testing {
+namespace {
+
+// The amounts of the printed line that begins with `caption`, as text.
+std::string amount_of(const std::string& bill, const std::string& caption) {
+  std::istringstream lines(bill);
+  for (std::string line; std::getline(lines, line);)
+    if (text::trim(line).starts_with(caption) && !text::trim(line).starts_with(caption + " v")) {
+      const std::string rest = text::trim(line.substr(line.find(caption) + caption.size()));
+      return rest;
+    }
+  return "(no line " + caption + ")";
+}
+
+class SampleBills : public ::testing::Test {
+ protected:
+  SampleBills() {
+    sample.host.tc.customers = &cards;
+    sample.host.tc.companies = &cards;
+  }
+  std::string bill(const char* czak) {
+    std::ostringstream out;
+    EXPECT_TRUE(devhost::print_bill(sample.host.context, czak, out));
+    return out.str();
+  }
+  SampleInstallation sample;
+  devhost::TableCards cards{sample.session, sample.layout};
+};
+
+TEST_F(SampleBills, EachOrderToTheHaler) {
+  struct Case {
+    const char* czak;
+    const char* base;
+    const char* vat;
+    const char* rounding;
+    const char* due;
+  };
+  const Case cases[] = {
+      // 0.8 h x 950 + 4.5 l x 289 + 342 = 2402.50; VAT 504.525; invoices round to the cent.
+      {devhost::sample_order, "2402.50", "504.53", "0.00", "2907.03 Kč"},
+      // 1.5 h x 950 + 1890 = 3315, less the deposit's base of 1000.
+      {devhost::sample_orders::with_deposit, "2315.00", "486.15", "0.00", "2801.15 Kč"},
+      // 760 + 342.45 = 1102.45 with 231.5145 of VAT is 1333.96; cash to crowns.
+      {devhost::sample_orders::paid_in_cash, "1102.45", "231.51", "0.04", "1334.00 Kč"},
+      {devhost::sample_orders::in_euros, "800.00", "168.00", "0.00", "968.00 Kč"},
+      // 2 h x 950 less 10 % = 1710; 456 less 15 % = 387.60; 4.5 x 245.65 = 1105.425.
+      {devhost::sample_orders::with_discounts, "3203.03", "672.64", "0.00", "3875.67 Kč"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.czak);
+    const std::string printed = bill(c.czak);
+    EXPECT_EQ(amount_of(printed, "Celkem bez DPH"), c.base);
+    EXPECT_EQ(amount_of(printed, "DPH"), c.vat);
+    EXPECT_EQ(amount_of(printed, "Zaokrouhlení"), c.rounding);
+    EXPECT_EQ(amount_of(printed, "K úhradě"), c.due);
+  }
+}
+
+TEST_F(SampleBills, ForeignCurrencyOrderShowsItsAmountInEuros) {
+  EXPECT_EQ(amount_of(bill(devhost::sample_orders::in_euros), "K úhradě v měně zakázky"), "38.41 EUR");  // 968 / 25.20
+}
+
+TEST_F(SampleBills, DiscountsAndLinesAsPrinted) {
+  const std::string printed = bill(devhost::sample_orders::with_discounts);
+  EXPECT_NE(printed.find("  1K0129620D    Filtr vzduchový"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("1493.03"), std::string::npos);  // the material subtotal
+  EXPECT_NE(printed.find("263.48"), std::string::npos);   // its discount: 68.40 + 195.075
+}
+
+TEST_F(SampleBills, UnknownOrderIsRefused) {
+  std::ostringstream out;
+  EXPECT_FALSE(devhost::print_bill(sample.host.context, "Z9999999", out));
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace dilna::testing
