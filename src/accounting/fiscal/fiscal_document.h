@@ -32,10 +32,10 @@ inline constexpr long long vat_rounding = 999999;
 }  // namespace row_number
 
 // Item kinds that the drivers tell apart.
-namespace item_kind {
+namespace receipt_item_kind {
 inline constexpr long long labour = 1;
 inline constexpr long long deposit = 9;
-}  // namespace item_kind
+}  // namespace receipt_item_kind
 
 // The document's own rows: those of the cursor with its id, or else those of the row table
 // (whose filter is then left on the document, as the host expects).

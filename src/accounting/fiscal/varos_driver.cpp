@@ -71,10 +71,10 @@ std::string tax_code(const Context& context, const Row& row, const ReceiptModel&
     code = "9A";
   } else {
     const std::string text = text::lower(row[qfi_polo::pol_text]);
-    const bool deduction = (row[qfi_polo::druh_rad] == item_kind::deposit && row[qfi_polo::cis_radku] > 1) ||
+    const bool deduction = (row[qfi_polo::druh_rad] == receipt_item_kind::deposit && row[qfi_polo::cis_radku] > 1) ||
                            text::at(text, text::lower("Odpočet zálohy"));
     const bool discount = row[qfi_polo::cis_radku] == row_number::vat_rounding ||
-                          row[qfi_polo::druh_rad] == item_kind::labour ||
+                          row[qfi_polo::druh_rad] == receipt_item_kind::labour ||
                           (row[qfi_polo::sklad] == 0 && (text::at(text, "zľava") || text::at(text, "zlava")));
     code = std::string(rate.is_zero() ? "6" : reduced ? "5" : "4") + (deduction ? "C" : discount ? "B" : "A");
   }

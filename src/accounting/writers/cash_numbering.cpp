@@ -5,6 +5,7 @@
 
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/writers/cash_fiscal.h"
 #include "accounting/writers/cash_write.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -279,7 +280,9 @@ bool number_and_end(CashWrite& write) {
     result.noveCislo = Int{-1};
     return konec_lokal(write.context, write.cash, false);
   }
-  // The fiscal device and the exports would run here; the document is stored already.
+  // The document is stored: no device failure may undo it.
+  hand_to_fiscal_device(write);
+  // The exports would run here.
   return konec_lokal(write.context, write.cash, true, FailedCommit::keeps_numbers);
 }
 
