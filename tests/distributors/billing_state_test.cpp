@@ -61,8 +61,7 @@ TEST_F(BillingState, TheReplyDecidesTheResult) {
       {"<r xmlns:e=\"urn:e\"><e:existujeChyba>false</e:existujeChyba>"
        "<e:existujeFakturace>false</e:existujeFakturace></r>",
        2, "ELI20"},
-      {"<r><existujeChyba>false</existujeChyba><existujeFakturace a=\"1\">false</existujeFakturace></r>", 2,
-       "ELI20"},
+      {"<r><existujeChyba>false</existujeChyba><existujeFakturace a=\"1\">false</existujeFakturace></r>", 2, "ELI20"},
       {"<r><existujeFakturace>false</existujeFakturace></r>", -2, "ELI18 <existujeChyba>"},
       {"<r><existujeChyba>false</existujeChyba></r>", -2, "ELI18 <existujeFakturace>"},
       {"this is no XML", -2, "ELI18 <existujeChyba>"},

@@ -20,8 +20,8 @@ bool blank(const std::optional<std::string>& value) { return !value || text::tri
 
 std::string stamp(const DateTime& time) {
   const Date day = time.date();
-  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", day.year(), day.month(), day.day(), time.hour(),
-                     time.minute(), time.second());
+  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                     time.second());
 }
 
 // The first element of that local name in the document, under any prefix, the root included.
@@ -95,9 +95,10 @@ std::string allow_unbilling::request_body() const {
 
 bool allow_unbilling::call_ws() {
   return step([&] {
-    io::HttpRequest request{.method = "POST",
-                            .url = context.distributors->fleet_services + (lTestMode ? "/test/hoxa.asmx" : "/hoxa.asmx"),
-                            .headers = {{"Accept-Encoding", "utf-8"}, {"Content-Type", "text/xml; charset=utf-8"}}};
+    io::HttpRequest request{
+        .method = "POST",
+        .url = context.distributors->fleet_services + (lTestMode ? "/test/hoxa.asmx" : "/hoxa.asmx"),
+        .headers = {{"Accept-Encoding", "utf-8"}, {"Content-Type", "text/xml; charset=utf-8"}}};
     request.body = request_body();
 
     const auto& tc = context.goTC;
