@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "devhost/bill_print.h"
+#include "devhost/billing_template.h"
 #include "devhost/cards.h"
 #include "devhost/clocks.h"
 #include "devhost/close_orders.h"
@@ -53,6 +54,7 @@ void init(const fs::path& target) {
     const devhost::InstallationLayout layout{staging};
     fs::create_directories(layout.program_folder());
     fs::create_directories(layout.distributor_folder());
+    devhost::write_billing_template(layout.program_folder());
     {
       auto installation = Installation::create(staging);
       Connections connections;

@@ -1,3 +1,4 @@
+#include "distributors/fleet/discount_button.h"
 #include "programs/entry_programs.h"
 
 namespace dilna {
@@ -8,6 +9,9 @@ void register_module(ClassRegistry& registry) {
     return false;
   });
   registry.add_program("import_400_launcher_save", import_400_launcher_save);
+  registry.add_program("create_cmd_discount_400", [](Context& context, const Value& argument) {
+    return create_cmd_discount_400(context, argument);
+  });
 }
 
 }  // namespace dilna

@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"fm5000v", "", "Fiskální zařízení \"fm5000v\" není podporováno."},
                       KeyCase{"vx520", "TCP/IP=1.2\r\n", "Je nutné zadať IP adresu (Fiskal.ini).    "},
                       KeyCase{"FPN5", "", "Je nutné zadať IP adresu (Fiskal.ini).    "},
-                      KeyCase{"T88US", "", "Fiskální zařízení \"T88US\" není podporováno."},
-                      KeyCase{"neni", "", ""}, KeyCase{"eet", "", ""}));
+                      KeyCase{"T88US", "", "Fiskální zařízení \"T88US\" není podporováno."}, KeyCase{"neni", "", ""},
+                      KeyCase{"eet", "", ""}));
 
 }  // namespace
 }  // namespace dilna::testing
