@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "accounting/foundation/amount_in_words.h"
-#include "accounting_fixture.h"
 #include "schema/code_lists.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
-#include "accounting_fixture.h"
 #include "schema/cash.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "accounting/foundation/deposit_queries.h"
-#include "accounting_fixture.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include "accounting/documents/pokladna.h"
 #include "accounting/foundation/header_checks.h"
 #include "accounting/foundation/input_defaults.h"
-#include "accounting_fixture.h"
 #include "devhost/numbering.h"
 #include "schema/code_lists.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

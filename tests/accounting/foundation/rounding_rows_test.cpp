@@ -5,10 +5,10 @@
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
 #include "accounting/foundation/rounding_rows.h"
-#include "accounting_fixture.h"
 #include "schema/cash.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
-#include "accounting_fixture.h"
 #include "schema/code_lists.h"
 #include "schema/ledger.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include "accounting/foundation/code_list_cursors.h"
 #include "accounting/foundation/invoice_states.h"
 #include "accounting/foundation/user_cash_desks.h"
-#include "accounting_fixture.h"
 #include "schema/cash.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include "accounting/documents/interni_doklad.h"
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
-#include "accounting_fixture.h"
 #include "base/codepage.h"
 #include "devhost/host_tables.h"
 #include "io/files.h"
 #include "schema/code_lists.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

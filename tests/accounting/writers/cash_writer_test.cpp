@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "accounting/documents/pokladna.h"
-#include "accounting_fixture.h"
 #include "devhost/numbering.h"
 #include "schema/cash.h"
 #include "schema/code_lists.h"
 #include "schema/ledger.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "accounting/documents/pohledavka.h"
-#include "accounting_fixture.h"
 #include "devhost/cards.h"
 #include "devhost/numbering.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 

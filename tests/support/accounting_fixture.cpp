@@ -1,4 +1,4 @@
-#include "accounting_fixture.h"
+#include "support/accounting_fixture.h"
 
 #include "schema/code_lists.h"
 
