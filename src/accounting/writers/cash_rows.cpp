@@ -116,6 +116,58 @@ RowAccounts rule_accounts(CashWrite& write, const CashLine& line, Int kind) {
   return cash_workshop_accounts(write.rule_books, document, row, write.cost);
 }
 
+// The stored quantity is the row object's; the unit price then is the amount per unit.
+Decimal quantity_of(const CashLine& line) {
+  const Decimal q = line.object ? line.object->polozka_mnozstvi.value_or(Decimal{}) : Decimal{};
+  return q.is_zero() ? Decimal(1) : q;
+}
+
+bool bears_cost(Int k) {
+  return in_range(k, 2, 4) || in_range(k, 80, 98) || in_range(k, 210, 229) || in_range(k, 20000, 29999);
+}
+
+// The cost row of a sold stock item or subcontract: its purchase price moves from the stock
+// or work-in-progress account to the cost account the rules named. An advance sells nothing.
+void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, const Row& settings) {
+  const CashInputs& in = write.in();
+  const Int k = item[fi_polo::druh_rad];
+  if (!bears_cost(k) || !settings[uc_nast::vy_naklad] || or_empty(in._typ_dok) == "Z") return;
+  CostLine& cost = write.cost;
+  if (in._id_aplikace.value_or(0) == 106 && k != 3 && k != 4 &&
+      !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A"))
+    cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
+  if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) return;
+  if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !or_empty(in._stredisko).empty())
+    cost.nakl_stred = or_empty(in._stredisko);
+  const Decimal total = line.purchase_total.value_or(Decimal{}).money();
+  const Decimal quantity = quantity_of(line);
+  Table& rows = write.table("fi_polo");
+  Row row = rows.append();
+  auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
+  set(fi_polo::id_fak, write.document_id);
+  set(fi_polo::subsystem, Text("POK"));
+  set(fi_polo::cis_dok, write.number);
+  set(fi_polo::cis_radku, reserved_row::cash_cost);
+  set(fi_polo::druh_radku, Text(row_kind::cost));
+  set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
+  set(fi_polo::pol_text, or_empty(line.issue_slip));
+  set(fi_polo::mnozstvi, quantity);
+  set(fi_polo::cena_jed, total / quantity.abs());
+  set(fi_polo::cast_b_d, total);
+  set(fi_polo::ucet_pol, text::trim(cost.nakl_ucet));
+  set(fi_polo::stredisko, text::trim(cost.nakl_stred));
+  set(fi_polo::ucet_pom, text::trim(cost.sklad_ucet).empty() ? or_empty(line.account) : text::trim(cost.sklad_ucet));
+  set(fi_polo::zavod, item[fi_polo::zavod]);
+  set(fi_polo::zakazka, item[fi_polo::zakazka]);
+  set(fi_polo::kalkul_vz, item[fi_polo::kalkul_vz]);
+  set(fi_polo::druh_rad, k);
+  set(fi_polo::id_apl, item[fi_polo::id_apl]);
+  set(fi_polo::sklad, item[fi_polo::sklad]);
+  if (k == 3 || k == 4) set(fi_polo::parov_sym, or_empty(line.issue_slip));
+  cost.nakl_ucet.clear();
+  cost.nakl_stred.clear();
+}
+
 PostingBooks books_of(CashWrite& write) {
   return PostingBooks{.settings = PostingSettings::from(settings_row(write.table("uc_nast"))),
                       .chart = Chart(write.table("uc_osno")),
@@ -228,8 +280,8 @@ void write_cash_rows(CashWrite& write) {
     set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
     set(fi_polo::pol_text, or_empty(line.name));
     set(fi_polo::tj, line.object ? or_empty(line.object->polozka_jednotka) : Text{});
-    set(fi_polo::mnozstvi, Decimal(1));
-    set(fi_polo::cena_jed, a.base);
+    set(fi_polo::mnozstvi, quantity_of(line));
+    set(fi_polo::cena_jed, a.base / quantity_of(line).abs());
     set(fi_polo::cast_b_d, a.base);
     set(fi_polo::cast_dph, a.vat);
     set(fi_polo::dph_proc, rate);
@@ -252,6 +304,11 @@ void write_cash_rows(CashWrite& write) {
     const bool own_centre_wins = (settings[uc_nast::uc_ipar1] & 1) != 0;
     if (text::trim(row[fi_polo::stredisko]).empty() || own_centre_wins)
       set(fi_polo::stredisko, or_empty(line.cost_centre));
+    if (or_empty(in._typ_dok) == "Z") {  // an advance is booked on the advance account
+      set(fi_polo::pol_text, Text("záloha"));
+      set(fi_polo::ucet_pol, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
+    }
+    write_cost_row(write, line, row, settings);
   }
 }
 

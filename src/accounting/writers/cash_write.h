@@ -35,6 +35,7 @@ struct CashWriteArguments {
 // Result codes of the cash writer's own refusals.
 namespace cash_code {
 inline constexpr Int correction_not_built = 2;  // a correction of a stored document
+inline constexpr Int no_lines = 50;             // the first item line is an end line
 inline constexpr Int numbering_failed = 6;      // the series gives no number
 inline constexpr Int no_desk = 103;             // neither the call nor the application names a desk
 inline constexpr Int not_stored = 99;
@@ -45,6 +46,7 @@ namespace cash_text {
 inline constexpr std::string_view correction_not_built = "Oprava uloženého pokladního dokladu není k dispozici.";
 inline constexpr std::string_view series_refused =
     "Nepodařilo se přidělit nové čislo dokladu. Chybný návratový kód z goTC.";
+inline constexpr std::string_view no_lines = "Pokladní doklad neobsahuje žádný řádek položky.";
 inline constexpr std::string_view no_desk = "Není určena pokladna dokladu.";
 inline constexpr std::string_view not_renumbered = "Nepodařilo se provést změnu čísla dokladu";
 inline constexpr std::string_view no_rows = "Nelze zapsat doklad bez položky nebo s nulovou položkou ";
@@ -78,6 +80,8 @@ struct CashWrite {
 // refused; the refusal has then ended the call.
 bool open_and_check_cash(CashWrite& write);
 bool choose_desk_and_series(CashWrite& write);
+// The item lines' cells checked and the amounts rounded to the heller (refusals 50 to 201).
+bool check_cash_lines(CashWrite& write);
 bool sum_cash_lines(CashWrite& write);
 void write_balance_line(CashWrite& write);
 void write_cash_header(CashWrite& write);

@@ -205,6 +205,7 @@ bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args) {
   CashWrite write{.context = context, .cash = cash, .args = std::move(args)};
   if (!open_and_check_cash(write)) return false;
   if (!choose_desk_and_series(write)) return false;
+  if (!check_cash_lines(write)) return false;
   if (!sum_cash_lines(write)) return false;
   write_balance_line(write);
   write_cash_header(write);

@@ -3,6 +3,9 @@
 // every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "accounting/documents/pokladna.h"
 #include "accounting_fixture.h"
 #include "devhost/numbering.h"
@@ -37,9 +40,7 @@ class CashWriterTest : public AccountingTest {
     Table& settings = open_as_host("uc_nast", Buffering::none);
     Row row = settings.all().all().front();
     settings.set(row, uc_nast::ob_kon_exp, Int{1});
-    // Posting while writing is off: the sample's plants have two characters, which a cash row's
-    // plant cannot hold, so the posting would refuse every row.
-    settings.set(row, uc_nast::ob_zauctovani, Int{2});
+    settings.set(row, uc_nast::ob_zauctovani, Int{1});
     session.close("uc_nast");
   }
 
@@ -63,6 +64,7 @@ class CashWriterTest : public AccountingTest {
     cash.state._polozky.push_back({.name = Text(receipt ? "Výměna oleje" : "Nákup drobného materiálu"),
                                    .amount = amount,
                                    .vat_rate = receipt ? Decimal(21) : Decimal{},
+                                   .plant = Text("1"),
                                    .cost_centre = Text("100"),
                                    .account = Text(receipt ? "602000" : "501000"),
                                    // A kind outside the workshop rules keeps the line's own account.
@@ -102,6 +104,23 @@ class CashWriterTest : public AccountingTest {
     return lines;
   }
 
+  // The journal lines of one document: account, side and amount.
+  struct Posting {
+    Text account, side;
+    Decimal amount;
+    bool operator==(const Posting&) const = default;
+  };
+  std::vector<Posting> journal(const Text& number) {
+    std::vector<Posting> lines;
+    for (const Row& r : stored("uc_radky"))
+      if (text::trim(r[uc_radky::cis_dok]) == number)
+        lines.push_back({text::trim(r[uc_radky::ucet]), text::trim(r[uc_radky::strana]), r[uc_radky::castka]});
+    std::sort(lines.begin(), lines.end(), [](const Posting& a, const Posting& b) {
+      return std::tie(a.account, a.side) < std::tie(b.account, b.side);
+    });
+    return lines;
+  }
+
   std::unique_ptr<devhost::SeriesNumbering> numbering;
 };
 
@@ -129,6 +148,10 @@ TEST_F(CashWriterTest, AReceiptIsStoredUnderItsFinalNumberEverywhere) {
   EXPECT_EQ(text::trim(rows[0][fi_polo::ucet_dph]), "343021");
 
   EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
+  // Cash in on the desk, revenue and output VAT out.
+  EXPECT_EQ(journal(number),
+            (std::vector<Posting>{
+                {"211000", "M", Decimal(1210)}, {"343021", "D", Decimal(210)}, {"602000", "D", Decimal(1000)}}));
   const std::vector<Row> lines = stored("fi_fina");
   EXPECT_EQ(lines.front()[fi_fina::id_doklad], h[fi_plat::id_doklad]);
 }
@@ -211,6 +234,66 @@ TEST_F(CashWriterTest, RefusalsStoreNothing) {
   }
   // The numbers refused or rolled back are handed out again.
   EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
+}
+
+TEST_F(CashWriterTest, FaultyItemLinesAreRefusedWithTheirRowNumber) {
+  struct Case {
+    std::function<void(pokladna&)> change;
+    Int code;
+    Int row;
+  };
+  const auto second = [](pokladna& c) -> CashLine& {
+    c.state._polozky.push_back(c.state._polozky.front());
+    return c.state._polozky.back();
+  };
+  const Case cases[] = {
+      {[](pokladna& c) { c.state._polozky.clear(); }, 50, -1},
+      {[&](pokladna& c) { second(c).amount.reset(); }, 115, 2},
+      {[&](pokladna& c) { second(c).vat_rate.reset(); }, 56, 2},
+      {[](pokladna& c) { c.state._polozky[0].vat_rate = Decimal(15); }, 57, 1},
+      {[](pokladna& c) { c.state._polozky[0].plant = Text("7"); }, 58, 1},
+      {[](pokladna& c) { c.state._polozky[0].cost_centre = Text("777"); }, 59, 1},
+      {[](pokladna& c) {
+         c.state._polozky[0].posting_rule = Text("P");
+         c.state._polozky[0].kind_code.reset();
+       },
+       60, 1},
+      {[](pokladna& c) {
+         c.state._polozky[0].posting_rule = Text("P");
+         c.state._polozky[0].kind_code = item_kind::labour;
+       },
+       64, 1},
+      {[](pokladna& c) { c.state.in._typ_dok = "Z"; }, 201, 1},
+  };
+  for (const Case& c : cases) {
+    pokladna cash(context);
+    cash.state.common.tichy_chod = true;
+    fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+    c.change(cash);
+    EXPECT_FALSE(cash.zapisdoklad()) << c.code;
+    EXPECT_EQ(cash.result().kodchyby, c.code) << cash.result().popischyby;
+    EXPECT_EQ(cash.result().radekchyby, c.row) << c.code;
+    EXPECT_EQ(stored_rows("fi_plat"), 0u) << c.code;
+  }
+  EXPECT_EQ(stored_rows("fi_fina"), 0u);
+}
+
+TEST_F(CashWriterTest, WithoutStrictChecksALineNeedsOnlyItsAmountAndRate) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  settings.set(settings.all().all().front(), uc_nast::ob_kon_exp, Int{2});
+  session.close("uc_nast");
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  CashLine& line = cash.state._polozky[0];
+  line.plant = Text("7");
+  line.posting_rule = Text("P");
+  line.kind_code.reset();
+  line.amount = Decimal::from_text("999.995");  // rounds half away from zero to 1000.00
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const std::vector<Row> rows = stored("fi_polo");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][fi_polo::cast_b_d], Decimal(1000));
+  EXPECT_EQ(rows[0][fi_polo::druh_rad], item_kind::labour);  // a missing kind is labour
 }
 
 TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
