@@ -296,6 +296,66 @@ TEST_F(CashWriterTest, WithoutStrictChecksALineNeedsOnlyItsAmountAndRate) {
   EXPECT_EQ(rows[0][fi_polo::druh_rad], item_kind::labour);  // a missing kind is labour
 }
 
+// Material sold from warehouse 1: its revenue and centre come from the warehouse's row, and its
+// purchase price of 640 moves from the stock account to the cost account in a cost row.
+TEST_F(CashWriterTest, SoldMaterialBringsItsCostRow) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::vy_naklad, true);
+  settings.set(s, uc_nast::vy_mat_uc, Int{3});
+  settings.set(s, uc_nast::vy_mat_st, Int{3});
+  settings.set(s, uc_nast::ob_dorov_tx, Text("   A"));  // the warehouse's stock account stands
+  session.close("uc_nast");
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  Row w = lists.append();
+  lists.set(w, ci_polo::cislo_ci, Int{206});
+  lists.set(w, ci_polo::cislo_po, Text("106"));
+  lists.set(w, ci_polo::nazev_po, Text("1"));
+  lists.set(w, ci_polo::hod1, Text("604000"));
+  lists.set(w, ci_polo::hod2, Text("300"));
+  lists.set(w, ci_polo::hod3, Text("504000"));
+  lists.set(w, ci_polo::hod4, Text("300"));
+  lists.set(w, ci_polo::hod5, Text("132000"));
+  session.close("ci_polo");
+  Table& chart = open_as_host("uc_osno", Buffering::none);
+  Row stock = chart.append();
+  chart.set(stock, uc_osno::cislo_uc, Text("132000"));
+  session.close("uc_osno");
+
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  CashLine& line = cash.state._polozky[0];
+  line.kind_code = item_kind::stock_material;
+  line.warehouse = 1;
+  line.purchase_total = Decimal(640);
+  line.issue_slip = Text("V-17");
+  line.object = LineObject{.polozka_mnozstvi = Decimal(2)};
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const Text number = *cash.result().number_text();
+
+  std::optional<Row> item, cost;
+  for (const Row& row : stored("fi_polo")) (row[fi_polo::cis_radku] == 999998 ? cost : item) = row;
+  ASSERT_TRUE(item && cost);
+  EXPECT_EQ(text::trim((*item)[fi_polo::ucet_pol]), "604000");
+  EXPECT_EQ(text::trim((*item)[fi_polo::stredisko]), "300");
+  EXPECT_EQ((*item)[fi_polo::mnozstvi], Decimal(2));
+  EXPECT_EQ((*item)[fi_polo::cena_jed], Decimal(500));
+  EXPECT_EQ((*cost)[fi_polo::cast_b_d], Decimal(640));
+  EXPECT_EQ((*cost)[fi_polo::cena_jed], Decimal(320));
+  EXPECT_EQ(text::trim((*cost)[fi_polo::ucet_pol]), "504000");
+  EXPECT_EQ(text::trim((*cost)[fi_polo::ucet_pom]), "132000");
+  EXPECT_EQ(text::trim((*cost)[fi_polo::pol_text]), "V-17");
+  EXPECT_EQ((*cost)[fi_polo::druh_rad], item_kind::stock_material);
+  // The cost row adds nothing to the document's total or the desk.
+  EXPECT_EQ(stored("fi_plat").front()[fi_plat::cast_cel], Decimal(1210));
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
+  EXPECT_EQ(journal(number), (std::vector<Posting>{{"132000", "D", Decimal(640)},
+                                                   {"211000", "M", Decimal(1210)},
+                                                   {"343021", "D", Decimal(210)},
+                                                   {"504000", "M", Decimal(640)},
+                                                   {"604000", "D", Decimal(1000)}}));
+}
+
 TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
