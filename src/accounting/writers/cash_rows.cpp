@@ -14,6 +14,7 @@
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
+#include "schema/open_items.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -223,6 +224,31 @@ void total_header(CashWrite& write) {
   }
 }
 
+// An advance enters the deposit register as one unapplied row of its base, which is what a
+// later document deducts. Its number is the temporary one until the final numbering.
+void register_advance(CashWrite& write) {
+  if (or_empty(write.in()._typ_dok) != "Z") return;
+  const Row header = write.header();
+  const Decimal amount = header[fi_plat::cast_b_d];
+  if (amount.is_zero()) return;
+  Table& deposits = write.table("fi_zaloh");
+  for (const Row& row : deposits.find(fi_zaloh::ID_ZAL, write.document_id))
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == "POK") return;
+  const std::optional<Row> codes = vat_code_row(write);
+  Row row = deposits.append();
+  auto set = [&](const auto& field, const auto& value) { deposits.set(row, field, value); };
+  set(fi_zaloh::ucet, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
+  set(fi_zaloh::strana, Text("D"));
+  set(fi_zaloh::id_zal, write.document_id);
+  set(fi_zaloh::subsystem_zal, Text("POK"));
+  set(fi_zaloh::cis_zal, write.number);
+  set(fi_zaloh::varib_zal, text::trim(header[fi_plat::varib_sym]));
+  set(fi_zaloh::datum_zal, header[fi_plat::datum]);
+  set(fi_zaloh::castka, amount);
+  set(fi_zaloh::uzi_id, write.context.goTC.uzi_id);
+  set(fi_zaloh::uzi_dat, write.context.clock.local_now());
+}
+
 }  // namespace
 
 bool sum_cash_lines(CashWrite& write) {
@@ -329,6 +355,7 @@ void close_cash_rows(CashWrite& write) {
   }
   write_total_rounding(write);
   total_header(write);
+  register_advance(write);
 }
 
 void post_cash_document(CashWrite& write) {

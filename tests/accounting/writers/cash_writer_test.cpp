@@ -12,6 +12,7 @@
 #include "schema/cash.h"
 #include "schema/code_lists.h"
 #include "schema/ledger.h"
+#include "schema/open_items.h"
 
 namespace dilna::testing {
 namespace {
@@ -36,6 +37,8 @@ class CashWriterTest : public AccountingTest {
     lists.set(codes, ci_polo::hod4, Text("21"));
     lists.set(codes, ci_polo::hod5, Text("12"));
     lists.set(codes, ci_polo::hod8, Text("0"));
+    // Advances are booked on 324000.
+    for (Row row : lists.find(ci_polo::CI_PO, Int{202}).all()) lists.set(row, ci_polo::hod7, Text("324000"));
     session.close("ci_polo");
     Table& settings = open_as_host("uc_nast", Buffering::none);
     Row row = settings.all().all().front();
@@ -354,6 +357,37 @@ TEST_F(CashWriterTest, SoldMaterialBringsItsCostRow) {
                                                    {"343021", "D", Decimal(210)},
                                                    {"504000", "M", Decimal(640)},
                                                    {"604000", "D", Decimal(1000)}}));
+}
+
+TEST_F(CashWriterTest, AnAdvanceEntersTheDepositRegisterUnderItsFinalNumber) {
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  cash.state.in._typ_dok = "Z";
+  cash.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const Text number = *cash.result().number_text();
+
+  const std::vector<Row> rows = stored("fi_polo");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(text::trim(rows[0][fi_polo::pol_text]), "záloha");
+  EXPECT_EQ(text::trim(rows[0][fi_polo::ucet_pol]), "324000");
+
+  const std::vector<Row> deposits = stored("fi_zaloh");
+  ASSERT_EQ(deposits.size(), 1u);
+  const Row& d = deposits[0];
+  EXPECT_EQ(d[fi_zaloh::id_zal], stored("fi_plat").front()[fi_plat::id_doklad]);
+  EXPECT_EQ(text::trim(d[fi_zaloh::subsystem_zal]), "POK");
+  EXPECT_EQ(text::trim(d[fi_zaloh::cis_zal]), number);
+  EXPECT_EQ(text::trim(d[fi_zaloh::ucet]), "324000");
+  EXPECT_EQ(text::trim(d[fi_zaloh::strana]), "D");
+  EXPECT_EQ(d[fi_zaloh::castka], Decimal(1000));  // the base, which a final document deducts
+  EXPECT_EQ(d[fi_zaloh::zapocteno], Decimal(0));
+  EXPECT_EQ(d[fi_zaloh::datum_zal], Date::ymd(2024, 3, 15));
+
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
+  EXPECT_EQ(journal(number),
+            (std::vector<Posting>{
+                {"211000", "M", Decimal(1210)}, {"324000", "D", Decimal(1000)}, {"343021", "D", Decimal(210)}}));
 }
 
 TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
