@@ -23,29 +23,6 @@ namespace {
 
 Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
-// A line's base and VAT by the document's VAT mode: mode 0 states the base and adds VAT, -2
-// states the VAT itself, every other mode takes the VAT out of the gross amount. A non-tax
-// document stores the gross as its base, without VAT, as its posting reads it.
-struct LineAmounts {
-  Decimal base, vat;
-};
-
-LineAmounts amounts_of(CashWrite& write, const CashLine& line) {
-  const Decimal amount = line.amount.value_or(Decimal{});
-  if (!write.tax_document()) return {amount, {}};
-  const Int mode = write.in()._druh_vyp_dph.value_or(0);
-  const Decimal rate = line.vat_rate.value_or(Decimal{});
-  const int rounding = write.context.goTC.idph_zaok;
-  const cdph& calculator = write.cash.common.oDPH;
-  if (mode == 0) return {amount, calculator.dph(amount, rate, vat_method::from_net, rounding, 2).money()};
-  if (mode == -2) {
-    const Decimal vat = line.vat_amount.value_or(Decimal{}).money();
-    return {amount - vat, vat};
-  }
-  const Decimal vat = calculator.dph(amount, rate, calculator_mode(mode), rounding, 2).money();
-  return {amount - vat, vat};
-}
-
 enum class VatClass { zero, basic, reduced, second_reduced };
 
 VatClass class_of(const Context& context, const Decimal& rate) {
@@ -251,6 +228,30 @@ void register_advance(CashWrite& write) {
 
 }  // namespace
 
+// Mode 0 states the base and adds VAT, -2 states the VAT itself, every other mode takes the VAT
+// out of the gross amount. A non-tax document stores the gross as its base, without VAT, as its
+// posting reads it.
+Decimal cash_line_vat(CashWrite& write, const Decimal& amount, const Decimal& rate) {
+  const Int mode = write.in()._druh_vyp_dph.value_or(0);
+  const int rounding = write.context.goTC.idph_zaok;
+  const cdph& calculator = write.cash.common.oDPH;
+  return calculator.dph(amount, rate, mode == 0 ? vat_method::from_net : calculator_mode(mode), rounding, 2).money();
+}
+
+CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line) {
+  const Decimal amount = line.amount.value_or(Decimal{});
+  if (!write.tax_document()) return {amount, {}};
+  const Int mode = write.in()._druh_vyp_dph.value_or(0);
+  const Decimal rate = line.vat_rate.value_or(Decimal{});
+  if (mode == 0) return {amount, cash_line_vat(write, amount, rate)};
+  const Decimal vat = mode == -2 ? line.vat_amount.value_or(Decimal{}).money() : cash_line_vat(write, amount, rate);
+  return {amount - vat, vat};
+}
+
+std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate) {
+  return vat_code_and_account(write, vat_code_row(write), rate);
+}
+
 bool sum_cash_lines(CashWrite& write) {
   VatWorkingValues& sums = write.sums;
   sums = {};
@@ -259,7 +260,7 @@ bool sum_cash_lines(CashWrite& write) {
   in._skutprocdph = host[1];
   in._skutprocsndph = host[2];
   for (const CashLine& line : lines_of(write)) {
-    const LineAmounts a = amounts_of(write, line);
+    const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = line.vat_rate.value_or(Decimal{});
     switch (class_of(write.context, rate)) {
       case VatClass::zero:
@@ -292,13 +293,24 @@ void write_cash_rows(CashWrite& write) {
   const Row settings = settings_row(write.table("uc_nast"));
   Int number = 0;
   for (const CashLine& line : lines_of(write)) {
-    const LineAmounts a = amounts_of(write, line);
+    const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = write.tax_document() ? line.vat_rate.value_or(Decimal{}) : Decimal{};
     const Int kind = line.kind_code.value_or(item_kind::labour);
     const auto [code, vat_account] = vat_code_and_account(write, codes, rate);
     Row row = rows.append();
     auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
     set(fi_polo::id_fak, write.document_id);
+    if (kind == item_kind::cash_deposit_application) {
+      set(fi_polo::subsystem, Text("POK"));
+      set(fi_polo::cis_dok, write.number);
+      set(fi_polo::cis_radku, ++number);
+      set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
+      set(fi_polo::zakazka, or_empty(line.job_order));
+      set(fi_polo::kalkul_vz, or_empty(line.costing_order));
+      set(fi_polo::dat_zd_pl, in._datum.value_or(Date{}));
+      write_deposit_application(write, line, row);
+      continue;
+    }
     set(fi_polo::subsystem, Text("POK"));
     set(fi_polo::cis_dok, write.number);
     set(fi_polo::cis_radku, ++number);

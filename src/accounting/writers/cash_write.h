@@ -92,6 +92,17 @@ bool number_and_end(CashWrite& write);
 
 bool refuse(CashWrite& write, Int code, std::string_view text, Int row = -1);
 
+// A line's base and VAT by the document's VAT mode; the VAT of an amount at a rate by that mode;
+// the VAT code and account of a rate from the application's list-202 row.
+struct CashLineAmounts {
+  Decimal base, vat;
+};
+CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line);
+Decimal cash_line_vat(CashWrite& write, const Decimal& amount, const Decimal& rate);
+std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate);
+// Fills the stored row of a deposit-deduction line and records the application in the register.
+void write_deposit_application(CashWrite& write, const CashLine& line, Row& row);
+
 // `zapisdoklad` of the cash document.
 bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args);
 

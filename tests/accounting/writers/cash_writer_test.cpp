@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "accounting/documents/pokladna.h"
@@ -122,6 +123,14 @@ class CashWriterTest : public AccountingTest {
       return std::tie(a.account, a.side) < std::tie(b.account, b.side);
     });
     return lines;
+  }
+
+  // Each account's balance in one document's journal: debits less credits.
+  std::map<Text, Decimal> balances(const Text& number) {
+    std::map<Text, Decimal> out;
+    for (const Posting& p : journal(number)) out[p.account] += p.side == "M" ? p.amount : -p.amount;
+    std::erase_if(out, [](const auto& entry) { return entry.second.is_zero(); });
+    return out;
   }
 
   std::unique_ptr<devhost::SeriesNumbering> numbering;
@@ -388,6 +397,71 @@ TEST_F(CashWriterTest, AnAdvanceEntersTheDepositRegisterUnderItsFinalNumber) {
   EXPECT_EQ(journal(number),
             (std::vector<Posting>{
                 {"211000", "M", Decimal(1210)}, {"324000", "D", Decimal(1000)}, {"343021", "D", Decimal(210)}}));
+}
+
+// An advance of 1000 + 210 VAT, then the final receipt for 3000 of work that deducts it whole.
+TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
+  pokladna advance(context);
+  fill(advance, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(advance.zapisdoklad()) << advance.result().popischyby;
+  const Text advance_number = *advance.result().number_text();
+  const Int advance_id = stored("fi_plat").front()[fi_plat::id_doklad];
+
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 20), Decimal(3000), true);
+  CashLine deposit{.name = Text("Záloha"),
+                   .amount = Decimal(-1000),
+                   .vat_rate = Decimal(21),
+                   .plant = Text("1"),
+                   .cost_centre = Text("100"),
+                   .kind_code = item_kind::cash_deposit_application,
+                   .mechanic = advance_id,
+                   .issue_slip = Text("POK")};
+  cash.state._polozky.push_back(deposit);
+  cash.state.in._dph_zak_z = Decimal(2000);
+  cash.state.in._dph_zak_d = Decimal(420);
+  cash.state.in._cast_cel = Decimal(2420);
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const Text number = *cash.result().number_text();
+  EXPECT_EQ(number, "PP2400002");
+
+  std::optional<Row> deduction;
+  for (const Row& row : stored("fi_polo"))
+    if (text::trim(row[fi_polo::cis_dok]) == number && row[fi_polo::druh_rad] == 99) deduction = row;
+  ASSERT_TRUE(deduction);
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::pol_text]), "Odpočet zálohy " + advance_number + " ze dne: 15.03.2024");
+  EXPECT_EQ((*deduction)[fi_polo::cast_b_d], Decimal(-1000));
+  EXPECT_EQ((*deduction)[fi_polo::cast_dph], Decimal(-210));
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::ucet_pol]), "324000");
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::parov_sym]), advance_number);
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::dph_kod]), "21");
+
+  // The register keeps only the application row: the advance is used up.
+  const std::vector<Row> register_rows = stored("fi_zaloh");
+  ASSERT_EQ(register_rows.size(), 1u);
+  const Row& applied = register_rows[0];
+  EXPECT_EQ(applied[fi_zaloh::id_zal], advance_id);
+  EXPECT_EQ(applied[fi_zaloh::castka], Decimal(1000));
+  EXPECT_EQ(applied[fi_zaloh::zapocteno], Decimal(1000));
+  EXPECT_EQ(text::trim(applied[fi_zaloh::cis_fak]), number);
+  EXPECT_EQ(text::trim(applied[fi_zaloh::subsystem_fak]), "POK");
+  EXPECT_EQ(applied[fi_zaloh::datum_fak], Date::ymd(2024, 3, 20));
+  EXPECT_EQ(applied[fi_zaloh::id_radku_fa], (*deduction)[fi_polo::id_radek]);
+
+  const std::vector<Row> headers = stored("fi_plat");
+  const Row& h = text::trim(headers[0][fi_plat::cis_doklad]) == number ? headers[0] : headers[1];
+  EXPECT_EQ(h[fi_plat::cast_b_d], Decimal(2000));
+  EXPECT_EQ(h[fi_plat::cast_dane], Decimal(420));
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{advance_number, 1, Decimal(0), Decimal(1210)},
+                                             {number, 1, Decimal(1210), Decimal(3630)}}));
+  // The advance account is cleared by the deduction; revenue and VAT are those of the work
+  // less the advance's.
+  EXPECT_EQ(balances(number), (std::map<Text, Decimal>{{"211000", Decimal(2420)},
+                                                       {"324000", Decimal(1000)},
+                                                       {"343021", Decimal(-420)},
+                                                       {"602000", Decimal(-3000)}}));
 }
 
 TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
