@@ -464,6 +464,49 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
                                                        {"602000", Decimal(-3000)}}));
 }
 
+// The advance of 1000 deducted in two parts: 400, then the 600 left.
+TEST_F(CashWriterTest, APartlyDeductedAdvanceKeepsItsRemainderUnapplied) {
+  pokladna advance(context);
+  fill(advance, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(advance.zapisdoklad()) << advance.result().popischyby;
+  const Int advance_id = stored("fi_plat").front()[fi_plat::id_doklad];
+
+  struct Register {
+    Decimal free, applied;
+    Date date;
+    bool operator==(const Register&) const = default;
+  };
+  const auto deduct = [&](const Date& date, const Decimal& part) {
+    pokladna cash(context);
+    fill(cash, date, Decimal(3000), true);
+    cash.state._polozky.push_back({.name = Text("Záloha"),
+                                   .amount = -part,
+                                   .vat_rate = Decimal(21),
+                                   .plant = Text("1"),
+                                   .kind_code = item_kind::cash_deposit_application,
+                                   .mechanic = advance_id,
+                                   .issue_slip = Text("POK")});
+    const Decimal base = Decimal(3000) - part;
+    cash.state.in._dph_zak_z = base;
+    cash.state.in._dph_zak_d = (base * Decimal(21) / Decimal(100)).money();
+    cash.state.in._cast_cel = base + *cash.state.in._dph_zak_d;
+    EXPECT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+    std::vector<Register> rows;
+    for (const Row& r : stored("fi_zaloh"))
+      rows.push_back({r[fi_zaloh::castka], r[fi_zaloh::zapocteno], r[fi_zaloh::datum_fak]});
+    std::sort(rows.begin(), rows.end(), [](const Register& a, const Register& b) { return a.date < b.date; });
+    return rows;
+  };
+  EXPECT_EQ(deduct(Date::ymd(2024, 3, 20), Decimal(400)),
+            (std::vector<Register>{{Decimal(1000), Decimal(400), Date::ymd(2024, 3, 20)},
+                                   {Decimal(600), Decimal(0), Date::ymd(2024, 3, 21)}}));
+  EXPECT_EQ(deduct(Date::ymd(2024, 3, 25), Decimal(600)),
+            (std::vector<Register>{{Decimal(1000), Decimal(400), Date::ymd(2024, 3, 20)},
+                                   {Decimal(600), Decimal(600), Date::ymd(2024, 3, 25)}}));
+}
+
 TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
