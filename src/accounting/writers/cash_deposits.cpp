@@ -55,19 +55,19 @@ DepositDocument read_deposit_document(CashWrite& write, const Text& subsystem, I
     DataSession& session = *write.context.data;
     if (Table* headers = session.find("fi_hlav"))
       for (const Row& h : headers->find(fi_hlav::XID_FAK, id)) {
-      if (text::trim(h[fi_hlav::subsystem]) != subsystem) continue;
-      take_larger(d.tax_flag, text::trim(h[fi_hlav::dan_udaj]));
-      take_larger(d.vat, h[fi_hlav::cast_dane]);
-    }
+        if (text::trim(h[fi_hlav::subsystem]) != subsystem) continue;
+        take_larger(d.tax_flag, text::trim(h[fi_hlav::dan_udaj]));
+        take_larger(d.vat, h[fi_hlav::cast_dane]);
+      }
     if (Table* lines = session.find("fi_radky"))
       for (const Row& row : lines->find(fi_radky::ID_FAK, id)) {
-      if (text::trim(row[fi_radky::subsystem]) != subsystem) continue;
-      take_larger(d.plant, text::trim(row[fi_radky::zavod]));
-      take_larger(d.centre, text::trim(row[fi_radky::stredisko]));
-      take_larger(d.vat_code, text::trim(row[fi_radky::dph_kod]));
-      take_larger(d.vat_account, text::trim(row[fi_radky::ucet_dph]));
-      take_larger(d.rate, row[fi_radky::dph_proc]);
-    }
+        if (text::trim(row[fi_radky::subsystem]) != subsystem) continue;
+        take_larger(d.plant, text::trim(row[fi_radky::zavod]));
+        take_larger(d.centre, text::trim(row[fi_radky::stredisko]));
+        take_larger(d.vat_code, text::trim(row[fi_radky::dph_kod]));
+        take_larger(d.vat_account, text::trim(row[fi_radky::ucet_dph]));
+        take_larger(d.rate, row[fi_radky::dph_proc]);
+      }
   }
   return d;
 }
@@ -122,8 +122,8 @@ void apply_in_register(CashWrite& write, const CashLine& line, const Decimal& ba
     for (const Row& row : rows) full = std::min(full, row[fi_zaloh::castka]);
   const auto new_row = [&] {
     Row row = register_rows.append();
-    for (const auto& field : {fi_zaloh::ucet, fi_zaloh::strana, fi_zaloh::subsystem_zal, fi_zaloh::cis_zal,
-                              fi_zaloh::varib_zal})
+    for (const auto& field :
+         {fi_zaloh::ucet, fi_zaloh::strana, fi_zaloh::subsystem_zal, fi_zaloh::cis_zal, fi_zaloh::varib_zal})
       register_rows.set(row, field, identity[field]);
     register_rows.set(row, fi_zaloh::id_zal, identity[fi_zaloh::id_zal]);
     register_rows.set(row, fi_zaloh::datum_zal, identity[fi_zaloh::datum_zal]);

@@ -36,6 +36,7 @@ struct CashWriteArguments {
 namespace cash_code {
 inline constexpr Int correction_not_built = 2;  // a correction of a stored document
 inline constexpr Int no_lines = 50;             // the first item line is an end line
+inline constexpr Int payment_not_written = 96;  // the invoice's payment did not read back
 inline constexpr Int numbering_failed = 6;      // the series gives no number
 inline constexpr Int no_desk = 103;             // neither the call nor the application names a desk
 inline constexpr Int not_stored = 99;
@@ -47,6 +48,7 @@ inline constexpr std::string_view correction_not_built = "Oprava uloženého pok
 inline constexpr std::string_view series_refused =
     "Nepodařilo se přidělit nové čislo dokladu. Chybný návratový kód z goTC.";
 inline constexpr std::string_view no_lines = "Pokladní doklad neobsahuje žádný řádek položky.";
+inline constexpr std::string_view payment_not_written = "Úhradu faktury se nepodařilo zapsat.";
 inline constexpr std::string_view no_desk = "Není určena pokladna dokladu.";
 inline constexpr std::string_view not_renumbered = "Nepodařilo se provést změnu čísla dokladu";
 inline constexpr std::string_view no_rows = "Nelze zapsat doklad bez položky nebo s nulovou položkou ";
@@ -74,6 +76,7 @@ struct CashWrite {
   Row header();  // the header as the buffer has it
   bool tax_document() { return in()._dan_udaj.value_or(Text{}) == "D"; }
   bool receipt() { return in()._druh_platby.value_or(Text{}) == "P"; }
+  bool pays_invoice() { return in()._id_uhraditfa.value_or(0) != 0; }
 };
 
 // The stages, in the order the pipeline runs them. Each returns false when the write was
@@ -100,6 +103,9 @@ struct CashLineAmounts {
 CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line);
 Decimal cash_line_vat(CashWrite& write, const Decimal& amount, const Decimal& rate);
 std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate);
+// `uhradadokladu`: pays the invoice `_id_uhraditfa` through its open item and writes the
+// document's single row; false when a written record does not read back.
+bool uhradadokladu(CashWrite& write);
 // Fills the stored row of a deposit-deduction line and records the application in the register.
 void write_deposit_application(CashWrite& write, const CashLine& line, Row& row);
 

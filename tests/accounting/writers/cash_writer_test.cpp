@@ -12,6 +12,7 @@
 #include "devhost/numbering.h"
 #include "schema/cash.h"
 #include "schema/code_lists.h"
+#include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
 
@@ -505,6 +506,122 @@ TEST_F(CashWriterTest, APartlyDeductedAdvanceKeepsItsRemainderUnapplied) {
   EXPECT_EQ(deduct(Date::ymd(2024, 3, 25), Decimal(600)),
             (std::vector<Register>{{Decimal(1000), Decimal(400), Date::ymd(2024, 3, 20)},
                                    {Decimal(600), Decimal(600), Date::ymd(2024, 3, 25)}}));
+}
+
+// Invoice FV2400007 of 2000 + 420 VAT, open on 311000, paid at the desk in two instalments.
+TEST_F(CashWriterTest, AnInvoicePaidInTwoInstalmentsIsSettled) {
+  Table& invoices = open_as_host("fi_hlav", Buffering::none);
+  Row invoice = invoices.append();
+  const Int invoice_id = invoice[fi_hlav::id_fak];
+  invoices.set(invoice, fi_hlav::subsystem, Text("VYF"));
+  invoices.set(invoice, fi_hlav::cis_fak, Text("FV2400007"));
+  invoices.set(invoice, fi_hlav::varib_sym, Text("2400007"));
+  invoices.set(invoice, fi_hlav::cast_cel, Decimal(2000));
+  invoices.set(invoice, fi_hlav::cast_dane, Decimal(420));
+  invoices.set(invoice, fi_hlav::sparovano, Text("N"));
+  session.close("fi_hlav");
+  Table& items = open_as_host("fi_parov", Buffering::none);
+  Row item = items.append();
+  items.set(item, fi_parov::ucet, Text("311000"));
+  items.set(item, fi_parov::strana, Text("M"));
+  items.set(item, fi_parov::id_doklad_1, invoice_id);
+  items.set(item, fi_parov::subsystem_1, Text("VYF"));
+  items.set(item, fi_parov::doklad_1, Text("FV2400007"));
+  items.set(item, fi_parov::datum_1, Date::ymd(2024, 3, 1));
+  items.set(item, fi_parov::castka, Decimal(2420));
+  session.close("fi_parov");
+
+  const auto pay = [&](const Date& date, const Decimal& amount) {
+    pokladna cash(context);
+    CashInputs& in = cash.state.in;
+    in._datum = date;
+    in._id_aplikace = 106;
+    in._id_operace = 0;
+    in._pokladna_cis = "211000";
+    in._druh_platby = "P";
+    in._dan_udaj = "N";
+    in._cast_cel = amount;
+    in._id_uhraditfa = invoice_id;
+    EXPECT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+    return *cash.result().number_text();
+  };
+  struct Item {
+    Decimal open, paid;
+    Date date;
+    Text by;
+    bool operator==(const Item&) const = default;
+  };
+  const auto open_item = [&] {
+    std::vector<Item> rows;
+    for (const Row& r : stored("fi_parov"))
+      rows.push_back(
+          {r[fi_parov::castka], r[fi_parov::splaceno], r[fi_parov::datum_2], text::trim(r[fi_parov::doklad_2])});
+    std::sort(rows.begin(), rows.end(), [](const Item& a, const Item& b) { return a.date < b.date; });
+    return rows;
+  };
+  const auto paid_state = [&] {
+    const Row h = stored("fi_hlav").front();
+    return std::make_tuple(h[fi_hlav::uhrazeno], text::trim(h[fi_hlav::sparovano]), h[fi_hlav::dat_uhrady]);
+  };
+
+  const Text first = pay(Date::ymd(2024, 3, 15), Decimal(1420));
+  EXPECT_EQ(open_item(), (std::vector<Item>{{Decimal(2420), Decimal(1420), Date::ymd(2024, 3, 15), first},
+                                            {Decimal(1000), Decimal(0), Date::ymd(2024, 3, 16), ""}}));
+  EXPECT_EQ(paid_state(), std::make_tuple(Decimal(1420), Text("C"), Date::ymd(2024, 3, 15)));
+  const std::vector<Row> rows = stored("fi_polo");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(text::trim(rows[0][fi_polo::ucet_pol]), "311000");
+  EXPECT_EQ(text::trim(rows[0][fi_polo::parov_sym]), "FV2400007");
+  EXPECT_EQ(text::trim(stored("fi_plat").front()[fi_plat::varib_sym]), "2400007");
+  EXPECT_EQ(balances(first), (std::map<Text, Decimal>{{"211000", Decimal(1420)}, {"311000", Decimal(-1420)}}));
+
+  const Text second = pay(Date::ymd(2024, 3, 20), Decimal(1000));
+  EXPECT_EQ(open_item(), (std::vector<Item>{{Decimal(2420), Decimal(1420), Date::ymd(2024, 3, 15), first},
+                                            {Decimal(1000), Decimal(1000), Date::ymd(2024, 3, 20), second}}));
+  EXPECT_EQ(paid_state(), std::make_tuple(Decimal(2420), Text("U"), Date::ymd(2024, 3, 20)));
+  EXPECT_EQ(desk_lines(),
+            (std::vector<Line>{{first, 1, Decimal(0), Decimal(1420)}, {second, 1, Decimal(1420), Decimal(2420)}}));
+  EXPECT_EQ(balances(second), (std::map<Text, Decimal>{{"211000", Decimal(1000)}, {"311000", Decimal(-1000)}}));
+}
+
+// A credit note of -1000 refunded by an expense of 1000: the expense pays minus its total, so the
+// credit note is settled rather than left at -2000.
+TEST_F(CashWriterTest, AnExpenseRefundingACreditNoteSettlesIt) {
+  Table& invoices = open_as_host("fi_hlav", Buffering::none);
+  Row invoice = invoices.append();
+  const Int invoice_id = invoice[fi_hlav::id_fak];
+  invoices.set(invoice, fi_hlav::subsystem, Text("VYF"));
+  invoices.set(invoice, fi_hlav::cis_fak, Text("FV2400008"));
+  invoices.set(invoice, fi_hlav::cast_cel, Decimal(-1000));
+  session.close("fi_hlav");
+  Table& items = open_as_host("fi_parov", Buffering::none);
+  Row item = items.append();
+  items.set(item, fi_parov::ucet, Text("311000"));
+  items.set(item, fi_parov::id_doklad_1, invoice_id);
+  items.set(item, fi_parov::subsystem_1, Text("VYF"));
+  items.set(item, fi_parov::castka, Decimal(-1000));
+  session.close("fi_parov");
+
+  pokladna cash(context);
+  CashInputs& in = cash.state.in;
+  in._datum = Date::ymd(2024, 3, 15);
+  in._id_aplikace = 106;
+  in._id_operace = 0;
+  in._pokladna_cis = "211000";
+  in._druh_platby = "V";
+  in._dan_udaj = "N";
+  in._cast_cel = Decimal(1000);
+  in._id_uhraditfa = invoice_id;
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+
+  const std::vector<Row> rows = stored("fi_parov");
+  ASSERT_EQ(rows.size(), 1u);  // paid whole: no open row is left
+  EXPECT_EQ(rows[0][fi_parov::castka], Decimal(-1000));
+  EXPECT_EQ(rows[0][fi_parov::splaceno], Decimal(-1000));
+  const Row h = stored("fi_hlav").front();
+  EXPECT_EQ(h[fi_hlav::uhrazeno], Decimal(-1000));
+  EXPECT_EQ(text::trim(h[fi_hlav::sparovano]), "U");
+  EXPECT_EQ(desk_lines().front().closing, Decimal(-1000));
 }
 
 TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
