@@ -14,6 +14,7 @@
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
+#include "schema/open_items.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -21,29 +22,6 @@ namespace dilna {
 namespace {
 
 Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
-
-// A line's base and VAT by the document's VAT mode: mode 0 states the base and adds VAT, -2
-// states the VAT itself, every other mode takes the VAT out of the gross amount. A non-tax
-// document stores the gross as its base, without VAT, as its posting reads it.
-struct LineAmounts {
-  Decimal base, vat;
-};
-
-LineAmounts amounts_of(CashWrite& write, const CashLine& line) {
-  const Decimal amount = line.amount.value_or(Decimal{});
-  if (!write.tax_document()) return {amount, {}};
-  const Int mode = write.in()._druh_vyp_dph.value_or(0);
-  const Decimal rate = line.vat_rate.value_or(Decimal{});
-  const int rounding = write.context.goTC.idph_zaok;
-  const cdph& calculator = write.cash.common.oDPH;
-  if (mode == 0) return {amount, calculator.dph(amount, rate, vat_method::from_net, rounding, 2).money()};
-  if (mode == -2) {
-    const Decimal vat = line.vat_amount.value_or(Decimal{}).money();
-    return {amount - vat, vat};
-  }
-  const Decimal vat = calculator.dph(amount, rate, calculator_mode(mode), rounding, 2).money();
-  return {amount - vat, vat};
-}
 
 enum class VatClass { zero, basic, reduced, second_reduced };
 
@@ -116,6 +94,58 @@ RowAccounts rule_accounts(CashWrite& write, const CashLine& line, Int kind) {
   return cash_workshop_accounts(write.rule_books, document, row, write.cost);
 }
 
+// The stored quantity is the row object's; the unit price then is the amount per unit.
+Decimal quantity_of(const CashLine& line) {
+  const Decimal q = line.object ? line.object->polozka_mnozstvi.value_or(Decimal{}) : Decimal{};
+  return q.is_zero() ? Decimal(1) : q;
+}
+
+bool bears_cost(Int k) {
+  return in_range(k, 2, 4) || in_range(k, 80, 98) || in_range(k, 210, 229) || in_range(k, 20000, 29999);
+}
+
+// The cost row of a sold stock item or subcontract: its purchase price moves from the stock
+// or work-in-progress account to the cost account the rules named. An advance sells nothing.
+void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, const Row& settings) {
+  const CashInputs& in = write.in();
+  const Int k = item[fi_polo::druh_rad];
+  if (!bears_cost(k) || !settings[uc_nast::vy_naklad] || or_empty(in._typ_dok) == "Z") return;
+  CostLine& cost = write.cost;
+  if (in._id_aplikace.value_or(0) == 106 && k != 3 && k != 4 &&
+      !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A"))
+    cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
+  if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) return;
+  if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !or_empty(in._stredisko).empty())
+    cost.nakl_stred = or_empty(in._stredisko);
+  const Decimal total = line.purchase_total.value_or(Decimal{}).money();
+  const Decimal quantity = quantity_of(line);
+  Table& rows = write.table("fi_polo");
+  Row row = rows.append();
+  auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
+  set(fi_polo::id_fak, write.document_id);
+  set(fi_polo::subsystem, Text("POK"));
+  set(fi_polo::cis_dok, write.number);
+  set(fi_polo::cis_radku, reserved_row::cash_cost);
+  set(fi_polo::druh_radku, Text(row_kind::cost));
+  set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
+  set(fi_polo::pol_text, or_empty(line.issue_slip));
+  set(fi_polo::mnozstvi, quantity);
+  set(fi_polo::cena_jed, total / quantity.abs());
+  set(fi_polo::cast_b_d, total);
+  set(fi_polo::ucet_pol, text::trim(cost.nakl_ucet));
+  set(fi_polo::stredisko, text::trim(cost.nakl_stred));
+  set(fi_polo::ucet_pom, text::trim(cost.sklad_ucet).empty() ? or_empty(line.account) : text::trim(cost.sklad_ucet));
+  set(fi_polo::zavod, item[fi_polo::zavod]);
+  set(fi_polo::zakazka, item[fi_polo::zakazka]);
+  set(fi_polo::kalkul_vz, item[fi_polo::kalkul_vz]);
+  set(fi_polo::druh_rad, k);
+  set(fi_polo::id_apl, item[fi_polo::id_apl]);
+  set(fi_polo::sklad, item[fi_polo::sklad]);
+  if (k == 3 || k == 4) set(fi_polo::parov_sym, or_empty(line.issue_slip));
+  cost.nakl_ucet.clear();
+  cost.nakl_stred.clear();
+}
+
 PostingBooks books_of(CashWrite& write) {
   return PostingBooks{.settings = PostingSettings::from(settings_row(write.table("uc_nast"))),
                       .chart = Chart(write.table("uc_osno")),
@@ -171,7 +201,56 @@ void total_header(CashWrite& write) {
   }
 }
 
+// An advance enters the deposit register as one unapplied row of its base, which is what a
+// later document deducts. Its number is the temporary one until the final numbering.
+void register_advance(CashWrite& write) {
+  if (or_empty(write.in()._typ_dok) != "Z") return;
+  const Row header = write.header();
+  const Decimal amount = header[fi_plat::cast_b_d];
+  if (amount.is_zero()) return;
+  Table& deposits = write.table("fi_zaloh");
+  for (const Row& row : deposits.find(fi_zaloh::ID_ZAL, write.document_id))
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == "POK") return;
+  const std::optional<Row> codes = vat_code_row(write);
+  Row row = deposits.append();
+  auto set = [&](const auto& field, const auto& value) { deposits.set(row, field, value); };
+  set(fi_zaloh::ucet, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
+  set(fi_zaloh::strana, Text("D"));
+  set(fi_zaloh::id_zal, write.document_id);
+  set(fi_zaloh::subsystem_zal, Text("POK"));
+  set(fi_zaloh::cis_zal, write.number);
+  set(fi_zaloh::varib_zal, text::trim(header[fi_plat::varib_sym]));
+  set(fi_zaloh::datum_zal, header[fi_plat::datum]);
+  set(fi_zaloh::castka, amount);
+  set(fi_zaloh::uzi_id, write.context.goTC.uzi_id);
+  set(fi_zaloh::uzi_dat, write.context.clock.local_now());
+}
+
 }  // namespace
+
+// Mode 0 states the base and adds VAT, -2 states the VAT itself, every other mode takes the VAT
+// out of the gross amount. A non-tax document stores the gross as its base, without VAT, as its
+// posting reads it.
+Decimal cash_line_vat(CashWrite& write, const Decimal& amount, const Decimal& rate) {
+  const Int mode = write.in()._druh_vyp_dph.value_or(0);
+  const int rounding = write.context.goTC.idph_zaok;
+  const cdph& calculator = write.cash.common.oDPH;
+  return calculator.dph(amount, rate, mode == 0 ? vat_method::from_net : calculator_mode(mode), rounding, 2).money();
+}
+
+CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line) {
+  const Decimal amount = line.amount.value_or(Decimal{});
+  if (!write.tax_document()) return {amount, {}};
+  const Int mode = write.in()._druh_vyp_dph.value_or(0);
+  const Decimal rate = line.vat_rate.value_or(Decimal{});
+  if (mode == 0) return {amount, cash_line_vat(write, amount, rate)};
+  const Decimal vat = mode == -2 ? line.vat_amount.value_or(Decimal{}).money() : cash_line_vat(write, amount, rate);
+  return {amount - vat, vat};
+}
+
+std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate) {
+  return vat_code_and_account(write, vat_code_row(write), rate);
+}
 
 bool sum_cash_lines(CashWrite& write) {
   VatWorkingValues& sums = write.sums;
@@ -181,7 +260,7 @@ bool sum_cash_lines(CashWrite& write) {
   in._skutprocdph = host[1];
   in._skutprocsndph = host[2];
   for (const CashLine& line : lines_of(write)) {
-    const LineAmounts a = amounts_of(write, line);
+    const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = line.vat_rate.value_or(Decimal{});
     switch (class_of(write.context, rate)) {
       case VatClass::zero:
@@ -214,13 +293,24 @@ void write_cash_rows(CashWrite& write) {
   const Row settings = settings_row(write.table("uc_nast"));
   Int number = 0;
   for (const CashLine& line : lines_of(write)) {
-    const LineAmounts a = amounts_of(write, line);
+    const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = write.tax_document() ? line.vat_rate.value_or(Decimal{}) : Decimal{};
     const Int kind = line.kind_code.value_or(item_kind::labour);
     const auto [code, vat_account] = vat_code_and_account(write, codes, rate);
     Row row = rows.append();
     auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
     set(fi_polo::id_fak, write.document_id);
+    if (kind == item_kind::cash_deposit_application) {
+      set(fi_polo::subsystem, Text("POK"));
+      set(fi_polo::cis_dok, write.number);
+      set(fi_polo::cis_radku, ++number);
+      set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
+      set(fi_polo::zakazka, or_empty(line.job_order));
+      set(fi_polo::kalkul_vz, or_empty(line.costing_order));
+      set(fi_polo::dat_zd_pl, in._datum.value_or(Date{}));
+      write_deposit_application(write, line, row);
+      continue;
+    }
     set(fi_polo::subsystem, Text("POK"));
     set(fi_polo::cis_dok, write.number);
     set(fi_polo::cis_radku, ++number);
@@ -228,8 +318,8 @@ void write_cash_rows(CashWrite& write) {
     set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
     set(fi_polo::pol_text, or_empty(line.name));
     set(fi_polo::tj, line.object ? or_empty(line.object->polozka_jednotka) : Text{});
-    set(fi_polo::mnozstvi, Decimal(1));
-    set(fi_polo::cena_jed, a.base);
+    set(fi_polo::mnozstvi, quantity_of(line));
+    set(fi_polo::cena_jed, a.base / quantity_of(line).abs());
     set(fi_polo::cast_b_d, a.base);
     set(fi_polo::cast_dph, a.vat);
     set(fi_polo::dph_proc, rate);
@@ -252,6 +342,11 @@ void write_cash_rows(CashWrite& write) {
     const bool own_centre_wins = (settings[uc_nast::uc_ipar1] & 1) != 0;
     if (text::trim(row[fi_polo::stredisko]).empty() || own_centre_wins)
       set(fi_polo::stredisko, or_empty(line.cost_centre));
+    if (or_empty(in._typ_dok) == "Z") {  // an advance is booked on the advance account
+      set(fi_polo::pol_text, Text("záloha"));
+      set(fi_polo::ucet_pol, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
+    }
+    write_cost_row(write, line, row, settings);
   }
 }
 
@@ -272,6 +367,7 @@ void close_cash_rows(CashWrite& write) {
   }
   write_total_rounding(write);
   total_header(write);
+  register_advance(write);
 }
 
 void post_cash_document(CashWrite& write) {

@@ -35,6 +35,8 @@ struct CashWriteArguments {
 // Result codes of the cash writer's own refusals.
 namespace cash_code {
 inline constexpr Int correction_not_built = 2;  // a correction of a stored document
+inline constexpr Int no_lines = 50;             // the first item line is an end line
+inline constexpr Int payment_not_written = 96;  // the invoice's payment did not read back
 inline constexpr Int numbering_failed = 6;      // the series gives no number
 inline constexpr Int no_desk = 103;             // neither the call nor the application names a desk
 inline constexpr Int not_stored = 99;
@@ -45,6 +47,8 @@ namespace cash_text {
 inline constexpr std::string_view correction_not_built = "Oprava uloženého pokladního dokladu není k dispozici.";
 inline constexpr std::string_view series_refused =
     "Nepodařilo se přidělit nové čislo dokladu. Chybný návratový kód z goTC.";
+inline constexpr std::string_view no_lines = "Pokladní doklad neobsahuje žádný řádek položky.";
+inline constexpr std::string_view payment_not_written = "Úhradu faktury se nepodařilo zapsat.";
 inline constexpr std::string_view no_desk = "Není určena pokladna dokladu.";
 inline constexpr std::string_view not_renumbered = "Nepodařilo se provést změnu čísla dokladu";
 inline constexpr std::string_view no_rows = "Nelze zapsat doklad bez položky nebo s nulovou položkou ";
@@ -72,12 +76,15 @@ struct CashWrite {
   Row header();  // the header as the buffer has it
   bool tax_document() { return in()._dan_udaj.value_or(Text{}) == "D"; }
   bool receipt() { return in()._druh_platby.value_or(Text{}) == "P"; }
+  bool pays_invoice() { return in()._id_uhraditfa.value_or(0) != 0; }
 };
 
 // The stages, in the order the pipeline runs them. Each returns false when the write was
 // refused; the refusal has then ended the call.
 bool open_and_check_cash(CashWrite& write);
 bool choose_desk_and_series(CashWrite& write);
+// The item lines' cells checked and the amounts rounded to the heller (refusals 50 to 201).
+bool check_cash_lines(CashWrite& write);
 bool sum_cash_lines(CashWrite& write);
 void write_balance_line(CashWrite& write);
 void write_cash_header(CashWrite& write);
@@ -87,6 +94,20 @@ void post_cash_document(CashWrite& write);
 bool number_and_end(CashWrite& write);
 
 bool refuse(CashWrite& write, Int code, std::string_view text, Int row = -1);
+
+// A line's base and VAT by the document's VAT mode; the VAT of an amount at a rate by that mode;
+// the VAT code and account of a rate from the application's list-202 row.
+struct CashLineAmounts {
+  Decimal base, vat;
+};
+CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line);
+Decimal cash_line_vat(CashWrite& write, const Decimal& amount, const Decimal& rate);
+std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate);
+// `uhradadokladu`: pays the invoice `_id_uhraditfa` through its open item and writes the
+// document's single row; false when a written record does not read back.
+bool uhradadokladu(CashWrite& write);
+// Fills the stored row of a deposit-deduction line and records the application in the register.
+void write_deposit_application(CashWrite& write, const CashLine& line, Row& row);
 
 // `zapisdoklad` of the cash document.
 bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args);

@@ -19,6 +19,7 @@
 #include "host/table_homes.h"
 #include "schema/cash.h"
 #include "schema/code_lists.h"
+#include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -161,6 +162,27 @@ void write_balance_line(CashWrite& write) {
   write.document_id = line[fi_fina::id_doklad];
 }
 
+namespace {
+
+// A payment of an invoice that the host left unclassified is "UHRADA FA" where the list has it.
+Text classification(CashWrite& write) {
+  const Text given = or_empty(write.in()._zarazeni);
+  if (!given.empty() || !write.pays_invoice()) return given;
+  return code_list_row(write.table("ci_polo"), code_list::cash_classifications, "UHRADA FA") ? Text("UHRADA FA")
+                                                                                             : Text{};
+}
+
+// A payment without a variable symbol takes the invoice's, which the receipt prints.
+Text variable_symbol(CashWrite& write) {
+  const Text given = or_empty(write.in()._varib_sym);
+  if (!given.empty() || !write.pays_invoice()) return given;
+  for (const Row& invoice : write.table("fi_hlav").find(fi_hlav::XID_FAK, write.in()._id_uhraditfa.value_or(0)))
+    if (text::trim(invoice[fi_hlav::subsystem]) == "VYF") return text::trim(invoice[fi_hlav::varib_sym]);
+  return given;
+}
+
+}  // namespace
+
 void write_cash_header(CashWrite& write) {
   CashInputs& in = write.in();
   Table& headers = write.table("fi_plat");
@@ -179,10 +201,10 @@ void write_cash_header(CashWrite& write) {
   set(fi_plat::druh_platby, or_empty(in._druh_platby));
   set(fi_plat::typ_dok, or_empty(in._typ_dok));
   set(fi_plat::dan_udaj, or_empty(in._dan_udaj));
-  set(fi_plat::zarazeni, or_empty(in._zarazeni));
+  set(fi_plat::zarazeni, classification(write));
   set(fi_plat::ucel, or_empty(in._ucel));
   set(fi_plat::poznamka, or_empty(in._poznamka));
-  set(fi_plat::varib_sym, or_empty(in._varib_sym));
+  set(fi_plat::varib_sym, variable_symbol(write));
   set(fi_plat::konst_sym, or_empty(in._konst_sym));
   set(fi_plat::cis_u_plat, or_empty(in._cis_u_plat));
   set(fi_plat::smer_k_ban, or_empty(in._smer_k_ban));
@@ -205,10 +227,15 @@ bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args) {
   CashWrite write{.context = context, .cash = cash, .args = std::move(args)};
   if (!open_and_check_cash(write)) return false;
   if (!choose_desk_and_series(write)) return false;
-  if (!sum_cash_lines(write)) return false;
+  if (!write.pays_invoice() && !check_cash_lines(write)) return false;
+  if (!write.pays_invoice() && !sum_cash_lines(write)) return false;
   write_balance_line(write);
   write_cash_header(write);
-  write_cash_rows(write);
+  if (write.pays_invoice()) {
+    if (!uhradadokladu(write)) return refuse(write, cash_code::payment_not_written, cash_text::payment_not_written);
+  } else {
+    write_cash_rows(write);
+  }
   close_cash_rows(write);
   post_cash_document(write);
   return number_and_end(write);

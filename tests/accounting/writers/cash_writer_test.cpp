@@ -3,11 +3,17 @@
 // every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 #include "accounting/documents/pokladna.h"
 #include "devhost/numbering.h"
 #include "schema/cash.h"
 #include "schema/code_lists.h"
+#include "schema/invoices.h"
 #include "schema/ledger.h"
+#include "schema/open_items.h"
 #include "support/accounting_fixture.h"
 
 namespace dilna::testing {
@@ -33,13 +39,13 @@ class CashWriterTest : public AccountingTest {
     lists.set(codes, ci_polo::hod4, Text("21"));
     lists.set(codes, ci_polo::hod5, Text("12"));
     lists.set(codes, ci_polo::hod8, Text("0"));
+    // Advances are booked on 324000.
+    for (Row row : lists.find(ci_polo::CI_PO, Int{202}).all()) lists.set(row, ci_polo::hod7, Text("324000"));
     session.close("ci_polo");
     Table& settings = open_as_host("uc_nast", Buffering::none);
     Row row = settings.all().all().front();
     settings.set(row, uc_nast::ob_kon_exp, Int{1});
-    // Posting while writing is off: the sample's plants have two characters, which a cash row's
-    // plant cannot hold, so the posting would refuse every row.
-    settings.set(row, uc_nast::ob_zauctovani, Int{2});
+    settings.set(row, uc_nast::ob_zauctovani, Int{1});
     session.close("uc_nast");
   }
 
@@ -63,6 +69,7 @@ class CashWriterTest : public AccountingTest {
     cash.state._polozky.push_back({.name = Text(receipt ? "Výměna oleje" : "Nákup drobného materiálu"),
                                    .amount = amount,
                                    .vat_rate = receipt ? Decimal(21) : Decimal{},
+                                   .plant = Text("1"),
                                    .cost_centre = Text("100"),
                                    .account = Text(receipt ? "602000" : "501000"),
                                    // A kind outside the workshop rules keeps the line's own account.
@@ -102,6 +109,31 @@ class CashWriterTest : public AccountingTest {
     return lines;
   }
 
+  // The journal lines of one document: account, side and amount.
+  struct Posting {
+    Text account, side;
+    Decimal amount;
+    bool operator==(const Posting&) const = default;
+  };
+  std::vector<Posting> journal(const Text& number) {
+    std::vector<Posting> lines;
+    for (const Row& r : stored("uc_radky"))
+      if (text::trim(r[uc_radky::cis_dok]) == number)
+        lines.push_back({text::trim(r[uc_radky::ucet]), text::trim(r[uc_radky::strana]), r[uc_radky::castka]});
+    std::sort(lines.begin(), lines.end(), [](const Posting& a, const Posting& b) {
+      return std::tie(a.account, a.side) < std::tie(b.account, b.side);
+    });
+    return lines;
+  }
+
+  // Each account's balance in one document's journal: debits less credits.
+  std::map<Text, Decimal> balances(const Text& number) {
+    std::map<Text, Decimal> out;
+    for (const Posting& p : journal(number)) out[p.account] += p.side == "M" ? p.amount : -p.amount;
+    std::erase_if(out, [](const auto& entry) { return entry.second.is_zero(); });
+    return out;
+  }
+
   std::unique_ptr<devhost::SeriesNumbering> numbering;
 };
 
@@ -129,6 +161,10 @@ TEST_F(CashWriterTest, AReceiptIsStoredUnderItsFinalNumberEverywhere) {
   EXPECT_EQ(text::trim(rows[0][fi_polo::ucet_dph]), "343021");
 
   EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
+  // Cash in on the desk, revenue and output VAT out.
+  EXPECT_EQ(journal(number),
+            (std::vector<Posting>{
+                {"211000", "M", Decimal(1210)}, {"343021", "D", Decimal(210)}, {"602000", "D", Decimal(1000)}}));
   const std::vector<Row> lines = stored("fi_fina");
   EXPECT_EQ(lines.front()[fi_fina::id_doklad], h[fi_plat::id_doklad]);
 }
@@ -211,6 +247,381 @@ TEST_F(CashWriterTest, RefusalsStoreNothing) {
   }
   // The numbers refused or rolled back are handed out again.
   EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
+}
+
+TEST_F(CashWriterTest, FaultyItemLinesAreRefusedWithTheirRowNumber) {
+  struct Case {
+    std::function<void(pokladna&)> change;
+    Int code;
+    Int row;
+  };
+  const auto second = [](pokladna& c) -> CashLine& {
+    c.state._polozky.push_back(c.state._polozky.front());
+    return c.state._polozky.back();
+  };
+  const Case cases[] = {
+      {[](pokladna& c) { c.state._polozky.clear(); }, 50, -1},
+      {[&](pokladna& c) { second(c).amount.reset(); }, 115, 2},
+      {[&](pokladna& c) { second(c).vat_rate.reset(); }, 56, 2},
+      {[](pokladna& c) { c.state._polozky[0].vat_rate = Decimal(15); }, 57, 1},
+      {[](pokladna& c) { c.state._polozky[0].plant = Text("7"); }, 58, 1},
+      {[](pokladna& c) { c.state._polozky[0].cost_centre = Text("777"); }, 59, 1},
+      {[](pokladna& c) {
+         c.state._polozky[0].posting_rule = Text("P");
+         c.state._polozky[0].kind_code.reset();
+       },
+       60, 1},
+      {[](pokladna& c) {
+         c.state._polozky[0].posting_rule = Text("P");
+         c.state._polozky[0].kind_code = item_kind::labour;
+       },
+       64, 1},
+      {[](pokladna& c) { c.state.in._typ_dok = "Z"; }, 201, 1},
+  };
+  for (const Case& c : cases) {
+    pokladna cash(context);
+    cash.state.common.tichy_chod = true;
+    fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+    c.change(cash);
+    EXPECT_FALSE(cash.zapisdoklad()) << c.code;
+    EXPECT_EQ(cash.result().kodchyby, c.code) << cash.result().popischyby;
+    EXPECT_EQ(cash.result().radekchyby, c.row) << c.code;
+    EXPECT_EQ(stored_rows("fi_plat"), 0u) << c.code;
+  }
+  EXPECT_EQ(stored_rows("fi_fina"), 0u);
+}
+
+TEST_F(CashWriterTest, WithoutStrictChecksALineNeedsOnlyItsAmountAndRate) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  settings.set(settings.all().all().front(), uc_nast::ob_kon_exp, Int{2});
+  session.close("uc_nast");
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  CashLine& line = cash.state._polozky[0];
+  line.plant = Text("7");
+  line.posting_rule = Text("P");
+  line.kind_code.reset();
+  line.amount = Decimal::from_text("999.995");  // rounds half away from zero to 1000.00
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const std::vector<Row> rows = stored("fi_polo");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][fi_polo::cast_b_d], Decimal(1000));
+  EXPECT_EQ(rows[0][fi_polo::druh_rad], item_kind::labour);  // a missing kind is labour
+}
+
+// Material sold from warehouse 1: its revenue and centre come from the warehouse's row, and its
+// purchase price of 640 moves from the stock account to the cost account in a cost row.
+TEST_F(CashWriterTest, SoldMaterialBringsItsCostRow) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::vy_naklad, true);
+  settings.set(s, uc_nast::vy_mat_uc, Int{3});
+  settings.set(s, uc_nast::vy_mat_st, Int{3});
+  settings.set(s, uc_nast::ob_dorov_tx, Text("   A"));  // the warehouse's stock account stands
+  session.close("uc_nast");
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  Row w = lists.append();
+  lists.set(w, ci_polo::cislo_ci, Int{206});
+  lists.set(w, ci_polo::cislo_po, Text("106"));
+  lists.set(w, ci_polo::nazev_po, Text("1"));
+  lists.set(w, ci_polo::hod1, Text("604000"));
+  lists.set(w, ci_polo::hod2, Text("300"));
+  lists.set(w, ci_polo::hod3, Text("504000"));
+  lists.set(w, ci_polo::hod4, Text("300"));
+  lists.set(w, ci_polo::hod5, Text("132000"));
+  session.close("ci_polo");
+  Table& chart = open_as_host("uc_osno", Buffering::none);
+  Row stock = chart.append();
+  chart.set(stock, uc_osno::cislo_uc, Text("132000"));
+  session.close("uc_osno");
+
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  CashLine& line = cash.state._polozky[0];
+  line.kind_code = item_kind::stock_material;
+  line.warehouse = 1;
+  line.purchase_total = Decimal(640);
+  line.issue_slip = Text("V-17");
+  line.object = LineObject{.polozka_mnozstvi = Decimal(2)};
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const Text number = *cash.result().number_text();
+
+  std::optional<Row> item, cost;
+  for (const Row& row : stored("fi_polo")) (row[fi_polo::cis_radku] == 999998 ? cost : item) = row;
+  ASSERT_TRUE(item && cost);
+  EXPECT_EQ(text::trim((*item)[fi_polo::ucet_pol]), "604000");
+  EXPECT_EQ(text::trim((*item)[fi_polo::stredisko]), "300");
+  EXPECT_EQ((*item)[fi_polo::mnozstvi], Decimal(2));
+  EXPECT_EQ((*item)[fi_polo::cena_jed], Decimal(500));
+  EXPECT_EQ((*cost)[fi_polo::cast_b_d], Decimal(640));
+  EXPECT_EQ((*cost)[fi_polo::cena_jed], Decimal(320));
+  EXPECT_EQ(text::trim((*cost)[fi_polo::ucet_pol]), "504000");
+  EXPECT_EQ(text::trim((*cost)[fi_polo::ucet_pom]), "132000");
+  EXPECT_EQ(text::trim((*cost)[fi_polo::pol_text]), "V-17");
+  EXPECT_EQ((*cost)[fi_polo::druh_rad], item_kind::stock_material);
+  // The cost row adds nothing to the document's total or the desk.
+  EXPECT_EQ(stored("fi_plat").front()[fi_plat::cast_cel], Decimal(1210));
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
+  EXPECT_EQ(journal(number), (std::vector<Posting>{{"132000", "D", Decimal(640)},
+                                                   {"211000", "M", Decimal(1210)},
+                                                   {"343021", "D", Decimal(210)},
+                                                   {"504000", "M", Decimal(640)},
+                                                   {"604000", "D", Decimal(1000)}}));
+}
+
+TEST_F(CashWriterTest, AnAdvanceEntersTheDepositRegisterUnderItsFinalNumber) {
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  cash.state.in._typ_dok = "Z";
+  cash.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const Text number = *cash.result().number_text();
+
+  const std::vector<Row> rows = stored("fi_polo");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(text::trim(rows[0][fi_polo::pol_text]), "záloha");
+  EXPECT_EQ(text::trim(rows[0][fi_polo::ucet_pol]), "324000");
+
+  const std::vector<Row> deposits = stored("fi_zaloh");
+  ASSERT_EQ(deposits.size(), 1u);
+  const Row& d = deposits[0];
+  EXPECT_EQ(d[fi_zaloh::id_zal], stored("fi_plat").front()[fi_plat::id_doklad]);
+  EXPECT_EQ(text::trim(d[fi_zaloh::subsystem_zal]), "POK");
+  EXPECT_EQ(text::trim(d[fi_zaloh::cis_zal]), number);
+  EXPECT_EQ(text::trim(d[fi_zaloh::ucet]), "324000");
+  EXPECT_EQ(text::trim(d[fi_zaloh::strana]), "D");
+  EXPECT_EQ(d[fi_zaloh::castka], Decimal(1000));  // the base, which a final document deducts
+  EXPECT_EQ(d[fi_zaloh::zapocteno], Decimal(0));
+  EXPECT_EQ(d[fi_zaloh::datum_zal], Date::ymd(2024, 3, 15));
+
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{number, 1, Decimal(0), Decimal(1210)}}));
+  EXPECT_EQ(journal(number),
+            (std::vector<Posting>{
+                {"211000", "M", Decimal(1210)}, {"324000", "D", Decimal(1000)}, {"343021", "D", Decimal(210)}}));
+}
+
+// An advance of 1000 + 210 VAT, then the final receipt for 3000 of work that deducts it whole.
+TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
+  pokladna advance(context);
+  fill(advance, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(advance.zapisdoklad()) << advance.result().popischyby;
+  const Text advance_number = *advance.result().number_text();
+  const Int advance_id = stored("fi_plat").front()[fi_plat::id_doklad];
+
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 20), Decimal(3000), true);
+  CashLine deposit{.name = Text("Záloha"),
+                   .amount = Decimal(-1000),
+                   .vat_rate = Decimal(21),
+                   .plant = Text("1"),
+                   .cost_centre = Text("100"),
+                   .kind_code = item_kind::cash_deposit_application,
+                   .mechanic = advance_id,
+                   .issue_slip = Text("POK")};
+  cash.state._polozky.push_back(deposit);
+  cash.state.in._dph_zak_z = Decimal(2000);
+  cash.state.in._dph_zak_d = Decimal(420);
+  cash.state.in._cast_cel = Decimal(2420);
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const Text number = *cash.result().number_text();
+  EXPECT_EQ(number, "PP2400002");
+
+  std::optional<Row> deduction;
+  for (const Row& row : stored("fi_polo"))
+    if (text::trim(row[fi_polo::cis_dok]) == number && row[fi_polo::druh_rad] == 99) deduction = row;
+  ASSERT_TRUE(deduction);
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::pol_text]), "Odpočet zálohy " + advance_number + " ze dne: 15.03.2024");
+  EXPECT_EQ((*deduction)[fi_polo::cast_b_d], Decimal(-1000));
+  EXPECT_EQ((*deduction)[fi_polo::cast_dph], Decimal(-210));
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::ucet_pol]), "324000");
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::parov_sym]), advance_number);
+  EXPECT_EQ(text::trim((*deduction)[fi_polo::dph_kod]), "21");
+
+  // The register keeps only the application row: the advance is used up.
+  const std::vector<Row> register_rows = stored("fi_zaloh");
+  ASSERT_EQ(register_rows.size(), 1u);
+  const Row& applied = register_rows[0];
+  EXPECT_EQ(applied[fi_zaloh::id_zal], advance_id);
+  EXPECT_EQ(applied[fi_zaloh::castka], Decimal(1000));
+  EXPECT_EQ(applied[fi_zaloh::zapocteno], Decimal(1000));
+  EXPECT_EQ(text::trim(applied[fi_zaloh::cis_fak]), number);
+  EXPECT_EQ(text::trim(applied[fi_zaloh::subsystem_fak]), "POK");
+  EXPECT_EQ(applied[fi_zaloh::datum_fak], Date::ymd(2024, 3, 20));
+  EXPECT_EQ(applied[fi_zaloh::id_radku_fa], (*deduction)[fi_polo::id_radek]);
+
+  const std::vector<Row> headers = stored("fi_plat");
+  const Row& h = text::trim(headers[0][fi_plat::cis_doklad]) == number ? headers[0] : headers[1];
+  EXPECT_EQ(h[fi_plat::cast_b_d], Decimal(2000));
+  EXPECT_EQ(h[fi_plat::cast_dane], Decimal(420));
+  EXPECT_EQ(desk_lines(), (std::vector<Line>{{advance_number, 1, Decimal(0), Decimal(1210)},
+                                             {number, 1, Decimal(1210), Decimal(3630)}}));
+  // The advance account is cleared by the deduction; revenue and VAT are those of the work
+  // less the advance's.
+  EXPECT_EQ(balances(number), (std::map<Text, Decimal>{{"211000", Decimal(2420)},
+                                                       {"324000", Decimal(1000)},
+                                                       {"343021", Decimal(-420)},
+                                                       {"602000", Decimal(-3000)}}));
+}
+
+// The advance of 1000 deducted in two parts: 400, then the 600 left.
+TEST_F(CashWriterTest, APartlyDeductedAdvanceKeepsItsRemainderUnapplied) {
+  pokladna advance(context);
+  fill(advance, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(advance.zapisdoklad()) << advance.result().popischyby;
+  const Int advance_id = stored("fi_plat").front()[fi_plat::id_doklad];
+
+  struct Register {
+    Decimal free, applied;
+    Date date;
+    bool operator==(const Register&) const = default;
+  };
+  const auto deduct = [&](const Date& date, const Decimal& part) {
+    pokladna cash(context);
+    fill(cash, date, Decimal(3000), true);
+    cash.state._polozky.push_back({.name = Text("Záloha"),
+                                   .amount = -part,
+                                   .vat_rate = Decimal(21),
+                                   .plant = Text("1"),
+                                   .kind_code = item_kind::cash_deposit_application,
+                                   .mechanic = advance_id,
+                                   .issue_slip = Text("POK")});
+    const Decimal base = Decimal(3000) - part;
+    cash.state.in._dph_zak_z = base;
+    cash.state.in._dph_zak_d = (base * Decimal(21) / Decimal(100)).money();
+    cash.state.in._cast_cel = base + *cash.state.in._dph_zak_d;
+    EXPECT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+    std::vector<Register> rows;
+    for (const Row& r : stored("fi_zaloh"))
+      rows.push_back({r[fi_zaloh::castka], r[fi_zaloh::zapocteno], r[fi_zaloh::datum_fak]});
+    std::sort(rows.begin(), rows.end(), [](const Register& a, const Register& b) { return a.date < b.date; });
+    return rows;
+  };
+  EXPECT_EQ(deduct(Date::ymd(2024, 3, 20), Decimal(400)),
+            (std::vector<Register>{{Decimal(1000), Decimal(400), Date::ymd(2024, 3, 20)},
+                                   {Decimal(600), Decimal(0), Date::ymd(2024, 3, 21)}}));
+  EXPECT_EQ(deduct(Date::ymd(2024, 3, 25), Decimal(600)),
+            (std::vector<Register>{{Decimal(1000), Decimal(400), Date::ymd(2024, 3, 20)},
+                                   {Decimal(600), Decimal(600), Date::ymd(2024, 3, 25)}}));
+}
+
+// Invoice FV2400007 of 2000 + 420 VAT, open on 311000, paid at the desk in two instalments.
+TEST_F(CashWriterTest, AnInvoicePaidInTwoInstalmentsIsSettled) {
+  Table& invoices = open_as_host("fi_hlav", Buffering::none);
+  Row invoice = invoices.append();
+  const Int invoice_id = invoice[fi_hlav::id_fak];
+  invoices.set(invoice, fi_hlav::subsystem, Text("VYF"));
+  invoices.set(invoice, fi_hlav::cis_fak, Text("FV2400007"));
+  invoices.set(invoice, fi_hlav::varib_sym, Text("2400007"));
+  invoices.set(invoice, fi_hlav::cast_cel, Decimal(2000));
+  invoices.set(invoice, fi_hlav::cast_dane, Decimal(420));
+  invoices.set(invoice, fi_hlav::sparovano, Text("N"));
+  session.close("fi_hlav");
+  Table& items = open_as_host("fi_parov", Buffering::none);
+  Row item = items.append();
+  items.set(item, fi_parov::ucet, Text("311000"));
+  items.set(item, fi_parov::strana, Text("M"));
+  items.set(item, fi_parov::id_doklad_1, invoice_id);
+  items.set(item, fi_parov::subsystem_1, Text("VYF"));
+  items.set(item, fi_parov::doklad_1, Text("FV2400007"));
+  items.set(item, fi_parov::datum_1, Date::ymd(2024, 3, 1));
+  items.set(item, fi_parov::castka, Decimal(2420));
+  session.close("fi_parov");
+
+  const auto pay = [&](const Date& date, const Decimal& amount) {
+    pokladna cash(context);
+    CashInputs& in = cash.state.in;
+    in._datum = date;
+    in._id_aplikace = 106;
+    in._id_operace = 0;
+    in._pokladna_cis = "211000";
+    in._druh_platby = "P";
+    in._dan_udaj = "N";
+    in._cast_cel = amount;
+    in._id_uhraditfa = invoice_id;
+    EXPECT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+    return *cash.result().number_text();
+  };
+  struct Item {
+    Decimal open, paid;
+    Date date;
+    Text by;
+    bool operator==(const Item&) const = default;
+  };
+  const auto open_item = [&] {
+    std::vector<Item> rows;
+    for (const Row& r : stored("fi_parov"))
+      rows.push_back(
+          {r[fi_parov::castka], r[fi_parov::splaceno], r[fi_parov::datum_2], text::trim(r[fi_parov::doklad_2])});
+    std::sort(rows.begin(), rows.end(), [](const Item& a, const Item& b) { return a.date < b.date; });
+    return rows;
+  };
+  const auto paid_state = [&] {
+    const Row h = stored("fi_hlav").front();
+    return std::make_tuple(h[fi_hlav::uhrazeno], text::trim(h[fi_hlav::sparovano]), h[fi_hlav::dat_uhrady]);
+  };
+
+  const Text first = pay(Date::ymd(2024, 3, 15), Decimal(1420));
+  EXPECT_EQ(open_item(), (std::vector<Item>{{Decimal(2420), Decimal(1420), Date::ymd(2024, 3, 15), first},
+                                            {Decimal(1000), Decimal(0), Date::ymd(2024, 3, 16), ""}}));
+  EXPECT_EQ(paid_state(), std::make_tuple(Decimal(1420), Text("C"), Date::ymd(2024, 3, 15)));
+  const std::vector<Row> rows = stored("fi_polo");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(text::trim(rows[0][fi_polo::ucet_pol]), "311000");
+  EXPECT_EQ(text::trim(rows[0][fi_polo::parov_sym]), "FV2400007");
+  EXPECT_EQ(text::trim(stored("fi_plat").front()[fi_plat::varib_sym]), "2400007");
+  EXPECT_EQ(balances(first), (std::map<Text, Decimal>{{"211000", Decimal(1420)}, {"311000", Decimal(-1420)}}));
+
+  const Text second = pay(Date::ymd(2024, 3, 20), Decimal(1000));
+  EXPECT_EQ(open_item(), (std::vector<Item>{{Decimal(2420), Decimal(1420), Date::ymd(2024, 3, 15), first},
+                                            {Decimal(1000), Decimal(1000), Date::ymd(2024, 3, 20), second}}));
+  EXPECT_EQ(paid_state(), std::make_tuple(Decimal(2420), Text("U"), Date::ymd(2024, 3, 20)));
+  EXPECT_EQ(desk_lines(),
+            (std::vector<Line>{{first, 1, Decimal(0), Decimal(1420)}, {second, 1, Decimal(1420), Decimal(2420)}}));
+  EXPECT_EQ(balances(second), (std::map<Text, Decimal>{{"211000", Decimal(1000)}, {"311000", Decimal(-1000)}}));
+}
+
+// A credit note of -1000 refunded by an expense of 1000: the expense pays minus its total, so the
+// credit note is settled rather than left at -2000.
+TEST_F(CashWriterTest, AnExpenseRefundingACreditNoteSettlesIt) {
+  Table& invoices = open_as_host("fi_hlav", Buffering::none);
+  Row invoice = invoices.append();
+  const Int invoice_id = invoice[fi_hlav::id_fak];
+  invoices.set(invoice, fi_hlav::subsystem, Text("VYF"));
+  invoices.set(invoice, fi_hlav::cis_fak, Text("FV2400008"));
+  invoices.set(invoice, fi_hlav::cast_cel, Decimal(-1000));
+  session.close("fi_hlav");
+  Table& items = open_as_host("fi_parov", Buffering::none);
+  Row item = items.append();
+  items.set(item, fi_parov::ucet, Text("311000"));
+  items.set(item, fi_parov::id_doklad_1, invoice_id);
+  items.set(item, fi_parov::subsystem_1, Text("VYF"));
+  items.set(item, fi_parov::castka, Decimal(-1000));
+  session.close("fi_parov");
+
+  pokladna cash(context);
+  CashInputs& in = cash.state.in;
+  in._datum = Date::ymd(2024, 3, 15);
+  in._id_aplikace = 106;
+  in._id_operace = 0;
+  in._pokladna_cis = "211000";
+  in._druh_platby = "V";
+  in._dan_udaj = "N";
+  in._cast_cel = Decimal(1000);
+  in._id_uhraditfa = invoice_id;
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+
+  const std::vector<Row> rows = stored("fi_parov");
+  ASSERT_EQ(rows.size(), 1u);  // paid whole: no open row is left
+  EXPECT_EQ(rows[0][fi_parov::castka], Decimal(-1000));
+  EXPECT_EQ(rows[0][fi_parov::splaceno], Decimal(-1000));
+  const Row h = stored("fi_hlav").front();
+  EXPECT_EQ(h[fi_hlav::uhrazeno], Decimal(-1000));
+  EXPECT_EQ(text::trim(h[fi_hlav::sparovano]), "U");
+  EXPECT_EQ(desk_lines().front().closing, Decimal(-1000));
 }
 
 TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {

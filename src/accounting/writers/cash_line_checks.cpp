@@ -1,0 +1,92 @@
+// The item lines of a cash document checked before anything is written: every line must carry
+// an amount and a VAT rate, strict checks hold rates, plants and centres to their code lists,
+// and lines marked for the posting rules must name their item kind and mechanic. The amounts
+// are rounded to the heller here, so that the sums and the stored rows agree.
+#include <fmt/format.h>
+
+#include "accounting/foundation/code_lists.h"
+#include "accounting/writers/cash_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/code_lists.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+// The leading number of a list-12 code, a decimal comma read as a point ("21,0" is 21).
+Decimal rate_of_code(std::string_view code) {
+  std::string digits;
+  bool point = false;
+  for (char c : text::trim(code)) {
+    if ((c == ',' || c == '.') && !point) {
+      point = true;
+      digits += '.';
+    } else if ((c >= '0' && c <= '9') || (digits.empty() && c == '-')) {
+      digits += c;
+    } else {
+      break;
+    }
+  }
+  while (!digits.empty() && (digits.back() == '.' || digits.back() == '-')) digits.pop_back();
+  return Decimal::parse(digits).value_or(Decimal{});
+}
+
+bool rate_listed(const Table& lists, const Decimal& rate) {
+  for (const Row& row : code_list_rows(lists, code_list::vat_rates))
+    if (rate_of_code(row[ci_polo::cislo_po]) == rate) return true;
+  return false;
+}
+
+bool code_listed(const Table& lists, Int list, const Text& code) {
+  return code_list_row(lists, list, text::trim(code)).has_value();
+}
+
+Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
+
+struct LineCheck {
+  Int code;
+  std::string_view what;  // the fault, after the row number
+};
+
+// The first fault of line `n`, none when it passes.
+std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool strict, bool advance) {
+  if (!line.amount) return LineCheck{115, "částka není číslo"};
+  if (!line.vat_rate) return LineCheck{56, "sazba DPH není číslo"};
+  const Decimal rate = *line.vat_rate;
+  if (strict && !rate.is_zero() && !rate_listed(lists, rate)) return LineCheck{57, "sazba DPH není v číselníku"};
+  if (strict && !code_listed(lists, code_list::plants, trimmed(line.plant)))
+    return LineCheck{58, "závod není v číselníku"};
+  const Text centre = trimmed(line.cost_centre);
+  if (strict && !centre.empty() && !code_listed(lists, code_list::cost_centres, centre))
+    return LineCheck{59, "středisko není v číselníku"};
+  // Only lines marked for the posting rules must say who did what; others get labour and no one.
+  if (trimmed(line.posting_rule) == "P" && strict) {
+    if (!line.kind_code) return LineCheck{60, "druh položky není číslo"};
+    if (*line.kind_code == item_kind::labour && !line.mechanic) return LineCheck{64, "mechanik není číslo"};
+  }
+  if (strict && !rate_listed(lists, rate)) return LineCheck{65, "sazba DPH není v číselníku"};
+  if (advance && trimmed(line.costing_order).empty()) return LineCheck{201, "chybí zakázka pro kalkulaci"};
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool check_cash_lines(CashWrite& write) {
+  std::vector<CashLine>& all = write.cash._polozky;
+  const std::size_t count = lines_in_use(std::span<const CashLine>(all)).size();
+  if (count == 0) return refuse(write, cash_code::no_lines, cash_text::no_lines);
+  const Table& lists = write.table("ci_polo");
+  const bool strict = write.cash.common.kontrol;
+  const bool advance = trimmed(write.in()._typ_dok) == "Z";
+  for (std::size_t i = 0; i < count; ++i) {
+    CashLine& line = all[i];
+    const Int n = static_cast<Int>(i) + 1;
+    if (const std::optional<LineCheck> fault = fault_of(line, lists, strict, advance))
+      return refuse(write, fault->code, fmt::format("Řádek {}: {}.", n, fault->what), n);
+    line.amount = line.amount->money();
+  }
+  return true;
+}
+
+}  // namespace dilna
