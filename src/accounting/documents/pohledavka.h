@@ -7,8 +7,10 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/running_balance.h"
 #include "host/class_registry.h"
 #include "host/context.h"
+#include "tables/data_session.h"
 
 namespace dilna {
 
@@ -24,6 +26,17 @@ class pohledavka : public HostObject {
   InvoiceWriterInputs writer;  // the inputs only the writer reads
 
   bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
+
+  // Releases the deposit that one row of an invoice applied (the write of a correction does so
+  // before it writes the rows again); `fi_zaloh` must be open in the object's session.
+  bool odebrat_uplat_zalohy(Int xFiRadky_IdRadek, Int xFiHlav_IdFak) {
+    release_deposit_application(context_.data->table("fi_zaloh"), xFiRadky_IdRadek, xFiHlav_IdFak);
+    return true;
+  }
+  // The same release under its other name.
+  bool pridej_uplat_zalohu(Int xFiRadky_IdRadek, Int xFiHlav_IdFak) {
+    return odebrat_uplat_zalohy(xFiRadky_IdRadek, xFiHlav_IdFak);
+  }
 
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }

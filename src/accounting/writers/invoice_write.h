@@ -123,6 +123,20 @@ bool write_rows(InvoiceWrite& write);
 void close_rows(InvoiceWrite& write);
 bool post_number_and_commit(InvoiceWrite& write);
 
+// The rate bands by which a stage picks a row's VAT code from the list-202 row of the document.
+enum class RateBands { item, deposit_row, applied_deposit, deduction };
+// The VAT code and its account for a rate; both empty when the code has no account.
+std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands);
+
+// Applied deposits (an item line of kind "Z"): the row is completed from the deposit document,
+// the application recorded in the deposit register and as a payment of the invoice's own open
+// item. False when the write was refused.
+bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row);
+// A deposit invoice enters the register with the amount of its deposit rows.
+void enter_deposit_invoice(InvoiceWrite& write);
+// The invoice's open item walked from the header total, its paid state and open row settled.
+void settle_open_item(InvoiceWrite& write);
+
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
 

@@ -112,6 +112,28 @@ Text renumbered(const Text& value, const Text& temporary, const Text& final_numb
   return text::replace_all(value, text::trim(temporary), final_number);
 }
 
+// The deposit register: a deposit invoice's own entry, and the applications of any invoice,
+// a deposit invoice that itself applies a deposit included. A deposit invoice without its entry
+// is not stored.
+bool renumber_deposits(InvoiceWrite& write, const Text& temp, const Text& final_number) {
+  Table& register_ = write.table("fi_zaloh");
+  if (write.in().typ_fak_I == "Z") {
+    std::vector<Row> entry = register_.find(fi_zaloh::ID_ZAL, write.header_id).all();
+    if (entry.empty()) return false;
+    for (Row& row : entry)
+      if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF" && is_temporary(row[fi_zaloh::cis_zal], temp)) {
+        register_.set(row, fi_zaloh::cis_zal, final_number);
+        register_.set(row, fi_zaloh::varib_zal, final_number);
+      }
+  }
+  for (Row row : register_.find(fi_zaloh::XID_FAK, write.header_id).all())
+    if (text::trim(row[fi_zaloh::subsystem_fak]) == "VYF" && is_temporary(row[fi_zaloh::cis_fak], temp)) {
+      register_.set(row, fi_zaloh::cis_fak, final_number);
+      register_.set(row, fi_zaloh::varib_fak, final_number);
+    }
+  return true;
+}
+
 // The temporary number replaced by the final one in every record of the write. False when a
 // record that must exist does not.
 bool renumber(InvoiceWrite& write) {
@@ -155,6 +177,8 @@ bool renumber(InvoiceWrite& write) {
     items.set(row, fi_parov::doklad_1, final_number);
     items.set(row, fi_parov::varib_sym, symbol);
   }
+
+  if (!renumber_deposits(write, temp, final_number)) return false;
 
   Table& cards = write.table("fi_karty");
   for (Row row : cards.find(fi_karty::ID_FAK, Text("VYF"), write.header_id).all())
