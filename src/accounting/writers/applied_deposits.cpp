@@ -98,8 +98,8 @@ std::optional<Row> earlier_invoice_row(Application& a) {
 DepositDocument deposit_document(Application& a) {
   DepositDocument d;
   InvoiceWrite& write = a.write;
-  auto take_rows = [&](const auto& rows, const auto& plant, const auto& centre, const auto& code,
-                       const auto& account, const auto& rate) {
+  auto take_rows = [&](const auto& rows, const auto& plant, const auto& centre, const auto& code, const auto& account,
+                       const auto& rate) {
     for (const Row& row : rows) {
       d.plant = std::max(d.plant, text::trim(row[plant]));
       d.centre = std::max(d.centre, text::trim(row[centre]));
@@ -163,7 +163,8 @@ void deposit_vat(Application& a, const Row& found, DepositDocument& d) {
   const std::optional<Decimal>& stated = a.line.vat_amount;
   Decimal applied_rate, vat;
   if (d.tax_flag == "D") {
-    if (setting_position(write, settings_switch::full_deposit_own_vat, "A") && a.amount == -found[fi_zaloh::castka] && rate == d.rate && !d.vat.is_zero()) {
+    if (setting_position(write, settings_switch::full_deposit_own_vat, "A") && a.amount == -found[fi_zaloh::castka] &&
+        rate == d.rate && !d.vat.is_zero()) {
       applied_rate = rate;
       vat = -d.vat;  // applied whole at its own rate: exactly the deposit document's VAT
     } else if (rounds_deposits == 1 && rate != d.rate && d.rate > Decimal(0) && !d.vat.is_zero()) {
@@ -211,7 +212,8 @@ void record_in_register(Application& a, const Row& header) {
   register_.set(applied, fi_zaloh::id_fak, header[fi_hlav::id_fak]);
   register_.set(applied, fi_zaloh::id_radku_fa, a.row[fi_radky::id_radek]);
   if (write.foreign)
-    register_.set(applied, fi_zaloh::zapocteno_cm, zapocteno == full.amount ? full.currency : -a.row[fi_radky::cast_cm]);
+    register_.set(applied, fi_zaloh::zapocteno_cm,
+                  zapocteno == full.amount ? full.currency : -a.row[fi_radky::cast_cm]);
   applications.push_back(applied);
 
   const std::optional<Decimal> currency = write.foreign ? std::optional(full.currency) : std::nullopt;
@@ -265,7 +267,9 @@ void record_as_payment(Application& a, const Row& deposit_identity) {
       payments.push_back(row);
   }
   const Date tax = header[fi_hlav::dat_zd_pl];
-  const Date paid_on = !tax.empty() && !setting_position(write, settings_switch::numbering_by_issue_date, "N") ? tax : header[fi_hlav::dat_pr_od];
+  const Date paid_on = !tax.empty() && !setting_position(write, settings_switch::numbering_by_issue_date, "N")
+                           ? tax
+                           : header[fi_hlav::dat_pr_od];
   Row payment = items.append();
   copy_item_identity(items, payment, identity, false);
   items.set(payment, fi_parov::splaceno, -a.row[fi_radky::cast_kc]);
@@ -290,8 +294,7 @@ void record_as_payment(Application& a, const Row& deposit_identity) {
   for (const Row& row : open_item(write, write.header_id, text::trim(header[fi_hlav::subsystem])))
     paid += row[fi_parov::splaceno];
   if (paid.is_zero()) return;
-  const bool whole =
-      paid + write.sums.Cast_uplat_zalohy == header[fi_hlav::cast_cel] + header[fi_hlav::cast_dane];
+  const bool whole = paid + write.sums.Cast_uplat_zalohy == header[fi_hlav::cast_cel] + header[fi_hlav::cast_dane];
   headers.set(header, fi_hlav::uhrazeno, paid);
   headers.set(header, fi_hlav::platba, text::trim(end.last_row[fi_parov::subsystem_2]));
   headers.set(header, fi_hlav::dat_uhrady, end.last);

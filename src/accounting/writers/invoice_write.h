@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
@@ -41,8 +42,8 @@ struct InvoiceWriterInputs {
   bool _mimoeu = false;                 // an export outside the EU
   bool _eet_test = false;               // test the EET certificate before writing
   bool _eet_gener = false;              // register the sale with EET
-  bool _isdoc_gener = false;            // export the invoice as ISDOC
   bool _kalk_rus = false;               // clear the credited invoice's costing orders
+  ExportInputs exports;                 // the e-invoice's switch and folder, the XML's job-order values
 };
 
 // The arguments of a write call.

@@ -2,6 +2,10 @@
 // in every record that carries it, one commit, the confirmed numbers, the exports and the end.
 #include <fmt/format.h>
 
+#include <exception>
+
+#include "accounting/exports/isdoc/isdoc_export.h"
+#include "accounting/exports/xml/invoice_xml.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
@@ -221,9 +225,48 @@ bool commit_tables(InvoiceWrite& write) {
   return true;
 }
 
-// The exports switched on for the invoice run here, inside the transaction, once they are part
-// of the module; their outcome never changes the outcome of the write.
-void run_exports(InvoiceWrite&) {}
+// One export of the committed invoice. An export may leave its code and text, but the stored
+// invoice's id, number and row stay what the host must read, whatever the export set.
+template <class Export>
+void run_export(InvoiceWrite& write, Export&& run) {
+  DocumentResult& result = write.result();
+  const Int row = result.radekchyby, id = result.noveID;
+  const DocumentNumber number = result.noveCislo;
+  try {
+    run();
+  } catch (...) {
+    result.radekchyby = row, result.noveID = id, result.noveCislo = number;
+    throw;
+  }
+  result.radekchyby = row, result.noveID = id, result.noveCislo = number;
+}
+
+// The exports switched on for the invoice, inside the transaction. Their outcome never changes
+// the outcome of the write; an error that an export does not catch (an unwritable folder) is
+// handed back, for the host to see once the write has ended as a success.
+std::exception_ptr run_exports(InvoiceWrite& write) {
+  InvoiceState& invoice = write.invoice;
+  InvoiceInputs& in = write.in();
+  ExportInputs& exports = write.extra.exports;
+  Context& context = write.context;
+  const Row header = write.header();
+  Table& headers = write.table("fi_hlav");
+  if (!header.blank()) headers.go(header.recno());  // the exports read the invoice's header as current
+  try {
+    if (in._xml_gener) run_export(write, [&] { export_xml(context, invoice, exports, header); });
+    if (in._xml_gener_history)
+      run_export(write, [&] { export_xml_history(context, invoice, exports, HistoryCall::from_writer); });
+    const Text type = text::trim(header[fi_hlav::typ_fak]);
+    const Text wanted = text::trim(in._xml_typ2);
+    if (in._xml_gener2 && (wanted.empty() || (!type.empty() && text::at(wanted, type))))
+      run_export(write, [&] { export_xml2(context, invoice, exports, header); });
+    if (exports._isdoc_gener)
+      run_export(write, [&] { export_isdoc(context, invoice, exports, write.header_id, in._id_provozovny); });
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
 
 // The sale is registered with EET here once the registration is part of the module; until then
 // a write that asks for it is not stored.
@@ -231,6 +274,21 @@ void register_with_eet(InvoiceWrite& write) {
   if (!write.extra._eet_gener || !write.ok) return;
   write.ok = false;
   write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
+}
+
+// The end of the call: the writer's own transaction ends (committed on success), a caller's or
+// one left open for the caller stays open.
+bool end_write(InvoiceWrite& write, bool own) {
+  if (write.invoice.in._end_my_trans) return write.ok;
+  if (own) {
+    try {
+      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
+    } catch (const Error&) {  // a failed COMMIT rolled everything back
+      end_write_transaction(*write.context.data, false, invoice_write_tables);
+      fail_storing(write);
+    }
+  }
+  return konec_lokal(write.context, write.invoice, write.ok);
 }
 
 }  // namespace
@@ -247,18 +305,11 @@ bool post_number_and_commit(InvoiceWrite& write) {
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && write.took_number && !write.numbering->ulozcisla()) fail_storing(write);
-  if (write.ok) run_exports(write);
-
-  if (write.invoice.in._end_my_trans) return write.ok;
-  if (own) {
-    try {
-      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
-    } catch (const Error&) {  // a failed COMMIT rolled everything back
-      end_write_transaction(*write.context.data, false, invoice_write_tables);
-      fail_storing(write);
-    }
-  }
-  return konec_lokal(write.context, write.invoice, write.ok);
+  const std::exception_ptr export_error = write.ok ? run_exports(write) : nullptr;
+  const bool stored = end_write(write, own);
+  // The invoice is stored and the call ended before an export's error reaches the host.
+  if (export_error) std::rethrow_exception(export_error);
+  return stored;
 }
 
 }  // namespace dilna
