@@ -438,6 +438,7 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
 
 bool write_rows(InvoiceWrite& write) {
   write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), settings_row(write.table("uc_nast")));
+  if (write.args.oprava) drop_stored_rows(write);
   Int number = 1;
   for (InvoiceLine& line : write.invoice._polozky) {
     if (line.ends_lines()) break;

@@ -138,6 +138,14 @@ void enter_deposit_invoice(InvoiceWrite& write);
 // The invoice's open item walked from the header total, its paid state and open row settled.
 void settle_open_item(InvoiceWrite& write);
 
+// A correction: the stored invoice `cis_opr_fa` becomes the header being written, once the
+// deposits and journal it booked are undone. False when the write was refused.
+bool take_over_stored_invoice(InvoiceWrite& write, Row& header);
+// A correction's stored rows go before the rows are written again.
+void drop_stored_rows(InvoiceWrite& write);
+// One line of the change log with the header's state ("Oprava původní stav", "Oprava nový stav").
+void log_invoice_state(InvoiceWrite& write, std::string_view state);
+
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
 

@@ -6,6 +6,7 @@
 
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/xml/invoice_xml.h"
+#include "accounting/foundation/change_log.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
@@ -64,6 +65,10 @@ void fail_numbering(InvoiceWrite& write, Int code, const Text& text) {
 // The final number: up to three rounds, each refused when the number belongs to an invoice
 // already, which then stays used up.
 void take_final_number(InvoiceWrite& write) {
+  if (write.args.oprava) {  // a correction keeps the stored invoice's number
+    write.final_number = write.number;
+    return;
+  }
   if (write.ponechcislo) {
     write.final_number = text::trim(write.args.cis_opr_fa.value_or(Text{}));
     return;
@@ -306,6 +311,7 @@ bool post_number_and_commit(InvoiceWrite& write) {
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && write.took_number && !write.numbering->ulozcisla()) fail_storing(write);
   const std::exception_ptr export_error = write.ok ? run_exports(write) : nullptr;
+  if (write.args.oprava) log_invoice_state(write, change_action::after_correction);
   const bool stored = end_write(write, own);
   // The invoice is stored and the call ended before an export's error reaches the host.
   if (export_error) std::rethrow_exception(export_error);
