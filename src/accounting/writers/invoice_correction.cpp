@@ -19,10 +19,10 @@ namespace dilna {
 namespace {
 
 namespace correction_code {
-inline constexpr Int unposting_off = 3;          // un-posting on correction is not switched on
-inline constexpr Int month_closed = 7;           // the posted invoice lies in a closed month
-inline constexpr Int deposit_applied = 19;       // the deposit invoice is applied already
-inline constexpr Int vat_period_closed = 93;     // the journal lies in a closed VAT period
+inline constexpr Int unposting_off = 3;       // un-posting on correction is not switched on
+inline constexpr Int month_closed = 7;        // the posted invoice lies in a closed month
+inline constexpr Int deposit_applied = 19;    // the deposit invoice is applied already
+inline constexpr Int vat_period_closed = 93;  // the journal lies in a closed VAT period
 }  // namespace correction_code
 
 Text number_text(InvoiceWrite& write, const Text& number, std::string_view key) {
@@ -33,8 +33,7 @@ Text number_text(InvoiceWrite& write, const Text& number, std::string_view key) 
 // and is written again with the new rows.
 bool undo_deposit_entry(InvoiceWrite& write, const Row& header) {
   Table& register_ = write.table("fi_zaloh");
-  std::vector<Row> entry =
-      in_date_order(deposit_register, deposit_rows(register_, header[fi_hlav::id_fak], "VYF"));
+  std::vector<Row> entry = in_date_order(deposit_register, deposit_rows(register_, header[fi_hlav::id_fak], "VYF"));
   for (const Row& row : entry)
     if (!row[fi_zaloh::zapocteno].is_zero())
       return refuse(write, correction_code::deposit_applied,

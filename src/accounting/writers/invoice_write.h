@@ -10,6 +10,7 @@
 // Every table change stays in the session's buffers until the one commit at the end; a refusal
 // on the way drops what the write changed (unless the caller owns the transaction) and ends the
 // call through `konec_lokal`.
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,6 @@ inline constexpr Int due_date_missing = 27;
 inline constexpr Int due_date_early = 28;
 inline constexpr Int user_missing = 18;
 inline constexpr Int eet_test_failed = 300;
-inline constexpr Int cancellation_not_built = 99;
 }  // namespace writer_code
 
 // What the stages of one write share.
@@ -145,6 +145,19 @@ bool take_over_stored_invoice(InvoiceWrite& write, Row& header);
 void drop_stored_rows(InvoiceWrite& write);
 // One line of the change log with the header's state ("Oprava původní stav", "Oprava nový stav").
 void log_invoice_state(InvoiceWrite& write, std::string_view state);
+
+// Pieces of the end of a write that the cancellation shares.
+void post(InvoiceWrite& write);  // posts the header `header_id`; a refusal only leaves its code
+NumberResult request_number(InvoiceWrite& write, Int series);  // asked again while "?????"
+bool unusable(const NumberResult& answer);
+bool commit_tables(InvoiceWrite& write);              // false when a table could not be stored
+void fail_storing(InvoiceWrite& write);               // code 99: nothing of the write is stored
+std::exception_ptr run_exports(InvoiceWrite& write);  // an error no export caught, to rethrow
+bool end_write(InvoiceWrite& write, bool own);        // ends the transaction and the call
+
+// `_strono_fa`: the stored invoice `cis_opr_fa` cancelled, or credited in full (`dobropis`), by
+// a new document that negates it.
+bool cancel_invoice(InvoiceWrite& write);
 
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);

@@ -23,39 +23,11 @@
 namespace dilna {
 namespace {
 
-void post(InvoiceWrite& write) {
-  if (write.header()[fi_hlav::typ_fak] == "R") return;
-  PostingView view(write);
-  LedgerTables ledger = view.ledger();
-  PostingOutcome out = post_invoice(write.context, view.books(), ledger, view.document(),
-                                    {.silent = write.invoice.common.tichy_chod,
-                                     .id_vozu = write.in()._id_vozu.value_or(0),
-                                     .dod_faktura = write.in()._dod_faktura.value_or(Text{})});
-  // A refused posting leaves the invoice unposted; it is still numbered and stored.
-  if (out.refusal) {
-    write.result().kodchyby = out.refusal->code;
-    write.result().popischyby = out.refusal->text;
-  }
-}
-
 bool number_used(InvoiceWrite& write, std::string_view number) {
   for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
     if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
   return false;
 }
-
-// One request for a number, asked again while the service answers "?????".
-NumberResult request_number(InvoiceWrite& write, Int series) {
-  NumberResult answer;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    answer = {};
-    write.numbering->NoveCislo(series, number_request::take, write.ldatcis, answer);
-    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
-  }
-  return answer;
-}
-
-bool unusable(const NumberResult& answer) { return !answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu)); }
 
 void fail_numbering(InvoiceWrite& write, Int code, const Text& text) {
   write.ok = false;
@@ -209,6 +181,60 @@ bool renumber(InvoiceWrite& write) {
   return true;
 }
 
+// One export of the committed invoice. An export may leave its code and text, but the stored
+// invoice's id, number and row stay what the host must read, whatever the export set.
+template <class Export>
+void run_export(InvoiceWrite& write, Export&& run) {
+  DocumentResult& result = write.result();
+  const Int row = result.radekchyby, id = result.noveID;
+  const DocumentNumber number = result.noveCislo;
+  try {
+    run();
+  } catch (...) {
+    result.radekchyby = row, result.noveID = id, result.noveCislo = number;
+    throw;
+  }
+  result.radekchyby = row, result.noveID = id, result.noveCislo = number;
+}
+
+// The sale is registered with EET here once the registration is part of the module; until then
+// a write that asks for it is not stored.
+void register_with_eet(InvoiceWrite& write) {
+  if (!write.extra._eet_gener || !write.ok) return;
+  write.ok = false;
+  write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
+}
+
+}  // namespace
+
+void post(InvoiceWrite& write) {
+  if (write.header()[fi_hlav::typ_fak] == "R") return;
+  PostingView view(write);
+  LedgerTables ledger = view.ledger();
+  PostingOutcome out = post_invoice(write.context, view.books(), ledger, view.document(),
+                                    {.silent = write.invoice.common.tichy_chod,
+                                     .id_vozu = write.in()._id_vozu.value_or(0),
+                                     .dod_faktura = write.in()._dod_faktura.value_or(Text{})});
+  // A refused posting leaves the invoice unposted; it is still numbered and stored.
+  if (out.refusal) {
+    write.result().kodchyby = out.refusal->code;
+    write.result().popischyby = out.refusal->text;
+  }
+}
+
+// One request for a number, asked again while the service answers "?????".
+NumberResult request_number(InvoiceWrite& write, Int series) {
+  NumberResult answer;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    answer = {};
+    write.numbering->NoveCislo(series, number_request::take, write.ldatcis, answer);
+    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
+  }
+  return answer;
+}
+
+bool unusable(const NumberResult& answer) { return !answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu)); }
+
 // A failure after the invoice was prepared: nothing of it is stored.
 void fail_storing(InvoiceWrite& write) {
   write.ok = false;
@@ -228,22 +254,6 @@ bool commit_tables(InvoiceWrite& write) {
     }
   }
   return true;
-}
-
-// One export of the committed invoice. An export may leave its code and text, but the stored
-// invoice's id, number and row stay what the host must read, whatever the export set.
-template <class Export>
-void run_export(InvoiceWrite& write, Export&& run) {
-  DocumentResult& result = write.result();
-  const Int row = result.radekchyby, id = result.noveID;
-  const DocumentNumber number = result.noveCislo;
-  try {
-    run();
-  } catch (...) {
-    result.radekchyby = row, result.noveID = id, result.noveCislo = number;
-    throw;
-  }
-  result.radekchyby = row, result.noveID = id, result.noveCislo = number;
 }
 
 // The exports switched on for the invoice, inside the transaction. Their outcome never changes
@@ -273,14 +283,6 @@ std::exception_ptr run_exports(InvoiceWrite& write) {
   return nullptr;
 }
 
-// The sale is registered with EET here once the registration is part of the module; until then
-// a write that asks for it is not stored.
-void register_with_eet(InvoiceWrite& write) {
-  if (!write.extra._eet_gener || !write.ok) return;
-  write.ok = false;
-  write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
-}
-
 // The end of the call: the writer's own transaction ends (committed on success), a caller's or
 // one left open for the caller stays open.
 bool end_write(InvoiceWrite& write, bool own) {
@@ -295,8 +297,6 @@ bool end_write(InvoiceWrite& write, bool own) {
   }
   return konec_lokal(write.context, write.invoice, write.ok);
 }
-
-}  // namespace
 
 bool post_number_and_commit(InvoiceWrite& write) {
   post(write);
