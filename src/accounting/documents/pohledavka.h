@@ -6,6 +6,7 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/writers/customer_change.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/running_balance.h"
 #include "host/class_registry.h"
@@ -36,6 +37,11 @@ class pohledavka : public HostObject {
   // The same release under its other name.
   bool pridej_uplat_zalohu(Int xFiRadky_IdRadek, Int xFiHlav_IdFak) {
     return odebrat_uplat_zalohy(xFiRadky_IdRadek, xFiHlav_IdFak);
+  }
+
+  bool zmenazakaznika(std::optional<Int> _id_doklad, std::optional<Int> _id_new_organ, Text& errmsg,
+                      std::optional<Int> kontrolaVazeb = {}) {
+    return dilna::zmenazakaznika(context_, state, _id_doklad, _id_new_organ, errmsg, kontrolaVazeb);
   }
 
   bool zacatek() { return dilna::zacatek(context_, state); }

@@ -6,8 +6,8 @@
 
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
-#include "accounting/posting/transaction_end.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/posting/transaction_end.h"
 #include "accounting/posting/unposting.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
@@ -363,8 +363,8 @@ void settle_with_reversal(Reversal& r, const Row& reversal) {
   Table& headers = r.table("fi_hlav");
   const Decimal paid = r.header[fi_hlav::uhrazeno] + a;
   headers.set(r.header, fi_hlav::uhrazeno, paid);
-  const bool whole = r.header[fi_hlav::cast_sum] == paid ||
-                     r.header[fi_hlav::cast_cel] + r.header[fi_hlav::cast_dane] == paid;
+  const bool whole =
+      r.header[fi_hlav::cast_sum] == paid || r.header[fi_hlav::cast_cel] + r.header[fi_hlav::cast_dane] == paid;
   headers.set(r.header, fi_hlav::sparovano, whole ? "U" : "C");
 }
 
