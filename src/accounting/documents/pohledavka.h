@@ -7,6 +7,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/customer_change.h"
+#include "accounting/writers/invoice_reopening.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/running_balance.h"
 #include "host/class_registry.h"
@@ -39,6 +40,9 @@ class pohledavka : public HostObject {
     return odebrat_uplat_zalohy(xFiRadky_IdRadek, xFiHlav_IdFak);
   }
 
+  bool test_otevreni(std::optional<Text> Xcis_fak, bool otevri_fak = false) {
+    return dilna::test_otevreni(context_, state, std::move(Xcis_fak), otevri_fak);
+  }
   bool zmenazakaznika(std::optional<Int> _id_doklad, std::optional<Int> _id_new_organ, Text& errmsg,
                       std::optional<Int> kontrolaVazeb = {}) {
     return dilna::zmenazakaznika(context_, state, _id_doklad, _id_new_organ, errmsg, kontrolaVazeb);

@@ -1,10 +1,10 @@
 // The customer of a stored invoice replaced from the host's customer card: identity, main,
 // registration and postal address, in one transaction of its own.
+#include "accounting/writers/customer_change.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/card_address.h"
-#include "accounting/writers/customer_change.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
@@ -54,7 +54,8 @@ bool zmenazakaznika(Context& context, InvoiceState& invoice, std::optional<Int> 
       header = row;
       break;
     }
-  if (!header) return refuse_change(context, invoice, not_found, "Pohledávka ID: " + std::to_string(id) + " nenalezena.", errmsg);
+  if (!header)
+    return refuse_change(context, invoice, not_found, "Pohledávka ID: " + std::to_string(id) + " nenalezena.", errmsg);
   const Int customer_id = id_new_organ.value_or(0);
   CustomerCard card;
   if (CustomerCards* cards = context.goTC.customers) card = cards->Zakaznik_Karta(customer_id, 2, 1, context.data);
