@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "accounting/documents/pohledavka.h"
+#include "accounting/exports/isdoc/isdoc_export.h"
+#include "accounting/foundation/folders.h"
 #include "devhost/numbering.h"
 #include "devhost/sample_company.h"
 #include "host/context.h"
@@ -120,6 +122,24 @@ void fill_invoice(Context& context, pohledavka& invoice, const Row& order, std::
   invoice.state._polozky = std::move(lines);
 }
 
+// The stored invoice as an e-invoice in the installation's folder "isdoc", once the writer has
+// returned: a host sends it to the customer. A failed export is printed; the invoice stays.
+void export_e_invoice(Context& context, pohledavka& invoice, std::ostream& out) {
+  ExportInputs& exports = invoice.writer.exports;
+  exports._isdoc_path = context.goTC.cfn_root + "isdoc/";
+  invoice.state.in._isdoc_logo = false;
+  const Int id = invoice.result().noveID;
+  try {
+    if (export_xmlisdoc523(context, invoice.state, exports, id) && !exports._isdoc_file.empty()) {
+      out << fmt::format("  ISDOC: {}\n", real_suite_path(context, exports._isdoc_file));
+      return;
+    }
+    out << fmt::format("  ISDOC kód {}: {}\n", invoice.result().kodchyby, invoice.result().popischyby);
+  } catch (const Error& error) {
+    out << fmt::format("  ISDOC: {}\n", error.what());
+  }
+}
+
 // Bills one locked order; the order row is marked when the numbers are confirmed.
 void bill(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
   pohledavka invoice(context);
@@ -144,6 +164,7 @@ void bill(Context& context, SeriesNumbering& numbering, Table& orders, Row order
   out << fmt::format("{}: faktura {} na {} Kč\n", text::trim(order[aozak::czak]), *result.number_text(),
                      invoice.state.in._cast_cel->money().to_string(2));
   if (result.kodchyby != 0) out << fmt::format("  kód {}: {}\n", result.kodchyby, result.popischyby);
+  export_e_invoice(context, invoice, out);
 }
 
 void close_one(Context& context, SeriesNumbering& numbering, Table& orders, const std::string& number,

@@ -6,9 +6,13 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/writers/customer_change.h"
+#include "accounting/writers/invoice_reopening.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/running_balance.h"
 #include "host/class_registry.h"
 #include "host/context.h"
+#include "tables/data_session.h"
 
 namespace dilna {
 
@@ -24,6 +28,25 @@ class pohledavka : public HostObject {
   InvoiceWriterInputs writer;  // the inputs only the writer reads
 
   bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
+
+  // Releases the deposit that one row of an invoice applied (the write of a correction does so
+  // before it writes the rows again); `fi_zaloh` must be open in the object's session.
+  bool odebrat_uplat_zalohy(Int xFiRadky_IdRadek, Int xFiHlav_IdFak) {
+    release_deposit_application(context_.data->table("fi_zaloh"), xFiRadky_IdRadek, xFiHlav_IdFak);
+    return true;
+  }
+  // The same release under its other name.
+  bool pridej_uplat_zalohu(Int xFiRadky_IdRadek, Int xFiHlav_IdFak) {
+    return odebrat_uplat_zalohy(xFiRadky_IdRadek, xFiHlav_IdFak);
+  }
+
+  bool test_otevreni(std::optional<Text> Xcis_fak, bool otevri_fak = false) {
+    return dilna::test_otevreni(context_, state, std::move(Xcis_fak), otevri_fak);
+  }
+  bool zmenazakaznika(std::optional<Int> _id_doklad, std::optional<Int> _id_new_organ, Text& errmsg,
+                      std::optional<Int> kontrolaVazeb = {}) {
+    return dilna::zmenazakaznika(context_, state, _id_doklad, _id_new_organ, errmsg, kontrolaVazeb);
+  }
 
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }

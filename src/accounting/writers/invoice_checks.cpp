@@ -103,11 +103,7 @@ bool check_call(InvoiceWrite& write) {
   if (args.storno) {
     if (!args.cis_opr_fa || text::trim(*args.cis_opr_fa).empty())
       return refuse(write, writer_code::no_number, write.text("NUV3"));
-    // Cancellation and credit notes are a separate operation that is not part of this writer yet.
-    return refuse(write, writer_code::cancellation_not_built, "Storno faktury není k dispozici.");
   }
-  if (args.oprava)  // corrections of a stored invoice are not written by this writer yet
-    return refuse(write, writer_code::not_stored, "Oprava uložené faktury není k dispozici.");
   return true;
 }
 

@@ -1,11 +1,11 @@
 // After the item rows: pairing symbols, the VAT-rounding rows, the total-rounding row, the
-// header totals recomputed from the rows, and the open item's running balance.
+// register entry of a deposit invoice, the header totals recomputed from the rows, and the open
+// item's running balance with the invoice's paid state.
 #include "accounting/foundation/rounding_rows.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/posting/pairing_symbols.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/posting_view.h"
-#include "accounting/writers/running_balance.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
@@ -166,10 +166,9 @@ void close_rows(InvoiceWrite& write) {
     _zapis_zaok_dphzak(write.context, write.invoice, write.header());
     write_total_rounding(write);
   }
+  enter_deposit_invoice(write);
   recompute_header(write);
-  const Row header = write.header();
-  recompute_open_item(write.table("fi_parov"), write.header_id, "VYF",
-                      header[fi_hlav::cast_cel] + header[fi_hlav::cast_dane]);
+  settle_open_item(write);
 }
 
 }  // namespace dilna

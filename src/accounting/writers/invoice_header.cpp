@@ -137,6 +137,9 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
 void write_card_payment(InvoiceWrite& write, const Row& header) {
   if (!text::starts_with(text::trim(or_empty(write.in()._zp_platby)), "K") || !write.extra._karta_cis) return;
   Table& cards = write.table("fi_karty");
+  // One card record per invoice: a correction's replaces the earlier ones, which later reads
+  // would otherwise take for the current payment.
+  for (Row earlier : cards.find(fi_karty::ID_FAK, Text("VYF"), header[fi_hlav::id_fak]).all()) cards.remove(earlier);
   Row card = cards.append();
   cards.set(card, fi_karty::id_fak, header[fi_hlav::id_fak]);
   cards.set(card, fi_karty::cis_rad_plat, Int{0});
@@ -206,8 +209,9 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
   if (write.foreign) headers.set(header, fi_hlav::druh_za_fa, x._druh_za_fa.value_or(2));
   if (!text::trim(or_empty(in._stredisko)).empty()) headers.set(header, fi_hlav::stredisko, text::trim(*in._stredisko));
   headers.set(header, fi_hlav::externi, !in._interni);
-  headers.set(header, fi_hlav::uzi_id, x._uzi_id.value_or(0));
-  headers.set(header, fi_hlav::uzi_dat, write.context.clock.local_now());
+  // A correction keeps who made the invoice and records who corrected it.
+  headers.set(header, write.args.oprava ? fi_hlav::uzi_id_o : fi_hlav::uzi_id, x._uzi_id.value_or(0));
+  headers.set(header, write.args.oprava ? fi_hlav::uzi_dat_o : fi_hlav::uzi_dat, write.context.clock.local_now());
 }
 
 // The open item of the invoice: its receivable, less the deposits it applies.
@@ -243,15 +247,20 @@ bool write_header(InvoiceWrite& write) {
   Table& headers = write.table("fi_hlav");
   InvoiceInputs& in = write.in();
   const Text kept = text::trim(write.args.cis_opr_fa.value_or(Text{}));
-  if (write.ponechcislo && number_taken(write, kept))
+  if (write.ponechcislo && !write.args.oprava && number_taken(write, kept))
     return refuse(write, writer_code::duplicate_number, "Číslo faktury " + kept + " již existuje! ");
 
-  Row header = headers.append();
-  write.header_id = header[fi_hlav::id_fak];
-  write.number = write.ponechcislo ? kept : temporary_number(write.header_id);
-  headers.set(header, fi_hlav::subsystem, "VYF");
-  headers.set(header, fi_hlav::cis_fak, write.number);
-  headers.set(header, fi_hlav::id_rady, in._cislo_fak.value_or(0));
+  Row header;
+  if (write.args.oprava) {
+    if (!take_over_stored_invoice(write, header)) return false;
+  } else {
+    header = headers.append();
+    write.header_id = header[fi_hlav::id_fak];
+    write.number = write.ponechcislo ? kept : temporary_number(write.header_id);
+    headers.set(header, fi_hlav::subsystem, "VYF");
+    headers.set(header, fi_hlav::cis_fak, write.number);
+    headers.set(header, fi_hlav::id_rady, in._cislo_fak.value_or(0));
+  }
 
   const Row settings = settings_row(write.table("uc_nast"));
   const Kind kind = receivable_kind(write);
@@ -270,7 +279,11 @@ bool write_header(InvoiceWrite& write) {
   write_parties(write, headers, header, plant, centre);
 
   const bool keep_symbol = settings[uc_nast::vy_var_sym] == 2 && !text::trim(or_empty(in._varib_sym)).empty();
-  headers.set(header, fi_hlav::varib_sym, keep_symbol ? text::trim(*in._varib_sym) : write.number);
+  const bool keep_stored = settings[uc_nast::vy_var_sym] == 2 && !text::trim(header[fi_hlav::varib_sym]).empty();
+  if (keep_stored)
+    headers.set(header, fi_hlav::varib_sym, text::trim(header[fi_hlav::varib_sym]));
+  else
+    headers.set(header, fi_hlav::varib_sym, keep_symbol ? text::trim(*in._varib_sym) : write.number);
   headers.set(header, fi_hlav::ucet, customer_account(write, header, settings, account));
   write_card_payment(write, header);
   write_amounts(write, headers, header);

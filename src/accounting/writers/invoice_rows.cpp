@@ -66,17 +66,21 @@ std::optional<Row> vat_code_row(InvoiceWrite& write) {
   return search_application_rows(write.table("ci_polo"), key, steps);
 }
 
-// The VAT code of a rate. Priced rows count every rate from 18 as basic; deposit rows only
-// 19 to 22.
-Text vat_code_of(InvoiceWrite& write, const Row& codes, const InvoiceLine& line, bool deposit) {
+// The VAT code of a rate. Each stage has its own bands for a rate that is no host rate: priced
+// rows count every rate from 18 as basic, deposit rows and deductions only 19 to 22, applied
+// deposits 19 to 29; a deduction knows no second reduced class and no reduced band.
+Text vat_code_of(InvoiceWrite& write, const Row& codes, const Decimal& rate, bool non_tax, RateBands bands) {
   const auto& host = write.context.goTC.ats_dph;
-  const Decimal rate = or_zero(line.vat_rate);
-  const bool basic = rate == host[1] || (deposit ? rate >= Decimal(19) && rate <= Decimal(22) : rate >= Decimal(18));
+  const Decimal top = bands == RateBands::applied_deposit ? Decimal(29) : Decimal(22);
+  const bool basic =
+      rate == host[1] || (bands == RateBands::item ? rate >= Decimal(18) : rate >= Decimal(19) && rate <= top);
   if (basic) return text::trim(codes[ci_polo::hod4]);
   const bool second_counts = host[5] > Decimal(0) && host[5] != host[2] && host[5] != host[1];
-  if (second_counts && rate == host[5]) return text::trim(codes[ci_polo::hod11]);
-  if (rate == host[2] || (rate > Decimal(0) && rate < Decimal(18))) return text::trim(codes[ci_polo::hod5]);
-  if (rate == host[3] && !line.non_tax.value_or(false)) {
+  if (second_counts && rate == host[5] && bands != RateBands::deduction) return text::trim(codes[ci_polo::hod11]);
+  const bool reduced_band = bands != RateBands::deduction;
+  if (rate == host[2] || (reduced_band && rate > Decimal(0) && rate < Decimal(18)))
+    return text::trim(codes[ci_polo::hod5]);
+  if (rate == host[3] && !non_tax) {
     const Text export_code = text::trim(codes[ci_polo::hod10]);
     if (write.extra._mimoeu && !export_code.empty()) return export_code;
     return text::trim(codes[ci_polo::hod8]);
@@ -84,11 +88,12 @@ Text vat_code_of(InvoiceWrite& write, const Row& codes, const InvoiceLine& line,
   return {};
 }
 
-// The VAT code and its account; both empty when the code has no account.
-std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const InvoiceLine& line, bool deposit) {
+}  // namespace
+
+std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands) {
   std::optional<Row> codes = vat_code_row(write);
   if (!codes) return {};
-  const Text code = vat_code_of(write, *codes, line, deposit);
+  const Text code = vat_code_of(write, *codes, rate, non_tax, bands);
   if (code.empty()) return {};
   Text account;
   for (const Row& row : code_list_rows(write.table("ci_polo"), 13))
@@ -96,6 +101,8 @@ std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const InvoiceLin
   if (account.empty()) return {};
   return {code, account};
 }
+
+namespace {
 
 RuleDocument rule_document(InvoiceWrite& write) {
   const InvoiceInputs& in = write.in();
@@ -144,6 +151,32 @@ void assign_accounts(RowWrite& r) {
   else
     return;  // kinds of no rule keep empty accounts; the posting refuses what it must
   apply_to_invoice_row(r.rows, r.row, accounts);
+}
+
+// Account and centre of a deposit row from a list-205 rule, when one gives both: by warehouse
+// and kind for a car sale, by the job order's series and kind in the workshop.
+void deposit_row_rules(RowWrite& r) {
+  InvoiceWrite& write = r.write;
+  if (!r.line.kind_code) return;
+  const Int kind = *r.line.kind_code;
+  const Table& lists = write.table("ci_polo");
+  auto rule = [&](const Text& key) -> std::optional<Row> {
+    for (const Row& row : code_list_rows(lists, 205))
+      if (text::trim(row[ci_polo::cislo_po]) == key && Decimal::parse(text::trim(row[ci_polo::hod1])) == Decimal(kind))
+        return row;
+    return std::nullopt;
+  };
+  std::optional<Row> found;
+  if (write.application() == 108) {
+    found = rule(std::to_string(r.line.warehouse.value_or(0)));
+  } else if (write.application() == 106) {
+    const Text order = text::trim(or_empty(r.line.job_order));
+    found = rule(text::left(order, 2));
+    if (!found) found = rule(text::left(order, 1));
+  }
+  if (!found || text::trim((*found)[ci_polo::hod2]).empty() || text::trim((*found)[ci_polo::hod3]).empty()) return;
+  r.set(fi_radky::ucet_pol, text::trim((*found)[ci_polo::hod3]));
+  r.set(fi_radky::stredisko, text::trim((*found)[ci_polo::hod2]));
 }
 
 // The unit price without VAT and the amounts of a priced row, by the VAT mode.
@@ -205,7 +238,8 @@ void write_item(RowWrite& r) {
   r.set(fi_radky::tj, text::trim(or_empty(r.line.unit)));
   r.set(fi_radky::mnozstvi, or_zero(r.line.quantity));
   r.set(fi_radky::dph_proc, or_zero(r.line.vat_rate));
-  const auto [code, vat_account] = vat_code_and_account(write, r.line, false);
+  const auto [code, vat_account] =
+      vat_code_and_account(write, or_zero(r.line.vat_rate), r.line.non_tax.value_or(false), RateBands::item);
   r.set(fi_radky::dph_kod, code);
   r.set(fi_radky::ucet_dph, vat_account);
   if (!r.line.warehouse) r.line.warehouse = 0;
@@ -320,6 +354,65 @@ void write_cost_row(RowWrite& r) {
   cost.nakl_ucet.clear();
 }
 
+// A deposit row: the advance a deposit or advance invoice asks for, on the deposit account.
+void write_deposit_row(RowWrite& r) {
+  InvoiceWrite& write = r.write;
+  InvoiceInputs& in = write.in();
+  InvoiceLine& line = r.line;
+  const Text type = in.typ_fak_I;
+  if (type == "Z" || type == "R") r.set(fi_radky::druh_radku, Text(row_kind::item));
+  if (!line.warehouse) line.warehouse = 0;
+  r.set(fi_radky::tj, text::trim(or_empty(line.unit)));
+  r.set(fi_radky::mnozstvi, or_zero(line.quantity));
+  r.set(fi_radky::zavod, text::trim(or_empty(line.plant)));
+  r.set(fi_radky::zakazka, text::trim(or_empty(line.job_order)));
+  r.set(fi_radky::kalkul_vz, text::trim(or_empty(line.costing_order)));
+  r.set(fi_radky::sklad, *line.warehouse);
+  r.set(fi_radky::parov_sym, text::trim(or_empty(in._parov_sym)));
+  r.set(fi_radky::id_apl, write.application());
+
+  // The base is always quantity x unit price: a deposit row knows no line total.
+  const Decimal quantity = or_zero(line.quantity), price = or_zero(line.unit_price), rate = or_zero(line.vat_rate);
+  const Int mode = in._druh_vyp_dph.value_or(0);
+  Decimal unit = price, base, vat;
+  if (mode == 0 || mode == -2) {
+    base = quantity * unit;
+    vat = mode == -2 ? or_zero(line.vat_amount) : base / Decimal(100) * rate;
+  } else {
+    const int method = mode == -1 ? vat_method::coefficient : mode == 1 ? vat_method::through_base : int(mode);
+    unit = price - r.vat(price, method);
+    base = quantity * unit;
+    vat = quantity * price - base;
+  }
+  r.set(fi_radky::dph_proc, rate);
+  r.set(fi_radky::cena_jed, unit);
+  r.set(fi_radky::cast_b_d, base);
+  r.set(fi_radky::cast_dph, vat);
+  r.set(fi_radky::cast_kc, base + vat);
+  const bool non_tax = line.non_tax.value_or(false);
+  if (!rate.is_zero() || !non_tax) {
+    const auto [code, account] = vat_code_and_account(write, rate, non_tax, RateBands::deposit_row);
+    r.set(fi_radky::dph_kod, code);
+    r.set(fi_radky::ucet_dph, account);
+  } else {
+    r.set(fi_radky::dph_kod, Text{});
+    r.set(fi_radky::ucet_dph, Text{});
+  }
+  r.set(fi_radky::ucet_pol, text::trim(write.deposit_base_account));
+  const Text name = text::trim(or_empty(line.name));
+  r.set(fi_radky::pol_text, text::lower(text::left(name, 6)) == "záloha" ? name : "záloha " + name);
+  if (write.foreign) {
+    r.set(fi_radky::cast_cm, or_zero(line.currency_amount));
+    r.set(fi_radky::kurz, or_zero(line.exchange_rate));
+  }
+  const Row header = write.header();
+  if (text::trim(r.row[fi_radky::zavod]).empty()) r.set(fi_radky::zavod, text::trim(header[fi_hlav::zavod]));
+  if (text::trim(r.row[fi_radky::stredisko]).empty())
+    r.set(fi_radky::stredisko, text::trim(header[fi_hlav::stredisko]));
+  if (text::trim(r.row[fi_radky::zakazka]).empty()) r.set(fi_radky::zakazka, text::trim(or_empty(in._zakazka)));
+  deposit_row_rules(r);
+}
+
 // Fields that every stored row gets.
 RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
   InvoiceInputs& in = write.in();
@@ -345,15 +438,26 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
 
 bool write_rows(InvoiceWrite& write) {
   write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), settings_row(write.table("uc_nast")));
+  if (write.args.oprava) drop_stored_rows(write);
   Int number = 1;
   for (InvoiceLine& line : write.invoice._polozky) {
     if (line.ends_lines()) break;
-    if (*line.kind == LineKind::deposit_application || *line.kind == LineKind::advance_payment)
-      return refuse(write, writer_code::not_stored, "Zálohy na faktuře nejsou k dispozici.", number);
     RowWrite r = common_row(write, line, number);
-    if (*line.kind == LineKind::item) {
-      write_item(r);
-      write_cost_row(r);
+    const bool advance_invoice = write.in().typ_fak_I == "R";
+    switch (*line.kind) {
+      case LineKind::item:
+        write_item(r);
+        if (advance_invoice) write_deposit_row(r);
+        write_cost_row(r);
+        break;
+      case LineKind::advance_payment:
+        write_deposit_row(r);
+        break;
+      case LineKind::deposit_application:
+        if (!apply_deposit(write, line, r.row)) return false;
+        break;
+      case LineKind::text:
+        break;
     }
     ++number;
   }

@@ -10,10 +10,12 @@
 // Every table change stays in the session's buffers until the one commit at the end; a refusal
 // on the way drops what the write changed (unless the caller owns the transaction) and ends the
 // call through `konec_lokal`.
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
@@ -41,8 +43,8 @@ struct InvoiceWriterInputs {
   bool _mimoeu = false;                 // an export outside the EU
   bool _eet_test = false;               // test the EET certificate before writing
   bool _eet_gener = false;              // register the sale with EET
-  bool _isdoc_gener = false;            // export the invoice as ISDOC
   bool _kalk_rus = false;               // clear the credited invoice's costing orders
+  ExportInputs exports;                 // the e-invoice's switch and folder, the XML's job-order values
 };
 
 // The arguments of a write call.
@@ -74,7 +76,6 @@ inline constexpr Int due_date_missing = 27;
 inline constexpr Int due_date_early = 28;
 inline constexpr Int user_missing = 18;
 inline constexpr Int eet_test_failed = 300;
-inline constexpr Int cancellation_not_built = 99;
 }  // namespace writer_code
 
 // What the stages of one write share.
@@ -122,6 +123,41 @@ bool write_header(InvoiceWrite& write);
 bool write_rows(InvoiceWrite& write);
 void close_rows(InvoiceWrite& write);
 bool post_number_and_commit(InvoiceWrite& write);
+
+// The rate bands by which a stage picks a row's VAT code from the list-202 row of the document.
+enum class RateBands { item, deposit_row, applied_deposit, deduction };
+// The VAT code and its account for a rate; both empty when the code has no account.
+std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands);
+
+// Applied deposits (an item line of kind "Z"): the row is completed from the deposit document,
+// the application recorded in the deposit register and as a payment of the invoice's own open
+// item. False when the write was refused.
+bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row);
+// A deposit invoice enters the register with the amount of its deposit rows.
+void enter_deposit_invoice(InvoiceWrite& write);
+// The invoice's open item walked from the header total, its paid state and open row settled.
+void settle_open_item(InvoiceWrite& write);
+
+// A correction: the stored invoice `cis_opr_fa` becomes the header being written, once the
+// deposits and journal it booked are undone. False when the write was refused.
+bool take_over_stored_invoice(InvoiceWrite& write, Row& header);
+// A correction's stored rows go before the rows are written again.
+void drop_stored_rows(InvoiceWrite& write);
+// One line of the change log with the header's state ("Oprava původní stav", "Oprava nový stav").
+void log_invoice_state(InvoiceWrite& write, std::string_view state);
+
+// Pieces of the end of a write that the cancellation shares.
+void post(InvoiceWrite& write);  // posts the header `header_id`; a refusal only leaves its code
+NumberResult request_number(InvoiceWrite& write, Int series);  // asked again while "?????"
+bool unusable(const NumberResult& answer);
+bool commit_tables(InvoiceWrite& write);              // false when a table could not be stored
+void fail_storing(InvoiceWrite& write);               // code 99: nothing of the write is stored
+std::exception_ptr run_exports(InvoiceWrite& write);  // an error no export caught, to rethrow
+bool end_write(InvoiceWrite& write, bool own);        // ends the transaction and the call
+
+// `_strono_fa`: the stored invoice `cis_opr_fa` cancelled, or credited in full (`dobropis`), by
+// a new document that negates it.
+bool cancel_invoice(InvoiceWrite& write);
 
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);

@@ -12,6 +12,7 @@ bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInput
   InvoiceWrite write{.context = context, .invoice = invoice, .extra = extra, .args = std::move(args)};
   if (!open_and_default(write)) return false;
   if (!check_call(write)) return false;
+  if (write.args.storno) return cancel_invoice(write);
   if (!check_header(write)) return false;
   if (!check_lines(write)) return false;
   if (!check_stated_totals(write)) return false;

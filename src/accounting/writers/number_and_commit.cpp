@@ -2,6 +2,11 @@
 // in every record that carries it, one commit, the confirmed numbers, the exports and the end.
 #include <fmt/format.h>
 
+#include <exception>
+
+#include "accounting/exports/isdoc/isdoc_export.h"
+#include "accounting/exports/xml/invoice_xml.h"
+#include "accounting/foundation/change_log.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
@@ -18,39 +23,11 @@
 namespace dilna {
 namespace {
 
-void post(InvoiceWrite& write) {
-  if (write.header()[fi_hlav::typ_fak] == "R") return;
-  PostingView view(write);
-  LedgerTables ledger = view.ledger();
-  PostingOutcome out = post_invoice(write.context, view.books(), ledger, view.document(),
-                                    {.silent = write.invoice.common.tichy_chod,
-                                     .id_vozu = write.in()._id_vozu.value_or(0),
-                                     .dod_faktura = write.in()._dod_faktura.value_or(Text{})});
-  // A refused posting leaves the invoice unposted; it is still numbered and stored.
-  if (out.refusal) {
-    write.result().kodchyby = out.refusal->code;
-    write.result().popischyby = out.refusal->text;
-  }
-}
-
 bool number_used(InvoiceWrite& write, std::string_view number) {
   for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
     if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
   return false;
 }
-
-// One request for a number, asked again while the service answers "?????".
-NumberResult request_number(InvoiceWrite& write, Int series) {
-  NumberResult answer;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    answer = {};
-    write.numbering->NoveCislo(series, number_request::take, write.ldatcis, answer);
-    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
-  }
-  return answer;
-}
-
-bool unusable(const NumberResult& answer) { return !answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu)); }
 
 void fail_numbering(InvoiceWrite& write, Int code, const Text& text) {
   write.ok = false;
@@ -60,6 +37,10 @@ void fail_numbering(InvoiceWrite& write, Int code, const Text& text) {
 // The final number: up to three rounds, each refused when the number belongs to an invoice
 // already, which then stays used up.
 void take_final_number(InvoiceWrite& write) {
+  if (write.args.oprava) {  // a correction keeps the stored invoice's number
+    write.final_number = write.number;
+    return;
+  }
   if (write.ponechcislo) {
     write.final_number = text::trim(write.args.cis_opr_fa.value_or(Text{}));
     return;
@@ -112,6 +93,28 @@ Text renumbered(const Text& value, const Text& temporary, const Text& final_numb
   return text::replace_all(value, text::trim(temporary), final_number);
 }
 
+// The deposit register: a deposit invoice's own entry, and the applications of any invoice,
+// a deposit invoice that itself applies a deposit included. A deposit invoice without its entry
+// is not stored.
+bool renumber_deposits(InvoiceWrite& write, const Text& temp, const Text& final_number) {
+  Table& register_ = write.table("fi_zaloh");
+  if (write.in().typ_fak_I == "Z") {
+    std::vector<Row> entry = register_.find(fi_zaloh::ID_ZAL, write.header_id).all();
+    if (entry.empty()) return false;
+    for (Row& row : entry)
+      if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF" && is_temporary(row[fi_zaloh::cis_zal], temp)) {
+        register_.set(row, fi_zaloh::cis_zal, final_number);
+        register_.set(row, fi_zaloh::varib_zal, final_number);
+      }
+  }
+  for (Row row : register_.find(fi_zaloh::XID_FAK, write.header_id).all())
+    if (text::trim(row[fi_zaloh::subsystem_fak]) == "VYF" && is_temporary(row[fi_zaloh::cis_fak], temp)) {
+      register_.set(row, fi_zaloh::cis_fak, final_number);
+      register_.set(row, fi_zaloh::varib_fak, final_number);
+    }
+  return true;
+}
+
 // The temporary number replaced by the final one in every record of the write. False when a
 // record that must exist does not.
 bool renumber(InvoiceWrite& write) {
@@ -156,6 +159,8 @@ bool renumber(InvoiceWrite& write) {
     items.set(row, fi_parov::varib_sym, symbol);
   }
 
+  if (!renumber_deposits(write, temp, final_number)) return false;
+
   Table& cards = write.table("fi_karty");
   for (Row row : cards.find(fi_karty::ID_FAK, Text("VYF"), write.header_id).all())
     if (text::trim(row[fi_karty::doklad]) == text::trim(temp)) cards.set(row, fi_karty::doklad, final_number);
@@ -175,6 +180,60 @@ bool renumber(InvoiceWrite& write) {
   write.number = final_number;
   return true;
 }
+
+// One export of the committed invoice. An export may leave its code and text, but the stored
+// invoice's id, number and row stay what the host must read, whatever the export set.
+template <class Export>
+void run_export(InvoiceWrite& write, Export&& run) {
+  DocumentResult& result = write.result();
+  const Int row = result.radekchyby, id = result.noveID;
+  const DocumentNumber number = result.noveCislo;
+  try {
+    run();
+  } catch (...) {
+    result.radekchyby = row, result.noveID = id, result.noveCislo = number;
+    throw;
+  }
+  result.radekchyby = row, result.noveID = id, result.noveCislo = number;
+}
+
+// The sale is registered with EET here once the registration is part of the module; until then
+// a write that asks for it is not stored.
+void register_with_eet(InvoiceWrite& write) {
+  if (!write.extra._eet_gener || !write.ok) return;
+  write.ok = false;
+  write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
+}
+
+}  // namespace
+
+void post(InvoiceWrite& write) {
+  if (write.header()[fi_hlav::typ_fak] == "R") return;
+  PostingView view(write);
+  LedgerTables ledger = view.ledger();
+  PostingOutcome out = post_invoice(write.context, view.books(), ledger, view.document(),
+                                    {.silent = write.invoice.common.tichy_chod,
+                                     .id_vozu = write.in()._id_vozu.value_or(0),
+                                     .dod_faktura = write.in()._dod_faktura.value_or(Text{})});
+  // A refused posting leaves the invoice unposted; it is still numbered and stored.
+  if (out.refusal) {
+    write.result().kodchyby = out.refusal->code;
+    write.result().popischyby = out.refusal->text;
+  }
+}
+
+// One request for a number, asked again while the service answers "?????".
+NumberResult request_number(InvoiceWrite& write, Int series) {
+  NumberResult answer;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    answer = {};
+    write.numbering->NoveCislo(series, number_request::take, write.ldatcis, answer);
+    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
+  }
+  return answer;
+}
+
+bool unusable(const NumberResult& answer) { return !answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu)); }
 
 // A failure after the invoice was prepared: nothing of it is stored.
 void fail_storing(InvoiceWrite& write) {
@@ -197,19 +256,47 @@ bool commit_tables(InvoiceWrite& write) {
   return true;
 }
 
-// The exports switched on for the invoice run here, inside the transaction, once they are part
-// of the module; their outcome never changes the outcome of the write.
-void run_exports(InvoiceWrite&) {}
-
-// The sale is registered with EET here once the registration is part of the module; until then
-// a write that asks for it is not stored.
-void register_with_eet(InvoiceWrite& write) {
-  if (!write.extra._eet_gener || !write.ok) return;
-  write.ok = false;
-  write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
+// The exports switched on for the invoice, inside the transaction. Their outcome never changes
+// the outcome of the write; an error that an export does not catch (an unwritable folder) is
+// handed back, for the host to see once the write has ended as a success.
+std::exception_ptr run_exports(InvoiceWrite& write) {
+  InvoiceState& invoice = write.invoice;
+  InvoiceInputs& in = write.in();
+  ExportInputs& exports = write.extra.exports;
+  Context& context = write.context;
+  const Row header = write.header();
+  Table& headers = write.table("fi_hlav");
+  if (!header.blank()) headers.go(header.recno());  // the exports read the invoice's header as current
+  try {
+    if (in._xml_gener) run_export(write, [&] { export_xml(context, invoice, exports, header); });
+    if (in._xml_gener_history)
+      run_export(write, [&] { export_xml_history(context, invoice, exports, HistoryCall::from_writer); });
+    const Text type = text::trim(header[fi_hlav::typ_fak]);
+    const Text wanted = text::trim(in._xml_typ2);
+    if (in._xml_gener2 && (wanted.empty() || (!type.empty() && text::at(wanted, type))))
+      run_export(write, [&] { export_xml2(context, invoice, exports, header); });
+    if (exports._isdoc_gener)
+      run_export(write, [&] { export_isdoc(context, invoice, exports, write.header_id, in._id_provozovny); });
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
 }
 
-}  // namespace
+// The end of the call: the writer's own transaction ends (committed on success), a caller's or
+// one left open for the caller stays open.
+bool end_write(InvoiceWrite& write, bool own) {
+  if (write.invoice.in._end_my_trans) return write.ok;
+  if (own) {
+    try {
+      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
+    } catch (const Error&) {  // a failed COMMIT rolled everything back
+      end_write_transaction(*write.context.data, false, invoice_write_tables);
+      fail_storing(write);
+    }
+  }
+  return konec_lokal(write.context, write.invoice, write.ok);
+}
 
 bool post_number_and_commit(InvoiceWrite& write) {
   post(write);
@@ -223,18 +310,12 @@ bool post_number_and_commit(InvoiceWrite& write) {
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && write.took_number && !write.numbering->ulozcisla()) fail_storing(write);
-  if (write.ok) run_exports(write);
-
-  if (write.invoice.in._end_my_trans) return write.ok;
-  if (own) {
-    try {
-      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
-    } catch (const Error&) {  // a failed COMMIT rolled everything back
-      end_write_transaction(*write.context.data, false, invoice_write_tables);
-      fail_storing(write);
-    }
-  }
-  return konec_lokal(write.context, write.invoice, write.ok);
+  const std::exception_ptr export_error = write.ok ? run_exports(write) : nullptr;
+  if (write.args.oprava) log_invoice_state(write, change_action::after_correction);
+  const bool stored = end_write(write, own);
+  // The invoice is stored and the call ended before an export's error reaches the host.
+  if (export_error) std::rethrow_exception(export_error);
+  return stored;
 }
 
 }  // namespace dilna

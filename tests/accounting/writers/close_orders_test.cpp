@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "devhost/sample_workshop.h"
@@ -16,7 +17,11 @@ namespace {
 
 class CloseOrdersTest : public InvoiceTest {
  protected:
-  CloseOrdersTest() { host.tc.dwkdate = Date::ymd(2024, 3, 15); }
+  CloseOrdersTest() {
+    host.tc.dwkdate = Date::ymd(2024, 3, 15);
+    host.tc.companies = cards.get();
+    if (auto company = cards->Firma_Karta(2)) host.tc.oFirma = *company;
+  }
 
   int close() {
     output.str("");
@@ -37,7 +42,17 @@ TEST_F(CloseOrdersTest, BillsTheOrderIntoAPostedInvoiceAndMarksIt) {
   ASSERT_EQ(close(), 0) << output.str();
   // Labour 0.8 h x 950 = 760, oil 4.5 l x 289 = 1300.50 and a filter at 342, all at 21 %:
   // base 2402.50, VAT 504.525 rounded to 504.53, total 2907.03.
-  EXPECT_EQ(output.str(), "Z1000001: faktura FV2400001 na 2907.03 Kč\n");
+  // The invoice, then its e-invoice in the installation's folder.
+  const std::string printed = output.str();
+  const std::string first = "Z1000001: faktura FV2400001 na 2907.03 Kč\n  ISDOC: ";
+  ASSERT_TRUE(text::starts_with(printed, first)) << printed;
+  std::string path = printed.substr(first.size());
+  path = path.substr(0, path.find('\n'));
+  EXPECT_TRUE(text::starts_with(path, (layout.root / "isdoc").string() + "/")) << path;
+  std::ifstream file(path);
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_NE(content.str().find("<ID>FV2400001</ID>"), std::string::npos) << path;
   const Row header = stored("fi_hlav").front();
   EXPECT_EQ(header[fi_hlav::cast_cel], Decimal::from_text("2402.50"));
   EXPECT_EQ(header[fi_hlav::cast_dane], Decimal::from_text("504.53"));

@@ -1,0 +1,584 @@
+// Cancellation and credit note: a stored invoice is reversed by a new document that negates it.
+// A cancellation settles the two against each other at once and is never posted; a credit note
+// is an open document of the negated amount, posted like any invoice. Both give back the deposits
+// the invoice applied, take a final number and store everything in one transaction.
+#include <fmt/format.h>
+
+#include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/table_session.h"
+#include "accounting/posting/transaction_end.h"
+#include "accounting/posting/unposting.h"
+#include "accounting/writers/card_address.h"
+#include "accounting/writers/invoice_write.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
+#include "tables/connections.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+namespace cancellation_code {
+inline constexpr Int not_found = 2;
+inline constexpr Int posted_earlier = 3;
+inline constexpr Int already_reversed = 4;
+inline constexpr Int paid_or_forbidden = 5;
+inline constexpr Int month_closed = 7;
+inline constexpr Int vat_period_closed = 93;
+inline constexpr Int no_rows = 96;  // an invoice without rows has nothing to reverse
+}  // namespace cancellation_code
+
+// What one reversal works with.
+struct Reversal {
+  InvoiceWrite& write;
+  bool credit_note = false;
+  Row source;             // the invoice reversed
+  std::vector<Row> rows;  // its rows, as stored
+  Date day;               // D: the document date
+  Date month;             // M: the first day of its accounting month
+  Row header;             // the new document
+  Int series = 0;
+  Text deposit_account;
+
+  Table& table(std::string_view alias) { return write.table(alias); }
+  Text source_number() const { return text::trim(source[fi_hlav::cis_fak]); }
+};
+
+bool refuse_reversal(Reversal& r, Int code, std::string_view key_or_text, bool key = true) {
+  const Text text = key ? r.write.text("NUV4") + r.source_number() + r.write.text(key_or_text) : Text(key_or_text);
+  return refuse(r.write, code, text);
+}
+
+Date document_day(InvoiceWrite& write) {
+  const Context& context = write.context;
+  if (write.application() == 108 && !context.goTC.dwkdate.empty()) return context.goTC.dwkdate;
+  const Date local = context.clock.local_now().date();
+  const Date server = context.goTC.ServerNow().date();
+  if (!server.empty() && std::abs(server.year() - local.year()) <= 1) return server;
+  return local;
+}
+
+Date last_closed_month(Reversal& r) {
+  for (const Row& row : r.table("stav_sys").all())
+    if (text::trim(row[stav_sys::subsystem]) == "VYF") return row[stav_sys::uzav_mesic];
+  return {};
+}
+
+bool check_source(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  const bool strict = write.invoice.common.kontrol;
+  const Row settings = settings_row(r.table("uc_nast"));
+  if (strict && r.source[fi_hlav::storno_dr] > 0)
+    return refuse_reversal(r, cancellation_code::already_reversed, "NUV7");
+  if (strict && ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
+                 setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
+    return refuse_reversal(r, cancellation_code::paid_or_forbidden, "NUV8");
+  const Date closed = last_closed_month(r);
+  if (!closed.empty() &&
+      ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
+    refuse_reversal(r, cancellation_code::month_closed,
+                    write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období", false);
+    write.result().noveID = r.source[fi_hlav::id_fak];
+    write.result().noveCislo = r.source_number();
+    return false;
+  }
+  const Date this_month = write.context.clock.local_now().date().first_of_month();
+  if (!r.credit_note && r.source[fi_hlav::dat_ucto] >= this_month) {
+    LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
+    write.result().kodchyby = 0;
+    const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
+    if (out.code == cancellation_code::vat_period_closed) {
+      refuse(write, cancellation_code::vat_period_closed,
+             " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ");
+      write.result().noveID = r.source[fi_hlav::id_fak];
+      write.result().noveCislo = r.source_number();
+      return false;
+    }
+  }
+  if (strict && !r.credit_note && r.source[fi_hlav::zauctovano])
+    return refuse_reversal(r, cancellation_code::posted_earlier, "NUV6");
+  if (text::trim(r.source[fi_hlav::typ_fak]) == "Z") {
+    std::optional<Row> entry;
+    for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
+      if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") {
+        entry = row;
+        break;
+      }
+    if (entry) {
+      r.deposit_account = text::trim((*entry)[fi_zaloh::ucet]);
+      if (strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
+        return refuse_reversal(r, cancellation_code::paid_or_forbidden,
+                               write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);
+    }
+  }
+  return true;
+}
+
+// The source invoice marked, and a cancelled one's open item replaced by one settled row.
+void mark_source(Reversal& r) {
+  Table& headers = r.table("fi_hlav");
+  Row& s = r.source;
+  const Decimal gross = s[fi_hlav::cast_cel] + s[fi_hlav::cast_dane];
+  if (r.credit_note) {
+    headers.set(s, fi_hlav::storno_dr, fi_hlav::fully_credited);
+    return;
+  }
+  headers.set(s, fi_hlav::storno_dr, fi_hlav::cancelled);
+  headers.set(s, fi_hlav::sparovano, "S");
+  headers.set(s, fi_hlav::uhrazeno, gross);
+  headers.set(s, fi_hlav::dat_uhrady, r.day);
+  headers.set(s, fi_hlav::platba, "VYF");
+  Table& items = r.table("fi_parov");
+  for (Row row : items.find(fi_parov::XID_1, s[fi_hlav::id_fak]).all())
+    if (text::trim(row[fi_parov::subsystem_1]) == "VYF") items.remove(row);
+  const bool by_symbol = settings_row(r.table("uc_nast"))[uc_nast::vy_var_sym] == 2;
+  Row settled = items.append();
+  items.set(settled, fi_parov::ucet, s[fi_hlav::ucet]);
+  items.set(settled, fi_parov::strana, "M");
+  items.set(settled, fi_parov::id_doklad_1, s[fi_hlav::id_fak]);
+  items.set(settled, fi_parov::subsystem_1, "VYF");
+  items.set(settled, fi_parov::datum_1, s[fi_hlav::dat_pr_od]);
+  items.set(settled, fi_parov::doklad_1, r.source_number());
+  items.set(settled, fi_parov::castka, gross);
+  items.set(settled, fi_parov::splaceno, gross);
+  items.set(settled, fi_parov::castkacm, s[fi_hlav::cast_kc_z]);
+  items.set(settled, fi_parov::splacenocm, s[fi_hlav::cast_kc_z]);
+  items.set(settled, fi_parov::subsystem_2, "VYF");
+  items.set(settled, fi_parov::varib_sym, by_symbol ? text::trim(s[fi_hlav::varib_sym]) : r.source_number());
+  items.set(settled, fi_parov::datum_2,
+            text::trim(s[fi_hlav::dan_udaj]) == "D" ? s[fi_hlav::dat_zd_pl] : s[fi_hlav::dat_pr_od]);
+}
+
+Int numbering_series(Reversal& r) {
+  const Int given = r.write.in()._cislo_fak.value_or(0);
+  if (given != 0) return given;
+  std::optional<Row> kind = code_list_row(r.table("ci_polo"), 201, text::trim(r.source[fi_hlav::druh_fak]));
+  if (!kind) {
+    for (const Row& row : code_list_rows(r.table("ci_polo"), 201)) {
+      kind = row;
+      break;
+    }
+  }
+  return kind ? Decimal::parse(text::trim((*kind)[ci_polo::hod2])).value_or(Decimal{}).to_int() : 0;
+}
+
+Date new_tax_date(Reversal& r) {
+  const std::optional<Date>& given = r.write.in()._dat_zd_pl;
+  if (text::trim(r.source[fi_hlav::dan_udaj]) != "N")
+    return given && !given->empty() && given->year() >= 2000 ? *given : r.day;
+  const Date stored = r.source[fi_hlav::dat_zd_pl];
+  return !stored.empty() && stored.month() != r.day.month() ? r.day : stored;
+}
+
+void write_new_header(Reversal& r, const std::optional<Row>& card) {
+  InvoiceWrite& write = r.write;
+  InvoiceInputs& in = write.in();
+  Table& headers = r.table("fi_hlav");
+  const Row& s = r.source;
+  r.header = headers.append(s);  // every field copied, the amounts negated below
+  Row& h = r.header;
+  write.header_id = h[fi_hlav::id_fak];
+  write.number = fmt::format("New{:08d}", write.header_id % 100000000);
+  auto negate = [&](const Field<Decimal>& f) { headers.set(h, f, -s[f]); };
+  for (const Field<Decimal>* f : {&fi_hlav::cast_cel, &fi_hlav::cast_dane, &fi_hlav::cast_sum, &fi_hlav::cast_kc_z,
+                                  &fi_hlav::dph_zak_z, &fi_hlav::dph_zak_d, &fi_hlav::dph_sni_z, &fi_hlav::dph_sni_d,
+                                  &fi_hlav::dph_bez_z, &fi_hlav::dph_zvl_z, &fi_hlav::dph_zvl_d})
+    negate(*f);
+  headers.set(h, fi_hlav::subsystem, "VYF");
+  headers.set(h, fi_hlav::cis_fak, write.number);
+  headers.set(h, fi_hlav::evc_fak, write.number);
+  headers.set(h, fi_hlav::varib_sym, write.number);
+  headers.set(h, fi_hlav::dat_ucto, r.month);
+  headers.set(h, fi_hlav::dat_dane, r.month);
+  headers.set(h, fi_hlav::dat_pr_od, r.day);
+  headers.set(h, fi_hlav::dat_splat, r.day);
+  headers.set(h, fi_hlav::dat_zd_pl, new_tax_date(r));
+  auto memo = [&](std::optional<Text>& property, const std::optional<Text>& text, const Field<Text>& field) {
+    if (property.value_or(Text{}).empty() && !text.value_or(Text{}).empty()) property = text;
+    headers.set(h, field, property.value_or(Text{}).empty() ? s[field] : *property);
+  };
+  memo(in._memo_1, in._fak_text1, fi_hlav::memo_1);
+  memo(in._memo_2, in._fak_text2, fi_hlav::memo_2);
+  memo(in._memo_3, in._fak_text3, fi_hlav::memo_3);
+  headers.set(h, fi_hlav::sparovano, "N");
+  headers.set(h, fi_hlav::uhrazeno, Decimal{});
+  headers.set(h, fi_hlav::storno_id, s[fi_hlav::id_fak]);
+  headers.set(h, fi_hlav::uzi_dat, write.context.clock.local_now());
+  headers.set(h, fi_hlav::id_rady, r.series);
+  // What a new header would not carry over.
+  headers.set(h, fi_hlav::uzi_id, Int{0});
+  headers.set(h, fi_hlav::fiskal, Int{0});
+  headers.set(h, fi_hlav::zauctovano, false);
+  headers.set(h, fi_hlav::flags_hl, Int{0});
+  headers.set(h, fi_hlav::storno_dr, fi_hlav::not_cancelled);
+  headers.set(h, fi_hlav::dat_uhrady, Date{});
+  headers.set(h, fi_hlav::platba, Text{});
+  const Text date = s[fi_hlav::dat_pr_od].dmy();
+  const Text reference = r.source_number() + write.text("NUV11") + date + ".";
+  if (!r.credit_note) {
+    headers.set(h, fi_hlav::storno_text, write.text("NUV10") + reference);
+    headers.set(h, fi_hlav::storno_dr, fi_hlav::cancelled);
+    headers.set(h, fi_hlav::sparovano, "S");
+    headers.set(h, fi_hlav::uhrazeno, -(s[fi_hlav::cast_cel] + s[fi_hlav::cast_dane]));
+    headers.set(h, fi_hlav::dat_uhrady, r.day);
+    headers.set(h, fi_hlav::platba, "VYF");
+  } else {
+    headers.set(h, fi_hlav::storno_text, write.text("NUV12") + reference);
+    if (card) {
+      Table& cards = r.table("fi_karty");
+      Row row = cards.append(*card);
+      cards.set(row, fi_karty::id_fak, write.header_id);
+      cards.set(row, fi_karty::cis_rad_plat, Int{0});
+      cards.set(row, fi_karty::doklad, write.number);
+      cards.set(row, fi_karty::subsystem, "VYF");
+    }
+  }
+  if (CustomerCards* cards = write.context.goTC.customers) {
+    CustomerCard customer = cards->Zakaznik_Karta(s[fi_hlav::id_organ], 2, std::nullopt, write.context.data);
+    write_customer(headers, h, customer, in._k_id.value_or(0));
+    CustomerCard* last = &customer;
+    CustomerCard recipient;
+    if (in._id_organk.value_or(0) > 0) {
+      recipient = cards->Zakaznik_Karta(s[fi_hlav::id_organk], 2, std::nullopt, write.context.data);
+      write_final_recipient(headers, h, recipient, in._kk_id.value_or(0));
+      last = &recipient;
+    }
+    write_other_addresses(headers, h, *last);
+  }
+}
+
+void write_new_rows(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  InvoiceInputs& in = write.in();
+  Table& rows = r.table("fi_radky");
+  Decimal gross;
+  for (const Row& row : r.rows) {
+    const Text kind = text::trim(row[fi_radky::druh_radku]);
+    if (kind != row_kind::cost && kind != row_kind::excluded_from_gross && kind != row_kind::internal_order)
+      gross += row[fi_radky::cast_b_d] + row[fi_radky::cast_dph];
+    if (in._id_vozu.value_or(0) == 0) in._id_vozu = row[fi_radky::v_id];
+  }
+  in._cast_cel = -gross;
+  if (write.extra._kalk_rus)
+    for (Row row : rows.find(fi_radky::ID_FAK, r.source[fi_hlav::id_fak]).all()) {
+      if (!text::trim(row[fi_radky::kalkul_vz]).empty() && text::trim(in._kalkul_vz_old).empty())
+        in._kalkul_vz_old = text::trim(row[fi_radky::kalkul_vz]);
+      rows.set(row, fi_radky::kalkul_vz, Text{});
+    }
+  for (const Row& source : r.rows) {
+    Row row = rows.append(source);
+    rows.set(row, fi_radky::id_fak, write.header_id);
+    rows.set(row, fi_radky::cis_fak, write.number);
+    rows.set(row, fi_radky::dat_ucto, r.month);
+    rows.set(row, fi_radky::druh_fak, r.header[fi_hlav::druh_fak]);
+    rows.set(row, fi_radky::subsystem, "VYF");
+    for (const Field<Decimal>* f :
+         {&fi_radky::cena_jed, &fi_radky::cast_b_d, &fi_radky::cast_kc, &fi_radky::cast_dph, &fi_radky::cast_cm})
+      rows.set(row, *f, -source[*f]);
+    if (write.extra._kalk_rus) rows.set(row, fi_radky::kalkul_vz, Text{});
+    rows.set(row, fi_radky::v_id, in._id_vozu.value_or(0));
+    rows.set(row, fi_radky::strana, Text{});
+    rows.set(row, fi_radky::kurz, Decimal{});
+    rows.set(row, fi_radky::sleva, Decimal{});
+    rows.set(row, fi_radky::exter_dok, Text{});
+  }
+}
+
+void write_new_open_item(Reversal& r) {
+  Table& items = r.table("fi_parov");
+  const Row& h = r.header;
+  Row item = items.append();
+  items.set(item, fi_parov::ucet, text::trim(h[fi_hlav::ucet]));
+  items.set(item, fi_parov::strana, "M");
+  items.set(item, fi_parov::id_doklad_1, r.write.header_id);
+  items.set(item, fi_parov::subsystem_1, "VYF");
+  items.set(item, fi_parov::datum_1, r.day);
+  items.set(item, fi_parov::doklad_1, r.write.number);
+  items.set(item, fi_parov::varib_sym, r.write.number);
+  const Decimal gross = h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane];
+  items.set(item, fi_parov::castka, gross);
+  items.set(item, fi_parov::castkacm, h[fi_hlav::cast_kc_z]);
+  if (!r.credit_note) {
+    items.set(item, fi_parov::splaceno, gross);
+    items.set(item, fi_parov::splacenocm, h[fi_hlav::cast_kc_z]);
+    items.set(item, fi_parov::subsystem_2, "VYF");
+    const Date tax = h[fi_hlav::dat_zd_pl];
+    items.set(item, fi_parov::datum_2, text::trim(h[fi_hlav::dan_udaj]) == "D" && !tax.empty() ? tax : r.day);
+  }
+  DocumentResult& result = r.write.result();
+  result.radekchyby = 0;
+  result.noveID = r.write.header_id;
+  result.noveCislo = r.write.number;
+}
+
+// A reversal row settles part of the credit note's open item: the deposit paid that much of it.
+void settle_with_reversal(Reversal& r, const Row& reversal) {
+  Table& items = r.table("fi_parov");
+  std::optional<Row> open;
+  for (const Row& row : items.find(fi_parov::XID_1, r.write.header_id))
+    if (text::trim(row[fi_parov::subsystem_1]) == "VYF" && row[fi_parov::splaceno].is_zero()) {
+      open = row;
+      break;
+    }
+  if (!open) return;
+  const Text deposit = text::trim(reversal[fi_zaloh::cis_zal]);
+  const std::vector<Row> rows = r.table("fi_radky").find(fi_radky::ID_FAK, r.write.header_id).all();
+  Decimal a, ac;
+  auto largest = [&](auto&& wanted) {
+    bool any = false;
+    for (const Row& row : rows)
+      if (wanted(row)) {
+        a = any ? std::max(a, row[fi_radky::cast_kc]) : row[fi_radky::cast_kc];
+        ac = any ? std::max(ac, row[fi_radky::cast_cm]) : row[fi_radky::cast_cm];
+        any = true;
+      }
+  };
+  auto is_deposit = [](const Row& row) { return text::trim(row[fi_radky::druh_radku]) == row_kind::deposit; };
+  largest([&](const Row& row) { return is_deposit(row) && text::trim(row[fi_radky::parov_sym]) == deposit; });
+  if (a.is_zero()) largest([&](const Row& row) { return text::trim(row[fi_radky::parov_sym]) == deposit; });
+  if (a.is_zero())
+    largest([&](const Row& row) {
+      return is_deposit(row) && row[fi_radky::cast_b_d].abs() == reversal[fi_zaloh::zapocteno].abs();
+    });
+  if (a.is_zero()) largest(is_deposit);
+  a = a.is_zero() ? reversal[fi_zaloh::zapocteno] : -a;
+  ac = ac.is_zero() ? reversal[fi_zaloh::zapocteno_cm] : -ac;
+
+  const Row before = *open;
+  items.set(*open, fi_parov::splaceno, a);
+  items.set(*open, fi_parov::splacenocm, ac);
+  items.set(*open, fi_parov::datum_2, before[fi_parov::datum_1]);
+  items.set(*open, fi_parov::subsystem_2, reversal[fi_zaloh::subsystem_zal]);
+  items.set(*open, fi_parov::id_doklad_2, reversal[fi_zaloh::id_zal]);
+  items.set(*open, fi_parov::doklad_2, reversal[fi_zaloh::cis_zal]);
+  Row rest = items.append(before);
+  items.set(rest, fi_parov::castka, before[fi_parov::castka] - a);
+  items.set(rest, fi_parov::castkacm, before[fi_parov::castkacm] - ac);
+  items.set(rest, fi_parov::datum_2, before[fi_parov::datum_1].plus_days(1));
+  Table& headers = r.table("fi_hlav");
+  const Decimal paid = r.header[fi_hlav::uhrazeno] + a;
+  headers.set(r.header, fi_hlav::uhrazeno, paid);
+  const bool whole =
+      r.header[fi_hlav::cast_sum] == paid || r.header[fi_hlav::cast_cel] + r.header[fi_hlav::cast_dane] == paid;
+  headers.set(r.header, fi_hlav::sparovano, whole ? "U" : "C");
+}
+
+// The deposits the invoice applied are free again: a reversal and a freed amount for each of its
+// applications. Only an issued invoice's own applications count, never a cash document's.
+void give_back_deposits(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  Table& reg = r.table("fi_zaloh");
+  const DateTime now = write.context.clock.local_now();
+  const Int user = write.extra._uzi_id.value_or(0);
+  if (text::trim(write.in()._typ_fak.value_or(Text{})) == "Z") {
+    Row entry = reg.append();
+    reg.set(entry, fi_zaloh::ucet, r.deposit_account);
+    reg.set(entry, fi_zaloh::strana, "D");
+    reg.set(entry, fi_zaloh::id_zal, write.header_id);
+    reg.set(entry, fi_zaloh::cis_zal, write.number);
+    reg.set(entry, fi_zaloh::varib_zal, write.number);
+    reg.set(entry, fi_zaloh::subsystem_zal, "VYF");
+    reg.set(entry, fi_zaloh::datum_zal, r.day);
+    reg.set(entry, fi_zaloh::castka, r.header[fi_hlav::cast_cel]);
+    reg.set(entry, fi_zaloh::castka_cm, r.header[fi_hlav::cast_kc_z]);
+    reg.set(entry, fi_zaloh::uzi_dat, now);
+    reg.set(entry, fi_zaloh::uzi_id, user);
+    return;
+  }
+  for (const Row& applied : reg.find(fi_zaloh::XID_FAK, r.source[fi_hlav::id_fak]).all()) {
+    if (text::trim(applied[fi_zaloh::subsystem_fak]) != "VYF" || reg.stored(applied) == std::nullopt) continue;
+    Row reversal = reg.append(applied);
+    reg.set(reversal, fi_zaloh::castka, Decimal{});
+    reg.set(reversal, fi_zaloh::castka_cm, Decimal{});
+    reg.set(reversal, fi_zaloh::zapocteno, -applied[fi_zaloh::zapocteno]);
+    reg.set(reversal, fi_zaloh::zapocteno_cm, -applied[fi_zaloh::zapocteno_cm]);
+    reg.set(reversal, fi_zaloh::id_fak, write.header_id);
+    reg.set(reversal, fi_zaloh::cis_fak, write.number);
+    reg.set(reversal, fi_zaloh::id_radku_fa, Int{-1});
+    reg.set(reversal, fi_zaloh::subsystem_fak, "VYF");
+    reg.set(reversal, fi_zaloh::datum_fak, r.day);
+    reg.set(reversal, fi_zaloh::uzi_dat, now);
+    reg.set(reversal, fi_zaloh::uzi_id, user);
+    Row freed = reg.append(applied);
+    reg.set(freed, fi_zaloh::castka, applied[fi_zaloh::zapocteno]);
+    reg.set(freed, fi_zaloh::castka_cm, applied[fi_zaloh::zapocteno_cm]);
+    reg.set(freed, fi_zaloh::zapocteno, Decimal{});
+    reg.set(freed, fi_zaloh::zapocteno_cm, Decimal{});
+    reg.set(freed, fi_zaloh::id_fak, Int{0});
+    reg.set(freed, fi_zaloh::cis_fak, Text{});
+    reg.set(freed, fi_zaloh::id_radku_fa, Int{0});
+    reg.set(freed, fi_zaloh::subsystem_fak, Text{});
+    reg.set(freed, fi_zaloh::datum_fak, Date{});
+    reg.set(freed, fi_zaloh::uzi_dat, now);
+    reg.set(freed, fi_zaloh::uzi_id, user);
+    settle_with_reversal(r, reversal);
+  }
+}
+
+// The temporary number replaced by the final one wherever the reversal wrote it.
+bool renumber_reversal(Reversal& r, const Text& final_number) {
+  InvoiceWrite& write = r.write;
+  const Text temp = write.number;
+  const Int id = write.header_id;
+  write.in()._cis_fak = final_number;
+  auto is_temp = [&](const Text& value) { return text::trim(value) == temp; };
+  Table& headers = r.table("fi_hlav");
+  Row header = write.header();
+  if (header.blank()) return false;
+  headers.set(header, fi_hlav::cis_fak, final_number);
+  headers.set(header, fi_hlav::evc_fak, final_number);
+  headers.set(header, fi_hlav::varib_sym, final_number);
+  Table& rows = r.table("fi_radky");
+  std::vector<Row> new_rows = rows.find(fi_radky::ID_FAK, id).all();
+  if (new_rows.empty()) return false;
+  for (Row& row : new_rows)
+    if (is_temp(row[fi_radky::cis_fak])) rows.set(row, fi_radky::cis_fak, final_number);
+  Table& items = r.table("fi_parov");
+  std::vector<Row> open_items = items.find(fi_parov::XID_1, id).all();
+  if (open_items.empty()) return false;
+  for (Row& row : open_items)
+    if (is_temp(row[fi_parov::doklad_1])) {
+      items.set(row, fi_parov::doklad_1, final_number);
+      items.set(row, fi_parov::varib_sym, final_number);
+    }
+  Table& reg = r.table("fi_zaloh");
+  for (Row row : reg.find(fi_zaloh::XID_FAK, id).all()) {
+    if (!is_temp(row[fi_zaloh::cis_fak])) continue;
+    reg.set(row, fi_zaloh::cis_fak, final_number);
+    if (row[fi_zaloh::id_radku_fa] != -1) continue;
+    for (const Row& line : new_rows)
+      if (text::trim(line[fi_radky::parov_sym]) == text::trim(row[fi_zaloh::cis_zal]) &&
+          line[fi_radky::cast_b_d] == -row[fi_zaloh::zapocteno]) {
+        reg.set(row, fi_zaloh::id_radku_fa, line[fi_radky::id_radek]);
+        break;
+      }
+  }
+  for (Row row : reg.find(fi_zaloh::ID_ZAL, id).all())
+    if (is_temp(row[fi_zaloh::cis_zal]) && text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") {
+      reg.set(row, fi_zaloh::cis_zal, final_number);
+      reg.set(row, fi_zaloh::varib_zal, final_number);
+    }
+  Table& cards = r.table("fi_karty");
+  for (Row row : cards.find(fi_karty::ID_FAK, Text("VYF"), id).all())
+    if (is_temp(row[fi_karty::doklad])) cards.set(row, fi_karty::doklad, final_number);
+  for (Row row : r.table("uc_hlav").find(uc_hlav::PRVD_SS, id, Text("VYF")).all())
+    if (is_temp(row[uc_hlav::cis_dok])) r.table("uc_hlav").set(row, uc_hlav::cis_dok, final_number);
+  Table& lines = r.table("uc_radky");
+  for (Row row : lines.find(uc_radky::PRVD_SS, id, Text("VYF")).all()) {
+    if (!is_temp(row[uc_radky::cis_dok])) continue;
+    lines.set(row, uc_radky::cis_dok, final_number);
+    lines.set(row, uc_radky::parov_sym, text::replace_all(row[uc_radky::parov_sym], temp, final_number));
+    lines.set(row, uc_radky::text, text::replace_all(row[uc_radky::text], temp, final_number));
+  }
+  write.number = final_number;
+  return true;
+}
+
+// The final number from the series, asked again while the service answers "?????". A failure
+// leaves the write failed; nothing of it is stored.
+void number_reversal(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  const NumberResult answer = request_number(write, r.series);
+  if (unusable(answer)) {
+    write.ok = false;
+    write.result().refuse(writer_code::numbering_failed, fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek));
+    write.result().noveCislo = text::trim(answer.cCisloDokladu);
+    return;
+  }
+  write.final_number = text::trim(answer.cCisloDokladu);
+  write.took_number = true;
+  if (write.in()._id_rad_vydej.value_or(0) > 0) {
+    NumberResult slip;
+    write.numbering->NoveCislo(*write.in()._id_rad_vydej, number_request::take, r.day, slip);
+    if (unusable(slip)) {
+      write.ok = false;
+      write.result().refuse(writer_code::numbering_failed, fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
+      write.result().noveCislo = write.final_number;
+      return;
+    }
+    write.in()._cislo_vydej = text::trim(slip.cCisloDokladu);
+  }
+  if (!renumber_reversal(r, write.final_number)) return fail_storing(write);
+  write.result().noveCislo = write.final_number;
+}
+
+// The reversal in the buffers. False when it was refused, which has ended the call.
+bool reverse(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  write.numbering = write.context.goTC.DoklRady_Cislovac(*write.context.data);
+  r.day = document_day(write);
+  r.month = dej_uc_mes(r.day);
+  const Text wanted = text::trim(write.args.cis_opr_fa.value_or(Text{}));
+  std::optional<Row> source;
+  if (!wanted.empty())
+    for (const Row& row : r.table("fi_hlav").find(fi_hlav::CIS_FAK, wanted))
+      if (text::trim(row[fi_hlav::subsystem]) == "VYF") {
+        source = row;
+        break;
+      }
+  if (!source) return refuse(write, cancellation_code::not_found, write.text("NUV4") + wanted + write.text("NUV5"));
+  r.source = *source;
+  for (const Row& row : r.table("fi_radky").find(fi_radky::ID_FAK, r.source[fi_hlav::id_fak]))
+    if (r.table("fi_radky").stored(row)) r.rows.push_back(*r.table("fi_radky").stored(row));
+  if (r.rows.empty())
+    return refuse(write, cancellation_code::no_rows, "Faktura " + r.source_number() + " nemá položky.");
+  if (!check_source(r)) return false;
+  if (r.source[fi_hlav::fiskal] > 0) write.extra._eet_gener = true;
+
+  std::optional<Row> card;
+  if (text::trim(r.source[fi_hlav::zp_platby]) == "K") {
+    Table& cards = r.table("fi_karty");
+    std::vector<Row> records = cards.find(fi_karty::ID_FAK, Text("VYF"), r.source[fi_hlav::id_fak]).all();
+    if (!records.empty()) card = records.front();
+    for (Row& record : records) cards.remove(record);
+  }
+  mark_source(r);
+  r.series = numbering_series(r);
+  write_new_header(r, card);
+  write_new_rows(r);
+  write_new_open_item(r);
+  give_back_deposits(r);
+  if (r.credit_note && text::trim(r.header[fi_hlav::typ_fak]) != "R") post(write);
+  number_reversal(r);
+  return true;
+}
+
+}  // namespace
+
+bool cancel_invoice(InvoiceWrite& write) {
+  Reversal r{.write = write, .credit_note = write.args.dobropis};
+  Connections& connections = write.context.data->connections();
+  const bool own = connections.level() == 0;
+  if (!reverse(r)) return false;
+  if (write.ok && write.extra._eet_gener) {  // the registration is not part of the module yet
+    write.ok = false;
+    write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
+  }
+  if (own) connections.begin();
+  if (write.ok && !commit_tables(write)) fail_storing(write);
+  if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
+  if (!write.ok) write.result().noveID = write.result().radekchyby = -1;
+  if (write.invoice.in._end_my_trans) return write.ok;
+  bool stored = write.ok;
+  if (own) {
+    try {
+      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
+    } catch (const Error&) {
+      end_write_transaction(*write.context.data, false, invoice_write_tables);
+      fail_storing(write);
+      stored = false;
+    }
+  }
+  // A cancellation exports once its transaction has ended.
+  const std::exception_ptr export_error = stored ? run_exports(write) : nullptr;
+  const bool result = konec_lokal(write.context, write.invoice, stored);
+  if (export_error) std::rethrow_exception(export_error);
+  return result;
+}
+
+}  // namespace dilna

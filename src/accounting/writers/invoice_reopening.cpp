@@ -1,0 +1,160 @@
+// Whether a stored invoice may be opened for change, and opening it: a posted invoice loses its
+// journal (where the settings allow it and its month is open) and the header is marked opened,
+// to be written again as a correction, which clears the mark.
+#include "accounting/foundation/document_objects.h"
+#include "accounting/foundation/environment.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/table_session.h"
+#include "accounting/posting/unposting.h"
+#include "accounting/writers/invoice_reopening.h"
+#include "base/text.h"
+#include "host/context.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "tables/connections.h"
+#include "tables/data_session.h"
+
+namespace dilna {
+namespace {
+
+namespace reopening_code {
+inline constexpr Int not_found = 2;
+inline constexpr Int posted_locked = 3;  // also: written in a closed month
+inline constexpr Int paid = 5;
+inline constexpr Int month_closed = 7;
+inline constexpr Int vat_period_closed = 93;
+inline constexpr Int not_stored = 99;
+}  // namespace reopening_code
+
+// The header of that number: an issued invoice wins over another document of the number.
+std::optional<Row> invoice_of_number(Table& headers, const Text& number) {
+  std::optional<Row> first;
+  for (const Row& row : headers.find(fi_hlav::CIS_FAK, number)) {
+    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return row;
+    if (!first) first = row;
+  }
+  return first;
+}
+
+void copy_into_inputs(InvoiceInputs& in, const Row& h) {
+  in._cis_fak = text::trim(h[fi_hlav::cis_fak]);
+  in._dat_ucto = h[fi_hlav::dat_ucto];
+  in._id_organ = h[fi_hlav::id_organ];
+  in._id_organk = h[fi_hlav::id_organk];
+  in._objednavka = h[fi_hlav::objednavka];
+  in._varib_sym = h[fi_hlav::varib_sym];
+  in._konst_sym = h[fi_hlav::konst_sym];
+  in._cis_u_plat = h[fi_hlav::cis_u_plat];
+  in._smer_k_ban = h[fi_hlav::smer_k_ban];
+  in._banka = h[fi_hlav::banka];
+  in._zp_platby = h[fi_hlav::zp_platby];
+  in._zp_doprav = h[fi_hlav::zp_doprav];
+  in._dan_udaj = h[fi_hlav::dan_udaj];
+  in._cast_cel = h[fi_hlav::cast_cel];
+  in._dat_pr_od = h[fi_hlav::dat_pr_od];
+  in._dat_zd_pl = h[fi_hlav::dat_zd_pl];
+  in._dat_splat = h[fi_hlav::dat_splat];
+  in._poc_priloh = h[fi_hlav::poc_priloh];
+  in._vin_kod = h[fi_hlav::vin_kod];
+  in._spz_kod = h[fi_hlav::spz_kod];
+  in._zakazka = h[fi_hlav::zakazka];
+  in._leasing = h[fi_hlav::leasing];
+  in._stredisko = h[fi_hlav::stredisko];
+  in._typ_fak = h[fi_hlav::typ_fak];
+  in._dph_zak_z = h[fi_hlav::dph_zak_z];
+  in._dph_zak_d = h[fi_hlav::dph_zak_d];
+  in._dph_sni_z = h[fi_hlav::dph_sni_z];
+  in._dph_sni_d = h[fi_hlav::dph_sni_d];
+  in._dph_bez_z = h[fi_hlav::dph_bez_z];
+  in._dph_zvl_z = h[fi_hlav::dph_zvl_z];
+  in._dph_zvl_d = h[fi_hlav::dph_zvl_d];
+  in._zaok = h[fi_hlav::zaok];
+  in._druh_vyp_dph = h[fi_hlav::dph_vyp];
+}
+
+Date closed_month(Context& context) {
+  for (const Row& row : context.data->table("stav_sys").all())
+    if (text::trim(row[stav_sys::subsystem]) == "VYF") return row[stav_sys::uzav_mesic];
+  return {};
+}
+
+bool refuse_opening(Context& context, InvoiceState& invoice, Int code, const Text& text, const Row& header) {
+  refuse_write(context, invoice, code, text);
+  invoice.common.result.noveID = header[fi_hlav::id_fak];
+  invoice.common.result.noveCislo = header[fi_hlav::cis_fak];
+  return false;
+}
+
+// The un-posting and the mark stored together, in a transaction of their own or the caller's.
+bool open_invoice(Context& context, Row& header) {
+  Connections& connections = context.data->connections();
+  const bool own = connections.level() == 0;
+  DataSession& data = *context.data;
+  try {
+    if (own) connections.begin();
+    data.table("fi_hlav").set(header, fi_hlav::storno_dr, fi_hlav::opened_for_change);
+    const bool stored = data.table("uc_radky").commit(CommitMode::force) &&
+                        data.table("uc_hlav").commit(CommitMode::force) &&
+                        data.table("fi_hlav").commit(CommitMode::force);
+    if (own) stored ? connections.end() : connections.rollback();
+    return stored;
+  } catch (const Error&) {
+    if (own && connections.level() > 0) connections.rollback();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool test_otevreni(Context& context, InvoiceState& invoice, std::optional<Text> Xcis_fak, bool otevri_fak) {
+  NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
+  DocumentResult& result = invoice.common.result;
+  if (!Xcis_fak) {
+    result.kodchyby = -1;
+    return false;
+  }
+  if (!zacatek(context, invoice)) return refuse_write(context, invoice, 91, "Nepodařilo se otevřít tabulky.");
+  const Text number = text::trim(*Xcis_fak);
+  Table& headers = context.data->table("fi_hlav");
+  std::optional<Row> found = invoice_of_number(headers, number);
+  if (!found)
+    return refuse_write(context, invoice, reopening_code::not_found,
+                        context.goLn.PS("NUV4") + number + context.goLn.PS("NUV5"));
+  Row header = *found;
+  copy_into_inputs(invoice.in, header);
+  const Row settings = settings_row(context.data->table("uc_nast"));
+  auto text_of = [&](std::string_view key) { return context.goLn.PS("NUV4") + number + context.goLn.PS(key); };
+  if (invoice.common.kontrol && (text::trim(header[fi_hlav::sparovano]) != "N" ||
+                                 setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
+    return refuse_opening(context, invoice, reopening_code::paid, text_of("NUV8"), header);
+  const Date closed = closed_month(context);
+  const bool in_closed_month = !closed.empty() && header[fi_hlav::dat_ucto].first_of_month() <= closed;
+  if (header[fi_hlav::zauctovano]) {
+    if (!setting_switch_is(settings, settings_switch::posted_invoice_changes, "A"))
+      return refuse_opening(context, invoice, reopening_code::posted_locked, text_of("NUV100"), header);
+    if (in_closed_month)
+      return refuse_opening(context, invoice, reopening_code::month_closed,
+                            context.goLn.PS("NUV4") + number + " je zaúčtována v uzavřeném období", header);
+    if (otevri_fak) {
+      result.kodchyby = 0;
+      LedgerTables ledger{context.data->table("uc_hlav"), context.data->table("uc_radky")};
+      const UnpostingOutcome out = unpost(context, ledger, headers, header);
+      if (out.code == reopening_code::vat_period_closed)
+        return refuse_opening(context, invoice, reopening_code::vat_period_closed,
+                              " účetní doklad " + number + " je v uzavřeném období DPH ", header);
+    }
+  } else if (in_closed_month) {
+    return refuse_opening(context, invoice, reopening_code::posted_locked,
+                          context.goLn.PS("NUV4") + number + " je zapsána v uzavřeném období", header);
+  }
+  if (otevri_fak && !open_invoice(context, header))
+    return refuse_opening(context, invoice, reopening_code::not_stored, "Fakturu se nepodařilo otevřít.", header);
+  result.kodchyby = 0;
+  result.popischyby.clear();
+  result.radekchyby = 0;
+  result.noveID = header[fi_hlav::id_fak];
+  result.noveCislo = header[fi_hlav::cis_fak];
+  return konec_lokal(context, invoice, true);
+}
+
+}  // namespace dilna

@@ -1,0 +1,211 @@
+// Cancellations and credit notes of stored invoices, on the real tables.
+#include <gtest/gtest.h>
+
+#include "accounting/writers/running_balance.h"
+#include "invoice_fixture.h"
+
+namespace dilna::testing {
+namespace {
+
+class CancellationTest : public InvoiceTest {
+ protected:
+  CancellationTest() {
+    host.tc.dwkdate = Date::ymd(2024, 3, 15);
+    Table& lists = open_as_host("ci_polo", Buffering::none);
+    for (Row row : lists.all().all())
+      if (row[ci_polo::cislo_ci] == 202 && text::trim(row[ci_polo::cislo_po]) == "106")
+        lists.set(row, ci_polo::hod7, Text("324000"));
+    session.close("ci_polo");
+  }
+
+  std::pair<Int, Text> write_invoice() {
+    pohledavka invoice(context);
+    fill(invoice);
+    EXPECT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+    return {invoice.result().noveID, *invoice.result().number_text()};
+  }
+
+  bool reverse(pohledavka& reversal, const Text& number, bool credit_note) {
+    reversal.writer._uzi_id = 1;
+    reversal.state.in._cislo_fak = devhost::sample_series::invoices;  // as the reload of the invoice gives it
+    return reversal.zapispohledavku({.cis_opr_fa = number, .storno = true, .dobropis = credit_note});
+  }
+
+  std::vector<Row> rows_of(std::string_view table, const Field<Int>& id, Int value) {
+    std::vector<Row> found;
+    for (const Row& row : stored(table))
+      if (row[id] == value) found.push_back(row);
+    return found;
+  }
+
+  Decimal journal_total() {
+    Decimal debit, credit;
+    for (const Row& line : stored("uc_radky"))
+      (text::trim(line[uc_radky::strana]) == "M" ? debit : credit) += line[uc_radky::castka];
+    EXPECT_EQ(debit, credit);
+    return debit;
+  }
+
+  void expect_no_temporary_number() {
+    for (const Row& r : stored("fi_hlav")) EXPECT_FALSE(text::starts_with(r[fi_hlav::cis_fak], "New"));
+    for (const Row& r : stored("fi_radky")) EXPECT_FALSE(text::starts_with(r[fi_radky::cis_fak], "New"));
+    for (const Row& r : stored("fi_parov")) EXPECT_FALSE(text::starts_with(r[fi_parov::doklad_1], "New"));
+    for (const Row& r : stored("fi_zaloh")) EXPECT_FALSE(text::starts_with(r[fi_zaloh::cis_fak], "New"));
+    for (const Row& r : stored("uc_radky")) EXPECT_FALSE(text::starts_with(r[uc_radky::cis_dok], "New"));
+  }
+};
+
+TEST_F(CancellationTest, ACancellationSettlesBothInvoicesAndLeavesNothingPosted) {
+  const auto [id, number] = write_invoice();
+  pohledavka cancel(context);
+  ASSERT_TRUE(reverse(cancel, number, false)) << cancel.result().kodchyby << " " << cancel.result().popischyby;
+  const Int new_id = cancel.result().noveID;
+  const Text new_number = *cancel.result().number_text();
+  EXPECT_NE(new_id, id);
+  EXPECT_NE(new_number, number);
+
+  const Row source = rows_of("fi_hlav", fi_hlav::id_fak, id).front();
+  EXPECT_EQ(source[fi_hlav::storno_dr], fi_hlav::cancelled);
+  EXPECT_EQ(text::trim(source[fi_hlav::sparovano]), "S");
+  EXPECT_EQ(source[fi_hlav::uhrazeno], Decimal(1210));
+  EXPECT_FALSE(source[fi_hlav::zauctovano]);  // of the current month: un-posted
+  const std::vector<Row> source_item = rows_of("fi_parov", fi_parov::id_doklad_1, id);
+  ASSERT_EQ(source_item.size(), 1u);
+  EXPECT_EQ(source_item[0][fi_parov::splaceno], Decimal(1210));
+
+  const Row cancelling = rows_of("fi_hlav", fi_hlav::id_fak, new_id).front();
+  EXPECT_EQ(cancelling[fi_hlav::cast_sum], Decimal(-1210));
+  EXPECT_EQ(cancelling[fi_hlav::cast_dane], Decimal(-210));
+  EXPECT_EQ(cancelling[fi_hlav::storno_dr], fi_hlav::cancelled);
+  EXPECT_EQ(cancelling[fi_hlav::storno_id], id);
+  EXPECT_EQ(text::trim(cancelling[fi_hlav::sparovano]), "S");
+  EXPECT_EQ(text::trim(cancelling[fi_hlav::varib_sym]), new_number);
+  EXPECT_FALSE(cancelling[fi_hlav::zauctovano]);
+  const std::vector<Row> rows = rows_of("fi_radky", fi_radky::id_fak, new_id);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][fi_radky::mnozstvi], Decimal(2));  // the quantity keeps its sign
+  EXPECT_EQ(rows[0][fi_radky::cena_jed], Decimal(-500));
+  EXPECT_EQ(rows[0][fi_radky::cast_kc], Decimal(-1210));
+  const std::vector<Row> item = rows_of("fi_parov", fi_parov::id_doklad_1, new_id);
+  ASSERT_EQ(item.size(), 1u);
+  EXPECT_EQ(item[0][fi_parov::castka], Decimal(-1210));
+  EXPECT_EQ(item[0][fi_parov::splaceno], Decimal(-1210));
+  EXPECT_TRUE(stored("uc_radky").empty());
+  expect_no_temporary_number();
+}
+
+TEST_F(CancellationTest, ACreditNoteIsAnOpenPostedDocumentAndLeavesTheInvoiceOpen) {
+  const auto [id, number] = write_invoice();
+  const Decimal posted = journal_total();
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, number, true)) << credit.result().kodchyby << " " << credit.result().popischyby;
+  const Int new_id = credit.result().noveID;
+  const Text new_number = *credit.result().number_text();
+  const Row source = rows_of("fi_hlav", fi_hlav::id_fak, id).front();
+  EXPECT_EQ(source[fi_hlav::storno_dr], fi_hlav::fully_credited);
+  EXPECT_EQ(text::trim(source[fi_hlav::sparovano]), "N");
+  EXPECT_EQ(rows_of("fi_parov", fi_parov::id_doklad_1, id).front()[fi_parov::castka], Decimal(1210));
+
+  const Row note = rows_of("fi_hlav", fi_hlav::id_fak, new_id).front();
+  EXPECT_EQ(note[fi_hlav::storno_dr], fi_hlav::not_cancelled);
+  EXPECT_EQ(text::trim(note[fi_hlav::sparovano]), "N");
+  EXPECT_TRUE(note[fi_hlav::zauctovano]);
+  const std::vector<Row> item = rows_of("fi_parov", fi_parov::id_doklad_1, new_id);
+  ASSERT_EQ(item.size(), 1u);
+  EXPECT_EQ(item[0][fi_parov::castka], Decimal(-1210));
+  EXPECT_TRUE(item[0][fi_parov::splaceno].is_zero());
+  // The credit note's journal negates the invoice's on the same sides: the books balance and
+  // the two documents' lines cancel out.
+  EXPECT_TRUE(journal_total().is_zero());
+  Decimal note_debit;
+  for (const Row& line : stored("uc_radky"))
+    if (line[uc_radky::id_prv_d] == new_id) {
+      EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), new_number);
+      if (text::trim(line[uc_radky::strana]) == "M") note_debit += line[uc_radky::castka];
+    }
+  EXPECT_EQ(note_debit, -posted);
+  expect_no_temporary_number();
+}
+
+TEST_F(CancellationTest, ACreditNoteGivesTheAppliedDepositBackAndIsPartlySettledByIt) {
+  // A deposit invoice of 1000 + 21 % and a final invoice of 2000 + 21 % that applies it.
+  pohledavka deposit(context);
+  fill(deposit);
+  deposit.state.in._typ_fak = "Z";
+  deposit.state._polozky = {{.kind = LineKind::advance_payment,
+                             .name = Text("Záloha"),
+                             .quantity = Decimal(1),
+                             .unit_price = Decimal(1000),
+                             .vat_rate = Decimal(21),
+                             .plant = Text("1")}};
+  ASSERT_TRUE(deposit.zapispohledavku()) << deposit.result().popischyby;
+  const Int deposit_id = deposit.result().noveID;
+  const Text deposit_number = *deposit.result().number_text();
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.state._polozky.front().unit_price = Decimal(1000);
+  invoice.state._polozky.push_back({.kind = LineKind::deposit_application,
+                                    .name = deposit_number,
+                                    .unit = Text("VYF"),
+                                    .quantity = Decimal(1),
+                                    .unit_price = Decimal(-1000),
+                                    .vat_rate = Decimal(21),
+                                    .plant = Text("1"),
+                                    .mechanic = deposit_id});
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, *invoice.result().number_text(), true)) << credit.result().popischyby;
+  const Int new_id = credit.result().noveID;
+
+  // The deposit: its application, the reversal by the credit note's deposit row, and the freed 1000.
+  const std::vector<Row> entry = rows_of("fi_zaloh", fi_zaloh::id_zal, deposit_id);
+  ASSERT_EQ(entry.size(), 3u);
+  const std::vector<Row> credit_rows = rows_of("fi_radky", fi_radky::id_fak, new_id);
+  ASSERT_EQ(credit_rows.size(), 2u);
+  Decimal free;
+  int reversals = 0;
+  for (const Row& row : entry) {
+    if (row[fi_zaloh::id_fak] == new_id) {
+      ++reversals;
+      EXPECT_EQ(row[fi_zaloh::zapocteno], Decimal(-1000));
+      EXPECT_EQ(row[fi_zaloh::id_radku_fa], credit_rows[1][fi_radky::id_radek]);
+    }
+    if (row[fi_zaloh::zapocteno].is_zero()) free += row[fi_zaloh::castka];
+  }
+  EXPECT_EQ(reversals, 1);
+  EXPECT_EQ(free, Decimal(1000));
+
+  // The credit note owes -2420, of which the deposit given back settles -1210.
+  const Row note = rows_of("fi_hlav", fi_hlav::id_fak, new_id).front();
+  EXPECT_EQ(note[fi_hlav::cast_sum], Decimal(-2420));
+  EXPECT_EQ(note[fi_hlav::uhrazeno], Decimal(-1210));
+  EXPECT_EQ(text::trim(note[fi_hlav::sparovano]), "C");
+  const std::vector<Row> item = in_date_order(open_item_rows, rows_of("fi_parov", fi_parov::id_doklad_1, new_id));
+  ASSERT_EQ(item.size(), 2u);
+  EXPECT_EQ(item[0][fi_parov::splaceno], Decimal(-1210));
+  EXPECT_EQ(item[0][fi_parov::id_doklad_2], deposit_id);
+  EXPECT_TRUE(item[1][fi_parov::splaceno].is_zero());
+  EXPECT_EQ(item[1][fi_parov::castka], Decimal(-1210));
+  journal_total();
+  expect_no_temporary_number();
+}
+
+TEST_F(CancellationTest, RefusalsChangeNothing) {
+  const auto [id, number] = write_invoice();
+  pohledavka missing(context);
+  EXPECT_FALSE(reverse(missing, text::left(number, 4), false));  // only the beginning of a number
+  EXPECT_EQ(missing.result().kodchyby, 2);
+
+  pohledavka first(context);
+  ASSERT_TRUE(reverse(first, number, true));
+  pohledavka second(context);  // strict checks: an invoice credited already is not reversed again
+  EXPECT_FALSE(reverse(second, number, false));
+  EXPECT_EQ(second.result().kodchyby, 4);
+  EXPECT_EQ(second.result().noveID, -1);
+  EXPECT_EQ(stored("fi_hlav").size(), 2u);
+  EXPECT_EQ(rows_of("fi_hlav", fi_hlav::id_fak, id).front()[fi_hlav::storno_dr], fi_hlav::fully_credited);
+}
+
+}  // namespace
+}  // namespace dilna::testing
