@@ -1,12 +1,12 @@
 // Whether a stored invoice may be opened for change, and opening it: a posted invoice loses its
 // journal (where the settings allow it and its month is open) and the header is marked opened,
 // to be written again as a correction, which clears the mark.
+#include "accounting/writers/invoice_reopening.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/unposting.h"
-#include "accounting/writers/invoice_reopening.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"

@@ -3,8 +3,8 @@
 
 #include "accounting/documents/pohledavka.h"
 #include "accounting/writers/running_balance.h"
-#include "accounting_fixture.h"
 #include "schema/open_items.h"
+#include "support/accounting_fixture.h"
 
 namespace dilna::testing {
 namespace {
