@@ -63,7 +63,7 @@ inline constexpr TableDef table{"incislogin_cz", fields, {}, {}, home::system_se
 // one of them shows no row for it.
 namespace vozid_ev_catalogue {
 inline constexpr Field<Text> v_proved{"v_proved", 30};    // version
-inline constexpr Field<Text> v_specif{"v_specif", 30};    // specification
+inline constexpr Field<Text> v_specif{"v_specif", 30};    // the vehicle's variant details
 inline constexpr Field<Text> v_typ_kar{"v_typ_kar", 30};  // body type
 inline constexpr Field<Text> v_pohon{"v_pohon", 20};      // drive
 inline constexpr Field<Int> v_vykon{"v_vykon", 5};        // power in kW
