@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "accounting/documents/pohledavka.h"
+#include "accounting/documents/pokladna.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/foundation/folders.h"
 #include "devhost/numbering.h"
@@ -29,7 +30,14 @@ struct Refused {
 inline constexpr Int order_missing = 1;
 inline constexpr Int order_locked = 2;
 inline constexpr Int order_closed = 3;
-inline constexpr Int not_an_invoice = 4;
+inline constexpr Int no_billing_document = 4;
+
+// How an order is billed: by an invoice, or by a cash receipt when it is paid in cash.
+enum class Billing { invoice, cash, none };
+Billing billing_of(const Row& order) {
+  if (order[aozak::uct_objekt] == 2 || text::trim(order[aozak::atypz]) == "H") return Billing::cash;
+  return order[aozak::uct_objekt] == 1 ? Billing::invoice : Billing::none;
+}
 
 // The order's VAT rate of a line's VAT type: 1 basic, 2 reduced, 5 second reduced, else exempt.
 Decimal rate_of(const Row& order, Int vat_type) {
@@ -67,8 +75,8 @@ std::vector<InvoiceLine> bill_lines(DataSession& session, const TechnicalContext
     lines.push_back({.kind = LineKind::item,
                      .name = m[skarty::snazev],
                      .unit = m[skarty::sjedno],
-                     .quantity = -m[skarty::spocet],  // an issue is stored negative
-                     .unit_price = m[skarty::socenac],
+                     .quantity = -m[skarty::spocet],    // an issue is stored negative
+                     .unit_price = m[skarty::skcenac],  // the sale price after discount
                      .vat_rate = rate_of(order, m[skarty::typdph]),
                      .job_order = number,
                      .kind_code = item_kind::stock_material,
@@ -122,6 +130,72 @@ void fill_invoice(Context& context, pohledavka& invoice, const Row& order, std::
   invoice.state._polozky = std::move(lines);
 }
 
+// The bill's lines as the lines of a cash receipt: each line's whole amount, rounded to the
+// heller, its quantity in its object, and the purchase total of a part.
+std::vector<CashLine> cash_lines(const std::vector<InvoiceLine>& bill) {
+  std::vector<CashLine> lines;
+  for (const InvoiceLine& line : bill) {
+    const Decimal quantity = line.quantity.value_or(Decimal{});
+    CashLine cash{.name = line.name,
+                  .amount = (quantity * line.unit_price.value_or(Decimal{})).money(),
+                  .vat_rate = line.vat_rate,
+                  .plant = Text("1"),
+                  .job_order = line.job_order,
+                  .kind_code = line.kind_code,
+                  .mechanic = line.mechanic,
+                  .issue_slip = line.issue_slip,
+                  .object = LineObject{.polozka_mnozstvi = quantity, .polozka_jednotka = line.unit},
+                  .costing_order = line.job_order,
+                  .warehouse = line.warehouse,
+                  .kod_poloz = line.kod_poloz};
+    if (line.purchase_price) cash.purchase_total = (quantity * *line.purchase_price).money();
+    lines.push_back(std::move(cash));
+  }
+  return lines;
+}
+
+// The receipt of an order paid in cash: the bill's stated totals as on the invoice, the amount
+// paid rounded to whole crowns, as a cash desk takes it.
+void fill_cash(Context& context, pokladna& cash, const Row& order, const std::vector<InvoiceLine>& bill) {
+  pohledavka priced(context);  // the bill's stated totals, worked out as for an invoice
+  fill_invoice(context, priced, order, bill);
+  const InvoiceInputs& totals = priced.state.in;
+  CashInputs& in = cash.state.in;
+  in._datum = context.goTC.dwkdate;
+  in._druh_platby = "P";
+  in._typ_dok = "F";
+  in._dan_udaj = "D";
+  in._druh_vyp_dph = 0;
+  in._id_aplikace = 106;
+  in._id_operace = 0;
+  in._pokladna_cis = "211000";
+  in._id_cisrady = sample_series::cash;
+  in._id_organ = totals._id_organ;
+  in._id_vozu = totals._id_vozu;
+  in._zakazka = totals._zakazka;
+  in._stredisko = totals._stredisko;
+  in._ucel = "Zakázka " + text::trim(order[aozak::czak]);
+  in._dph_zak_z = totals._dph_zak_z;
+  in._dph_zak_d = totals._dph_zak_d;
+  in._dph_sni_z = totals._dph_sni_z;
+  in._dph_sni_d = totals._dph_sni_d;
+  in._dph_bez_z = totals._dph_bez_z;
+  in._zaok = 2;  // to whole crowns
+  in._cast_cel = totals._cast_cel->rounded(0);
+  cash.state._polozky = cash_lines(bill);
+}
+
+// What the writer stored, or its refusal.
+template <class Document>
+const DocumentResult& written(Document& document, bool stored, Table& orders) {
+  const DocumentResult& result = document.result();
+  if (!stored) {
+    orders.revert();
+    throw Refused{result.kodchyby, result.popischyby};
+  }
+  return result;
+}
+
 // The stored invoice as an e-invoice in the installation's folder "isdoc", once the writer has
 // returned: a host sends it to the customer. A failed export is printed; the invoice stays.
 void export_e_invoice(Context& context, pohledavka& invoice, std::ostream& out) {
@@ -140,27 +214,45 @@ void export_e_invoice(Context& context, pohledavka& invoice, std::ostream& out) 
   }
 }
 
-// Bills one locked order; the order row is marked when the numbers are confirmed.
-void bill(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
-  pohledavka invoice(context);
-  fill_invoice(context, invoice, order, bill_lines(*context.data, context.goTC, order));
-  const Date invoiced = *invoice.state.in._dat_pr_od;
+// Runs one writer with the order marked as billed when its numbers are confirmed. Numbers used
+// up by a duplicate are confirmed before the writer's transaction; only the confirmation inside
+// it stores the marking, so both are stored together or not at all.
+template <class Write>
+bool marking_order(Context& context, SeriesNumbering& numbering, Table& orders, Row order, const Date& billed,
+                   Write&& write) {
   Connections& connections = context.data->connections();
-  // Numbers used up by a duplicate are confirmed before the writer's transaction; only the
-  // confirmation inside it stores the marking, so both are stored together or not at all.
   numbering.store_on_confirmation([&](const std::string& number) {
     if (connections.level() == 0) return true;
-    orders.set(order, aozak::adatfa, invoiced);
+    orders.set(order, aozak::adatfa, billed);
     orders.set(order, aozak::adoklad, number);
     return orders.commit(CommitMode::force);
   });
-  const bool stored = invoice.zapispohledavku();
-  numbering.store_on_confirmation({});
-  const DocumentResult& result = invoice.result();
-  if (!stored) {
-    orders.revert();
-    throw Refused{result.kodchyby, result.popischyby};
-  }
+  struct Reset {
+    SeriesNumbering& numbering;
+    ~Reset() { numbering.store_on_confirmation({}); }
+  } reset{numbering};
+  return write();
+}
+
+// Bills one locked order paid in cash: the cash receipt of its bill.
+void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
+  pokladna cash(context);
+  fill_cash(context, cash, order, bill_lines(*context.data, context.goTC, order));
+  const bool stored =
+      marking_order(context, numbering, orders, order, *cash.state.in._datum, [&] { return cash.zapisdoklad(); });
+  const DocumentResult& result = written(cash, stored, orders);
+  out << fmt::format("{}: pokladní doklad {} na {} Kč\n", text::trim(order[aozak::czak]), *result.number_text(),
+                     cash.state.in._cast_cel->money().to_string(2));
+  if (result.kodchyby != 0) out << fmt::format("  kód {}: {}\n", result.kodchyby, result.popischyby);
+}
+
+// Bills one locked order by an invoice; the order row is marked when the numbers are confirmed.
+void bill(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
+  pohledavka invoice(context);
+  fill_invoice(context, invoice, order, bill_lines(*context.data, context.goTC, order));
+  const bool stored = marking_order(context, numbering, orders, order, *invoice.state.in._dat_pr_od,
+                                    [&] { return invoice.zapispohledavku(); });
+  const DocumentResult& result = written(invoice, stored, orders);
   out << fmt::format("{}: faktura {} na {} Kč\n", text::trim(order[aozak::czak]), *result.number_text(),
                      invoice.state.in._cast_cel->money().to_string(2));
   if (result.kodchyby != 0) out << fmt::format("  kód {}: {}\n", result.kodchyby, result.popischyby);
@@ -181,9 +273,14 @@ void close_one(Context& context, SeriesNumbering& numbering, Table& orders, cons
   if (!(*order)[aozak::adatfa].empty())
     throw Refused{order_closed,
                   "Zakázka " + number + " je již vyfakturována dokladem " + text::trim((*order)[aozak::adoklad]) + "."};
-  if ((*order)[aozak::uct_objekt] != 1)
-    throw Refused{not_an_invoice, "Zakázku " + number + " lze uzavřít jen fakturou."};
-  bill(context, numbering, orders, *order, out);
+  switch (billing_of(*order)) {
+    case Billing::invoice:
+      return bill(context, numbering, orders, *order, out);
+    case Billing::cash:
+      return bill_in_cash(context, numbering, orders, *order, out);
+    case Billing::none:
+      throw Refused{no_billing_document, "Zakázku " + number + " nelze uzavřít: není určen doklad."};
+  }
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ inline constexpr TableDef table{"afi_plat", fi_plat::fields, fi_plat::tags, "id_
 
 namespace afi_polo {
 using namespace fi_polo;
-inline constexpr Tag tags[] = {fi_polo::KAL_ID_FAK};
+inline constexpr Tag tags[] = {fi_polo::KAL_ID_FAK, fi_polo::ID_FAK};
 inline constexpr TableDef table{"afi_polo", fi_polo::fields, tags, "id_radek", home::accounting};
 }  // namespace afi_polo
 

@@ -18,10 +18,11 @@ class pokladna : public HostObject {
   pokladna& operator=(const pokladna&) = delete;
 
   CashState state;
+  CashWriterInputs writer;  // the inputs only the writer reads
 
   bool zapisdoklad(bool oprava = false, std::optional<Text> cis_opr_dok = {}, bool storno = false,
                    std::optional<Int> kontrolaVazeb = {}) {
-    return dilna::zapisdoklad(context_, state, {oprava, std::move(cis_opr_dok), storno, kontrolaVazeb});
+    return dilna::zapisdoklad(context_, state, {oprava, std::move(cis_opr_dok), storno, kontrolaVazeb}, writer);
   }
   bool precislovat(std::optional<Int> id_NEW_rady) { return dilna::precislovat(context_, state, id_NEW_rady); }
   bool zacatek() { return dilna::zacatek(context_, state); }

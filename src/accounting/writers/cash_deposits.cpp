@@ -46,11 +46,21 @@ DepositDocument read_deposit_document(CashWrite& write, const Text& subsystem, I
     }
   };
   if (subsystem == "POK") {
-    if (std::optional<Row> h = write.table("fi_plat").first(fi_plat::ID_DOKLAD, id)) {
-      d.tax_flag = text::trim((*h)[fi_plat::dan_udaj]);
-      d.vat = (*h)[fi_plat::cast_dane];
-    }
-    rows_of(write.table("fi_polo"), fi_polo::ID_FAK, fi_polo::subsystem);
+    // An advance no longer among the documents is read from their archive.
+    const auto read_from = [&](std::string_view headers, std::string_view rows) {
+      DataSession& session = *write.context.data;
+      if (Table* table = session.find(headers))
+        for (const Row& h : table->find(fi_plat::ID_DOKLAD, id)) {
+          if (text::trim(h[fi_plat::subsystem]) != subsystem) continue;
+          take_larger(d.tax_flag, text::trim(h[fi_plat::dan_udaj]));
+          take_larger(d.vat, h[fi_plat::cast_dane]);
+        }
+      if (Table* table = session.find(rows)) rows_of(*table, fi_polo::ID_FAK, fi_polo::subsystem);
+    };
+    read_from("fi_plat", "fi_polo");
+    const bool nothing_found =
+        d.tax_flag.empty() && d.vat_code.empty() && d.vat_account.empty() && d.rate.is_zero() && d.vat.is_zero();
+    if (nothing_found) read_from("afi_plat", "afi_polo");
   } else if (subsystem == "VYF") {
     DataSession& session = *write.context.data;
     if (Table* headers = session.find("fi_hlav"))

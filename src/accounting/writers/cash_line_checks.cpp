@@ -50,7 +50,11 @@ struct LineCheck {
 };
 
 // The first fault of line `n`, none when it passes.
-std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool strict, bool advance) {
+bool bears_cost(Int k) {
+  return (k >= 2 && k <= 4) || (k >= 80 && k <= 98) || (k >= 210 && k <= 229) || (k >= 20000 && k <= 29999);
+}
+
+std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool strict, bool advance, bool foreign) {
   if (!line.amount) return LineCheck{115, "částka není číslo"};
   if (!line.vat_rate) return LineCheck{56, "sazba DPH není číslo"};
   const Decimal rate = *line.vat_rate;
@@ -66,6 +70,9 @@ std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool
     if (*line.kind_code == item_kind::labour && !line.mechanic) return LineCheck{64, "mechanik není číslo"};
   }
   if (strict && !rate_listed(lists, rate)) return LineCheck{65, "sazba DPH není v číselníku"};
+  // The cost row of a foreign document carries the line's foreign amount.
+  if (foreign && !advance && bears_cost(line.kind_code.value_or(item_kind::labour)) && !line.currency_amount)
+    return LineCheck{cash_code::currency_amount_missing, "částka v cizí měně není číslo"};
   if (advance && trimmed(line.costing_order).empty()) return LineCheck{201, "chybí zakázka pro kalkulaci"};
   return std::nullopt;
 }
@@ -82,7 +89,7 @@ bool check_cash_lines(CashWrite& write) {
   for (std::size_t i = 0; i < count; ++i) {
     CashLine& line = all[i];
     const Int n = static_cast<Int>(i) + 1;
-    if (const std::optional<LineCheck> fault = fault_of(line, lists, strict, advance))
+    if (const std::optional<LineCheck> fault = fault_of(line, lists, strict, advance, write.foreign))
       return refuse(write, fault->code, fmt::format("Řádek {}: {}.", n, fault->what), n);
     line.amount = line.amount->money();
   }

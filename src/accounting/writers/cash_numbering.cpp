@@ -269,7 +269,11 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
 
 bool number_and_end(CashWrite& write) {
   DocumentResult& result = write.result();
-  if (!precislovat(write.context, write.cash, write.series)) {
+  const bool stored = precislovat(write.context, write.cash, write.series);
+  // The document's transaction has ended (or is the caller's, which keeps the gate itself): the
+  // balances are stored, and no other station waits while a receipt prints.
+  write.gate.reset();
+  if (!stored) {
     const bool eet_code = result.kodchyby >= 300 && result.kodchyby <= 399;
     if (!eet_code) {
       const bool posting_failure = result.kodchyby >= 901 && result.kodchyby <= 919;
@@ -280,10 +284,18 @@ bool number_and_end(CashWrite& write) {
     result.noveCislo = Int{-1};
     return konec_lokal(write.context, write.cash, false);
   }
-  // The document is stored: no device failure may undo it.
-  hand_to_fiscal_device(write);
-  // The exports would run here.
-  return konec_lokal(write.context, write.cash, true, FailedCommit::keeps_numbers);
+  // The document is stored: no device or export failure may undo it. The closing save runs
+  // whatever they do, and only then does an error they raised reach the host.
+  std::exception_ptr error;
+  try {
+    hand_to_fiscal_device(write);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!error) error = run_cash_exports(write);
+  const bool saved = konec_lokal(write.context, write.cash, true, FailedCommit::keeps_numbers);
+  if (error) std::rethrow_exception(error);
+  return saved;
 }
 
 }  // namespace dilna

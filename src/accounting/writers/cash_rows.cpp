@@ -8,6 +8,7 @@
 #include "accounting/posting/pairing_symbols.h"
 #include "accounting/posting/posting.h"
 #include "accounting/writers/cash_write.h"
+#include "accounting/writers/item_kind_rules.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -78,8 +79,18 @@ std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional
 
 bool in_range(Int k, Int from, Int to) { return k >= from && k <= to; }
 
+// The row's account and centre by the rules of its kind: the workshop rules in the workshop,
+// list 205 for the kinds no workshop rule covers; every other row keeps its own account.
 RowAccounts rule_accounts(CashWrite& write, const CashLine& line, Int kind) {
   const CashInputs& in = write.in();
+  if (in_range(kind, 110, 139) || in_range(kind, 210, 229))
+    return item_kind_rule_205(write.rule_books.rules,
+                              {.application = in._id_aplikace.value_or(0),
+                               .job_order = or_empty(line.job_order),
+                               .cost_centre = or_empty(in._stredisko),
+                               .warehouse = line.warehouse.value_or(0),
+                               .kind = kind},
+                              write.cost);
   const bool workshop = in_range(kind, 1, 8) || in_range(kind, 50, 98) || in_range(kind, 10000, 29999);
   if (in._id_aplikace.value_or(0) != 106 || !workshop) return {};
   const RuleDocument document{._id_aplikace = 106,
@@ -132,6 +143,10 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
   set(fi_polo::mnozstvi, quantity);
   set(fi_polo::cena_jed, total / quantity.abs());
   set(fi_polo::cast_b_d, total);
+  if (write.foreign) {
+    set(fi_polo::cast_cm, line.currency_amount.value_or(Decimal{}));
+    set(fi_polo::kurz, write.writer._kurz.value_or(Decimal{}));
+  }
   set(fi_polo::ucet_pol, text::trim(cost.nakl_ucet));
   set(fi_polo::stredisko, text::trim(cost.nakl_stred));
   set(fi_polo::ucet_pom, text::trim(cost.sklad_ucet).empty() ? or_empty(line.account) : text::trim(cost.sklad_ucet));
@@ -153,14 +168,48 @@ PostingBooks books_of(CashWrite& write) {
                       .ci_polo = write.table("ci_polo")};
 }
 
+// The row whose rate a rounding split into base and VAT takes: the document's basic rate
+// first, then its reduced rate, the host's two rates, and 0.
+std::optional<Row> vat_source(CashWrite& write, const std::vector<Row>& rows) {
+  const auto& host = write.context.goTC.ats_dph;
+  const CashInputs& in = write.in();
+  for (const Decimal& rate : {in._skutprocdph, in._skutprocsndph, host[1], host[2], Decimal{}})
+    for (const Row& row : rows)
+      if (row[fi_polo::cis_radku] < reserved_row::cash_total_rounding && row[fi_polo::dph_proc] == rate) return row;
+  return std::nullopt;
+}
+
+// The total-rounding row carries the difference between the stated total and the rows, on the
+// settings' rounding account, with the plant, centre and job order of the document's items, so
+// that an account kept by centre is posted with one.
 void write_total_rounding(CashWrite& write) {
+  const std::vector<Row> all = document_rows(write);
   Decimal gross;
-  for (const Row& row : document_rows(write))
-    if (row[fi_polo::cis_radku] != reserved_row::cash_cost) gross += row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
+  Text plant, centre, order;
+  for (const Row& row : all) {
+    if (row[fi_polo::cis_radku] == reserved_row::cash_cost) continue;
+    gross += row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
+    if (row[fi_polo::druh_rad] == item_kind::cash_deposit_application) continue;
+    plant = std::max(plant, text::trim(row[fi_polo::zavod]));
+    centre = std::max(centre, text::trim(row[fi_polo::stredisko]));
+    order = std::max(order, text::trim(row[fi_polo::zakazka]));
+  }
   const Decimal difference = write.in()._cast_cel.value_or(Decimal{}).money() - gross;
-  if (difference.is_zero()) return;
+  // A foreign-currency document keeps its rows' sum: its total is not rounded.
+  if (difference.is_zero() || write.foreign) return;
+  const Row settings = settings_row(write.table("uc_nast"));
+  Decimal vat;
+  if (settings[uc_nast::ob_zaok_dan] == 2 && write.tax_document())
+    if (const std::optional<Row> source = vat_source(write, all))
+      vat = write.cash.common.oDPH
+                .dph(difference, (*source)[fi_polo::dph_proc], vat_method::coefficient,
+                     write.in()._zp_zaok_dph.value_or(vat_rounding::arithmetic), 0)
+                .money();
   Table& rows = write.table("fi_polo");
   Row row = rows.append();
+  rows.set(row, fi_polo::zavod, plant);
+  rows.set(row, fi_polo::stredisko, centre);
+  rows.set(row, fi_polo::zakazka, order);
   rows.set(row, fi_polo::id_fak, write.document_id);
   rows.set(row, fi_polo::subsystem, Text("POK"));
   rows.set(row, fi_polo::cis_dok, write.number);
@@ -169,9 +218,10 @@ void write_total_rounding(CashWrite& write) {
   rows.set(row, fi_polo::dat_ucto, write.in()._dat_ucto.value_or(Date{}));
   rows.set(row, fi_polo::pol_text, Text("zaokrouhlení částky"));
   rows.set(row, fi_polo::mnozstvi, Decimal(1));
-  rows.set(row, fi_polo::cena_jed, difference);
-  rows.set(row, fi_polo::cast_b_d, difference);
-  rows.set(row, fi_polo::ucet_pol, text::trim(settings_row(write.table("uc_nast"))[uc_nast::ob_zaok_pol]));
+  rows.set(row, fi_polo::cena_jed, difference - vat);
+  rows.set(row, fi_polo::cast_b_d, difference - vat);
+  rows.set(row, fi_polo::cast_dph, vat);
+  rows.set(row, fi_polo::ucet_pol, text::trim(settings[uc_nast::ob_zaok_pol]));
   rows.set(row, fi_polo::id_apl, write.in()._id_aplikace.value_or(0));
 }
 
@@ -180,11 +230,11 @@ void total_header(CashWrite& write) {
   Decimal base, vat;
   Table& rows = write.table("fi_polo");
   for (Row row : document_rows(write)) {
-    if (row[fi_polo::cis_radku] == reserved_row::cash_cost) continue;
     if (row[fi_polo::cast_b_d].is_zero() && row[fi_polo::cast_dph].is_zero()) {
-      rows.remove(row);  // a row of nothing is not stored
+      rows.remove(row);  // a row of nothing is not stored, a cost row of nothing neither
       continue;
     }
+    if (row[fi_polo::cis_radku] == reserved_row::cash_cost) continue;
     base += row[fi_polo::cast_b_d];
     vat += row[fi_polo::cast_dph];
   }
@@ -323,6 +373,10 @@ void write_cash_rows(CashWrite& write) {
     set(fi_polo::cast_b_d, a.base);
     set(fi_polo::cast_dph, a.vat);
     set(fi_polo::dph_proc, rate);
+    if (write.foreign) {
+      set(fi_polo::cast_cm, line.currency_amount.value_or(Decimal{}));
+      set(fi_polo::kurz, write.writer._kurz.value_or(Decimal{}));
+    }
     set(fi_polo::dph_kod, code);
     set(fi_polo::ucet_dph, vat_account);
     set(fi_polo::ucet_pol, or_empty(line.account));
@@ -332,16 +386,18 @@ void write_cash_rows(CashWrite& write) {
     set(fi_polo::druh_rad, kind);
     set(fi_polo::id_apl, in._id_aplikace.value_or(0));
     set(fi_polo::sklad, line.warehouse.value_or(0));
+    set(fi_polo::pol_cislo, or_empty(line.kod_poloz));
     set(fi_polo::id_poloz_skl, line.id_skl_pol.value_or(0));
     set(fi_polo::v_id, in._id_vozu.value_or(0));
     set(fi_polo::vin_kod, or_empty(line.vin));
     set(fi_polo::spz_kod, or_empty(line.plate));
     set(fi_polo::dat_zd_pl, in._datum.value_or(Date{}));
     apply_to_cash_row(rows, row, rule_accounts(write, line, kind));
-    // The line's own centre stands where the rules named none; the settings may make it win.
-    const bool own_centre_wins = (settings[uc_nast::uc_ipar1] & 1) != 0;
-    if (text::trim(row[fi_polo::stredisko]).empty() || own_centre_wins)
-      set(fi_polo::stredisko, or_empty(line.cost_centre));
+    // The line's own centre stands where the rules named none; the settings may make the
+    // document's centre win over both.
+    if (text::trim(row[fi_polo::stredisko]).empty()) set(fi_polo::stredisko, or_empty(line.cost_centre));
+    if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !or_empty(in._stredisko).empty())
+      set(fi_polo::stredisko, or_empty(in._stredisko));
     if (or_empty(in._typ_dok) == "Z") {  // an advance is booked on the advance account
       set(fi_polo::pol_text, Text("záloha"));
       set(fi_polo::ucet_pol, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});

@@ -9,8 +9,10 @@
 //
 // The write gate is held from the running-balance line until the document's transaction ends,
 // so that the desk balance the line reads is still true when it is committed.
+#include <exception>
 #include <optional>
 
+#include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
@@ -32,13 +34,27 @@ struct CashWriteArguments {
   std::optional<Int> kontrolaVazeb;  // 1 switches strict checks on
 };
 
+// Inputs that only the cash writer reads. A document in a foreign currency names all three of
+// currency, rate and units; its rows carry their foreign amounts.
+struct CashWriterInputs {
+  std::optional<Text> _mena;          // currency code
+  std::optional<Decimal> _kurz;       // exchange rate
+  std::optional<Int> _jednotka;       // currency units the rate refers to
+  std::optional<Decimal> _cast_kc_z;  // total in the currency
+  ExportInputs exports;               // the document and history XML's folders, results and job-order values
+};
+
 // Result codes of the cash writer's own refusals.
 namespace cash_code {
 inline constexpr Int correction_not_built = 2;  // a correction of a stored document
 inline constexpr Int no_lines = 50;             // the first item line is an end line
 inline constexpr Int payment_not_written = 96;  // the invoice's payment did not read back
 inline constexpr Int numbering_failed = 6;      // the series gives no number
-inline constexpr Int no_desk = 103;             // neither the call nor the application names a desk
+inline constexpr Int currency_unknown = 31;     // strict checks: the currency is not in the list
+inline constexpr Int units_differ = 34;         // strict checks: the units are not the currency's
+inline constexpr Int currency_total_missing = 35;
+inline constexpr Int currency_amount_missing = 81;  // a cost row of a foreign document without its amount
+inline constexpr Int no_desk = 103;                 // neither the call nor the application names a desk
 inline constexpr Int not_stored = 99;
 inline constexpr Int storno_not_built = 99;
 }  // namespace cash_code
@@ -60,6 +76,7 @@ struct CashWrite {
   Context& context;
   CashState& cash;
   CashWriteArguments args;
+  CashWriterInputs& writer;
 
   Text desk;       // the desk's account (code list 101)
   Int series = 0;  // the number series
@@ -68,6 +85,7 @@ struct CashWrite {
   VatWorkingValues sums;
   CostLine cost;
   AccountRuleBooks rule_books;
+  bool foreign = false;                 // a document in a foreign currency
   std::optional<WriteGate::Hold> gate;  // from the running-balance line to the end of the call
 
   CashInputs& in() { return cash.in; }
@@ -82,6 +100,8 @@ struct CashWrite {
 // The stages, in the order the pipeline runs them. Each returns false when the write was
 // refused; the refusal has then ended the call.
 bool open_and_check_cash(CashWrite& write);
+// The currency of a foreign document and, under strict checks, the stated totals (codes 31 to 43).
+bool check_currency_and_totals(CashWrite& write);
 bool choose_desk_and_series(CashWrite& write);
 // The item lines' cells checked and the amounts rounded to the heller (refusals 50 to 201).
 bool check_cash_lines(CashWrite& write);
@@ -109,8 +129,12 @@ bool uhradadokladu(CashWrite& write);
 // Fills the stored row of a deposit-deduction line and records the application in the register.
 void write_deposit_application(CashWrite& write, const CashLine& line, Row& row);
 
+// The document XML and history XML of the stored document, by their switches. The numbers
+// the host reads stay what the write left; an error no export catches is handed back.
+std::exception_ptr run_cash_exports(CashWrite& write);
+
 // `zapisdoklad` of the cash document.
-bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args);
+bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args, CashWriterInputs& writer);
 
 // `precislovat`: the final number of the written document from series `id_NEW_rady`, put in
 // place of the temporary number `noveCislo` in every record of the document `noveID`, then

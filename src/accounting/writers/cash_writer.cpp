@@ -15,6 +15,7 @@
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/cash_write.h"
 #include "base/text.h"
+#include "host/cards.h"
 #include "host/context.h"
 #include "host/table_homes.h"
 #include "schema/cash.h"
@@ -131,22 +132,27 @@ void write_balance_line(CashWrite& write) {
     return text::trim(row[fi_fina::subsystem]) == pok && text::trim(row[fi_fina::ucet]) == write.desk;
   };
   Int position = 1;
-  Decimal opening;
+  Decimal opening, opening_foreign;
   const std::optional<Row> before =
       lines.nearest(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk, date, std::numeric_limits<Int>::max());
   if (before && same_desk(*before)) {
     opening = (*before)[fi_fina::kon_stav];
+    opening_foreign = (*before)[fi_fina::kon_stavcm];
     if ((*before)[fi_fina::datum] == date) position = (*before)[fi_fina::p_plat_dne] + 1;
   }
   const Decimal total = in._cast_cel.value_or(Decimal{}).money();
   const Decimal receipt = write.receipt() ? total : Decimal{};
   const Decimal expense = write.receipt() ? Decimal{} : total;
+  // The desk's balance in its currency moves only with documents in a foreign currency.
+  const Decimal foreign = write.foreign ? write.writer._cast_kc_z.value_or(Decimal{}).money() : Decimal{};
+  const Decimal foreign_move = write.receipt() ? foreign : -foreign;
 
   // Later lines, newest first, until the new line's place.
   for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk).all()) {
     if (later[fi_fina::datum] <= date) break;
     lines.set(later, fi_fina::poc_stav, later[fi_fina::poc_stav] + receipt - expense);
     lines.set(later, fi_fina::kon_stav, later[fi_fina::kon_stav] + receipt - expense);
+    if (!foreign_move.is_zero()) lines.set(later, fi_fina::kon_stavcm, later[fi_fina::kon_stavcm] + foreign_move);
   }
 
   Row line = lines.append();
@@ -159,6 +165,7 @@ void write_balance_line(CashWrite& write) {
   lines.set(line, fi_fina::pri_kredit, receipt);
   lines.set(line, fi_fina::vyd_debet, expense);
   lines.set(line, fi_fina::kon_stav, opening + receipt - expense);
+  lines.set(line, fi_fina::kon_stavcm, opening_foreign + foreign_move);
   write.document_id = line[fi_fina::id_doklad];
 }
 
@@ -179,6 +186,35 @@ Text variable_symbol(CashWrite& write) {
   for (const Row& invoice : write.table("fi_hlav").find(fi_hlav::XID_FAK, write.in()._id_uhraditfa.value_or(0)))
     if (text::trim(invoice[fi_hlav::subsystem]) == "VYF") return text::trim(invoice[fi_hlav::varib_sym]);
   return given;
+}
+
+// The customer's identity and main address from the host's card, as a customer change of a
+// cash document writes them; blank without a customer or without cards.
+void write_customer_block(CashWrite& write, Table& headers, Row& header) {
+  const Int customer = write.in()._id_organ.value_or(0);
+  CustomerCards* cards = write.context.goTC.customers;
+  if (customer <= 1 || cards == nullptr) return;
+  CustomerCard card = cards->Zakaznik_Karta(customer, 2, 1, write.context.data);
+  if (card.z_id <= 1) return;
+  card.iAdresaIndex = address_index::main;
+  const CardAddress& a = card.address();
+  auto set = [&](const Field<Text>& field, const std::string& value) { headers.set(header, field, value); };
+  set(fi_plat::ico, card.z_ico);
+  set(fi_plat::dic, card.z_dic);
+  set(fi_plat::naz_1, a.za_firma1);
+  set(fi_plat::naz_2, a.za_firma2);
+  set(fi_plat::ulice1, a.za_ulice1);
+  set(fi_plat::ulice2, a.za_ulice2);
+  set(fi_plat::psc, a.za_psc);
+  set(fi_plat::misto, a.za_misto);
+  set(fi_plat::stat, a.za_stat);
+  headers.set(header, fi_plat::fyz_osoba, static_cast<Int>(card.z_pf));
+  // A natural person, or a card without a name line, is named by its contact person.
+  const bool natural = card.z_pf == legal_form_natural_person;
+  if (!natural && !(card.z_pf == 0 && text::trim(a.za_firma1).empty())) return;
+  const CardContact& c = card.contact();
+  set(fi_plat::naz_1, text::trim(c.zk_titul1) + " " + text::trim(c.zk_prijmeni) + " " + text::trim(c.zk_jmeno1) + " " +
+                          text::trim(c.zk_titul2));
 }
 
 }  // namespace
@@ -212,9 +248,14 @@ void write_cash_header(CashWrite& write) {
   set(fi_plat::cast_karta, in._castka_karta.value_or(Decimal{}));
   set(fi_plat::cast_sek, in._castka_sek.value_or(Decimal{}));
   set(fi_plat::cast_strav, in._castka_strav.value_or(Decimal{}));
+  set(fi_plat::mena, write.writer._mena.value_or(Text{}));
+  set(fi_plat::kurz, write.writer._kurz.value_or(Decimal{}));
+  set(fi_plat::jednotka, write.writer._jednotka.value_or(0));
+  set(fi_plat::cast_kc_z, write.writer._cast_kc_z.value_or(Decimal{}));
   set(fi_plat::dat_ucto, in._dat_ucto.value_or(Date{}));
   set(fi_plat::dat_dane, date);
   set(fi_plat::id_organ, in._id_organ.value_or(0));
+  write_customer_block(write, headers, h);
   set(fi_plat::uzi_id, write.context.goTC.uzi_id);
   set(fi_plat::uzi_dat, write.context.clock.local_now());
   write.result().noveID = write.document_id;
@@ -222,10 +263,11 @@ void write_cash_header(CashWrite& write) {
   write.result().kodchyby = result_code::ok;
 }
 
-bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args) {
+bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args, CashWriterInputs& writer) {
   NastavSety guard(SessionEnvironment{*context.data, cash.common.switches});
-  CashWrite write{.context = context, .cash = cash, .args = std::move(args)};
+  CashWrite write{.context = context, .cash = cash, .args = std::move(args), .writer = writer};
   if (!open_and_check_cash(write)) return false;
+  if (!check_currency_and_totals(write)) return false;
   if (!choose_desk_and_series(write)) return false;
   if (!write.pays_invoice() && !check_cash_lines(write)) return false;
   if (!write.pays_invoice() && !sum_cash_lines(write)) return false;

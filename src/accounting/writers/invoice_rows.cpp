@@ -5,6 +5,7 @@
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/item_kind_rules.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -148,6 +149,14 @@ void assign_accounts(RowWrite& r) {
     accounts = invoice_workshop_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
   else if (write.application() == 108 && in_range(k, 11, 109))
     accounts = vehicle_sale_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
+  else if (k >= 110)
+    accounts = item_kind_rule_205(write.rule_books.rules,
+                                  {.application = write.application(),
+                                   .job_order = order,
+                                   .cost_centre = text::trim(or_empty(in._stredisko)),
+                                   .warehouse = r.line.warehouse.value_or(0),
+                                   .kind = k},
+                                  write.cost);
   else
     return;  // kinds of no rule keep empty accounts; the posting refuses what it must
   apply_to_invoice_row(r.rows, r.row, accounts);

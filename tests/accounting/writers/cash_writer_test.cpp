@@ -196,6 +196,7 @@ TEST_F(CashWriterTest, AStatedTotalOffByAHellerGetsATotalRoundingRow) {
   pokladna cash(context);
   fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
   cash.state.in._cast_cel = Decimal(1210) + Decimal::from_text("0.01");
+  cash.state.in._zaok = 1;  // a rounded total: strict checks allow it 0.10 off the stated breakdown
   ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
   bool found = false;
   for (const Row& row : stored("fi_polo"))
