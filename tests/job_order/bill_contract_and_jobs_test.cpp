@@ -1,6 +1,8 @@
 // Packages, the contract price and the bill by job, each on a whole order worked out by hand.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "host/common_module.h"
 #include "job_order/bill/bill_by_job.h"
 #include "job_order/bill/contract_price.h"
@@ -259,6 +261,51 @@ TEST_F(ContractPrice, AHeadRowWithoutPriceIsNoContractPrice) {
   EXPECT_TRUE(rows_of(*shop.session.find("REKAPISMLC")).empty());
 }
 
+// With jobs on, each package goes into the block of its smallest job, whole and with its own
+// jobs; a job missing from the jobs table has no title. Blocks 3, 7, then 0:
+//  job 3: only the brake package (its labour items are no lines of the job): total -400.00
+//  job 7: no line of its own, nothing but the marker row: total -1000.00
+//  job 0: C400 at -600.00; the labour subtotal -850.00 less the oil package -250.00; total -850.00
+TEST_F(ContractPrice, PackagesInTheBillByJob) {
+  shop.setting(zakazky::z_flags1, Int{1} << 8);
+  cuszakazka by_job_order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  arguments.tiAkce = bill_action::negative;
+  rekapitu_run(by_job_order, arguments);
+  const Text brakes = "PK-BRZDY-PRE", oil = "PK-OLEJ";
+  const Text heading = shop.host.texts.PS("QOR74");
+  const Text captions = text::left(shop.host.texts.PS("QOR75"), 10);
+  const Text unassigned = shop.host.texts.PS("QOR30725");
+  expect_rows(rows_of(*shop.session.find("rekapitu_joby")),
+              {
+                  {14, 14, "", "", {}, {}, 3},
+                  {13, 2, "", "", {}, {}, 7, brakes},
+                  {13, 7, "PK-BRZDY-P", "Brzdy komplet", dec("-1400"), dec("-1658"), 7, brakes},
+                  {13, 8, "", "", {}, {}, 7, brakes},
+                  {13, 3, "A100", "", dec("-1000"), dec("-1210"), 7, brakes},
+                  {13, 3, "A200", "", dec("-400"), dec("-448"), 3, brakes},
+                  {9, 10, "", "", dec("-400"), {}, 3},
+                  {14, 14, "", "", {}, {}, 7},
+                  {9, 10, "", "", dec("-1000"), {}, 7},
+                  {16, 1, "", unassigned, {}, {}, 0},
+                  {1, 0, "", "", {}, {}, 0},
+                  {3, 1, "", heading, {}, {}, 0},
+                  {3, 2, captions, "", {}, {}, 0},
+                  {3, 0, "C400", "", dec("-600"), dec("-726"), 0},
+                  {3, 9, "", "˙", {}, {}, 0},
+                  {3, 3, "", "", {}, {}, 0},
+                  {3, 4, "", "", dec("-600"), {}, 0},
+                  {14, 14, "", "", {}, {}, 0},
+                  {13, 9, "", "", {}, {}, 0},  // the section's opening row has no job but no detail either
+                  {13, 2, "", "", {}, {}, 0, oil},
+                  {13, 7, oil, default_name("PK-OLEJ"), dec("-250"), dec("-302.5"), 0, oil},
+                  {13, 8, "", "", {}, {}, 0, oil},
+                  {13, 3, "B300", "", dec("-250"), dec("-302.5"), 0, oil},
+                  {9, 10, "", unassigned, dec("-850"), {}, 0},
+              });
+}
+
 // The bill by job with "MJ" positions split off (z_tisklakm 1) and discounts shown:
 //  A100 job 3,  2 h x 500 less 10 %  =  900.00, discount 100.00
 //  M200 job 3,  1 "MJ" x 800 less 10 % = 720.00, discount  80.00, in MJ 720.00
@@ -359,6 +406,26 @@ TEST_F(BillByJob, EachJobCarriesItsOwnLinesSubtotalsAndTotal) {
   for (const Row& row : rows) EXPECT_EQ(row[b::pres_joby], 1);
 }
 
+// Without the split (z_tisklakm 0) the labour subtotal is the printed labour, 2820.00, with the
+// discount 280.00; each job's block shows its own: 1620.00 and 180.00, 900.00 and 0.00, 300.00
+// and 100.00.
+TEST_F(BillByJob, WithoutTheSplitEachJobShowsItsPrintedLabour) {
+  shop.setting(zakazky::z_tisklakm, Int{0});
+  bill();
+  std::vector<std::tuple<Int, Int, Decimal>> subtotals;
+  for (const Row& row : rows_of(*shop.session.find("rekapitu_joby")))
+    if ((row[b::kod] == 3 && row[b::nadpis] >= 4 && row[b::nadpis] <= 8) || row[b::kod] == 9)
+      subtotals.emplace_back(row[b::ajobs_id], row[b::nadpis], row[b::ccena]);
+  using T = std::tuple<Int, Int, Decimal>;
+  EXPECT_EQ(subtotals, (std::vector<T>{T{3, 4, dec("1620")}, T{3, 6, dec("180")}, T{3, 10, dec("1620")},
+                                       T{12, 4, dec("900")}, T{12, 6, dec("0")}, T{12, 10, dec("900")},
+                                       T{0, 4, dec("300")}, T{0, 6, dec("100")}, T{0, 10, dec("300")}}));
+  std::vector<Decimal> whole;
+  for (const Row& row : rows_of(*shop.session.find("REKAPITU"), 3))
+    if (row[b::nadpis] >= 4 && row[b::nadpis] <= 8) whole.push_back(row[b::ccena]);
+  EXPECT_EQ(whole, (std::vector<Decimal>{dec("2820"), dec("280")}));
+}
+
 TEST_F(BillByJob, AVariantWithoutBillByJobBuildsNone) {
   bill();
   ASSERT_NE(shop.session.find("rekapitu_joby"), nullptr);
@@ -387,9 +454,9 @@ TEST(JobSubtotals, SplitOrWholeByTheSetting) {
     std::optional<Decimal> amount;
   };
   const Case cases[] = {
-      {3, 4, true, dec("700")},  {3, 6, true, dec("100")}, {3, 7, true, dec("720")}, {3, 8, true, dec("80")},
+      {3, 4, true, dec("700")},   {3, 6, true, dec("100")},  {3, 7, true, dec("720")}, {3, 8, true, dec("80")},
       {3, 4, false, dec("1420")}, {3, 6, false, dec("180")}, {3, 7, false, dec("80")}, {3, 8, false, {}},
-      {6, 4, true, dec("50")},   {3, 0, true, {}},         {9, 9, false, {}},
+      {6, 4, true, dec("50")},    {3, 0, true, {}},          {9, 9, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.kod << "," << c.nadpis << (c.split ? " split" : ""));
