@@ -8,6 +8,7 @@
 #include "job_order/bill/bill_tables.h"
 #include "job_order/cuszakazka.h"
 #include "schema/job_orders.h"
+#include "schema/order_jobs.h"
 #include "schema/stock.h"
 #include "schema/stock_orders.h"
 #include "schema/warehouses.h"
@@ -57,6 +58,17 @@ void print_line(std::ostream& out, const Row& row) {
   }
 }
 
+// The agreed lines of a contract price, which the documents bill instead of the lines above.
+void print_contract_price(std::ostream& out, const Table& section, const Decimal& price) {
+  out << "\n" << text::padded("Smluvní cena", 72) << amount(price) << "\n";
+  for (const Row& row : section.all()) {
+    if (row[b::kod] != 17 || row[b::nadpis] != 0) continue;
+    out << "  " << text::padded(row[b::bpol], 14) << text::padded(row[b::ctext], 36)
+        << text::padded_left(row[b::bskut].to_string() + " " + text::trim(row[b::cmj]), 14)
+        << text::padded_left(row[b::cdph].to_string(0) + " %", 6) << amount(row[b::ccena]) << "\n";
+  }
+}
+
 void print_totals(std::ostream& out, const JobOrderState& s, const Text& symbol) {
   const BillTotals& t = s.order.totals;
   const struct {
@@ -95,9 +107,9 @@ void print_totals(std::ostream& out, const JobOrderState& s, const Text& symbol)
 bool print_bill(Context& context, const Text& czak, std::ostream& out) {
   DataSession& session = *context.data;
   const TechnicalContext& tc = context.goTC;
-  for (const TableDef* def :
-       {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table, &sklad::table, &skrezer::table,
-        &skobjed::table, &skkobjed::table, &vzk::table, &zak_values::table, &zak_finpol::table, &dfinpol::table})
+  for (const TableDef* def : {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table,
+                              &sklad::table, &skrezer::table, &skobjed::table, &skkobjed::table, &vzk::table,
+                              &zak_values::table, &zak_finpol::table, &dfinpol::table, &zak_smlc::table})
     open_if_present(session, tc, *def);
   Table* orders = session.find("aozak");
   if (orders == nullptr || !orders->first(aozak::CZAK, czak)) return false;
@@ -124,6 +136,7 @@ bool print_bill(Context& context, const Text& czak, std::ostream& out) {
   out << "Zakázka " << text::rtrim(s.order.czak) << "  " << text::trim(s.order.orderer.h.firma1) << "\n";
   if (s.currency.me_cizi) out << "Měna " << s.currency.me_kod << ", kurz " << s.currency.me_kurz.to_string() << "\n";
   for (const Row& row : session.find("REKAPITU")->all()) print_line(out, row);
+  if (s.order.totals.lSmluvniCena) print_contract_price(out, *session.find("REKAPISMLC"), s.order.totals.ySmluvniCena);
   print_totals(out, s, tc.ccurrency_symbol);
   context.goApp = nullptr;
   return true;

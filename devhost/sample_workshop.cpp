@@ -5,6 +5,7 @@
 #include "devhost/sample_company.h"
 #include "host/table_homes.h"
 #include "schema/all.h"
+#include "schema/order_jobs.h"
 #include "schema/stock_orders.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -342,6 +343,39 @@ void further_orders(Table& orders, Table& positions, Table& movements) {
        {sample_warehouse::parts, "1K0129620D", "Filtr vzduchový", "ks", "1", "456", "15", "301", "SERVIS-A"});
 }
 
+// A brake repair agreed at 4,500 Kč without VAT: the bill lists the agreed lines beside the work
+// and parts, and the documents bill the agreed lines alone.
+void contract_price_order(Table& orders, Table& positions, Table& movements, Table& prices) {
+  const char* czak = sample_orders::contract_price;
+  order_row(orders, czak, Date::ymd(2024, 3, 19));
+  labour(positions, czak, {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
+  labour(positions, czak, {"0405", "Výměna brzdových kotoučů vpředu", "1.2", "950", "0"});
+  part(movements, czak, 505,
+       {sample_warehouse::parts, "5Q0698151", "Destičky brzdové přední", "sada", "1", "1890", "0", "1240", ""});
+  part(movements, czak, 506,
+       {sample_warehouse::parts, "5Q0615301F", "Kotouč brzdový přední", "ks", "2", "1150", "0", "780", ""});
+  struct Price {
+    Int row;
+    const char *code, *text, *amount;
+    Int kind;
+  };
+  static const Price agreed[] = {
+      {0, "", "", "4500", 0},
+      {1, "SC-PRACE", "Výměna brzd vpředu, práce", "2000", 1},
+      {2, "SC-DILY", "Brzdové destičky a kotouče", "2500", 2},
+  };
+  for (const Price& x : agreed) {
+    Row r = prices.append();
+    prices.set(r, zak_smlc::czak, czak);
+    prices.set(r, zak_smlc::zm_radek, x.row);
+    prices.set(r, zak_smlc::zm_kod, x.code);
+    prices.set(r, zak_smlc::zm_popis, x.text);
+    prices.set(r, zak_smlc::zm_cena, dec(x.amount));
+    prices.set(r, zak_smlc::zm_typdph, Int{1});
+    prices.set(r, zak_smlc::zm_kodoper, x.kind);
+  }
+}
+
 }  // namespace
 
 void build_sample_workshop(DataSession& session, const TechnicalContext& tc) {
@@ -356,6 +390,8 @@ void build_sample_workshop(DataSession& session, const TechnicalContext& tc) {
              created(session, tc, aopozice::table), created(session, tc, skarty::table));
   further_orders(created(session, tc, aozak::table), created(session, tc, aopozice::table),
                  created(session, tc, skarty::table));
+  contract_price_order(created(session, tc, aozak::table), created(session, tc, aopozice::table),
+                       created(session, tc, skarty::table), created(session, tc, zak_smlc::table));
   for (const TableDef* def : {&sklad::table, &skrezer::table, &skobjed::table, &skkobjed::table, &skidro::table})
     created(session, tc, *def);
 }

@@ -33,6 +33,7 @@ inline constexpr const char* with_deposit = "Z1000002";    // brakes, with a tax
 inline constexpr const char* paid_in_cash = "Z1000003";    // a service paid in cash, rounded to crowns
 inline constexpr const char* in_euros = "Z1000004";        // tyres billed in euros
 inline constexpr const char* with_discounts = "Z1000005";  // a package price and discounts
+inline constexpr const char* contract_price = "Z1000006";  // a brake repair at an agreed price of 4,500 Kč
 }  // namespace sample_orders
 // The last id that the record-id counter has handed out.
 inline constexpr Int sample_last_record_id = 100;

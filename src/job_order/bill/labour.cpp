@@ -337,8 +337,9 @@ void LabourSection::totals(const Row& position, const PositionValues& v, const P
   if (k == VatClass::none && type == 4) s().order.work.lNedanovaPolozka = true;
   run.printed_labour += amounts.printed;
   const bool in_mj = text::starts_with(text::upper(text::rtrim(position[a::bmj])), "MJ");
+  const Decimal mj_amount = in_mj ? amounts.base * (1 - v.discount / 100) : Decimal();
   if (in_mj) {
-    totals.prac_mj += amounts.base * (1 - v.discount / 100);
+    totals.prac_mj += mj_amount;
     totals.prac_sleva_mj = money(totals.prac_sleva_mj + amounts.discount);
   }
   if (s().switches.iJobs > 0) {
@@ -347,6 +348,7 @@ void LabourSection::totals(const Row& position, const PositionValues& v, const P
     joby_zapocitej_hodnotu(s(), job, &JobValues::yCelkemPoziceTisk, amounts.printed);
     joby_zapocitej_hodnotu(s(), job, &JobValues::prac_sleva, amounts.discount);
     joby_zapocitej_hodnotu(s(), job, &JobValues::prac_sleva_mj, in_mj ? amounts.discount : Decimal());
+    joby_zapocitej_hodnotu(s(), job, &JobValues::prac_mj, mj_amount);
   }
 }
 

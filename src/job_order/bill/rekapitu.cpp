@@ -3,11 +3,14 @@
 
 #include <functional>
 
+#include "job_order/bill/bill_by_job.h"
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/bill/cash_rounding.h"
+#include "job_order/bill/contract_price.h"
 #include "job_order/bill/labour.h"
 #include "job_order/bill/material.h"
+#include "job_order/bill/packages.h"
 #include "job_order/bill/stock_lines.h"
 #include "job_order/bill/texts.h"
 #include "job_order/bill/totals.h"
@@ -102,6 +105,7 @@ void sections(JobOrder& order, BillRun& run) {
   purchase_orders_section(order, run);
   material_section(order, run);
   if (run.bill != nullptr) add_bill_row(*run.bill, 14, 14);
+  if (run.settings.flag(bill_flag::package_section)) rekapitu_pakety(order, run);
   repair_description_section(order, run);
 }
 
@@ -141,6 +145,7 @@ void final_totals(JobOrder& order, BillRun& run) {
   zapocitej_financni_polozky(order, run);
   rekapitu_zaro(order, run.sign);
   rekapitu_zaokrouhleni(order);
+  rekapitu_smluvni_cena_zakazky(order, run);
 }
 
 // The popup list stands on the line the active form remembers: the first of that id, or the
@@ -168,6 +173,7 @@ void close_run(JobOrder& order, BillRun& run) {
   if (run.popup != nullptr) position_popup(order, run);
   if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
     for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
+  rekapitu_tisk_joby(order, run);
   s.host.lDph_polozkove = false;
   if (order.holder != nullptr) s.host.lDph_polozkove = order.holder->lDph_polozkove().value_or(false);
 }

@@ -330,6 +330,7 @@ struct JobValues {
   Decimal prac_posleve, yCelkemPoziceTisk, prac_sleva, prac_sleva_mj, yCenaPaketPozice, yCenaPaketRezervace,
       reze_posleve, yCenaPaketObjednavky, obje_posleve, mate_posleve, mate_sleva, yCenaPaketVydanyMaterial,
       maro_posleve;
+  Decimal prac_mj;  // labour in unit "MJ" after discount, which the bill by job splits off
 };
 
 // Derived orders of one parent: "C" the parent, "1" to "6" a derived order's slot.
