@@ -48,9 +48,8 @@ void check_document_sources(const JobOrder& order, const BillRun& run, bool prel
          "The rows of the order " + number + " could not be read from the SQL server; its documents are not filled.");
   for (const char* alias : {run.tlArchiv ? "_aopozic" : "aopozice", run.tlArchiv ? "_skarty" : "skarty"})
     if (open_alias(order.context, alias) == nullptr)
-      fail(line_error::no_documents,
-           std::string("The table ") + alias + " is not open; the documents of the order " + number +
-               " would miss its rows.");
+      fail(line_error::no_documents, std::string("The table ") + alias + " is not open; the documents of the order " +
+                                         number + " would miss its rows.");
   require_exchange_rate(order.s);
 }
 
@@ -98,7 +97,8 @@ void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, 
   const MovementRowValues values{
       .q = v.quantity, .p = v.net_price, .share = v.share, .discount = v.discount, .operation = kind};
   LineRun lines = line_run(order, run);
-  write_movement_rows(lines, movement, values, first_of(order.context, "sklad", sklad::POLOZ_ID, movement[skarty::poloz_id]),
+  write_movement_rows(lines, movement, values,
+                      first_of(order.context, "sklad", sklad::POLOZ_ID, movement[skarty::poloz_id]),
                       first_of(order.context, "sklady", sklady::SKLAD_ID, warehouse));
 }
 

@@ -96,8 +96,7 @@ struct MovementPrice {
 };
 
 MovementPrice price_for_order(const LineRun& r, const Row& movement) {
-  if (text::equal_trimmed(movement[k::czak], r.state().order.czak))
-    return {movement[k::kulcc], movement[k::skcenac]};
+  if (text::equal_trimmed(movement[k::czak], r.state().order.czak)) return {movement[k::kulcc], movement[k::skcenac]};
   // A movement of the parent: the fields of the order's slot; an order without one takes none.
   if (r.run.slot == 0) return {};
   const MovementSlotFields& fields = movement_slot(r.run.slot);
@@ -106,8 +105,8 @@ MovementPrice price_for_order(const LineRun& r, const Row& movement) {
 
 // Item-level VAT of the cash row: the VAT of the rounded net amount, or on an order of type 9
 // the VAT contained in the gross line built from the gross unit price in whole cents.
-void item_level_vat(const LineRun& r, const Row& line, const Row& movement, const Decimal& f,
-                    const Decimal& unit_price, BilledLine& row) {
+void item_level_vat(const LineRun& r, const Row& line, const Row& movement, const Decimal& f, const Decimal& unit_price,
+                    BilledLine& row) {
   row.cash_vat_amount = Decimal();
   if (!(row.vat_rate > Decimal())) return;
   const int vat_class = cash_item_vat_class(r.state(), movement[k::typdph]);
