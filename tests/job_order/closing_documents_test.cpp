@@ -15,6 +15,7 @@
 #include "schema/cash.h"
 #include "schema/invoices.h"
 #include "schema/settings.h"
+#include "schema/stock_orders.h"
 #include "support/stock_workshop.h"
 
 namespace dilna::testing {
@@ -71,6 +72,7 @@ class ClosingDocuments : public ::testing::Test {
         .set(aozak::atypz, "P")
         .set(aozak::tzk_tzk, Int{1})
         .set(aozak::azaloha, Decimal(1))
+        .set(aozak::aozak_id, Int{77})
         .store();
     shop.position("ZA000001", "A100")
         .set(a::id, Int{11})
@@ -177,14 +179,44 @@ struct ExpectedRow {
 TEST_F(ClosingDocuments, AWholeOrderFillsTheThreeArraysRowByRow) {
   close_order();
   const std::vector<ExpectedRow> expected = {
-      {LineKind::item, "A100 Výměna oleje ", dec("1.5"), dec("720"), dec("21"), 1, 7, {}, "A100 Výměna oleje ",
-       dec("1080"), 1, {}},
+      {LineKind::item,
+       "A100 Výměna oleje ",
+       dec("1.5"),
+       dec("720"),
+       dec("21"),
+       1,
+       7,
+       {},
+       "A100 Výměna oleje ",
+       dec("1080"),
+       1,
+       {}},
       {LineKind::item, "FILTR Díl FILTR", dec("2"), dec("90"), dec("21"), 2, 7, dec("60"), "2 ks FILTR Díl FILTR",
        dec("180"), 2, dec("120")},
-      {LineKind::deposit_application, "ZV240001", dec("1"), dec("-500"), dec("21"), 0, 1, {}, "ZV240001",
-       dec("-500"), 99, {}},
-      {LineKind::item, shop.host.texts.PS("1061293"), dec("1"), dec("0.33"), dec("21"), 53, 0, {},
-       shop.host.texts.PS("1061293"), dec("0.33"), 5, {}},
+      {LineKind::deposit_application,
+       "ZV240001",
+       dec("1"),
+       dec("-500"),
+       dec("21"),
+       0,
+       1,
+       {},
+       "ZV240001",
+       dec("-500"),
+       99,
+       {}},
+      {LineKind::item,
+       shop.host.texts.PS("1061293"),
+       dec("1"),
+       dec("0.33"),
+       dec("21"),
+       53,
+       0,
+       {},
+       shop.host.texts.PS("1061293"),
+       dec("0.33"),
+       5,
+       {}},
   };
   ASSERT_EQ(invoice_rows().size(), expected.size());
   ASSERT_EQ(cash_rows().size(), expected.size());
@@ -232,6 +264,43 @@ TEST_F(ClosingDocuments, AWholeOrderFillsTheThreeArraysRowByRow) {
   EXPECT_EQ(order.s.rounding_vat.yDPH_ze_zaohrouhleni, dec("0.07"));
 }
 
+// A fee of 100 at the basic rate raises the VAT base to 860 and its VAT to 180.60: 1,040.60,
+// which rounds to 1,041 with the same rounding of 0.40. Its row follows the deposit's.
+TEST_F(ClosingDocuments, AFinancialItemFollowsTheDeposit) {
+  const auto root = shop.host.folder.path() / "inst";
+  Table& items = shop.session.create(root / "data/servis/zakazky/zak_finpol", zak_finpol::table);
+  Table& kinds = shop.session.create(root / "data/servis/ciselnik/dfinpol", dfinpol::table);
+  Row kind = kinds.append();
+  kinds.set(kind, dfinpol::typ_pol, Int{3});
+  kinds.set(kind, dfinpol::cislo_oper, Int{7});
+  kinds.set(kind, dfinpol::popis, Text("Poplatek za likvidaci"));
+  Row item = items.append();
+  items.set(item, zak_finpol::aozak_id, Int{77});
+  items.set(item, zak_finpol::aktivni, Int{1});
+  items.set(item, zak_finpol::typ_pol, Int{3});
+  items.set(item, zak_finpol::typdph, Int{0});
+  items.set(item, zak_finpol::zaklad_dph, dec("100"));
+  items.set(item, zak_finpol::sazba_dph, dec("21"));
+  cuszakazka order(shop.host.context);
+  close_order(order);
+  EXPECT_EQ(order.s.order.totals.koncova_cena, dec("1041"));
+  ASSERT_EQ(invoice_rows().size(), 5u);
+  EXPECT_EQ(invoice_rows()[2].kind, LineKind::deposit_application);
+  const InvoiceLine& fee = invoice_rows()[3];
+  EXPECT_EQ(fee.kind, LineKind::item);
+  EXPECT_EQ(fee.name, "Poplatek za likvidaci");
+  EXPECT_EQ(fee.quantity, dec("1"));
+  EXPECT_EQ(fee.unit_price, dec("100"));
+  EXPECT_EQ(fee.vat_rate, dec("21"));  // no VAT type: the basic rate
+  EXPECT_EQ(fee.kind_code, 7);
+  EXPECT_EQ(fee.non_tax, false);
+  EXPECT_FALSE(internal_rows()[3].non_tax.has_value());  // the internal row ends at the warehouse
+  EXPECT_EQ(cash_rows()[3].amount, dec("100"));
+  EXPECT_EQ(cash_rows()[3].kind_code, 7);
+  EXPECT_EQ(invoice_rows()[4].kind_code, item_kind::rounding);
+  EXPECT_EQ(invoice_rows()[4].unit_price, dec("0.33"));
+}
+
 TEST_F(ClosingDocuments, PostingFromTheBillTakesItsMergedAndGroupedLines) {
   shop.setting(zakazky::z_flags, Int{1} << bill_flag::post_from_bill);
   app.oObecneNastaveni = shop.app.oObecneNastaveni;
@@ -273,6 +342,41 @@ TEST_F(ClosingDocuments, PostingFromTheBillTakesItsMergedAndGroupedLines) {
   EXPECT_EQ(cash_rows()[2].object->polozka_mnozstvi, dec("3"));
   EXPECT_EQ(internal_rows()[2].name, material.name);
   EXPECT_EQ(invoice_rows()[3].kind, LineKind::deposit_application);
+}
+
+// The negative bill from the bill's lines: the per-unit labour row takes the sign in its
+// quantity, the material row in its quantity and purchase value; under item-level VAT the cash
+// material row carries its VAT, round(-180.00 x 21 %) = -37.80.
+TEST_F(ClosingDocuments, ANegativeBillFromTheBillsLinesWithItemLevelVat) {
+  shop.setting(zakazky::z_flags, Int{1} << bill_flag::post_from_bill);
+  app.oObecneNastaveni = shop.app.oObecneNastaveni;
+  class ItemLevelVat final : public HolderForm {
+   public:
+    std::optional<bool> lDph_polozkove() const override { return true; }
+  } form;
+  cuszakazka order(shop.host.context);
+  order.holder = &form;
+  close_order(order, false);  // the form's switch acts from the next run
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  arguments.tiAkce = bill_action::negative;
+  arguments.toVyfa = &invoice;
+  arguments.toPOK = &cash;
+  arguments.toInt = &internal;
+  order.rekapitu(arguments);
+  ASSERT_GE(invoice_rows().size(), 3u);
+  EXPECT_EQ(invoice_rows()[0].quantity, dec("-1.5"));
+  EXPECT_EQ(invoice_rows()[0].unit_price, dec("720"));
+  EXPECT_EQ(cash_rows()[0].amount, dec("-1080"));
+  EXPECT_FALSE(cash_rows()[0].vat_amount.has_value());
+  EXPECT_EQ(invoice_rows()[1].quantity, dec("-2"));
+  EXPECT_EQ(invoice_rows()[1].unit_price, dec("90"));
+  EXPECT_EQ(invoice_rows()[1].purchase_price, dec("-120"));
+  EXPECT_EQ(cash_rows()[1].amount, dec("-180"));
+  EXPECT_EQ(cash_rows()[1].vat_amount, dec("-37.8"));
+  EXPECT_EQ(cash_rows()[1].object->polozka_mnozstvi, dec("2"));
+  // The deposit is deducted with the opposite sign in a negative bill: it adds.
+  EXPECT_EQ(invoice_rows()[2].unit_price, dec("500"));
 }
 
 TEST_F(ClosingDocuments, ARunWithTwoDocumentsOrNoLinesWritesNoItemRowsButTheTextRow) {

@@ -102,6 +102,12 @@ void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, 
                       first_of(order.context, "sklady", sklady::SKLAD_ID, warehouse));
 }
 
+void financial_item_document_row(JobOrder& order, BillRun& run, const Row& item, const Row& kind) {
+  if (!run.document_mode) return;
+  LineRun lines = line_run(order, run);
+  write_financial_item_row(lines, item, kind);
+}
+
 void deposit_document_rows(JobOrder& order, BillRun& run) {
   if (!run.document_mode) return;
   LineRun lines = line_run(order, run);

@@ -35,6 +35,9 @@ void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, 
 // The rows of the finished bill's labour and material lines (ucto_podle_rekapitu).
 void ucto_podle_rekapitu(JobOrder& order, BillRun& run);
 
+// The row of one financial item of the order, with its code-list row.
+void financial_item_document_row(JobOrder& order, BillRun& run, const Row& item, const Row& kind);
+
 // The closing rows, each in its turn: the deposits; the surcharge, the taxed rounding and the
 // exchange difference; the contract price; and the text row of a run that wrote no row.
 void deposit_document_rows(JobOrder& order, BillRun& run);

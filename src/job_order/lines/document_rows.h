@@ -64,6 +64,11 @@ std::vector<DepositEntry> deposits_of_run(const LineRun& line_run);
 // One deposit row triple per deposit (napln_zalohy_pro_zauct).
 void napln_zalohy_pro_zauct(LineRun& line_run);
 
+// ---- Financial items.
+
+// The row triple of an active financial item of the order; `kind` is its code-list row.
+void write_financial_item_row(LineRun& line_run, const Row& item, const Row& kind);
+
 // ---- Surcharge, rounding, exchange difference.
 
 void zauct_djm(LineRun& line_run);
