@@ -379,6 +379,49 @@ TEST_F(ClosingDocuments, ANegativeBillFromTheBillsLinesWithItemLevelVat) {
   EXPECT_EQ(invoice_rows()[2].unit_price, dec("500"));
 }
 
+// An order of type 9 in euros at 25 CZK, basic rate 20 %, billed from the bill's lines with
+// item-level VAT: 3 pieces at 4.17 have the gross unit price 5.00 (net 4.1667), the gross line
+// 15.00, so the cash row holds 12.50 and VAT 2.50; the invoice row's currency columns are
+// 12.50 / 25 x 1.20 = 0.60 EUR and VAT 2.50, the cash row's from its 12.50 likewise.
+TEST_F(ClosingDocuments, ATypeNineForeignOrderFromTheBillsLines) {
+  shop.setting(zakazky::z_flags, Int{1} << bill_flag::post_from_bill);
+  app.oObecneNastaveni = shop.app.oObecneNastaveni;
+  shop.taxable_order("ZA000003")
+      .set(aozak::asazdph1, Decimal(20))
+      .set(aozak::tzk_tzk, Int{9})
+      .set(aozak::adatfa, Date::ymd(2024, 3, 10))
+      .set(aozak::me_kod, "EUR")
+      .set(aozak::me_kurz, Decimal(25))
+      .set(aozak::me_jedn, Int{1})
+      .store();
+  shop.issue("ZA000003", 301, 1, "ZAROVKA", "3", "4.17", "4.17").store();
+  class ItemLevelVat final : public HolderForm {
+   public:
+    std::optional<bool> lDph_polozkove() const override { return true; }
+  } form;
+  cuszakazka order(shop.host.context);
+  order.holder = &form;
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000003";
+  order.rekapitu(arguments);
+  arguments.tiAkce = bill_action::closing;
+  arguments.toVyfa = &invoice;
+  arguments.toPOK = &cash;
+  arguments.toInt = &internal;
+  order.rekapitu(arguments);
+  ASSERT_GE(invoice_rows().size(), 1u);
+  const InvoiceLine& row = invoice_rows()[0];
+  EXPECT_EQ(row.quantity, dec("3"));
+  EXPECT_EQ(row.vat_rate, dec("20"));
+  EXPECT_EQ(row.quantity.value() * row.unit_price.value(), dec("12.5"));
+  EXPECT_EQ(row.currency_amount, dec("0.6"));
+  EXPECT_EQ(row.exchange_rate, dec("25"));
+  EXPECT_EQ(row.vat_amount, dec("2.5"));
+  EXPECT_EQ(cash_rows()[0].amount, dec("12.5"));
+  EXPECT_EQ(cash_rows()[0].vat_amount, dec("2.5"));
+  EXPECT_EQ(cash_rows()[0].currency_amount, dec("0.6"));
+}
+
 TEST_F(ClosingDocuments, ARunWithTwoDocumentsOrNoLinesWritesNoItemRowsButTheTextRow) {
   {
     cuszakazka order(shop.host.context);
