@@ -10,6 +10,7 @@ class cuszakazka : public HostObject, public JobOrder {
  public:
   explicit cuszakazka(Context& context) : JobOrder(context) {
     self = this;
+    host_object = this;
     construct_job_order(*this);
   }
 

@@ -7,6 +7,7 @@
 
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
+#include "job_order/bill/document_mode.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "tables/data_session.h"
@@ -384,6 +385,7 @@ void LabourSection::position(const Row& position) {
   const PositionAmounts amounts = run.history() ? PositionAmounts{} : price_position(position, v);
   popup_rows(position, v, amounts);
   totals(position, v, amounts);
+  position_document_rows(order, run, position, v);
   bill_rows(position, v, amounts);
 }
 

@@ -10,6 +10,7 @@
 
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
+#include "job_order/bill/document_mode.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "schema/stock.h"
@@ -403,6 +404,7 @@ void MaterialSection::movement(Row& row) {
   popup_rows(m);
   s().header_kept.zak_nakup_mat += (row[k::scena] * m.v.quantity * m.v.share).money();
   totals(m);
+  movement_document_rows(order, run, m.row, m.v);
   work_line(m);
 }
 

@@ -3,11 +3,14 @@
 
 #include <functional>
 
+#include "application/application_object.h"
+#include "host/extra_action.h"
 #include "job_order/bill/bill_by_job.h"
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/bill/cash_rounding.h"
 #include "job_order/bill/contract_price.h"
+#include "job_order/bill/document_mode.h"
 #include "job_order/bill/labour.h"
 #include "job_order/bill/material.h"
 #include "job_order/bill/packages.h"
@@ -69,9 +72,10 @@ void set_up(JobOrder& order, BillRun& run) {
   const Context& context = order.context;
   DataSession& session = *context.data;
   s.host.lUsedCmechanici = session.is_open("cMechanici");
+  bool preloaded = true;
   if (context.goTC.oSql_support != nullptr) {
     std::string error;
-    nacti_data_sql(order, run.tcCzak, run.tcCzakR, error);
+    preloaded = nacti_data_sql(order, run.tcCzak, run.tcCzakR, error);
   }
   run.sign = run.tiAkce == bill_action::negative ? -1 : 1;
   s.bill.iKladneZaporne = run.sign;
@@ -95,6 +99,7 @@ void set_up(JobOrder& order, BillRun& run) {
   run.material = session.find("REKAPISK");
   run.brand600 = session.find("REKAPIRE");
   run.deposits = session.find("REKAPIZA");
+  check_document_sources(order, run, preloaded);
 }
 
 // The sections of the bill in their order, and the marker row after the material.
@@ -107,6 +112,7 @@ void sections(JobOrder& order, BillRun& run) {
   if (run.bill != nullptr) add_bill_row(*run.bill, 14, 14);
   if (run.settings.flag(bill_flag::package_section)) rekapitu_pakety(order, run);
   repair_description_section(order, run);
+  if (run.document_mode && run.settings.flag(bill_flag::post_from_bill)) ucto_podle_rekapitu(order, run);
 }
 
 // The automatic small-material surcharge, recomputed from the finished material and labour: its
@@ -145,7 +151,9 @@ void final_totals(JobOrder& order, BillRun& run) {
   zapocitej_financni_polozky(order, run);
   rekapitu_zaro(order, run.sign);
   rekapitu_zaokrouhleni(order);
+  closing_document_rows(order, run);
   rekapitu_smluvni_cena_zakazky(order, run);
+  contract_price_document_rows(order, run);
 }
 
 // The popup list stands on the line the active form remembers: the first of that id, or the
@@ -166,14 +174,25 @@ void position_popup(const JobOrder& order, const BillRun& run) {
   while (!popup.eof() && !matches(popup.current())) popup.skip();
 }
 
+// The host's own action after the bill, when its application object offers one.
+void call_extra_action(JobOrder& order) {
+  auto* hook = dynamic_cast<ExtraActionHook*>(order.context.goApp);
+  if (hook == nullptr) return;
+  const ExtraActionHolder holder{.form = order.holder, .object = order.holder ? nullptr : order.host_object};
+  hook->zak_extra_akce("_after_rekapitu", holder, order.context.data_session_id);
+}
+
 // The end of a run: the totals, the popup position, the deposit lines and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
+  deposit_document_rows(order, run);
   final_totals(order, run);
+  no_item_document_row(order, run);
   if (run.popup != nullptr) position_popup(order, run);
   if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
     for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
   rekapitu_tisk_joby(order, run);
+  call_extra_action(order);
   s.host.lDph_polozkove = false;
   if (order.holder != nullptr) s.host.lDph_polozkove = order.holder->lDph_polozkove().value_or(false);
 }
@@ -182,9 +201,11 @@ void close_run(JobOrder& order, BillRun& run) {
 
 void rekapitu_run(JobOrder& order, const BillArguments& arguments) {
   BillRun run;
+  std::optional<RunDocuments> documents = documents_of(arguments);
   start_run(order, arguments, run);
   napln_cisla_souv_zak(order, arguments, run);
   run.tlArchiv = arguments.tlArchiv;
+  if (documents) enter_document_mode(run, *documents, arguments);
   set_up(order, run);
   sections(order, run);
   close_run(order, run);

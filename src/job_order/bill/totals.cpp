@@ -6,6 +6,7 @@
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/bill/cash_rounding.h"
+#include "job_order/bill/document_mode.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "schema/stock_orders.h"
@@ -99,7 +100,9 @@ bool zapocitej_financni_polozky(JobOrder& order, BillRun& run) {
   for (const auto& [item, kind] : selected) {
     const Decimal amount = item[zak_finpol::zaklad_dph] * run.sign;
     s.order.totals.fina_zakl[TotalsFamily::at(financial_item_class(s, item[zak_finpol::typdph]))] += amount;
-    if (contract_price || run.bill == nullptr) continue;
+    if (contract_price) continue;
+    financial_item_document_row(order, run, item, kind);
+    if (run.bill == nullptr) continue;
     Row row = add_bill_row(*run.bill, 15, 0);
     run.bill->set(row, rekapitu::ctext, text::rtrim(kind[dfinpol::popis]));
     run.bill->set(row, rekapitu::cdph, item[zak_finpol::sazba_dph]);

@@ -31,7 +31,7 @@ void rekapitu_zapis_pozici_do_uct_obj(LineRun& line_run, const Row& position, co
 // ---- Issued material.
 
 // A billed stock movement, as the material section priced it.
-struct MovementValues {
+struct MovementRowValues {
   Decimal q;                                  // issued quantity, signed
   Decimal p;                                  // unit selling price after discount
   Decimal share;                              // s, above 0
@@ -41,11 +41,17 @@ struct MovementValues {
 
 // The row triple of one movement of c_skarty; free issue (warehouse 997) by its own rule.
 // `card` and `warehouse` are the movement's sklad and sklady rows, when found.
-void write_movement_rows(LineRun& line_run, const Row& movement, const MovementValues& values,
+void write_movement_rows(LineRun& line_run, const Row& movement, const MovementRowValues& values,
                          const std::optional<Row>& card, const std::optional<Row>& warehouse);
 // The row triple of a free-issue movement (ucto_volny_vydej).
 void ucto_volny_vydej(LineRun& line_run, const Row& movement, const Decimal& lnBkcnplat, const Decimal& lnKulance,
                       const Decimal& discount);
+
+// The VAT class whose rate a cash row's item-level VAT takes: 1, 2 or 5; 0 for none. A type
+// outside 1 to 5 counts as the basic type on a taxable domestic order, as the bill sums it.
+int cash_item_vat_class(const JobOrderState& state, Int vat_type);
+// The order's rate of such a class.
+Decimal cash_item_vat_rate(const JobOrderState& state, int vat_class);
 
 // The free-issue warehouse.
 inline constexpr Int free_issue_warehouse = 997;
@@ -57,6 +63,11 @@ inline constexpr Int free_issue_warehouse = 997;
 std::vector<DepositEntry> deposits_of_run(const LineRun& line_run);
 // One deposit row triple per deposit (napln_zalohy_pro_zauct).
 void napln_zalohy_pro_zauct(LineRun& line_run);
+
+// ---- Financial items.
+
+// The row triple of an active financial item of the order; `kind` is its code-list row.
+void write_financial_item_row(LineRun& line_run, const Row& item, const Row& kind);
 
 // ---- Surcharge, rounding, exchange difference.
 

@@ -11,22 +11,6 @@ namespace {
 
 namespace k = skarty;
 
-// The VAT class whose rate the cash row's item-level VAT takes: 1, 2 or 5; 0 for none. A type
-// outside 1 to 5 counts as the basic type on a taxable domestic order, as the bill sums it.
-int item_vat_class(const JobOrderState& state, Int vat_type) {
-  if (state.order.header.zak_danova != 1 || state.prepared.zak_vyvoz != 0) return 0;
-  const OrderVatRates& rates = state.order.vat;
-  if (vat_type == 2) return rates.sazba_dph1 == rates.sazba_dph2 ? 1 : 2;
-  if (vat_type == 5) return 5;
-  if (vat_type == 3 || vat_type == 4) return 0;
-  return 1;
-}
-
-Decimal class_rate(const JobOrderState& state, int vat_class) {
-  const OrderVatRates& rates = state.order.vat;
-  return vat_class == 1 ? rates.sazba_dph1 : vat_class == 2 ? rates.sazba_dph2 : rates.sazba_dph5;
-}
-
 // The cash row names the quantity and unit in front unless one piece is issued or returned.
 Text cash_name_of(const Row& movement, const Decimal& q) {
   const Text name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
@@ -36,11 +20,11 @@ Text cash_name_of(const Row& movement, const Decimal& q) {
 
 // Item-level VAT of the cash row: its VAT amount, and for order type 9 the net amount taken
 // back out of the rounded gross price.
-void add_item_level_vat(const LineRun& r, const Row& movement, const MovementValues& v, BilledLine& line) {
+void add_item_level_vat(const LineRun& r, const Row& movement, const MovementRowValues& v, BilledLine& line) {
   line.cash_vat_amount = Decimal();
-  const int vat_class = item_vat_class(r.state(), movement[k::typdph]);
+  const int vat_class = cash_item_vat_class(r.state(), movement[k::typdph]);
   if (!(line.vat_rate > Decimal()) || vat_class == 0) return;
-  const Decimal rate = class_rate(r.state(), vat_class);
+  const Decimal rate = cash_item_vat_rate(r.state(), vat_class);
   const Decimal gross = Decimal(1) + rate / Decimal(100);
   const Decimal net = (v.q * v.p * v.share).money();
   if (r.state().order.header.zak_typ == 9) {
@@ -54,7 +38,7 @@ void add_item_level_vat(const LineRun& r, const Row& movement, const MovementVal
   }
 }
 
-BilledLine stock_line(const LineRun& r, const Row& movement, const MovementValues& v, const std::optional<Row>& card,
+BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowValues& v, const std::optional<Row>& card,
                       const std::optional<Row>& warehouse) {
   const LineSettings settings = read_line_settings(r.order.context);
   const Decimal sigma = Decimal(r.sign());
@@ -97,8 +81,22 @@ BilledLine stock_line(const LineRun& r, const Row& movement, const MovementValue
 
 }  // namespace
 
-void write_movement_rows(LineRun& r, const Row& movement, const MovementValues& values, const std::optional<Row>& card,
-                         const std::optional<Row>& warehouse) {
+int cash_item_vat_class(const JobOrderState& state, Int vat_type) {
+  if (state.order.header.zak_danova != 1 || state.prepared.zak_vyvoz != 0) return 0;
+  const OrderVatRates& rates = state.order.vat;
+  if (vat_type == 2) return rates.sazba_dph1 == rates.sazba_dph2 ? 1 : 2;
+  if (vat_type == 5) return 5;
+  if (vat_type == 3 || vat_type == 4) return 0;
+  return 1;
+}
+
+Decimal cash_item_vat_rate(const JobOrderState& state, int vat_class) {
+  const OrderVatRates& rates = state.order.vat;
+  return vat_class == 1 ? rates.sazba_dph1 : vat_class == 2 ? rates.sazba_dph2 : rates.sazba_dph5;
+}
+
+void write_movement_rows(LineRun& r, const Row& movement, const MovementRowValues& values,
+                         const std::optional<Row>& card, const std::optional<Row>& warehouse) {
   if (r.state().order.totals.lSmluvniCena) return;
   if (movement[k::sklad_id] == free_issue_warehouse) {
     ucto_volny_vydej(r, movement, values.p, values.share, values.discount);

@@ -12,6 +12,7 @@
 namespace dilna {
 
 class Table;
+struct RunDocuments;
 
 // Actions of a bill run.
 namespace bill_action {
@@ -70,7 +71,8 @@ struct BillRun {
   // Derived switches.
   int sign = 1;  // -1 in the negative bill
   bool history() const { return tiAkce == bill_action::history; }
-  bool document_mode = false;  // pltoVyfatoPok
+  bool document_mode = false;         // pltoVyfatoPok: the three documents were given
+  RunDocuments* documents = nullptr;  // their item arrays, in document mode only
   bool plRozpisMech = true;
   bool sort_items = true;  // the holder's lTriditPolozky, on when the form lacks it
   BillSettings settings;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "accounting/foundation/deposit_queries.h"
+#include "host/class_registry.h"
 #include "host/common_module.h"
 #include "host/context.h"
 #include "job_order/state/forms.h"
@@ -24,6 +25,7 @@ struct JobOrder {
   HolderForm* holder = nullptr;                // the order form, when there is one
   ActiveForm* active = nullptr;                // the active form, when there is one
   cuszakazka* self = nullptr;                  // the object as the host sees it, for outside classes
+  HostObject* host_object = nullptr;           // the same object, as the host's interfaces take it
 };
 
 }  // namespace dilna
