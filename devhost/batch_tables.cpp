@@ -42,9 +42,8 @@ void create_batch_tables(DataSession& session, const TechnicalContext& tc) {
       {"servis\\free\\zak_hodnoty.dbf", zak_hodnoty::table},
   };
   for (const auto& t : tables) {
-    const std::string path =
-        io::real_path(io::with_separator(tc.cfn_dataroot) + t.below_data_root,
-                      {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+    const std::string path = io::real_path(io::with_separator(tc.cfn_dataroot) + t.below_data_root,
+                                           {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
     session.create(path, t.layout, {.alias = "i_batch_" + std::string(t.layout.name)});
   }
 }

@@ -27,8 +27,9 @@ class OutboxExport final : public PartnerXmlExport {
     }
     io::make_folders(outbox_.string());
     io::write_file((outbox_ / (order.czak() + ".xml")).string(),
-                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FleetFaktura><Zakazka>" + io::xml::escape(order.czak()) +
-                       "</Zakazka><Fleet>" + io::xml::escape(fleet_code) + "</Fleet></FleetFaktura>\r\n");
+                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<FleetFaktura><Zakazka>" +
+                       io::xml::escape(order.czak()) + "</Zakazka><Fleet>" + io::xml::escape(fleet_code) +
+                       "</Fleet></FleetFaktura>\r\n");
     result_ = 1;
     message_.clear();
   }

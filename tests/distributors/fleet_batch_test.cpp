@@ -195,10 +195,8 @@ TEST_F(FleetBatch, TheExportsOutcomeIsLogged) {
     std::string logged;
   };
   const std::vector<Case> cases{
-      {1, "", text("ELI49")},
-      {0, "Distributor odmítl XML", "Distributor odmítl XML"},
-      {0, "", text("ELI50")},
-      {std::nullopt, "", text("ELI51")},
+      {1, "", text("ELI49")},           {0, "Distributor odmítl XML", "Distributor odmítl XML"},
+      {0, "", text("ELI50")},           {std::nullopt, "", text("ELI51")},
       {1, std::nullopt, text("ELI51")},
   };
   for (const Case& c : cases) {

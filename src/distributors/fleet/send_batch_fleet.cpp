@@ -27,12 +27,12 @@ constexpr std::string_view support_program = "..\\Podpory\\podpory.exe";
 // The tables that loading an order and computing its final bill use, below the company data
 // root; ZAKAZKY holds the general workshop settings.
 constexpr std::string_view batch_tables[] = {
-    "400\\free\\fleet.dbf",          "SERVIS\\ZAKAZKY\\AOZAK.DBF",    "SERVIS\\ZAKAZKY\\AOPOZICE.DBF",
-    "SKLADY\\SKOBJED.DBF",           "SKLADY\\SKKOBJED.DBF",          "SKLADY\\SKREZER.DBF",
-    "SKLADY\\SKZAKVYD.DBF",          "SKLADY\\SKLADY.DBF",            "SKLADY\\SKARTY.DBF",
-    "SERVIS\\ZAKAZKY\\AOTEXT.DBF",   "VOZIDLA\\VOZID_EV.DBF",         "SERVIS\\CISELNIK\\VZK.DBF",
-    "SERVIS\\CISELNIK\\VZKZ.DBF",    "SERVIS\\CISELNIK\\NASTAV.DBF",  "SKLADY\\SKLAD.DBF",
-    "SERVIS\\FREE\\ZAKAZKY.DBF",     "FREE\\PDF_FILE.DBF",            "SERVIS\\FREE\\ZAK_HODNOTY.DBF",
+    "400\\free\\fleet.dbf",        "SERVIS\\ZAKAZKY\\AOZAK.DBF",   "SERVIS\\ZAKAZKY\\AOPOZICE.DBF",
+    "SKLADY\\SKOBJED.DBF",         "SKLADY\\SKKOBJED.DBF",         "SKLADY\\SKREZER.DBF",
+    "SKLADY\\SKZAKVYD.DBF",        "SKLADY\\SKLADY.DBF",           "SKLADY\\SKARTY.DBF",
+    "SERVIS\\ZAKAZKY\\AOTEXT.DBF", "VOZIDLA\\VOZID_EV.DBF",        "SERVIS\\CISELNIK\\VZK.DBF",
+    "SERVIS\\CISELNIK\\VZKZ.DBF",  "SERVIS\\CISELNIK\\NASTAV.DBF", "SKLADY\\SKLAD.DBF",
+    "SERVIS\\FREE\\ZAKAZKY.DBF",   "FREE\\PDF_FILE.DBF",           "SERVIS\\FREE\\ZAK_HODNOTY.DBF",
 };
 
 std::vector<std::string_view> lines_of(std::string_view content) {
@@ -141,7 +141,8 @@ bool send_batch_fleet::test_parametru() {
     dDatumOD = *range.from;
     dDatumDO = *range.to;
 
-    if (context.modules.support == nullptr) fail(fleet_result::invalid, text("ELI55") + " " + std::string(support_program));
+    if (context.modules.support == nullptr)
+      fail(fleet_result::invalid, text("ELI55") + " " + std::string(support_program));
     if (context.data == nullptr) fail(fleet_result::invalid, text("ELI6"));
     cusZakazka = std::make_unique<cuszakazka>(context);
     oGenXML = context.modules.support->create_xml();
