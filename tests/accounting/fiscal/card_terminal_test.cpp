@@ -87,18 +87,17 @@ TEST_P(TerminalAnswerTest, EndsInItsMessage) {
   EXPECT_EQ(status.lines.back(), "(cleared)");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, TerminalAnswerTest,
-    ::testing::Values(
-        // Still paying after 30 polls: each poll is followed by its pause, the last one too.
-        AnswerCase{"\x01\x10\x06", 30, "Čeka na platbu kartou\n 116 6"},
-        // A refusal ends the polling at once, without a pause.
-        AnswerCase{"\x01\x12\x06", 1, "Platba kartou zamítnuta\n 118 6"},
-        // Only byte 2 decides the end; byte 3 still names the result.
-        AnswerCase{"\x01\x06\x11", 30, "Platba kartou OK\n 1 617"},
-        AnswerCase{"\x01\x06\x06", 30, "Stav OK\n 1 6 6"},
-        // A value of 100 or more is two asterisks.
-        AnswerCase{"\x01\x64\x05", 30, "??\n 1** 5"}));
+INSTANTIATE_TEST_SUITE_P(Answers, TerminalAnswerTest,
+                         ::testing::Values(
+                             // Still paying after 30 polls: each poll is followed by its pause, the last one too.
+                             AnswerCase{"\x01\x10\x06", 30, "Čeka na platbu kartou\n 116 6"},
+                             // A refusal ends the polling at once, without a pause.
+                             AnswerCase{"\x01\x12\x06", 1, "Platba kartou zamítnuta\n 118 6"},
+                             // Only byte 2 decides the end; byte 3 still names the result.
+                             AnswerCase{"\x01\x06\x11", 30, "Platba kartou OK\n 1 617"},
+                             AnswerCase{"\x01\x06\x06", 30, "Stav OK\n 1 6 6"},
+                             // A value of 100 or more is two asterisks.
+                             AnswerCase{"\x01\x64\x05", 30, "??\n 1** 5"}));
 
 TEST_F(CardTerminalTest, ThePromptComesFirstAndThePausesAreASecondEach) {
   terminal(Reply{{"\x01\x10\x06"}});
