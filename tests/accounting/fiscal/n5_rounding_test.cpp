@@ -19,12 +19,11 @@ Reply accepting(const std::string& command) {
 class N5RoundingTest : public FiscalTest {
  protected:
   void run(int mode, Reply docinfo = ScriptedRegister::code(6)) {
-    reg = std::make_unique<ScriptedRegister>([docinfo](const std::string& command) {
-      return command == "FTDOCINFO" ? docinfo : accepting(command);
-    });
+    reg = std::make_unique<ScriptedRegister>(
+        [docinfo](const std::string& command) { return command == "FTDOCINFO" ? docinfo : accepting(command); });
     device("FPN5");
-    ini("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(reg->port()) + "\r\nTEST_STAVU_TM=NO\r\nNO_ROUNDING=" +
-        std::to_string(mode) + "\r\n");
+    ini("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(reg->port()) +
+        "\r\nTEST_STAVU_TM=NO\r\nNO_ROUNDING=" + std::to_string(mode) + "\r\n");
     zapisfiskal(context, document(), devices);
   }
   // The frames from the first item's amount on.
