@@ -52,9 +52,9 @@ class CashHandOverTest : public AccountingTest {
   }
   // Fiskal.ini beside the program folder, naming the register.
   void ini(int port) {
-    io::write_file((layout.program_folder().parent_path() / "Fiskal.ini").string(),
-                   codepage::to_cp1250("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(port) +
-                                       "\r\nTEST_STAVU_TM=NO\r\n"));
+    io::write_file(
+        (layout.program_folder().parent_path() / "Fiskal.ini").string(),
+        codepage::to_cp1250("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(port) + "\r\nTEST_STAVU_TM=NO\r\n"));
   }
 
   // A receipt of 100.00 and 21 % VAT for an oil change, to be printed.
@@ -114,9 +114,9 @@ TEST_F(CashHandOverTest, TheCommittedReceiptIsPrintedAndItsIdStored) {
   // The receipt carries the final number, and the stored rows: 100 and 21 of VAT.
   EXPECT_TRUE(sent[0].starts_with("FTUID" + text::trim(number) + "-")) << sent[0];
   EXPECT_EQ(Commands(sent.begin() + 1, sent.end()),
-            (Commands{"FTOPEN0", "FTEXTPokladniční doklad " + text::trim(number), "FITEMA121.00",
-                      "FITEMTVýměna oleje", "FITEMQ1.00", "FITEMV1", "FTOTA121.00", "FPAYRHotovosť", "FPAYI1",
-                      "FPAYA121.00", "FTCLOSE", "FTDOCINFO", "FTCLOSE"}));
+            (Commands{"FTOPEN0", "FTEXTPokladniční doklad " + text::trim(number), "FITEMA121.00", "FITEMTVýměna oleje",
+                      "FITEMQ1.00", "FITEMV1", "FTOTA121.00", "FPAYRHotovosť", "FPAYI1", "FPAYA121.00", "FTCLOSE",
+                      "FTDOCINFO", "FTCLOSE"}));
   const Row header = stored_header(document.result().noveID);
   EXPECT_EQ(text::trim(header[fi_plat::guid]), "O-2024-0077");
   EXPECT_EQ(header[fi_plat::cis_doklad], number);
