@@ -1,5 +1,6 @@
 #include "devhost/batch_tables.h"
 
+#include "base/error.h"
 #include "io/paths.h"
 #include "schema/order_extras.h"
 #include "schema/parts.h"
@@ -44,7 +45,14 @@ void create_batch_tables(DataSession& session, const TechnicalContext& tc) {
   for (const auto& t : tables) {
     const std::string path = io::real_path(io::with_separator(tc.cfn_dataroot) + t.below_data_root,
                                            {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
-    session.create(path, t.layout, {.alias = "i_batch_" + std::string(t.layout.name)});
+    const std::string alias = "i_batch_" + std::string(t.layout.name);
+    // A table that the sample already has is left as it is.
+    try {
+      session.open(path, {.alias = alias});
+      continue;
+    } catch (const Error&) {
+    }
+    session.create(path, t.layout, {.alias = alias});
   }
 }
 

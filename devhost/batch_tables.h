@@ -10,7 +10,7 @@ class DataSession;
 
 namespace dilna::devhost {
 
-// Creates them below the data root of `tc`, in `session`, under aliases beginning "i_".
+// Creates those it lacks below the data root of `tc`, in `session`, under aliases beginning "i_".
 void create_batch_tables(DataSession& session, const TechnicalContext& tc);
 
 }  // namespace dilna::devhost
