@@ -107,5 +107,44 @@ TEST_F(T6RulesTest, CzechNegativeCashReceiptStaysCash) {
   for (const MessageBox& box : host.ui.boxes()) EXPECT_NE(box.text, "Zaplatit kartou a stisknout OK");
 }
 
+struct HeldBackCase {
+  int mode;
+  const char* classification;
+  Commands tender;   // the cash tender and what follows it
+  const char* item;  // the amount frame of the one item
+};
+
+class T6HeldBackTest : public T6RulesTest, public ::testing::WithParamInterface<HeldBackCase> {};
+
+// A Slovak receipt of 25.00 with a rounding of -0.01: only mode 2 sends it as a payment
+// rounding; in mode 1 it is folded into the item, so the items still make up the total.
+TEST_P(T6HeldBackTest, ReachesTheRegisterOnce) {
+  const HeldBackCase& c = GetParam();
+  host.tc.iNarodSpec = national_variant::slovak;
+  header("P", d("25.00"), c.classification);
+  set_header("varib_sym", Value("2024001"));
+  item({"Stierač", Decimal(1), d("20.84"), d("4.17"), Decimal(20)});
+  rounding(d("-0.01"));
+  device("FPT6");
+  ini("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(reg->port()) +
+      "\r\nTEST_STAVU_TM=NO\r\nNO_ROUNDING=" + std::to_string(c.mode) + "\r\n");
+  zapisfiskal(context, document(), devices);
+  const Commands sent = reg->commands();
+  ASSERT_GE(sent.size(), c.tender.size());
+  EXPECT_EQ(Commands(sent.end() - static_cast<long>(c.tender.size()), sent.end()), c.tender);
+  EXPECT_TRUE(this->sent(c.item));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, T6HeldBackTest,
+    ::testing::Values(
+        HeldBackCase{1, "", {"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYA25.00", "FTCLOSE"}, "FITEMA25.00"},
+        HeldBackCase{
+            2, "", {"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYD-0.01", "FPAYA25.00", "FTCLOSE"}, "FITEMA25.01"},
+        HeldBackCase{2,
+                     "UHRADA FA",
+                     {"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYD-0.01", "FPAYA25.00", "FTCLOSE"},
+                     "FITEMA25.00"}));
+
 }  // namespace
 }  // namespace dilna::testing
