@@ -275,6 +275,21 @@ TEST_F(FleetBatch, TheProbeRunsNothing) {
   EXPECT_FALSE(fs::exists(control()));
 }
 
+TEST_F(FleetBatch, ALogThatCannotBeWrittenFailsTheRunAndIsRecorded) {
+  control_file("DAVKA_OD=01.03.2024\r\nDAVKA_DO=15.03.2024\r\n");
+  // A file where the log's folder belongs.
+  fs::create_directories(log().parent_path().parent_path());
+  io::write_file(log().parent_path().string(), "in the way");
+  send_batch_fleet batch(host.context);
+  EXPECT_EQ(batch._do(), -1);
+  EXPECT_TRUE(support.exports.sent.empty());
+  EXPECT_TRUE(fs::exists(control()));
+  EXPECT_TRUE(archived().empty());
+  // Both the failed folder and the failed entry reach the error handler's log.
+  const std::string errors = io::read_file((host.folder.path() / "chyby.log").string());
+  EXPECT_NE(errors.find("send_batch_fleet"), std::string::npos) << errors;
+}
+
 TEST(BatchControlFile, LinesGiveTheRange) {
   struct Case {
     const char* content;
