@@ -165,6 +165,16 @@ const std::map<std::string, std::string>& czech_texts() {
       // The second parts distributor's packing slips.
       {"ELI21", "Kontrola zakázky u distributora neproběhla."},
       {"ELI22", "Distributor dílů"},
+      // The fleet invoice batch.
+      {"ELI47", "Faktura"},
+      {"ELI48", "Distributor fakturu neuvolnil k odeslání."},
+      {"ELI49", "odeslána distributorovi."},
+      {"ELI50", "Fakturu se nepodařilo odeslat."},
+      {"ELI51", "Modul podpory nevrátil výsledek odeslání."},
+      {"ELI52", "Soubor dávky nebyl nalezen."},
+      {"ELI53", "Soubor dávky neuvádí datum od i datum do."},
+      {"ELI54", "Soubor dávky nelze přečíst."},
+      {"ELI55", "Modul podpory není nainstalován:"},
       {"ELI100", "Název služby není zadán."},
       {"ELI101", "Server distributora nebyl nalezen."},
       {"ELI102", "Zkontrolujte připojení k internetu a adresu služby v nastavení"},

@@ -17,10 +17,12 @@
 #include "devhost/close_orders.h"
 #include "devhost/console_ui.h"
 #include "devhost/error_log.h"
+#include "devhost/fleet_invoices.h"
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
 #include "devhost/numbering.h"
 #include "devhost/sample_company.h"
+#include "host/distributor_settings.h"
 #include "programs/entry_programs.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
@@ -107,6 +109,13 @@ class HostSession {
 
   Context& context() { return *context_; }
   ClassRegistry& registry() { return registry_; }
+  // The support module's stand-in, which sends fleet invoices into the installation's outbox,
+  // and the address of the first distributor's fleet services (empty: not set).
+  void install_support_module(const std::string& fleet_services) {
+    distributors_.fleet_services = fleet_services;
+    context_->distributors = &distributors_;
+    context_->modules.support = &support_;
+  }
   devhost::SeriesNumbering& numbering() { return *numbering_; }
 
  private:
@@ -123,11 +132,15 @@ class HostSession {
   std::optional<devhost::SeriesNumbering> numbering_;
   devhost::TableCards cards_{session_, layout_};
   TechnicalContext tc_;
+  DistributorSettings distributors_;
+  devhost::OutboxSupportModule support_{layout_.root / "podpory" / "odeslano"};
   std::optional<Context> context_;
 };
 
-int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument) {
+int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument,
+        const std::string& fleet_services) {
   HostSession host(root);
+  host.install_support_module(fleet_services);
   if (!host.registry().has_program(program)) throw Refusal{"Neznámý program: " + program};
   const bool result = host.registry().run(program, host.context(), argument ? Value(*argument) : Value());
   std::cout << program << ": " << (result ? "true" : "false") << "\n";
@@ -159,6 +172,9 @@ int main(int argc, char** argv) {
   run_command->add_option("DIR", run_dir, "folder of the installation")->required();
   run_command->add_option("PROGRAM", program, "entry program, for example import_400_launcher_save")->required();
   run_command->add_option("ARG", argument, "the program's one argument");
+  std::string fleet_services;
+  run_command->add_option("--fleet-services", fleet_services,
+                          "scheme and host of the first distributor's fleet services, for batch_fleet_automat");
   std::string close_dir;
   std::vector<std::string> close_orders;
   CLI::App* close_command =
@@ -185,7 +201,7 @@ int main(int argc, char** argv) {
     }
     if (*close_command) return close(close_dir, close_orders);
     if (*bill_command) return bill(bill_dir, bill_order);
-    return run(run_dir, program, argument);
+    return run(run_dir, program, argument, fleet_services);
   } catch (const Refusal& refusal) {
     std::cerr << "dilna-host: " << refusal.message << "\n";
   } catch (const std::exception& error) {

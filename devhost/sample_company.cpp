@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "devhost/batch_tables.h"
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
 #include "devhost/sample_rows.h"
@@ -265,6 +266,7 @@ void build_sample_installation(DataSession& session, const InstallationLayout& l
   for (const TableDef& def : schema::stored_tables)
     session.create(table_path(tc, def), def, {.alias = "i_" + std::string(def.name)});
   build_sample_workshop(session, tc);
+  create_batch_tables(session, tc);
   chart_of_accounts(session.table("i_uc_osno"));
   code_lists(session.table("i_ci_polo"));
   accounting_settings(session.table("i_uc_nast"));

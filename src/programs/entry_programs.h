@@ -18,6 +18,10 @@ inline constexpr std::string_view entry_probe = "TEST";
 // copy failed (a failed copy is recorded through goEr).
 bool import_400_launcher_save(Context& context, const Value& mode);
 
+// Runs the fleet invoice batch unattended. False only for the probe; the batch's outcome is
+// in its log.
+bool batch_fleet_automat(Context& context, const Value& mode);
+
 // Registers the main program "dilna", the entry programs and the classes of the module.
 void register_module(ClassRegistry& registry);
 

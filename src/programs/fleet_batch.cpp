@@ -1,0 +1,15 @@
+#include "distributors/fleet/send_batch_fleet.h"
+#include "programs/entry_programs.h"
+
+namespace dilna {
+
+bool batch_fleet_automat(Context& context, const Value& mode) {
+  const Text* word = mode.get_if<Text>();
+  if (word != nullptr && *word == entry_probe) return false;
+  // The batch reports through its log; its result is not the program's answer.
+  send_batch_fleet batch(context);
+  batch._do();
+  return true;
+}
+
+}  // namespace dilna
