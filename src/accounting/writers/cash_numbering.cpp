@@ -5,6 +5,7 @@
 
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/registration/eet_registration.h"
 #include "accounting/writers/cash_fiscal.h"
 #include "accounting/writers/cash_write.h"
 #include "base/text.h"
@@ -242,7 +243,14 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
     discard(session);
     return false;
   }
-  // Registration with EET would run here, after the renumbering and before the commit.
+  // The sale is registered under its final number, before the commit; a refusal before sending
+  // stores nothing, an unconfirmed submission is stored with the document.
+  if (cash.in._eet_gener && !zapis_eet(context, cash) && result.kodchyby >= 300 && result.kodchyby <= 309) {
+    result.radekchyby = result.noveID = -1;
+    result.noveCislo = Int{-1};
+    discard(session);
+    return false;
+  }
 
   Connections& connections = session.connections();
   const bool own = connections.level() == 0;
