@@ -22,11 +22,18 @@ class Client : public EetClient {
 }  // namespace
 
 EetAnswer accepted_answer() {
-  return {.result = eet_result::accepted, .text = "OK", .fik = sample_fik, .bkp = "01234567-89abcdef-01234567-89abcdef-01234567", .pkp = "c2lnbmF0dXJl"};
+  return {.result = eet_result::accepted,
+          .text = "OK",
+          .fik = sample_fik,
+          .bkp = "01234567-89abcdef-01234567-89abcdef-01234567",
+          .pkp = "c2lnbmF0dXJl"};
 }
 
 EetAnswer failed_answer(int result, std::string text) {
-  return {.result = result, .text = std::move(text), .bkp = "01234567-89abcdef-01234567-89abcdef-01234567", .pkp = "c2lnbmF0dXJl"};
+  return {.result = result,
+          .text = std::move(text),
+          .bkp = "01234567-89abcdef-01234567-89abcdef-01234567",
+          .pkp = "c2lnbmF0dXJl"};
 }
 
 std::unique_ptr<EetClient> ScriptedEet::create() {

@@ -31,10 +31,18 @@ const VatClassRule sale_rules[] = {
 
 void add(EetBreakdown& b, VatClass vat_class, const Decimal& base, const Decimal& vat) {
   switch (vat_class) {
-    case VatClass::basic: b.basic_base += base, b.basic_vat += vat; break;
-    case VatClass::reduced: b.reduced_base += base, b.reduced_vat += vat; break;
-    case VatClass::second_reduced: b.second_base += base, b.second_vat += vat; break;
-    default: b.exempt += base + vat; break;
+    case VatClass::basic:
+      b.basic_base += base, b.basic_vat += vat;
+      break;
+    case VatClass::reduced:
+      b.reduced_base += base, b.reduced_vat += vat;
+      break;
+    case VatClass::second_reduced:
+      b.second_base += base, b.second_vat += vat;
+      break;
+    default:
+      b.exempt += base + vat;
+      break;
   }
 }
 
@@ -61,21 +69,21 @@ void add_special_schemes(EetBreakdown& b, const InvoiceInputs& in) {
 bool register_invoice(Context& context, InvoiceState& invoice, Row header, const EetBreakdown& breakdown,
                       const Decimal& total) {
   InvoiceInputs& in = invoice.in;
-  SaleToRegister sale{.in = in,
-                      .result = invoice.common.result,
-                      .headers = context.data->table("fi_hlav"),
-                      .header = header,
-                      .fiskal = fi_hlav::fiskal,
-                      .document_id = header[fi_hlav::id_fak],
-                      .number = header[fi_hlav::cis_fak],
-                      .sale_time = header[fi_hlav::uzi_dat],
-                      .total = total,
-                      .breakdown = breakdown,
-                      .attempts = in._eet_opakovat,
-                      .no_codes = eet_code::no_security_codes,
-                      .source = {.code_lists = context.data->find("ci_polo"),
-                                 .list = 210,
-                                 .code = text::trim(header[fi_hlav::druh_fak])}};
+  SaleToRegister sale{
+      .in = in,
+      .result = invoice.common.result,
+      .headers = context.data->table("fi_hlav"),
+      .header = header,
+      .fiskal = fi_hlav::fiskal,
+      .document_id = header[fi_hlav::id_fak],
+      .number = header[fi_hlav::cis_fak],
+      .sale_time = header[fi_hlav::uzi_dat],
+      .total = total,
+      .breakdown = breakdown,
+      .attempts = in._eet_opakovat,
+      .no_codes = eet_code::no_security_codes,
+      .source = {
+          .code_lists = context.data->find("ci_polo"), .list = 210, .code = text::trim(header[fi_hlav::druh_fak])}};
   return register_sale(context, sale);
 }
 
@@ -90,21 +98,21 @@ bool zapis_eet(Context& context, CashState& cash) {
     result.popischyby = "Výdajový doklad se do EET neeviduje.";
     return false;
   }
-  SaleToRegister sale{.in = cash.in,
-                      .result = result,
-                      .headers = headers,
-                      .header = *header,
-                      .fiskal = fi_plat::fiskal,
-                      .document_id = result.noveID,
-                      .number = (*header)[fi_plat::cis_doklad],
-                      .sale_time = (*header)[fi_plat::uzi_dat],
-                      .total = (*header)[fi_plat::cast_cel],
-                      .breakdown = cash_breakdown(context, cash, result.noveID),
-                      .attempts = cash.in._eet_opakovat,
-                      .no_codes = eet_code::password_file_missing,
-                      .source = {.code_lists = context.data->find("ci_polo"),
-                                 .list = 101,
-                                 .code = text::trim((*header)[fi_plat::ucet])}};
+  SaleToRegister sale{
+      .in = cash.in,
+      .result = result,
+      .headers = headers,
+      .header = *header,
+      .fiskal = fi_plat::fiskal,
+      .document_id = result.noveID,
+      .number = (*header)[fi_plat::cis_doklad],
+      .sale_time = (*header)[fi_plat::uzi_dat],
+      .total = (*header)[fi_plat::cast_cel],
+      .breakdown = cash_breakdown(context, cash, result.noveID),
+      .attempts = cash.in._eet_opakovat,
+      .no_codes = eet_code::password_file_missing,
+      .source = {
+          .code_lists = context.data->find("ci_polo"), .list = 101, .code = text::trim((*header)[fi_plat::ucet])}};
   return register_sale(context, sale);
 }
 

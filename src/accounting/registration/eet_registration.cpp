@@ -27,19 +27,27 @@ bool refuse(DocumentResult& result, Int code, std::string_view text) {
 
 Int code_after_sending(int result) {
   switch (result) {
-    case eet_result::time_out: return eet_code::time_out;
-    case eet_result::communication: return eet_code::communication;
-    case eet_result::certificate: return eet_code::certificate;
-    default: return eet_code::no_fiscal_code;
+    case eet_result::time_out:
+      return eet_code::time_out;
+    case eet_result::communication:
+      return eet_code::communication;
+    case eet_result::certificate:
+      return eet_code::certificate;
+    default:
+      return eet_code::no_fiscal_code;
   }
 }
 
 std::string text_after_sending(const EetAnswer& answer) {
   switch (answer.result) {
-    case eet_result::time_out: return "EET: vypršel čas pro odpověď. " + answer.text;
-    case eet_result::communication: return "EET: chyba komunikace. " + answer.text;
-    case eet_result::certificate: return "EET: chyba certifikátu. " + answer.text;
-    default: return fmt::format("EET nevrátila fiskální kód: {} - {}", answer.result, answer.text);
+    case eet_result::time_out:
+      return "EET: vypršel čas pro odpověď. " + answer.text;
+    case eet_result::communication:
+      return "EET: chyba komunikace. " + answer.text;
+    case eet_result::certificate:
+      return "EET: chyba certifikátu. " + answer.text;
+    default:
+      return fmt::format("EET nevrátila fiskální kód: {} - {}", answer.result, answer.text);
   }
 }
 
@@ -95,9 +103,8 @@ bool register_sale(Context& context, SaleToRegister& sale) {
   const EetAnswer answer = send(context, *client, settings, request);
   if (answer.bkp.empty() || answer.pkp.empty())
     return refuse(result, sale.no_codes,
-                  answer.result == eet_result::accepted
-                      ? std::string("Nepodařil se vytvořit kód pro evidenci EET")
-                      : fmt::format("Chyba EET {} - {}", answer.result, answer.text));
+                  answer.result == eet_result::accepted ? std::string("Nepodařil se vytvořit kód pro evidenci EET")
+                                                        : fmt::format("Chyba EET {} - {}", answer.result, answer.text));
 
   Row row = submissions->append();
   submissions->set(row, fi_plat_et::id_doklad, sale.document_id);
@@ -124,12 +131,13 @@ bool register_sale(Context& context, SaleToRegister& sale) {
 EetPrintCodes eet_print_codes(const Row& submission) {
   const std::string fik = text::trim(submission[fi_plat_et::fik]);
   const std::string test = submission[fi_plat_et::test] > 0 ? "Test - " : "";
-  return {._tisk_eet_bkp = test + text::trim(submission[fi_plat_et::bkp]),
-          ._tisk_eet_kod = test + (text::length(fik) >= fiscal_code_length ? fik : text::trim(submission[fi_plat_et::pkp])),
-          ._tisk_eet_rezim = submission[fi_plat_et::rezim] == 1 ? "Zjednodušený" : "Běžný",
-          ._tisk_eet_provoz = std::to_string(submission[fi_plat_et::id_provoz]),
-          ._tisk_eet_pokladna =
-              text::trim(submission[fi_plat_et::id_pokl]) + ",  Datum tržby: " + submission[fi_plat_et::dat_trzby].dmy()};
+  return {
+      ._tisk_eet_bkp = test + text::trim(submission[fi_plat_et::bkp]),
+      ._tisk_eet_kod = test + (text::length(fik) >= fiscal_code_length ? fik : text::trim(submission[fi_plat_et::pkp])),
+      ._tisk_eet_rezim = submission[fi_plat_et::rezim] == 1 ? "Zjednodušený" : "Běžný",
+      ._tisk_eet_provoz = std::to_string(submission[fi_plat_et::id_provoz]),
+      ._tisk_eet_pokladna =
+          text::trim(submission[fi_plat_et::id_pokl]) + ",  Datum tržby: " + submission[fi_plat_et::dat_trzby].dmy()};
 }
 
 void fill_print_fields(SharedDocumentInputs& in, const EetPrintCodes& codes) {

@@ -20,17 +20,17 @@ namespace dilna {
 class Table;
 
 namespace eet_code {
-inline constexpr Int expense = 300;               // an expense is not a sale
-inline constexpr Int not_set_up = 301;            // neither the properties nor the code list
-inline constexpr Int certificate_missing = 302;   // the certificate file is not there
-inline constexpr Int no_password = 303;           // neither a password nor a password file
-inline constexpr Int bad_premises = 304;          // not 1 to 6 digits
-inline constexpr Int bad_register = 305;          // empty or over 20 characters
-inline constexpr Int no_table = 306;              // `fi_plat_et` is not open
-inline constexpr Int no_client = 307;             // the host has no client
-inline constexpr Int password_file_missing = 308; // also a cash sale without security codes
-inline constexpr Int no_security_codes = 309;     // an invoice's sale without security codes
-inline constexpr Int no_fiscal_code = 310;        // the office refused or gave no code
+inline constexpr Int expense = 300;                // an expense is not a sale
+inline constexpr Int not_set_up = 301;             // neither the properties nor the code list
+inline constexpr Int certificate_missing = 302;    // the certificate file is not there
+inline constexpr Int no_password = 303;            // neither a password nor a password file
+inline constexpr Int bad_premises = 304;           // not 1 to 6 digits
+inline constexpr Int bad_register = 305;           // empty or over 20 characters
+inline constexpr Int no_table = 306;               // `fi_plat_et` is not open
+inline constexpr Int no_client = 307;              // the host has no client
+inline constexpr Int password_file_missing = 308;  // also a cash sale without security codes
+inline constexpr Int no_security_codes = 309;      // an invoice's sale without security codes
+inline constexpr Int no_fiscal_code = 310;         // the office refused or gave no code
 inline constexpr Int time_out = 311;
 inline constexpr Int communication = 312;
 inline constexpr Int certificate = 313;

@@ -15,11 +15,17 @@ namespace {
 
 std::string given(const std::optional<Text>& value) { return text::trim(value.value_or(Text{})); }
 
-int whole_or(std::string_view value, int fallback) {
+std::optional<int> whole(std::string_view value) {
   const std::string t = text::trim(value);
   int number = 0;
   const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), number);
-  return error == std::errc{} && end == t.data() + t.size() && number > 0 ? number : fallback;
+  if (error == std::errc{} && end == t.data() + t.size() && number > 0) return number;
+  return std::nullopt;
+}
+
+std::optional<int> positive(const std::optional<Int>& value) {
+  if (value.value_or(0) > 0) return static_cast<int>(*value);
+  return std::nullopt;
 }
 
 bool digits_only(std::string_view s) {
@@ -29,7 +35,7 @@ bool digits_only(std::string_view s) {
 // The settings as written in the code list, before the files are looked at.
 struct Written {
   std::string certificate, password, password_file, premises, register_id;
-  int timeout_ms = 2000, attempts = 1;
+  std::optional<int> timeout_ms, attempts;  // missing: the properties', else the defaults
 };
 
 std::optional<Written> from_properties(const SharedDocumentInputs& in) {
@@ -50,8 +56,8 @@ std::optional<Written> from_code_list(const EetSettingsSource& source) {
                  .password_file = part(1),
                  .premises = part(2),
                  .register_id = part(3),
-                 .timeout_ms = whole_or(part(4), 2000),
-                 .attempts = whole_or(part(5), 1)};
+                 .timeout_ms = whole(part(4)),
+                 .attempts = whole(part(5))};
 }
 
 }  // namespace
@@ -61,15 +67,12 @@ std::variant<EetSettings, EetRefusal> eet_settings(const Context& context, const
   std::optional<Written> w = from_properties(in);
   if (!w && source.code_lists) w = from_code_list(source);
   if (!w) return EetRefusal{eet_code::not_set_up, "Pokladna není nastavena pro EET."};
-  // The properties' time-out and attempts stand over the code list's.
-  if (in._eet_timeout.value_or(0) > 0) w->timeout_ms = static_cast<int>(*in._eet_timeout);
-  if (attempts.value_or(0) > 0) w->attempts = static_cast<int>(*attempts);
 
   const io::PathRoots roots{context.goTC.drives_folder.string(), context.goTC.program_folder.string()};
   EetSettings s{.premises = w->premises,
                 .register_id = w->register_id,
-                .timeout_ms = w->timeout_ms,
-                .attempts = w->attempts};
+                .timeout_ms = w->timeout_ms ? *w->timeout_ms : positive(in._eet_timeout).value_or(2000),
+                .attempts = w->attempts ? *w->attempts : positive(attempts).value_or(1)};
   if (w->certificate.empty() || !io::exists(s.certificate = io::real_path(w->certificate, roots)))
     return EetRefusal{eet_code::certificate_missing, "Chybně zadaná cesta k certifikátu"};
   if (w->password.empty() && w->password_file.empty())

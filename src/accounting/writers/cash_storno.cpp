@@ -117,8 +117,7 @@ bool check_and_prepare(Storno& s) {
   in._typ_dok = text::trim(s.source[fi_plat::typ_dok]);
   in._cast_cel = -s.source[fi_plat::cast_cel];
   s.invoice = paid_invoice(write, s.source);
-  if (s.source[fi_plat::fiskal] > 0 && write.context.goTC.iNarodSpec == national_variant::czech)
-    in._eet_gener = true;
+  if (s.source[fi_plat::fiskal] > 0 && write.context.goTC.iNarodSpec == national_variant::czech) in._eet_gener = true;
 
   write.series = in._id_cisrady.value_or(0);
   if (write.series <= 0) write.series = s.source[fi_plat::id_rady];

@@ -41,7 +41,8 @@ class CashStornoTest : public CashDeskTest {
   };
   std::vector<Entry> register_rows() {
     std::vector<Entry> out;
-    for (const Row& r : stored("fi_zaloh")) out.push_back({r[fi_zaloh::id_zal], r[fi_zaloh::castka], r[fi_zaloh::zapocteno]});
+    for (const Row& r : stored("fi_zaloh"))
+      out.push_back({r[fi_zaloh::id_zal], r[fi_zaloh::castka], r[fi_zaloh::zapocteno]});
     return out;
   }
 };
@@ -70,10 +71,10 @@ TEST_F(CashStornoTest, AReceiptIsReversedByANegatedCopyThatBringsTheDeskBack) {
       EXPECT_EQ(row[fi_polo::mnozstvi], Decimal(1));
       EXPECT_EQ(row[fi_polo::id_fak], h[fi_plat::id_doklad]);
     }
-  EXPECT_EQ(desk_lines(), (std::vector<Line>{{receipt, 1, Decimal(0), Decimal(1210)},
-                                             {storno, 1, Decimal(1210), Decimal(0)}}));
-  EXPECT_EQ(balances(storno), (std::map<Text, Decimal>{
-                                  {"211000", Decimal(-1210)}, {"343021", Decimal(210)}, {"602000", Decimal(1000)}}));
+  EXPECT_EQ(desk_lines(),
+            (std::vector<Line>{{receipt, 1, Decimal(0), Decimal(1210)}, {storno, 1, Decimal(1210), Decimal(0)}}));
+  EXPECT_EQ(balances(storno),
+            (std::map<Text, Decimal>{{"211000", Decimal(-1210)}, {"343021", Decimal(210)}, {"602000", Decimal(1000)}}));
 }
 
 TEST_F(CashStornoTest, AnExpenseIsReversedOnTheSameSide) {
@@ -83,8 +84,8 @@ TEST_F(CashStornoTest, AnExpenseIsReversedOnTheSameSide) {
   const Row h = header(storno);
   EXPECT_EQ(text::trim(h[fi_plat::druh_platby]), "V");
   EXPECT_EQ(h[fi_plat::datum], Date::ymd(2024, 3, 15));
-  EXPECT_EQ(desk_lines(), (std::vector<Line>{{expense, 1, Decimal(0), Decimal(-300)},
-                                             {storno, 2, Decimal(-300), Decimal(0)}}));
+  EXPECT_EQ(desk_lines(),
+            (std::vector<Line>{{expense, 1, Decimal(0), Decimal(-300)}, {storno, 2, Decimal(-300), Decimal(0)}}));
   EXPECT_EQ(balances(storno), (std::map<Text, Decimal>{{"211000", Decimal(300)}, {"501000", Decimal(-300)}}));
   EXPECT_EQ(balances(storno).size(), balances(expense).size());
 }
@@ -138,8 +139,8 @@ TEST_F(CashStornoTest, AnAdvanceLeavesTheRegisterWithANegativeRowAndAnAppliedOne
       EXPECT_EQ(text::trim(r[fi_zaloh::cis_zal]), advance_storno);
     }
   EXPECT_EQ(desk_lines().back().closing, Decimal(0));
-  EXPECT_EQ(balances(advance_storno), (std::map<Text, Decimal>{
-                                          {"211000", Decimal(-1210)}, {"324000", Decimal(1000)}, {"343021", Decimal(210)}}));
+  EXPECT_EQ(balances(advance_storno),
+            (std::map<Text, Decimal>{{"211000", Decimal(-1210)}, {"324000", Decimal(1000)}, {"343021", Decimal(210)}}));
 }
 
 TEST_F(CashStornoTest, AReversedInvoicePaymentReopensTheInvoice) {
@@ -196,8 +197,8 @@ TEST_F(CashStornoTest, AReversedInvoicePaymentReopensTheInvoice) {
   const Row h = stored("fi_hlav").front();
   EXPECT_EQ(h[fi_hlav::uhrazeno], Decimal(0));
   EXPECT_EQ(text::trim(h[fi_hlav::sparovano]), "N");
-  EXPECT_EQ(desk_lines(), (std::vector<Line>{{paid, 1, Decimal(0), Decimal(1420)},
-                                             {number, 1, Decimal(1420), Decimal(0)}}));
+  EXPECT_EQ(desk_lines(),
+            (std::vector<Line>{{paid, 1, Decimal(0), Decimal(1420)}, {number, 1, Decimal(1420), Decimal(0)}}));
   EXPECT_EQ(balances(number), (std::map<Text, Decimal>{{"211000", Decimal(-1420)}, {"311000", Decimal(1420)}}));
 }
 
@@ -222,7 +223,6 @@ TEST_F(CashStornoTest, RefusalsStoreNothing) {
   const Text storno = reversed(receipt, Date::ymd(2024, 3, 20));
   EXPECT_EQ(reverse(receipt, Date::ymd(2024, 3, 21)).result.kodchyby, 4);
   EXPECT_EQ(reverse(storno, Date::ymd(2024, 3, 21)).result.kodchyby, 4);
-
 }
 
 TEST_F(CashStornoTest, AClosedMonthRefusesAPostedSourceAndUnderStrictChecksTheStornoDate) {
