@@ -278,7 +278,8 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
 bool number_and_end(CashWrite& write) {
   DocumentResult& result = write.result();
   if (!precislovat(write.context, write.cash, write.series)) {
-    const bool eet_code = result.kodchyby >= 300 && result.kodchyby <= 399;
+    // A storno's reversing document keeps the codes of its registration up to 350.
+    const bool eet_code = result.kodchyby >= 300 && result.kodchyby <= (write.args.storno ? 350 : 399);
     if (!eet_code) {
       const bool posting_failure = result.kodchyby >= 901 && result.kodchyby <= 919;
       if (result.popischyby.empty() || posting_failure) result.popischyby = std::string(cash_text::not_renumbered);

@@ -204,7 +204,11 @@ void register_with_eet(InvoiceWrite& write) {
   if (!write.extra._eet_gener || !write.ok) return;
   const Row header = write.header();
   if (!header.blank()) write.table("fi_hlav").go(header.recno());
-  if (!zapis_eet(write.context, write.invoice) && write.result().kodchyby <= 309) write.ok = false;
+  if (zapis_eet(write.context, write.invoice) || write.result().kodchyby > 309) return;
+  write.ok = false;
+  DocumentResult& result = write.result();
+  result.noveID = result.radekchyby = -1;
+  result.noveCislo = Int{-1};
 }
 
 }  // namespace

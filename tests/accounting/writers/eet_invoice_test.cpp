@@ -83,6 +83,7 @@ TEST_F(EetInvoiceTest, ARefusalBeforeSendingStoresNoInvoice) {
   eet.answers = {accepted_answer()};
   const auto invoice = registered();
   EXPECT_EQ(invoice->result().kodchyby, 305);
+  EXPECT_EQ(invoice->result().noveID, -1);
   EXPECT_TRUE(eet.sent.empty());
   EXPECT_EQ(stored_rows("fi_hlav"), 0u);
   EXPECT_EQ(stored_rows("fi_plat_et"), 0u);
