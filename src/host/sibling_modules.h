@@ -13,6 +13,7 @@ class PlannerModule;
 class TyreStorageModule;
 class DocumentClient;
 class EetComponents;
+class EetClientFactory;
 class ReportPdfConverter;
 class SmsGatewayFactory;
 
@@ -27,6 +28,7 @@ struct SiblingModules {
   TyreStorageModule* tyre_storage = nullptr;
   DocumentClient* document_client = nullptr;
   EetComponents* eet = nullptr;
+  EetClientFactory* eet_clients = nullptr;  // the registration of sales
   // Outside components, null when not installed.
   ReportPdfConverter* pdf_converter = nullptr;
   SmsGatewayFactory* sms_gateway = nullptr;

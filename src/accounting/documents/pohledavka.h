@@ -6,6 +6,7 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/registration/eet_registration.h"
 #include "accounting/writers/customer_change.h"
 #include "accounting/writers/invoice_reopening.h"
 #include "accounting/writers/invoice_write.h"
@@ -55,6 +56,10 @@ class pohledavka : public HostObject {
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   void _zapis_zmen(const std::optional<Text>& cTextLog) const { write_change_log(context_, cTextLog); }
+  bool zapis_eet() { return dilna::zapis_eet(context_, state); }
+  bool test_certifikatu(std::optional<Text> cis_pokladny) {
+    return dilna::test_certifikatu(context_, state, std::move(cis_pokladny));
+  }
   Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {
     return dilna::nastav_cas(context_.clock, ldatime);
   }

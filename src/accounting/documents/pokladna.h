@@ -5,6 +5,7 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/registration/eet_registration.h"
 #include "accounting/writers/cash_write.h"
 #include "host/class_registry.h"
 #include "host/context.h"
@@ -25,6 +26,7 @@ class pokladna : public HostObject {
     return dilna::zapisdoklad(context_, state, {oprava, std::move(cis_opr_dok), storno, kontrolaVazeb}, writer);
   }
   bool precislovat(std::optional<Int> id_NEW_rady) { return dilna::precislovat(context_, state, id_NEW_rady); }
+  bool zapis_eet() { return dilna::zapis_eet(context_, state); }
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
   bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }

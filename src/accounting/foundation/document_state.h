@@ -115,6 +115,7 @@ struct SharedDocumentInputs {
   std::optional<Text> _eet_certifikat, _eet_heslo, _eet_pokladna, _eet_provozovna;
   std::optional<Int> _eet_timeout, _eet_rezim, _eet_radek;
   bool _eet_first = false;
+  bool _eet_overeni = false;  // a verification submission
   std::optional<Text> _tisk_eet_bkp, _tisk_eet_kod, _tisk_eet_rezim, _tisk_eet_provoz, _tisk_eet_pokladna;
 
   std::optional<Int> _id_operace;  // the calling application's operation
@@ -198,10 +199,11 @@ struct CashInputs : SharedDocumentInputs {
   std::optional<Decimal> _zaok_zalohy;
   // Parts of the total paid by card, voucher, cheque and meal ticket.
   std::optional<Decimal> _castka_karta, _castka_poukaz, _castka_sek, _castka_strav;
-  std::optional<Date> _datum;      // date of the document
-  std::optional<Int> _id_old_dok;  // the document a credit cash document refers to
-  bool _eet_gener = false;         // register with EET while writing
-  bool _fiskal = false;            // print on the desk's fiscal device
+  std::optional<Date> _datum;        // date of the document
+  std::optional<Int> _id_old_dok;    // the document a credit cash document refers to
+  bool _eet_gener = false;           // register with EET while writing
+  std::optional<Int> _eet_opakovat;  // EET attempts
+  bool _fiskal = false;              // print on the desk's fiscal device
   bool _xml_gener = false, _xml_gener_history = false;
 };
 

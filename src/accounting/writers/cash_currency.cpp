@@ -41,9 +41,9 @@ bool check_currency(CashWrite& write) {
   if (!currency) return refuse(write, cash_code::currency_unknown, ps("NUV36") + code + ps("NUV37"));
   const Int units = (*currency)[csmeny_f::me_jedn];
   if (units != *x._jednotka)
-    return refuse(write, cash_code::units_differ,
-                  fmt::format("{}{}{}{}{}{}{}", ps("NUV40"), code, ps("NUV41"), *x._jednotka, ps("NUV42"), units,
-                              ps("NUV43")));
+    return refuse(
+        write, cash_code::units_differ,
+        fmt::format("{}{}{}{}{}{}{}", ps("NUV40"), code, ps("NUV41"), *x._jednotka, ps("NUV42"), units, ps("NUV43")));
   return true;
 }
 
@@ -70,8 +70,7 @@ bool check_totals(CashWrite& write) {
     if (t.zaok == in._zaok.value_or(0) && t.refused) return refuse(write, t.code, write.context.goLn.PS(t.key));
   CashWriterInputs& x = write.writer;
   if (!x._cast_kc_z) {
-    if (write.foreign)
-      return refuse(write, cash_code::currency_total_missing, write.context.goLn.PS("NUV48"));
+    if (write.foreign) return refuse(write, cash_code::currency_total_missing, write.context.goLn.PS("NUV48"));
     x._cast_kc_z = Decimal{};
   } else if (write.foreign) {
     x._cast_kc_z = x._cast_kc_z->money();

@@ -227,4 +227,8 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
   apply_in_register(write, line, base);
 }
 
+void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base) {
+  apply_in_register(write, CashLine{.mechanic = deposit_id, .issue_slip = subsystem}, base);
+}
+
 }  // namespace dilna

@@ -40,9 +40,8 @@ std::exception_ptr run_cash_exports(CashWrite& write) {
     headers.seek(write.result().noveID);  // the exports read the document's header as current
     if (in._xml_gener) run_export(write, [&] { export_xml(context, write.cash, exports); });
     if (in._xml_gener_history)
-      run_export(write, [&] {
-        export_xml_history(context, write.cash, exports, std::nullopt, HistoryCall::from_writer);
-      });
+      run_export(write,
+                 [&] { export_xml_history(context, write.cash, exports, std::nullopt, HistoryCall::from_writer); });
   } catch (...) {
     return std::current_exception();
   }

@@ -5,6 +5,7 @@
 
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/registration/eet_registration.h"
 #include "accounting/writers/cash_fiscal.h"
 #include "accounting/writers/cash_write.h"
 #include "base/text.h"
@@ -242,7 +243,14 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
     discard(session);
     return false;
   }
-  // Registration with EET would run here, after the renumbering and before the commit.
+  // The sale is registered under its final number, before the commit; a refusal before sending
+  // stores nothing, an unconfirmed submission is stored with the document.
+  if (cash.in._eet_gener && !zapis_eet(context, cash) && result.kodchyby >= 300 && result.kodchyby <= 309) {
+    result.radekchyby = result.noveID = -1;
+    result.noveCislo = Int{-1};
+    discard(session);
+    return false;
+  }
 
   Connections& connections = session.connections();
   const bool own = connections.level() == 0;
@@ -274,7 +282,8 @@ bool number_and_end(CashWrite& write) {
   // balances are stored, and no other station waits while a receipt prints.
   write.gate.reset();
   if (!stored) {
-    const bool eet_code = result.kodchyby >= 300 && result.kodchyby <= 399;
+    // A storno's reversing document keeps the codes of its registration up to 350.
+    const bool eet_code = result.kodchyby >= 300 && result.kodchyby <= (write.args.storno ? 350 : 399);
     if (!eet_code) {
       const bool posting_failure = result.kodchyby >= 901 && result.kodchyby <= 919;
       if (result.popischyby.empty() || posting_failure) result.popischyby = std::string(cash_text::not_renumbered);

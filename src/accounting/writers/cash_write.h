@@ -56,7 +56,12 @@ inline constexpr Int currency_total_missing = 35;
 inline constexpr Int currency_amount_missing = 81;  // a cost row of a foreign document without its amount
 inline constexpr Int no_desk = 103;                 // neither the call nor the application names a desk
 inline constexpr Int not_stored = 99;
-inline constexpr Int storno_not_built = 99;
+inline constexpr Int storno_no_number = 1;         // a storno without the source's number
+inline constexpr Int storno_not_found = 2;         // no source of that number, or several
+inline constexpr Int storno_reversed = 4;          // the source is reversed already
+inline constexpr Int storno_applied_advance = 37;  // an advance that a later document applied
+inline constexpr Int storno_posted_closed = 7;     // a posted source in a closed month
+inline constexpr Int storno_closed_month = 102;    // under strict checks, a storno dated in one
 }  // namespace cash_code
 
 namespace cash_text {
@@ -68,7 +73,14 @@ inline constexpr std::string_view payment_not_written = "Úhradu faktury se nepo
 inline constexpr std::string_view no_desk = "Není určena pokladna dokladu.";
 inline constexpr std::string_view not_renumbered = "Nepodařilo se provést změnu čísla dokladu";
 inline constexpr std::string_view no_rows = "Nelze zapsat doklad bez položky nebo s nulovou položkou ";
-inline constexpr std::string_view storno_not_built = "Storno pokladního dokladu není k dispozici.";
+inline constexpr std::string_view storno_no_number = "Není zadáno číslo stornovaného dokladu.";
+inline constexpr std::string_view storno_not_found = "Nenalezen jednoznačně pokladní doklad č. ";
+inline constexpr std::string_view storno_reversed = "Pokladní doklad již byl stornován: ";
+inline constexpr std::string_view storno_applied_advance = "Záloha již byla započtena, nelze ji stornovat: ";
+inline constexpr std::string_view storno_posted_closed =
+    "Zaúčtovaný doklad v uzavřeném účetním měsíci nelze stornovat.";
+inline constexpr std::string_view storno_closed_month =
+    "Nelze zapsat storno do uzavřeného účetního měsíce s tímto Datumem.";
 }  // namespace cash_text
 
 // What the stages of one write share.
@@ -132,6 +144,13 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
 // The document XML and history XML of the stored document, by their switches. The numbers
 // the host reads stay what the write left; an error no export catches is handed back.
 std::exception_ptr run_cash_exports(CashWrite& write);
+// The temporary number of a new document: "New" and eight characters of the clock.
+Text temporary_cash_number(const Context& context);
+// A deposit returned to the register: an application of `base` (the negated deduction) of the
+// deposit `deposit_id` of ledger subsystem `subsystem`, as an application is recorded.
+void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base);
+// The storno `cis_opr_dok`: a reversing document, numbered, posted and registered.
+bool reverse_cash_document(CashWrite& write);
 
 // `zapisdoklad` of the cash document.
 bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args, CashWriterInputs& writer);

@@ -72,13 +72,15 @@ Int whole_number(const Text& value) {
 
 }  // namespace
 
+Text temporary_cash_number(const Context& context) { return temporary_number(context); }
+
 bool open_and_check_cash(CashWrite& write) {
   if (!start_write(write.context, write.cash, write.args.kontrolaVazeb.value_or(0) == 1)) return false;
   write.cost = {};
   if (!pocat_kontrol(write.context, write.cash) || write.result().refused())
     return konec_lokal(write.context, write.cash, false);
   if (write.args.oprava) return refuse(write, cash_code::correction_not_built, cash_text::correction_not_built);
-  if (write.args.storno) return refuse(write, cash_code::storno_not_built, cash_text::storno_not_built);
+  if (write.args.storno) return true;  // a storno checks its source, not the header
   if (!poc_kont_hlav(write.context, write.cash) || write.result().refused())
     return konec_lokal(write.context, write.cash, false);
   CashInputs& in = write.in();
@@ -267,6 +269,7 @@ bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args, Cas
   NastavSety guard(SessionEnvironment{*context.data, cash.common.switches});
   CashWrite write{.context = context, .cash = cash, .args = std::move(args), .writer = writer};
   if (!open_and_check_cash(write)) return false;
+  if (write.args.storno) return reverse_cash_document(write);
   if (!check_currency_and_totals(write)) return false;
   if (!choose_desk_and_series(write)) return false;
   if (!write.pays_invoice() && !check_cash_lines(write)) return false;

@@ -9,6 +9,7 @@
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
 #include "accounting/posting/unposting.h"
+#include "accounting/registration/eet_registration.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
 #include "base/text.h"
@@ -555,10 +556,9 @@ bool cancel_invoice(InvoiceWrite& write) {
   Connections& connections = write.context.data->connections();
   const bool own = connections.level() == 0;
   if (!reverse(r)) return false;
-  if (write.ok && write.extra._eet_gener) {  // the registration is not part of the module yet
+  if (write.ok && write.extra._eet_gener && !zapis_eet_of_reversal(write.context, write.invoice, write.header()) &&
+      write.result().kodchyby <= 309)
     write.ok = false;
-    write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
-  }
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);

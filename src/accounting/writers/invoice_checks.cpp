@@ -9,6 +9,7 @@
 #include "accounting/foundation/session_tables.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/registration/eet_registration.h"
 #include "accounting/writers/invoice_write.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -83,9 +84,7 @@ bool look_up_correction(InvoiceWrite& write) {
 }
 
 bool test_certificate(InvoiceWrite& write) {
-  // The EET registration is wired in with its own module; until then no test can pass, and a
-  // write that asks for one is refused before anything else is looked at.
-  write.in()._warning = Text("Test certifikátu EET není k dispozici.");
+  if (test_certifikatu(write.context, write.invoice, write.in()._cis_pokladny)) return true;
   return refuse(write, writer_code::eet_test_failed, "Nepodařil se test zápisu do evidence EET");
 }
 

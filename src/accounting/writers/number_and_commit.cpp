@@ -10,6 +10,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
+#include "accounting/registration/eet_registration.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/posting_view.h"
 #include "base/text.h"
@@ -197,12 +198,17 @@ void run_export(InvoiceWrite& write, Export&& run) {
   result.radekchyby = row, result.noveID = id, result.noveCislo = number;
 }
 
-// The sale is registered with EET here once the registration is part of the module; until then
-// a write that asks for it is not stored.
+// The sale is registered under the final number, with the header current. A refusal before
+// sending stores nothing; an unconfirmed submission is stored with the invoice.
 void register_with_eet(InvoiceWrite& write) {
   if (!write.extra._eet_gener || !write.ok) return;
+  const Row header = write.header();
+  if (!header.blank()) write.table("fi_hlav").go(header.recno());
+  if (zapis_eet(write.context, write.invoice) || write.result().kodchyby > 309) return;
   write.ok = false;
-  write.result().refuse(306, "Evidence tržeb EET není k dispozici.");
+  DocumentResult& result = write.result();
+  result.noveID = result.radekchyby = -1;
+  result.noveCislo = Int{-1};
 }
 
 }  // namespace

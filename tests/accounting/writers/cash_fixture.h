@@ -85,6 +85,15 @@ class CashTest : public AccountingTest {
     return number ? *number : Text{};
   }
 
+  // Writes a document filled as `fill` does and gives its number.
+  Text write(const Date& date, const Decimal& amount, bool receipt) {
+    pokladna cash(context);
+    fill(cash, date, amount, receipt);
+    const Text number = written(cash);
+    EXPECT_EQ(cash.result().kodchyby, 0) << cash.result().popischyby;
+    return number;
+  }
+
   std::vector<Row> stored(std::string_view name) {
     Connections others;
     DataSession reader(others);
@@ -122,13 +131,27 @@ class CashTest : public AccountingTest {
     return lines;
   }
 
+  // The journal lines of one document: account, side and amount.
+  struct Posting {
+    Text account, side;
+    Decimal amount;
+    bool operator==(const Posting&) const = default;
+  };
+  std::vector<Posting> journal(const Text& number) {
+    std::vector<Posting> lines;
+    for (const Row& r : stored("uc_radky"))
+      if (text::trim(r[uc_radky::cis_dok]) == number)
+        lines.push_back({text::trim(r[uc_radky::ucet]), text::trim(r[uc_radky::strana]), r[uc_radky::castka]});
+    std::sort(lines.begin(), lines.end(), [](const Posting& a, const Posting& b) {
+      return std::tie(a.account, a.side) < std::tie(b.account, b.side);
+    });
+    return lines;
+  }
+
   // Each account's balance in one document's journal: debits less credits.
   std::map<Text, Decimal> balances(const Text& number) {
     std::map<Text, Decimal> out;
-    for (const Row& r : stored("uc_radky"))
-      if (text::trim(r[uc_radky::cis_dok]) == number)
-        out[text::trim(r[uc_radky::ucet])] +=
-            text::trim(r[uc_radky::strana]) == "M" ? r[uc_radky::castka] : -r[uc_radky::castka];
+    for (const Posting& p : journal(number)) out[p.account] += p.side == "M" ? p.amount : -p.amount;
     std::erase_if(out, [](const auto& entry) { return entry.second.is_zero(); });
     return out;
   }
