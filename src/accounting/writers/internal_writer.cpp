@@ -220,9 +220,8 @@ void post_internal_document(InvoiceWrite& write) {
   if (text::trim(write.header()[fi_hlav::typ_fak]) == "R" || doc._nezapsat) return;
   PostingView view(write);
   LedgerTables ledger = view.ledger();
-  const PostingOutcome out =
-      post_internal(write.context, view.books(), ledger, view.document(),
-                    {.silent = doc.common.tichy_chod, .xobecnykalkul = doc.xobecnykalkul});
+  const PostingOutcome out = post_internal(write.context, view.books(), ledger, view.document(),
+                                           {.silent = doc.common.tichy_chod, .xobecnykalkul = doc.xobecnykalkul});
   if (out.refusal) {
     write.ok = false;
     write.result().refuse(out.refusal->code, out.refusal->text);

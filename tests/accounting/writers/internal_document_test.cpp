@@ -183,9 +183,9 @@ TEST_F(InternalDocumentTest, AppliedDepositIsTaxedAtItsOwnRate) {
   // The deposit's VAT at 12 % goes back on the reduced rate's account.
   bool deposit_posted = false;
   for (const Row& line : stored("uc_radky"))
-    deposit_posted = deposit_posted || (text::trim(line[uc_radky::ucet]) == "343012" &&
-                                        text::trim(line[uc_radky::strana]) == "M" &&
-                                        line[uc_radky::castka] == Decimal(120));
+    deposit_posted =
+        deposit_posted || (text::trim(line[uc_radky::ucet]) == "343012" && text::trim(line[uc_radky::strana]) == "M" &&
+                           line[uc_radky::castka] == Decimal(120));
   EXPECT_TRUE(deposit_posted);
   // The register still holds the deposit whole: the internal document is stored nowhere.
   const std::vector<Row> register_rows = stored("fi_zaloh");
@@ -209,8 +209,7 @@ TEST_F(InternalDocumentTest, HeaderChecksRefuseWithTheirCodes) {
       {"no issue date", [](interni_doklad& d, WriteArguments&) { d.state.in._dat_pr_od.reset(); }, 25},
       {"unknown tax flag", [](interni_doklad& d, WriteArguments&) { d.state.in._dan_udaj = "X"; }, 11},
       {"no tax flag, strict", [](interni_doklad& d, WriteArguments&) { d.state.in._dan_udaj.reset(); }, 10},
-      {"tax document without tax date", [](interni_doklad& d, WriteArguments&) { d.state.in._dat_zd_pl.reset(); },
-       8},
+      {"tax document without tax date", [](interni_doklad& d, WriteArguments&) { d.state.in._dat_zd_pl.reset(); }, 8},
       {"no series", [](interni_doklad& d, WriteArguments&) { d.state.in._cislo_fak.reset(); }, 12},
       {"unknown series", [](interni_doklad& d, WriteArguments&) { d.state.in._cislo_fak = 77; }, 13},
       {"no application", [](interni_doklad& d, WriteArguments&) { d.state.in._id_aplikace.reset(); }, 14},
@@ -261,6 +260,56 @@ TEST_F(InternalDocumentTest, InternalModeAndClosedMonth) {
   EXPECT_FALSE(doc.zapispohledavku());
   EXPECT_EQ(doc.result().kodchyby, 8);
   EXPECT_EQ(stored_rows("uc_hlav"), 1u);  // only the first document's posting
+}
+
+// Who owns the transaction decides who ends it; a failed store leaves nothing and says so.
+TEST_F(InternalDocumentTest, TransactionOutcomes) {
+  enum class Owner { writer, caller, left_open };
+  struct Case {
+    const char* what;
+    Owner owner;
+    bool fail_journal;
+    bool result;
+    std::size_t journals;  // stored once the caller has ended its transaction
+  };
+  const Case cases[] = {
+      {"writer's own", Owner::writer, false, true, 1},
+      {"writer's own, journal not stored", Owner::writer, true, false, 0},
+      {"caller's, committed by the caller", Owner::caller, false, true, 1},
+      {"caller's, journal not stored", Owner::caller, true, false, 0},
+      {"left open for the caller", Owner::left_open, false, true, 1},
+  };
+  std::size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    installation().faults().fail_commit_of = c.fail_journal ? stored_name("uc_radky") : "";
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state.in._end_my_trans = c.owner == Owner::left_open;
+    if (c.owner == Owner::caller) connections.begin();
+    EXPECT_EQ(doc.zapispohledavku(), c.result) << doc.result().popischyby;
+    if (c.owner == Owner::writer) {
+      EXPECT_EQ(connections.level(), 0);
+    } else {
+      EXPECT_EQ(connections.level(), 1);  // the writer ended nothing of it
+      if (c.result) {
+        connections.end();
+      } else {
+        connections.rollback();
+        for (std::string_view alias : {"uc_hlav", "uc_radky"})
+          if (Table* t = session.find(alias)) t->revert();
+      }
+    }
+    if (!c.result) {
+      EXPECT_EQ(doc.result().kodchyby, writer_code::not_stored);
+      EXPECT_EQ(doc.result().noveID, -1);
+      EXPECT_EQ(doc.result().radekchyby, -1);
+    }
+    before += c.journals;
+    EXPECT_EQ(stored_rows("uc_hlav"), before);
+    installation().faults().fail_commit_of.clear();
+    session.close_all();
+  }
 }
 
 // The refusal is shown to a person unless the document runs silently.
