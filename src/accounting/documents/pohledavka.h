@@ -43,6 +43,9 @@ class pohledavka : public HostObject {
   bool test_otevreni(std::optional<Text> Xcis_fak, bool otevri_fak = false) {
     return dilna::test_otevreni(context_, state, std::move(Xcis_fak), otevri_fak);
   }
+  bool test_open_vyf(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select) {
+    return dilna::test_open_vyf(context_, state, std::move(par_ico), par_idz, std::move(par_select));
+  }
   bool zmenazakaznika(std::optional<Int> _id_doklad, std::optional<Int> _id_new_organ, Text& errmsg,
                       std::optional<Int> kontrolaVazeb = {}) {
     return dilna::zmenazakaznika(context_, state, _id_doklad, _id_new_organ, errmsg, kontrolaVazeb);
