@@ -7,6 +7,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/customer_change.h"
+#include "accounting/writers/invoice_reload.h"
 #include "accounting/writers/invoice_reopening.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/running_balance.h"
@@ -26,6 +27,12 @@ class pohledavka : public HostObject {
 
   InvoiceState state;
   InvoiceWriterInputs writer;  // the inputs only the writer reads
+  ReloadedInvoice loaded;      // the stored header's own values, after a reload
+
+  // Loads the stored invoice of an id (a number) or a number (a text) into the inputs and lines.
+  bool _napln_fa(const std::optional<std::variant<Int, Text>>& cis_opr_fa) {
+    return dilna::_napln_fa(context_, state, writer, loaded, cis_opr_fa);
+  }
 
   bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
 

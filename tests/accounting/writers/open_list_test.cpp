@@ -69,7 +69,7 @@ TEST_F(OpenListTest, EachRowGetsItsVerdict) {
   journal("FV3", "VYF", "03/2024");
   invoice("FV4", "N", true, Date::ymd(2024, 1, 1));
   invoice("FV5", "N", false, Date::ymd(2024, 2, 1));  // the closed month itself
-  invoice("FV6", "U", false, open, "DOF");  // a received invoice of the same number, paid
+  invoice("FV6", "U", false, open, "DOF");            // a received invoice of the same number, paid
   invoice("FV6", "N", false, open);
   const Int fv7 = invoice("FV7", "N", true, open);
   journal("FV7", "POK", "03/2024");  // another document's journal of that number
