@@ -5,6 +5,7 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/writers/invoice_write.h"
 #include "host/class_registry.h"
 
 namespace dilna {
@@ -18,6 +19,9 @@ class interni_doklad : public HostObject {
   interni_doklad& operator=(const interni_doklad&) = delete;
 
   InternalState state;
+  InvoiceWriterInputs writer;  // the inputs only the writer reads: the user, the history export
+
+  bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
 
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }

@@ -8,6 +8,7 @@
 #include "accounting/foundation/table_session.h"
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/customer_change.h"
+#include "accounting/writers/invoice_reload.h"
 #include "accounting/writers/invoice_reopening.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/running_balance.h"
@@ -27,6 +28,12 @@ class pohledavka : public HostObject {
 
   InvoiceState state;
   InvoiceWriterInputs writer;  // the inputs only the writer reads
+  ReloadedInvoice loaded;      // the stored header's own values, after a reload
+
+  // Loads the stored invoice of an id (a number) or a number (a text) into the inputs and lines.
+  bool _napln_fa(const std::optional<std::variant<Int, Text>>& cis_opr_fa) {
+    return dilna::_napln_fa(context_, state, writer, loaded, cis_opr_fa);
+  }
 
   bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
 
@@ -43,6 +50,9 @@ class pohledavka : public HostObject {
 
   bool test_otevreni(std::optional<Text> Xcis_fak, bool otevri_fak = false) {
     return dilna::test_otevreni(context_, state, std::move(Xcis_fak), otevri_fak);
+  }
+  bool test_open_vyf(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select) {
+    return dilna::test_open_vyf(context_, state, std::move(par_ico), par_idz, std::move(par_select));
   }
   bool zmenazakaznika(std::optional<Int> _id_doklad, std::optional<Int> _id_new_organ, Text& errmsg,
                       std::optional<Int> kontrolaVazeb = {}) {

@@ -213,21 +213,16 @@ struct CashState {
   std::vector<CashLine> _polozky;
 };
 
-// ---- The internal document (`interni_doklad`).
-struct InternalInputs {
-  std::optional<Int> _id_organ, _id_organk, _id_aplikace, _id_ws_partnera, _id_vozu;
-  Int iflags = 0;
-  Text _popis_vozu;
-  bool _gdpr_povolit = false;
-  Int uct_objekt = 0;  // 1 invoice, 2 cash document: where the history XML takes its id from
-  std::optional<Date> _dat_ucto;
-};
-
-struct InternalState {
-  InternalState() { common._zavritabulky = true; }
-  DocumentCommon common{DocumentKind::internal};
-  InternalInputs in;
-  std::vector<InvoiceLine> _polozky;
+// ---- The internal document (`interni_doklad`). Its writer runs the invoice writer's stages
+// over the same inputs and lines, so its state is an invoice's with a few inputs of its own.
+struct InternalState : InvoiceState {
+  InternalState() {
+    common.kind = DocumentKind::internal;
+    common._zavritabulky = true;
+  }
+  Int uct_objekt = 0;      // 1 invoice, 2 cash document: where the history XML takes its id from
+  bool _nezapsat = false;  // history only: the document is not written again, only its history XML
+  Text xobecnykalkul;      // the first job order of the lines, for ledger lines without one
 };
 
 }  // namespace dilna

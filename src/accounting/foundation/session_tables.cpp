@@ -72,20 +72,21 @@ constexpr T invoice_release[] = {T::stav_sys, T::ci_polo,  T::csmeny_f, T::uc_os
                                  T::uc_nast,  T::fi_parov, T::uc_hlav,  T::uc_radky, T::fi_karty};
 
 // ---- Internal document: built in work cursors, its writer commits the ledger itself.
+// The stored invoice and cash headers are read for the tax flag of a deposit that a line applies.
 constexpr T internal_opens[] = {T::stav_sys, T::ci_polo,  T::uc_osno,  T::uc_nast,  T::uc_hlav,
                                 T::uc_radky, T::fi_karty, T::fi_zaloh, T::fi_parov, T::id_nuvel,
-                                T::polozky,  T::cfi_hlav, T::cfi_radky};
+                                T::polozky,  T::fi_hlav,  T::fi_plat,  T::cfi_hlav, T::cfi_radky};
 constexpr CommitStep internal_host_commits[] = {{T::stav_sys}, {T::ci_polo}, {T::uc_osno},
                                                 {T::uc_nast},  {T::uc_hlav}, {T::uc_radky}};
 constexpr T internal_closes[] = {T::stav_sys, T::ci_polo,  T::uc_osno, T::cfi_hlav, T::cfi_radky,
                                  T::uc_nast,  T::fi_parov, T::uc_hlav, T::uc_radky, T::fi_karty,
-                                 T::fi_zaloh, T::id_nuvel, T::polozky};
-constexpr T internal_host_closes[] = {T::stav_sys,  T::ci_polo,  T::csmeny_f, T::uc_osno, T::cfi_hlav,
-                                      T::cfi_radky, T::uc_nast,  T::fi_parov, T::uc_hlav, T::uc_radky,
-                                      T::fi_karty,  T::fi_zaloh, T::polozky,  T::id_nuvel};
+                                 T::fi_zaloh, T::id_nuvel, T::polozky, T::fi_hlav,  T::fi_plat};
+constexpr T internal_host_closes[] = {T::stav_sys, T::ci_polo,  T::csmeny_f, T::uc_osno,  T::cfi_hlav, T::cfi_radky,
+                                      T::uc_nast,  T::fi_parov, T::uc_hlav,  T::uc_radky, T::fi_karty, T::fi_zaloh,
+                                      T::polozky,  T::id_nuvel, T::fi_hlav,  T::fi_plat};
 constexpr T internal_cursors[] = {T::cfi_hlav, T::cfi_radky};
-constexpr T internal_release[] = {T::stav_sys, T::ci_polo,  T::uc_osno, T::cfi_hlav, T::cfi_radky,
-                                  T::uc_nast,  T::fi_parov, T::uc_hlav, T::uc_radky, T::fi_karty};
+constexpr T internal_release[] = {T::stav_sys, T::ci_polo, T::uc_osno,  T::cfi_hlav, T::cfi_radky, T::uc_nast,
+                                  T::fi_parov, T::uc_hlav, T::uc_radky, T::fi_karty, T::fi_hlav,   T::fi_plat};
 
 const SessionPlan cash_plan{
     .kind = DocumentKind::cash,

@@ -58,7 +58,8 @@ std::optional<std::string> person_name(CustomerCard& card, std::string_view comp
 void write_customer(Table& headers, Row& header, CustomerCard& card, Int contact_id) {
   headers.set(header, fi_hlav::ico_organ, card.z_ico);
   headers.set(header, fi_hlav::dic_organ, card.z_dic);
-  headers.set(header, fi_hlav::fic_organ, card.z_fic);
+  // The internal document's header cursor keeps no tax-office number.
+  if (headers.has(fi_hlav::fic_organ)) headers.set(header, fi_hlav::fic_organ, card.z_fic);
   headers.set(header, fi_hlav::fyz_osoba, static_cast<Int>(card.z_pf));
   fill(headers, header, customer_block, card, address_index::main);
   if (auto name = person_name(card, card.address().za_firma1, contact_id))

@@ -13,6 +13,7 @@
 #include "accounting/writers/invoice_write.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/user_interface.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
@@ -23,6 +24,10 @@ namespace dilna {
 Table& InvoiceWrite::table(std::string_view alias) { return context.data->table(alias); }
 
 Row InvoiceWrite::header() {
+  if (differs.internal) {  // a cursor has no index: its one header is found by its record number
+    std::optional<Row> row = header_recno > 0 ? headers().get(header_recno) : std::nullopt;
+    return row ? *row : headers().blank();
+  }
   std::optional<Row> row = table("fi_hlav").first(fi_hlav::XID_FAK, header_id);
   return row ? *row : table("fi_hlav").blank();
 }
@@ -30,7 +35,12 @@ Row InvoiceWrite::header() {
 std::string InvoiceWrite::text(std::string_view key) const { return context.goLn.PS(key); }
 
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row) {
-  return refuse_write(write.context, write.invoice, code, text, row);
+  if (write.internal == nullptr) return refuse_write(write.context, write.invoice, code, text, row);
+  // The internal document tells a person of its refusals unless it runs silently.
+  if (!write.invoice.common.tichy_chod)
+    write.context.ui.message_box(
+        {.text = std::string(text), .style = box_style::ok | box_style::stop_icon, .title = write.text("NUV2")});
+  return refuse_write(write.context, *write.internal, code, text, row);
 }
 
 bool open_and_default(InvoiceWrite& write) {

@@ -17,6 +17,7 @@ namespace dilna {
 namespace {
 
 std::vector<Row> document_rows(InvoiceWrite& write) {
+  if (write.differs.internal) return write.rows().all().all();  // its cursor holds its rows alone
   return write.table("fi_radky").find(fi_radky::ID_FAK, write.header_id).all();
 }
 
@@ -30,6 +31,7 @@ bool one_of(const Text& kind, std::initializer_list<std::string_view> kinds) {
 
 void fill_pairing(InvoiceWrite& write) {
   PostingView view(write);
+  if (write.differs.internal) return fill_internal_pairing(view.books(), view.document());
   fill_invoice_pairing(view.books(), view.document(),
                        {.dod_faktura = text::trim(write.in()._dod_faktura.value_or(Text{})),
                         .parov_sym = text::trim(write.in()._parov_sym.value_or(Text{})),
@@ -40,7 +42,11 @@ void fill_pairing(InvoiceWrite& write) {
 std::optional<Row> vat_source(InvoiceWrite& write, const std::vector<Row>& rows) {
   const auto& host = write.context.goTC.ats_dph;
   const SharedDocumentInputs& in = write.in();
-  for (const Decimal& rate : {in._skutprocdph, in._skutprocsndph, host[1], host[2], Decimal{}})
+  // The internal document tries its basic rate and the host's reduced rate, nothing further.
+  const std::vector<Decimal> rates =
+      write.differs.internal ? std::vector<Decimal>{in._skutprocdph, host[2]}
+                             : std::vector<Decimal>{in._skutprocdph, in._skutprocsndph, host[1], host[2], {}};
+  for (const Decimal& rate : rates)
     for (const Row& row : rows)
       if (row[fi_radky::dph_proc] == rate) return row;
   return std::nullopt;
@@ -71,7 +77,7 @@ void write_total_rounding(InvoiceWrite& write) {
   const Row settings = settings_row(write.table("uc_nast"));
   Text account = text::trim(settings[uc_nast::ob_zaok_pol]), counter;
   Text kind = Text(row_kind::total_rounding);
-  if (write.header()[fi_hlav::typ_fak] == "I") {
+  if (!write.differs.internal && write.header()[fi_hlav::typ_fak] == "I") {
     // An internal invoice rounds on the account of its first material row, and on that row's
     // internal order when it has one.
     std::optional<Row> source;
@@ -98,7 +104,7 @@ void write_total_rounding(InvoiceWrite& write) {
     }
   }
   const std::optional<Row> source = vat_source(write, rows);
-  Table& table = write.table("fi_radky");
+  Table& table = write.rows();
   Row row = table.append();
   auto set = [&](const auto& field, const auto& value) { table.set(row, field, value); };
   set(fi_radky::id_fak, write.header_id);
@@ -114,13 +120,12 @@ void write_total_rounding(InvoiceWrite& write) {
   set(fi_radky::zakazka, order);
   set(fi_radky::ucet_pol, account);
   set(fi_radky::ucet_pom, counter);
-  set(fi_radky::v_id, in._id_vozu.value_or(0));
+  if (!write.differs.internal) set(fi_radky::v_id, in._id_vozu.value_or(0));
   const bool with_vat = settings[uc_nast::ob_zaok_dan] == 2 && write.header()[fi_hlav::dan_udaj] == "D";
+  const Int rounding = write.differs.internal ? write.context.goTC.idph_zaok : in._zp_zaok_dph.value_or(4);
   Decimal v;
   if (with_vat && source)
-    v = write.invoice.common.oDPH
-            .dph(d, (*source)[fi_radky::dph_proc], vat_method::coefficient, in._zp_zaok_dph.value_or(4), 0)
-            .money();
+    v = write.invoice.common.oDPH.dph(d, (*source)[fi_radky::dph_proc], vat_method::coefficient, rounding, 0).money();
   set(fi_radky::cast_dph, v);
   set(fi_radky::cast_b_d, d - v);
   set(fi_radky::cast_kc, d);
@@ -131,6 +136,19 @@ void write_total_rounding(InvoiceWrite& write) {
     set(fi_radky::dph_kod, (*source)[fi_radky::dph_kod]);
   }
   if (write.foreign && !dc.is_zero()) set(fi_radky::cast_cm, dc);
+}
+
+// The internal document's totals: base and VAT of every row but cost, deposit and excluded
+// rows; its stated total and paid state stay as they are.
+void recompute_internal_header(InvoiceWrite& write, Table& headers, Row& header) {
+  Decimal base, vat;
+  for (const Row& row : document_rows(write)) {
+    if (one_of(kind_of(row), {row_kind::cost, row_kind::deposit, row_kind::excluded_from_gross})) continue;
+    base += row[fi_radky::cast_b_d];
+    vat += row[fi_radky::cast_dph];
+  }
+  headers.set(header, fi_hlav::cast_cel, base);
+  headers.set(header, fi_hlav::cast_dane, vat);
 }
 
 // The header totals from the rows; a missing stated total becomes the rows' total.
@@ -145,9 +163,13 @@ void recompute_header(InvoiceWrite& write) {
     vat += row[fi_radky::cast_dph];
   }
   InvoiceInputs& in = write.in();
-  if (in._cast_cel.value_or(Decimal{}).is_zero()) in._cast_cel = gross;
-  Table& headers = write.table("fi_hlav");
+  Table& headers = write.headers();
   Row header = write.header();
+  if (write.differs.internal) {  // its totals count internal-order rows, and it has no open item
+    recompute_internal_header(write, headers, header);
+    return;
+  }
+  if (in._cast_cel.value_or(Decimal{}).is_zero()) in._cast_cel = gross;
   headers.set(header, fi_hlav::cast_cel, base);
   headers.set(header, fi_hlav::cast_dane, vat);
   headers.set(header, fi_hlav::cast_sum, base + vat);
@@ -158,6 +180,12 @@ void recompute_header(InvoiceWrite& write) {
 
 void close_rows(InvoiceWrite& write) {
   fill_pairing(write);
+  if (write.differs.internal) {
+    // Its VAT rounding rows are not written yet: the stated VAT stands as the rows give it.
+    write_total_rounding(write);
+    recompute_header(write);
+    return;
+  }
   const Int mode = write.in()._druh_vyp_dph.value_or(0);
   const bool rounds = !(write.foreign && mode == 1) && mode != -2;
   if (rounds) {

@@ -123,10 +123,12 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
     write_other_addresses(headers, header, *last);
   }
   headers.set(header, fi_hlav::poznamka, or_empty(in._poznamka));
-  headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));
-  headers.set(header, fi_hlav::memo_1, or_empty(in._memo_1));
-  headers.set(header, fi_hlav::memo_2, or_empty(in._memo_2));
-  headers.set(header, fi_hlav::memo_3, or_empty(in._memo_3));
+  if (!write.differs.internal) {  // the internal document has no credit-note text and no memos
+    headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));
+    headers.set(header, fi_hlav::memo_1, or_empty(in._memo_1));
+    headers.set(header, fi_hlav::memo_2, or_empty(in._memo_2));
+    headers.set(header, fi_hlav::memo_3, or_empty(in._memo_3));
+  }
   headers.set(header, fi_hlav::konst_sym, or_empty(in._konst_sym));
   headers.set(header, fi_hlav::cis_u_plat, or_empty(in._cis_u_plat));
   headers.set(header, fi_hlav::smer_k_ban, or_empty(in._smer_k_ban));
@@ -196,8 +198,10 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
   headers.set(header, fi_hlav::dph_bez_z, or_zero(in._dph_bez_z));
   headers.set(header, fi_hlav::dph_zak_d, or_zero(in._dph_zak_d));
   headers.set(header, fi_hlav::dph_sni_d, or_zero(in._dph_sni_d));
-  headers.set(header, fi_hlav::dph_zvl_z, or_zero(in._dph_zvl_z));
-  headers.set(header, fi_hlav::dph_zvl_d, or_zero(in._dph_zvl_d));
+  if (!write.differs.internal) {  // the internal document has no second reduced rate
+    headers.set(header, fi_hlav::dph_zvl_z, or_zero(in._dph_zvl_z));
+    headers.set(header, fi_hlav::dph_zvl_d, or_zero(in._dph_zvl_d));
+  }
   headers.set(header, fi_hlav::sparovano, "N");
   headers.set(header, fi_hlav::uhrazeno, Decimal{});
   headers.set(header, fi_hlav::leasing, in._leasing.value_or(0));
@@ -211,7 +215,10 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
   headers.set(header, fi_hlav::externi, !in._interni);
   // A correction keeps who made the invoice and records who corrected it.
   headers.set(header, write.args.oprava ? fi_hlav::uzi_id_o : fi_hlav::uzi_id, x._uzi_id.value_or(0));
-  headers.set(header, write.args.oprava ? fi_hlav::uzi_dat_o : fi_hlav::uzi_dat, write.context.clock.local_now());
+  if (write.differs.internal)  // the cursor keeps the day alone
+    headers.set(header, cfi_hlav::uzi_dat, write.context.clock.local_now().date());
+  else
+    headers.set(header, write.args.oprava ? fi_hlav::uzi_dat_o : fi_hlav::uzi_dat, write.context.clock.local_now());
 }
 
 // The open item of the invoice: its receivable, less the deposits it applies.
@@ -241,9 +248,85 @@ void write_open_item(InvoiceWrite& write, const Row& header) {
   }
 }
 
+// The internal document's final number, taken with its header: the series asked again while it
+// answers "?????", up to five times. History only keeps the given number and takes none.
+bool take_internal_number(InvoiceWrite& write) {
+  InvoiceInputs& in = write.in();
+  if (write.ponechcislo) {
+    write.number = text::trim(write.args.cis_opr_fa.value_or(Text{}));
+    return true;
+  }
+  const Date issue = in._dat_pr_od.value_or(Date{});
+  write.ldatcis = issue.empty() ? write.context.clock.local_now().date() : issue;
+  const NumberResult answer = request_number(write, in._cislo_fak.value_or(0));
+  if (unusable(answer))
+    return refuse(write, writer_code::numbering_failed, fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek));
+  write.number = text::trim(answer.cCisloDokladu);
+  write.took_number = true;
+  return true;
+}
+
+// The receivable kind of an internal document outside internal mode: the invoice's search of
+// code list 202, else the list's first row.
+Text internal_kind(InvoiceWrite& write) {
+  if (write.in()._interni) {
+    const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
+    for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kinds))
+      if (text::starts_with(text::trim(row[ci_polo::hod2]), series)) return text::trim(row[ci_polo::cislo_po]);
+    return {};
+  }
+  if (std::optional<Row> row = receivable_row(write)) return text::trim((*row)[ci_polo::hod2]);
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
+    return text::trim(row[ci_polo::hod2]);
+  return {};
+}
+
+// The internal document's header in its cursor: no correction, no credit-note link, no open
+// item, no contract type and no memo fields; the final number is taken here.
+bool write_internal_header(InvoiceWrite& write) {
+  if (!take_internal_number(write)) return false;
+  InvoiceInputs& in = write.in();
+  Table& headers = write.headers();
+  Row header = headers.append();
+  write.header_recno = header.recno();
+  headers.set(header, fi_hlav::id_fak, Int{0});  // the cursor's header is no stored document
+  write.header_id = 0;
+  headers.set(header, fi_hlav::subsystem, "VYF");
+  headers.set(header, fi_hlav::cis_fak, write.number);
+  headers.set(header, fi_hlav::evc_fak, text::trim(or_empty(in._evc_fak)).empty() ? write.number : *in._evc_fak);
+  const Text kind = internal_kind(write);
+  headers.set(header, fi_hlav::dat_ucto, in._dat_ucto.value_or(Date{}));
+  headers.set(header, fi_hlav::dat_dane, in._dat_ucto.value_or(Date{}));
+  headers.set(header, fi_hlav::druh_fak, kind);
+  headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
+  headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
+  const Row settings = settings_row(write.table("uc_nast"));
+  Text account;
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kinds))
+    if (!kind.empty() && text::starts_with(text::trim(row[ci_polo::cislo_po]), kind)) {
+      account = text::trim(row[ci_polo::hod1]);
+      break;
+    }
+  headers.set(header, fi_hlav::ucet, account);
+  write_parties(write, headers, header, Text(" "), or_empty(in._stredisko));
+  headers.set(header, fi_hlav::varib_sym, settings[uc_nast::vy_var_sym] == 2 ? Text{} : write.number);
+  write_amounts(write, headers, header);
+  headers.set(header, fi_hlav::cast_dane, or_zero(in._dph_zak_d) + or_zero(in._dph_sni_d));
+  headers.set(header, fi_hlav::cast_cel, or_zero(in._dph_zak_z) + or_zero(in._dph_sni_z) + or_zero(in._dph_bez_z));
+  headers.set(header, fi_hlav::typ_fak, or_empty(in._typ_fak));
+
+  DocumentResult& result = write.result();
+  result.noveID = 0;
+  result.popischyby.clear();
+  result.radekchyby = 0;
+  result.kodchyby = result_code::ok;
+  return true;
+}
+
 }  // namespace
 
 bool write_header(InvoiceWrite& write) {
+  if (write.differs.internal) return write_internal_header(write);
   Table& headers = write.table("fi_hlav");
   InvoiceInputs& in = write.in();
   const Text kept = text::trim(write.args.cis_opr_fa.value_or(Text{}));

@@ -13,6 +13,7 @@
 #include "schema/ledger.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
+#include "tables/field.h"
 
 namespace dilna {
 namespace {
@@ -155,6 +156,136 @@ bool test_otevreni(Context& context, InvoiceState& invoice, std::optional<Text> 
   result.noveID = header[fi_hlav::id_fak];
   result.noveCislo = header[fi_hlav::cis_fak];
   return konec_lokal(context, invoice, true);
+}
+
+namespace {
+
+// The verdict of one invoice number for `test_open_vyf`: its row code, its code for the object
+// and its text; no code when the invoice may be opened.
+struct Verdict {
+  Int row_code = 0;
+  Int code = 0;
+  Text text;
+  std::optional<Row> header;
+};
+
+// The journal of the invoice in a closed VAT period: a journal header of its number and its
+// subsystem with a VAT-closing mark.
+bool in_closed_vat_period(Context& context, const Row& header, const Text& number) {
+  Table* journals = context.data->find("uc_hlav");
+  if (journals == nullptr) return false;
+  const Text subsystem = text::trim(header[fi_hlav::subsystem]);
+  for (const Row& journal : journals->find(uc_hlav::CIS_DOK, number))
+    if (text::trim(journal[uc_hlav::subsystem]) == subsystem) return !text::trim(journal[uc_hlav::uzav_dph]).empty();
+  return false;
+}
+
+// The rules of `test_otevreni`, read-only and always strict, with the row codes of the list.
+Verdict verdict_of(Context& context, const Text& number, const Row& settings, const Date& closed) {
+  auto text_of = [&](std::string_view tail) { return context.goLn.PS("NUV4") + number + Text(tail); };
+  Verdict v;
+  v.header = invoice_of_number(context.data->table("fi_hlav"), number);
+  if (!v.header) return {2, reopening_code::not_found, text_of(context.goLn.PS("NUV5")), std::nullopt};
+  const Row& h = *v.header;
+  auto refused = [&](Int row_code, Int code, Text text) { return Verdict{row_code, code, std::move(text), h}; };
+  if (text::trim(h[fi_hlav::sparovano]) != "N" || setting_switch_is(settings, settings_switch::every_invoice_paid, "A"))
+    return refused(5, reopening_code::paid, text_of(context.goLn.PS("NUV8")));
+  const bool in_closed_month = !closed.empty() && h[fi_hlav::dat_ucto].first_of_month() <= closed;
+  if (h[fi_hlav::zauctovano]) {
+    if (!setting_switch_is(settings, settings_switch::posted_invoice_changes, "A"))
+      return refused(3, reopening_code::posted_locked, text_of(context.goLn.PS("NUV100")));
+    if (in_closed_month) return refused(4, reopening_code::month_closed, text_of(" je zaúčtována v uzavřeném období"));
+    if (in_closed_vat_period(context, h, number))
+      return refused(93, reopening_code::vat_period_closed, " účetní doklad " + number + " je v uzavřeném období DPH ");
+  } else if (in_closed_month) {
+    return refused(7, reopening_code::posted_locked, text_of(" je zapsána v uzavřeném období"));
+  }
+  return v;
+}
+
+// The list's verdict columns, added where the caller's cursor lacks them: the cursor is made
+// again under its name with all its rows.
+constexpr FieldInfo verdict_columns[] = {
+    {"stav", FieldKind::logical}, {"stav_kod", FieldKind::integer, 4}, {"stav_txt", FieldKind::text, 120}};
+
+Table& with_verdict_columns(DataSession& data, const std::string& alias) {
+  Table& list = data.table(alias);
+  std::vector<FieldInfo> fields(list.fields().begin(), list.fields().end());
+  bool missing = false;
+  for (const FieldInfo& column : verdict_columns)
+    if (!list.has(column)) {
+      fields.push_back(column);
+      missing = true;
+    }
+  if (!missing) return list;
+  const std::vector<Row> rows = list.all().all();
+  const std::vector<std::string> names = [&] {
+    std::vector<std::string> n;
+    for (const FieldInfo& f : fields) n.emplace_back(f.name);
+    return n;
+  }();
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i].name = names[i];
+  Table& rebuilt = data.create_cursor(alias, TableDef{.name = alias, .fields = fields});
+  for (const Row& row : rows) {
+    Row copy = rebuilt.append();
+    rebuilt.copy_fields(copy, row);
+    for (const FieldInfo& column : verdict_columns)
+      if (!row.has(column))
+        rebuilt.set_value(copy, column.name,
+                          column.kind == FieldKind::logical   ? Value(false)
+                          : column.kind == FieldKind::integer ? Value(Int{0})
+                                                              : Value(Text{}));
+  }
+  return rebuilt;
+}
+
+}  // namespace
+
+bool test_open_vyf(Context& context, InvoiceState& invoice, std::optional<Text> par_ico, std::optional<Int> par_idz,
+                   std::optional<Text> par_select) {
+  NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
+  invoice.common.kontrol = true;
+  DocumentResult& result = invoice.common.result;
+  DataSession& data = *context.data;
+  const Text alias = text::trim(par_select.value_or(Text{}));
+  if (alias.empty() || data.find(alias) == nullptr || !data.find(alias)->is_cursor()) {
+    result.refuse(-1, "Chybi select");
+    return false;
+  }
+  if (text::trim(par_ico.value_or(Text{})).empty() && par_idz.value_or(0) < 1) {
+    result.refuse(-1, "Chybne zadane parametry");
+    return false;
+  }
+  if ((data.find("fi_hlav") == nullptr || data.find("stav_sys") == nullptr || data.find("uc_nast") == nullptr) &&
+      !zacatek(context, invoice)) {
+    result.refuse(91, "Nepodařilo se otevřít tabulky.");
+    return false;
+  }
+  Table& list = with_verdict_columns(data, alias);
+  const Row settings = settings_row(data.table("uc_nast"));
+  const Date closed = closed_month(context);
+  bool all_passed = true;
+  for (Row row : list.all().all()) {
+    const Value given = row.value("cis_fak");
+    const Text number = given.get_if<Text>() != nullptr ? text::trim(*given.get_if<Text>()) : Text{};
+    const Verdict v = verdict_of(context, number, settings, closed);
+    if (v.row_code == 0) {
+      list.set_value(row, "stav", Value(true));
+      result.noveID = (*v.header)[fi_hlav::id_fak];
+      result.noveCislo = (*v.header)[fi_hlav::cis_fak];
+      continue;
+    }
+    all_passed = false;
+    list.set_value(row, "stav", Value(false));
+    list.set_value(row, "stav_kod", Value(v.row_code));
+    list.set_value(row, "stav_txt", Value(v.text));
+    result.refuse(v.code, v.text);
+    if (v.header) {
+      result.noveID = (*v.header)[fi_hlav::id_fak];
+      result.noveCislo = (*v.header)[fi_hlav::cis_fak];
+    }
+  }
+  return all_passed;
 }
 
 }  // namespace dilna

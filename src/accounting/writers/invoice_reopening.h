@@ -15,4 +15,13 @@ struct Context;
 // -1 without a number.
 bool test_otevreni(Context& context, InvoiceState& invoice, std::optional<Text> Xcis_fak, bool otevri_fak = false);
 
+// `test_open_vyf`: the same rules, always strict and changing nothing, for every invoice number
+// (`cis_fak`) of the caller's cursor `par_select`, whose verdict columns `stav`, `stav_kod` and
+// `stav_txt` are added when missing. Row codes: 2, 5, 3 as above, 4 posted in a closed month,
+// 7 written in a closed month, 93 its journal in a closed VAT period. True when every row passed;
+// the object's results describe the last refused row, else the last one. A registration number
+// or a customer id must be given.
+bool test_open_vyf(Context& context, InvoiceState& invoice, std::optional<Text> par_ico, std::optional<Int> par_idz,
+                   std::optional<Text> par_select);
+
 }  // namespace dilna

@@ -31,11 +31,13 @@ struct RowWrite {
   void set(const Field<T>& field, const std::type_identity_t<T>& value) {
     rows.set(row, field, value);
   }
+  // The internal document's row prices round as the host does.
   Decimal vat(const Decimal& amount, int method) const {
     const InvoiceInputs& in = write.in();
-    return write.invoice.common.oDPH
-        .dph(amount, or_zero(line.vat_rate), method, in._zp_zaok_dph.value_or(4), in._zaok_dph.value_or(2))
-        .money();
+    const bool host = write.differs.internal;
+    const Int rounding = host ? write.context.goTC.idph_zaok : in._zp_zaok_dph.value_or(4);
+    const Int decimals = host ? write.context.goTC.idph_desm : in._zaok_dph.value_or(2);
+    return write.invoice.common.oDPH.dph(amount, or_zero(line.vat_rate), method, rounding, decimals).money();
   }
 };
 
@@ -89,6 +91,40 @@ Text vat_code_of(InvoiceWrite& write, const Row& codes, const Decimal& rate, boo
   return {};
 }
 
+// The VAT account of a code: the greatest `hod2` of its list-13 rows.
+Text vat_account_of(InvoiceWrite& write, const Text& code) {
+  Text account;
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::vat_codes))
+    if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
+  return account;
+}
+
+// The internal document chooses no list-202 row: a class takes the greatest code that any row of
+// the application and operation gives it. Basic is the host's rate or 19 to 22, reduced the
+// document's effective reduced rate, exempt the host's zero rate on a taxed line.
+std::pair<Text, Text> internal_vat_code(InvoiceWrite& write, const Decimal& rate, bool non_tax) {
+  const InvoiceInputs& in = write.in();
+  const auto& host = write.context.goTC.ats_dph;
+  const Field<Text>* field = nullptr;
+  if (rate == host[1] || (rate >= Decimal(19) && rate <= Decimal(22)))
+    field = &ci_polo::hod4;
+  else if (rate == in._skutprocsndph)
+    field = &ci_polo::hod5;
+  else if (rate == host[3] && !non_tax)
+    field = &ci_polo::hod8;
+  if (field == nullptr) return {};
+  const Text application = std::to_string(write.application());
+  const Text operation = std::to_string(in._id_operace.value_or(0));
+  Text code;
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
+    if (text::trim(row[ci_polo::cislo_po]) == application && text::trim(row[ci_polo::hod1]) == operation)
+      code = std::max(code, text::trim(row[*field]));
+  if (code.empty()) return {};
+  const Text account = vat_account_of(write, code);
+  if (account.empty()) return {};
+  return {code, account};
+}
+
 }  // namespace
 
 std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands) {
@@ -138,6 +174,12 @@ void assign_accounts(RowWrite& r) {
   if (in._interni) {
     r.set(fi_radky::ucet_pol, text::trim(or_empty(r.line.account)));
     r.set(fi_radky::stredisko, text::trim(or_empty(r.line.cost_centre)));
+    return;
+  }
+  if (write.differs.internal) {  // the internal document's own rules, whatever the application
+    apply_to_invoice_row(
+        r.rows, r.row,
+        internal_document_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost));
     return;
   }
   const Text order = text::trim(or_empty(r.line.job_order));
@@ -214,7 +256,10 @@ void price_item(RowWrite& r) {
       break;
     }
     case 1:
-      if (line_total) {
+      if (r.write.differs.internal) {  // the internal document reads the unit price as gross, always
+        unit = price - r.vat(price, vat_method::through_base);
+        base = quantity * unit;
+      } else if (line_total) {
         // A gross line total: its base is the total less the VAT it contains.
         base = price - r.vat(price, vat_method::through_base);
         unit = base / quantity;
@@ -247,16 +292,19 @@ void write_item(RowWrite& r) {
   r.set(fi_radky::tj, text::trim(or_empty(r.line.unit)));
   r.set(fi_radky::mnozstvi, or_zero(r.line.quantity));
   r.set(fi_radky::dph_proc, or_zero(r.line.vat_rate));
+  const bool internal = write.differs.internal;
+  const Decimal rate = or_zero(r.line.vat_rate);
+  const bool non_tax = r.line.non_tax.value_or(false);
   const auto [code, vat_account] =
-      vat_code_and_account(write, or_zero(r.line.vat_rate), r.line.non_tax.value_or(false), RateBands::item);
+      internal ? internal_vat_code(write, rate, non_tax) : vat_code_and_account(write, rate, non_tax, RateBands::item);
   r.set(fi_radky::dph_kod, code);
   r.set(fi_radky::ucet_dph, vat_account);
   if (!r.line.warehouse) r.line.warehouse = 0;
   r.set(fi_radky::zavod, text::trim(or_empty(r.line.plant)));
   r.set(fi_radky::kalkul_vz, text::trim(or_empty(r.line.costing_order)));
-  r.set(fi_radky::sklad, *r.line.warehouse);
+  if (!internal) r.set(fi_radky::sklad, *r.line.warehouse);
   assign_accounts(r);
-  const Text contract = text::trim(or_empty(in._typ_kont));
+  const Text contract = internal ? Text{} : text::trim(or_empty(in._typ_kont));
   if (!contract.empty())
     if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
       if (!text::trim((*type)[ci_polo::hod5]).empty())
@@ -267,9 +315,10 @@ void write_item(RowWrite& r) {
     }
   r.set(fi_radky::zakazka, text::trim(or_empty(r.line.job_order)));
   r.set(fi_radky::druh_rad, r.line.kind_code.value_or(0));
-  r.set(fi_radky::id_apl, write.application());
+  if (!internal || !in._interni) r.set(fi_radky::id_apl, write.application());
   price_item(r);
-  const bool tax_document = text::starts_with(text::trim(or_empty(in._dan_udaj)), "D") || in.typ_fak_I == "R";
+  const bool tax_document =
+      text::starts_with(text::trim(or_empty(in._dan_udaj)), "D") || (!internal && in.typ_fak_I == "R");
   if (!tax_document) {
     r.set(fi_radky::ucet_dph, Text{});
     r.set(fi_radky::dph_kod, Text{});
@@ -280,7 +329,7 @@ void write_item(RowWrite& r) {
   }
   const Text centre = text::trim(or_empty(in._stredisko));
   const Row settings = settings_row(write.table("uc_nast"));
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() && write.application() == 106)
+  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() && (internal || write.application() == 106))
     r.set(fi_radky::stredisko, centre);
 }
 
@@ -292,19 +341,27 @@ void write_cost_row(RowWrite& r) {
   InvoiceLine& line = r.line;
   const Row settings = settings_row(write.table("uc_nast"));
   const Int k = line.kind_code.value_or(0);
-  const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) || (in_range(k, 80, 299) && k != 100 && k != 101) ||
+  const bool internal = write.differs.internal;
+  // The internal document costs no rental or used-car items, and wants a purchase price always.
+  const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) ||
+                         (internal ? in_range(k, 80, 99) : in_range(k, 80, 299) && k != 100 && k != 101) ||
                          in_range(k, 10000, 29999);
   const bool material = k == 2 || k == 11 || in_range(k, 80, 99) || in_range(k, 20000, 29999);
-  const bool priced = !or_zero(line.purchase_price).is_zero() ||
-                      (setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
+  const bool priced =
+      !or_zero(line.purchase_price).is_zero() ||
+      (!internal && setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
   if (line.kind != LineKind::item || !cost_kind || !settings[uc_nast::vy_naklad] || in._interni || !priced) return;
+
   if (write.application() == 106 && !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && k != 3 &&
       k != 4)
     write.cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   CostLine& cost = write.cost;
-  if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) return;
+  if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) {
+    if (internal) cost.nakl_stred.clear(), cost.nakl_ucet.clear();  // its cost values hold for one item only
+    return;
+  }
 
-  if (or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
+  if (!internal && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
   if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !text::trim(or_empty(in._stredisko)).empty())
     cost.nakl_stred = text::trim(*in._stredisko);
   const Decimal q = or_zero(line.quantity), c = or_zero(line.purchase_price);
@@ -325,7 +382,7 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::cis_radku, r.number);
   set(fi_radky::druh_radku, Text(row_kind::cost));
   set(fi_radky::pol_text, text::trim(or_empty(line.issue_slip)));
-  set(fi_radky::pol_cislo, item_code(line));
+  if (!internal) set(fi_radky::pol_cislo, item_code(line));
   set(fi_radky::mnozstvi, q);
   set(fi_radky::cena_jed, unit);
   set(fi_radky::cast_b_d, total);
@@ -336,7 +393,7 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::zakazka, r.row[fi_radky::zakazka]);
   set(fi_radky::stredisko, cost.nakl_stred);
   Text account = cost.nakl_ucet;
-  const Text contract = text::trim(or_empty(in._typ_kont));
+  const Text contract = internal ? Text{} : text::trim(or_empty(in._typ_kont));
   if (!contract.empty())
     if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
       if (!text::trim((*type)[ci_polo::hod6]).empty())
@@ -349,9 +406,14 @@ void write_cost_row(RowWrite& r) {
       text::trim(cost.sklad_ucet).empty() ? text::trim(or_empty(line.account)) : text::trim(cost.sklad_ucet));
   set(fi_radky::druh_rad, k);
   set(fi_radky::id_apl, write.application());
-  set(fi_radky::kalkul_vz, text::trim(or_empty(line.costing_order)));
-  set(fi_radky::sklad, line.warehouse.value_or(0));
-  set(fi_radky::v_id, in._id_vozu.value_or(0));
+  if (!internal) {
+    set(fi_radky::kalkul_vz, text::trim(or_empty(line.costing_order)));
+    set(fi_radky::sklad, line.warehouse.value_or(0));
+    set(fi_radky::v_id, in._id_vozu.value_or(0));
+  } else if (settings[uc_nast::vy_mat_st] == 3 || settings[uc_nast::vy_mat_uc] == 3) {
+    if (!line.warehouse) line.warehouse = 0;
+    set(fi_radky::sklad, *line.warehouse);
+  }
   const bool subcontract =
       k == 3 || k == 4 ||
       (line.object && line.object->kategorie_prace && in_range(*line.object->kategorie_prace, 95, 96));
@@ -425,8 +487,9 @@ void write_deposit_row(RowWrite& r) {
 // Fields that every stored row gets.
 RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
   InvoiceInputs& in = write.in();
-  Table& rows = write.table("fi_radky");
-  if (line.object && line.object->pol_id_vozu.value_or(0) > 0 && line.object->pol_id_vozu != in._id_vozu)
+  Table& rows = write.rows();
+  const bool internal = write.differs.internal;
+  if (!internal && line.object && line.object->pol_id_vozu.value_or(0) > 0 && line.object->pol_id_vozu != in._id_vozu)
     in._id_vozu = line.object->pol_id_vozu;
   RowWrite r{write, line, number, rows.append(), rows};
   r.set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
@@ -434,10 +497,11 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
   r.set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
   r.set(fi_radky::cis_radku, number);
   r.set(fi_radky::druh_radku, Text(code_of(*line.kind)));
-  r.set(fi_radky::pol_cislo, item_code(line));
+  r.set(fi_radky::pol_cislo, internal ? text::trim(or_empty(line.posting_rule)) : item_code(line));
   r.set(fi_radky::pol_text, text::trim(or_empty(line.name)));
   r.set(fi_radky::id_fak, write.header_id);
   r.set(fi_radky::cis_fak, text::padded(write.number, 20));
+  if (internal) return r;  // no vehicle and no stock item
   r.set(fi_radky::v_id, in._id_vozu.value_or(0));
   if (line.id_skl_pol) r.set(fi_radky::id_poloz_skl, *line.id_skl_pol);
   return r;
@@ -452,7 +516,8 @@ bool write_rows(InvoiceWrite& write) {
   for (InvoiceLine& line : write.invoice._polozky) {
     if (line.ends_lines()) break;
     RowWrite r = common_row(write, line, number);
-    const bool advance_invoice = write.in().typ_fak_I == "R";
+    const bool internal = write.differs.internal;
+    const bool advance_invoice = !internal && write.in().typ_fak_I == "R";
     switch (*line.kind) {
       case LineKind::item:
         write_item(r);
@@ -460,10 +525,17 @@ bool write_rows(InvoiceWrite& write) {
         write_cost_row(r);
         break;
       case LineKind::advance_payment:
-        write_deposit_row(r);
+        if (internal)
+          write_internal_deposit_row(write, line, r.row);
+        else
+          write_deposit_row(r);
         break;
       case LineKind::deposit_application:
-        if (!apply_deposit(write, line, r.row)) return false;
+        if (internal) {
+          apply_internal_deposit(write, line, r.row);
+        } else if (!apply_deposit(write, line, r.row)) {
+          return false;
+        }
         break;
       case LineKind::text:
         break;

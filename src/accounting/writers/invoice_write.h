@@ -78,12 +78,55 @@ inline constexpr Int user_missing = 18;
 inline constexpr Int eet_test_failed = 300;
 }  // namespace writer_code
 
+// What the internal document's writer does differently in the stages it shares with the
+// invoice's. Each member names one difference; the invoice writer's values come first.
+struct WriterDifferences {
+  bool internal = false;
+  // Item lines.
+  bool plants_listed = false;        // strict checks want a line's plant in code list 1
+  bool centre_by_prefix = false;     // a list-2 code that begins with the centre matches it
+  bool second_reduced_class = true;  // the host's fifth rate forms a class of its own
+  int basic_band_from = 18;          // rates in this band count as the basic rate
+  int basic_band_to = 29;
+  bool deposit_by_signed_amount = false;  // the register row must hold at least -amount, not |amount|
+  bool correction_deposits = true;        // a correction counts a deposit with a stated VAT as applied
+  bool stated_deposit_vat = true;         // `_zaok_zalohy` 1 takes an applied deposit's VAT from the line
+  bool unfound_deposit_vat = true;        // under free VAT an unfound deposit adds its VAT as an item would
+  bool host_vat_rounding = false;         // VAT modes -1, 0 and 1 round as the host does
+  bool applied_total = true;              // the applied deposits' gross total is kept
+  // Stated totals.
+  bool amounts_in_texts = true;    // a refused total or base names both amounts
+  bool checks_vat_amounts = true;  // the VAT check runs on a tax document
+};
+
+inline constexpr WriterDifferences invoice_differences{};
+inline constexpr WriterDifferences internal_differences{
+    .internal = true,
+    .plants_listed = true,
+    .centre_by_prefix = true,
+    .second_reduced_class = false,
+    .basic_band_from = 19,
+    .basic_band_to = 22,
+    .deposit_by_signed_amount = true,
+    .correction_deposits = false,
+    .stated_deposit_vat = false,
+    .unfound_deposit_vat = false,
+    .host_vat_rounding = true,
+    .applied_total = false,
+    .amounts_in_texts = false,
+    .checks_vat_amounts = false,
+};
+
+struct InternalState;
+
 // What the stages of one write share.
 struct InvoiceWrite {
   Context& context;
   InvoiceState& invoice;
   InvoiceWriterInputs& extra;
   WriteArguments args;
+  const WriterDifferences& differs = invoice_differences;
+  InternalState* internal = nullptr;  // the internal document, when it is the one written
 
   // Working values of the call.
   Date lcdate;               // the host's working date, else today
@@ -104,7 +147,12 @@ struct InvoiceWrite {
   bool took_number = false;  // a number was taken from the series in this call
   bool ok = true;            // llOK: the write still succeeds
 
+  Int header_recno = 0;  // the internal document's header in its cursor
+
   InvoiceInputs& in() { return invoice.in; }
+  // The tables of the document's header and rows: the invoice's, or the internal document's cursors.
+  Table& headers() { return table(differs.internal ? "cfi_hlav" : "fi_hlav"); }
+  Table& rows() { return table(differs.internal ? "cfi_radky" : "fi_radky"); }
   DocumentResult& result() { return invoice.common.result; }
   Table& table(std::string_view alias);
   Row header();  // the header record as the buffer has it
@@ -133,6 +181,15 @@ std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& r
 // the application recorded in the deposit register and as a payment of the invoice's own open
 // item. False when the write was refused.
 bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row);
+// The internal document's deposit rows and applied deposits: the row completed from the deposit
+// catalogue item, or from the deposit document's tax flag at the line's own rate. The register is
+// only read: whatever an internal document would change there is discarded with the call.
+void write_internal_deposit_row(InvoiceWrite& write, InvoiceLine& line, Row& row);
+void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row);
+// The VAT account and code of an internal document's deposit at `rate`: list 12's account of
+// the rate, and the first list-13 code of that rate meant for deposits.
+std::pair<Text, Text> internal_deposit_vat_code(InvoiceWrite& write, const Decimal& rate);
+
 // A deposit invoice enters the register with the amount of its deposit rows.
 void enter_deposit_invoice(InvoiceWrite& write);
 // The invoice's open item walked from the header total, its paid state and open row settled.
@@ -164,5 +221,7 @@ bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
 
 // `zapispohledavku` of the invoice.
 bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, WriteArguments args);
+// `zapispohledavku` of the internal document: the same stages, with `internal_differences`.
+bool zapispohledavku(Context& context, InternalState& internal, InvoiceWriterInputs& extra, WriteArguments args);
 
 }  // namespace dilna

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/invoice_write.h"
 #include "base/text.h"
@@ -46,9 +47,19 @@ bool rate_listed(const Table& lists, const Decimal& rate) {
   return false;
 }
 
-bool centre_listed(const Table& lists, std::string_view centre) {
-  for (const Row& row : code_list_rows(lists, code_list::cost_centres))
-    if (text::trim(row[ci_polo::cislo_po]) == text::trim(centre)) return true;
+bool centre_listed(const Table& lists, std::string_view centre, bool by_prefix) {
+  for (const Row& row : code_list_rows(lists, code_list::cost_centres)) {
+    const Text code = text::trim(row[ci_polo::cislo_po]);
+    if (by_prefix ? text::starts_with(code, text::trim(centre)) : code == text::trim(centre)) return true;
+  }
+  return false;
+}
+
+// A plant is known when a list-1 code begins with it, so an empty plant passes whenever the list
+// has a row.
+bool plant_listed(const Table& lists, std::string_view plant) {
+  for (const Row& row : code_list_rows(lists, code_list::plants))
+    if (text::starts_with(text::trim(row[ci_polo::cislo_po]), text::trim(plant))) return true;
   return false;
 }
 
@@ -57,12 +68,13 @@ bool centre_listed(const Table& lists, std::string_view centre) {
 // 21 or 12 would pull ordinary lines into it.
 enum class VatClass { zero, second_reduced, reduced, basic, none };
 
-VatClass class_of(const std::array<Decimal, 6>& host, const Decimal& r) {
+VatClass class_of(const WriterDifferences& differs, const std::array<Decimal, 6>& host, const Decimal& r) {
   if (r.is_zero()) return VatClass::zero;
-  const bool second = host[5] > Decimal(0) && host[5] != host[1] && host[5] != host[2];
+  const bool second = differs.second_reduced_class && host[5] > Decimal(0) && host[5] != host[1] && host[5] != host[2];
   if (second && r == host[5]) return VatClass::second_reduced;
   if ((r == host[2] || (r > Decimal(0) && r <= Decimal(16))) && host[2] != host[1]) return VatClass::reduced;
-  if (r == host[1] || (r >= Decimal(18) && r <= Decimal(29))) return VatClass::basic;
+  if (r == host[1] || (r >= Decimal(differs.basic_band_from) && r <= Decimal(differs.basic_band_to)))
+    return VatClass::basic;
   return VatClass::none;
 }
 
@@ -101,9 +113,13 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
   }
   if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.lists, *line.vat_rate))
     return w.refuse_row(57, "NUV56", n, "NUV63");
+  const WriterDifferences& differs = w.write.differs;
+  if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.lists, *line.plant))
+    return w.refuse_row(58, "NUV56", n, "NUV64");
   if (!line.plant) line.plant = Text{};
   if (!line.cost_centre) line.cost_centre = Text{};
-  if (w.strict && !text::trim(*line.cost_centre).empty() && !centre_listed(w.lists, *line.cost_centre))
+  if (w.strict && !text::trim(*line.cost_centre).empty() &&
+      !centre_listed(w.lists, *line.cost_centre, differs.centre_by_prefix))
     return w.refuse_row(59, "NUV56", n, "NUV65");
   if (!line.job_order) line.job_order = Text{};
   if (!line.costing_order) line.costing_order = Text{};
@@ -128,13 +144,19 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
 }
 
 // Whether an applied deposit line finds its deposit's unapplied register row with enough left.
+// The invoice compares absolute amounts; the internal document wants at least the line's
+// amount negated, so that a deduction of 1000 needs 1000 left.
 bool deposit_available(InvoiceWrite& write, const InvoiceLine& line) {
   const Text subsystem = text::trim(line.unit.value_or(Text{}));
-  const Decimal wanted = or_zero(line.unit_price).abs();
-  for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0)))
+  const Decimal amount = or_zero(line.unit_price);
+  const bool signed_amount = write.differs.deposit_by_signed_amount;
+  for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0))) {
+    const Decimal left = row[fi_zaloh::castka];
+    const bool enough = signed_amount ? left >= -amount : left.abs() >= amount.abs();
     if (text::starts_with(text::trim(row[fi_zaloh::subsystem_zal]), subsystem) && row[fi_zaloh::zapocteno].is_zero() &&
-        row[fi_zaloh::castka].abs() >= wanted)
+        enough)
       return true;
+  }
   return false;
 }
 
@@ -162,12 +184,13 @@ bool add_to_sums(LineWalk& w, const InvoiceLine& line, Int n) {
   const Decimal a = line_amount(line);
   const bool applied_line = *line.kind == LineKind::deposit_application;
   const bool free_vat = in._druh_vyp_dph.value_or(0) == -2;
-  const bool deposit_vat_given = in._zaok_zalohy.value_or(0) == 1;
+  const WriterDifferences& differs = write.differs;
+  const bool deposit_vat_given = differs.stated_deposit_vat && in._zaok_zalohy.value_or(0) == 1;
   // Under free VAT every item or deposit row with a rate states its VAT; a missing one is not 0.
   if (free_vat && !applied_line && !r.is_zero() && !line.vat_amount)
     return refuse(write, 57,
                   "U faktury s volným DPH [-2] není vyplněna částka DPH u položky na řádku " + std::to_string(n), n);
-  const VatClass c = class_of(write.context.goTC.ats_dph, r);
+  const VatClass c = class_of(differs, write.context.goTC.ats_dph, r);
   if (c == VatClass::none) return true;
   if (c == VatClass::zero) {
     s.nZak_0 += a.money();
@@ -190,8 +213,8 @@ bool add_to_sums(LineWalk& w, const InvoiceLine& line, Int n) {
     if (free_vat) sums.nDPH += or_zero(line.vat_amount);
     return true;
   }
-  const bool applied =
-      deposit_available(write, line) || (write.args.oprava && deposit_vat_given && line.vat_amount.has_value());
+  const bool applied = deposit_available(write, line) || (differs.correction_deposits && write.args.oprava &&
+                                                          deposit_vat_given && line.vat_amount.has_value());
   if (applied) {
     sums.nZakz = (sums.nZakz + a).money();
     if (deposit_vat_given && !or_zero(line.vat_amount).is_zero()) sums.nDPHz += *line.vat_amount;
@@ -199,8 +222,15 @@ bool add_to_sums(LineWalk& w, const InvoiceLine& line, Int n) {
     return true;
   }
   add_base(sums.nZak);
-  if (c == VatClass::basic && free_vat && !or_zero(line.vat_amount).is_zero()) sums.nDPH += *line.vat_amount;
+  if (differs.unfound_deposit_vat && c == VatClass::basic && free_vat && !or_zero(line.vat_amount).is_zero())
+    sums.nDPH += *line.vat_amount;
   return true;
+}
+
+// The internal document's ledger lines take the first job order that a line names.
+void note_first_costing_order(InvoiceWrite& write, const InvoiceLine& line) {
+  if (write.internal == nullptr || !write.internal->xobecnykalkul.empty()) return;
+  write.internal->xobecnykalkul = text::trim(line.costing_order.value_or(Text{}));
 }
 
 // After the walk both rates of a pair hold the rate of the class's last item or deposit row,
@@ -216,10 +246,12 @@ void split_class(InvoiceWrite& write, VatClassSums& sums, const Decimal& rate) {
   const Int mode = in._druh_vyp_dph.value_or(0);
   if (mode == -2) return;
   const int method = calculator_mode(mode);
-  auto V = [&](const Decimal& x) {
-    return write.invoice.common.oDPH.dph(x, rate, method, in._zp_zaok_dph.value_or(4), in._zaok_dph.value_or(2))
-        .money();
-  };
+  // The internal document rounds as the host does, except in the two coefficient modes.
+  const bool host_rounding = write.differs.host_vat_rounding && mode != 5 && mode != 6;
+  const TechnicalContext& tc = write.context.goTC;
+  const Int rounding = host_rounding ? tc.idph_zaok : in._zp_zaok_dph.value_or(4);
+  const Int decimals = host_rounding ? tc.idph_desm : in._zaok_dph.value_or(2);
+  auto V = [&](const Decimal& x) { return write.invoice.common.oDPH.dph(x, rate, method, rounding, decimals).money(); };
   const bool gross = mode != 0;
   if (mode == 0 || mode == 1 || !sums.nZak.is_zero()) {
     sums.nDPH = V(sums.nZak);
@@ -252,6 +284,7 @@ bool check_lines(InvoiceWrite& write) {
     const Int n = static_cast<Int>(i) + 1;
     write.sums.nRadek = n;
     if (!check_cells(walk, lines[i], n)) return false;
+    note_first_costing_order(write, lines[i]);
     if (*lines[i].kind != LineKind::text && !add_to_sums(walk, lines[i], n)) return false;
   }
   settle_pair(in._skutprocdph, in._skutprocphf);
@@ -261,7 +294,10 @@ bool check_lines(InvoiceWrite& write) {
   split_class(write, s.basic, in._skutprocdph);
   split_class(write, s.reduced, in._skutprocsndph);
   split_class(write, s.second_reduced, in._skutprocvsdph);
-  for (const VatClassSums* c : {&s.basic, &s.reduced, &s.second_reduced}) s.Cast_uplat_zalohy += c->nZakz + c->nDPHz;
+  if (write.differs.applied_total)
+    for (const VatClassSums* c : {&s.basic, &s.reduced, &s.second_reduced}) s.Cast_uplat_zalohy += c->nZakz + c->nDPHz;
+  else
+    s.Cast_uplat_zalohy = s.Cast_uplat_zal_cm = Decimal{};
   return true;
 }
 

@@ -11,9 +11,10 @@ PostingView::PostingView(InvoiceWrite& write) : write_(write), header_(write.hea
                               .chart = Chart(write.table("uc_osno")),
                               .stav_sys = write.table("stav_sys"),
                               .ci_polo = write.table("ci_polo")});
-  Table& rows = write.table("fi_radky");
-  document_.emplace(PostedDocument{write.table("fi_hlav"), header_, rows, read_invoice_header(header_),
-                                   read_rows(rows.find(fi_radky::ID_FAK, write.header_id).all())});
+  Table& rows = write.rows();
+  // The internal document's cursor holds its rows alone; it has no index to look them up by.
+  std::vector<Row> own = write.differs.internal ? rows.all().all() : rows.find(fi_radky::ID_FAK, write.header_id).all();
+  document_.emplace(PostedDocument{write.headers(), header_, rows, read_invoice_header(header_), read_rows(own)});
 }
 
 }  // namespace dilna

@@ -14,7 +14,10 @@ namespace {
 
 Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
-std::string amounts(const Decimal& stated, const Decimal& computed) {
+// The two amounts that the invoice's refusal names after its text; the internal document's
+// refusal is the text alone.
+std::string amounts(const InvoiceWrite& write, const Decimal& stated, const Decimal& computed) {
+  if (!write.differs.amounts_in_texts) return {};
   return "Nárokováno: " + stated.money().to_string(2) + " Vypočteno: " + computed.money().to_string(2);
 }
 
@@ -62,7 +65,7 @@ bool check_home_total(InvoiceWrite& write, const Decimal& computed) {
   const Decimal stated = or_zero(in._cast_cel);
   for (const HomeRule& r : rules)
     if (r.rule.zaok == in._zaok.value_or(0) && computed - stated >= Decimal::from_text(r.tolerance))
-      return refuse(write, r.rule.code, write.text(r.rule.key) + amounts(stated, computed));
+      return refuse(write, r.rule.code, write.text(r.rule.key) + amounts(write, stated, computed));
   return true;
 }
 
@@ -79,7 +82,7 @@ bool check_bases(InvoiceWrite& write) {
                {in._dph_bez_z, s.nZak_0, 72, "NUV87"}};
   for (const auto& b : bases)
     if ((or_zero(b.stated) - b.computed).abs() > Decimal::from_text("0.50"))
-      return refuse(write, b.code, write.text(b.key) + amounts(or_zero(b.stated), b.computed));
+      return refuse(write, b.code, write.text(b.key) + amounts(write, or_zero(b.stated), b.computed));
   return true;
 }
 
@@ -91,6 +94,7 @@ bool check_stated_totals(InvoiceWrite& write) {
   if (!(write.foreign ? check_foreign_total(write, computed) : check_home_total(write, computed))) return false;
   if (!check_bases(write)) return false;
   const InvoiceInputs& in = write.in();
+  if (!write.differs.checks_vat_amounts) return true;
   if (!text::starts_with(text::trim(in._dan_udaj.value_or(Text{})), "D") || in._druh_vyp_dph.value_or(0) == -2)
     return true;
   write.result().kodchyby = result_code::ok;

@@ -183,7 +183,7 @@ class InternalHistoryTest : public HistoryXmlTest {
 TEST_F(InternalHistoryTest, TheHeaderTakesTheStoredInvoicesIdAndTheRowsStay) {
   const Int stored = store_invoice({}, {});
   session.close("fi_hlav");
-  internal.in.uct_objekt = 1;
+  internal.uct_objekt = 1;
   for (int run = 0; run < 2; ++run) {
     ASSERT_TRUE(export_xml_history(context, internal, exports)) << internal.common.result.popischyby;
     EXPECT_EQ(exports._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
@@ -207,7 +207,7 @@ TEST_F(InternalHistoryTest, TheHeaderTakesTheStoredInvoicesIdAndTheRowsStay) {
 TEST_F(InternalHistoryTest, WithoutALookupOrItsCursorsTheIdIsZeroOrTheExportFails) {
   ASSERT_TRUE(export_xml_history(context, internal, exports));
   EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text, "0");
-  internal.in.uct_objekt = 2;  // no cash document of that number
+  internal.uct_objekt = 2;  // no cash document of that number
   ASSERT_TRUE(export_xml_history(context, internal, exports));
   EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text, "0");
   session.close("cfi_hlav");

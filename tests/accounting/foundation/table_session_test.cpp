@@ -52,7 +52,7 @@ TEST_F(TableSessionTest, EachKindOpensItsTablesAndClosesThemAgain) {
         "fi_zaloh", "id_nuvel", "polozky",  "zmeny",   "xxCis_13", "xxxCis_13"}},
       {DocumentKind::internal,
        {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky", "fi_karty", "fi_zaloh", "fi_parov",
-        "id_nuvel", "polozky", "cfi_hlav", "cfi_radky", "xxCis_13", "xxxCis_13"}},
+        "id_nuvel", "polozky", "fi_hlav", "fi_plat", "cfi_hlav", "cfi_radky", "xxCis_13", "xxxCis_13"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));

@@ -486,10 +486,10 @@ std::optional<Int> stored_document_id(Context& context, const InternalState& int
       return context.data->open(real_suite_path(context, folder + std::string(def.name)),
                                 {.alias = std::string(def.name), .database = "NUVEL"});
     };
-    if (internal.in.uct_objekt == 1) {
+    if (internal.uct_objekt == 1) {
       for (const Row& h : open(fi_hlav::table).find(fi_hlav::CIS_FAK, text::trim(number)))
         if (h[fi_hlav::subsystem] == "VYF") return h[fi_hlav::id_fak];
-    } else if (internal.in.uct_objekt == 2) {
+    } else if (internal.uct_objekt == 2) {
       for (const Row& p : open(fi_plat::table).find(fi_plat::CIS_DOKLAD, text::trim(number)))
         if (p[fi_plat::subsystem] == "POK") return p[fi_plat::id_doklad];
     }
@@ -567,7 +567,7 @@ bool export_xml_history(Context& context, InternalState& internal, ExportInputs&
           break;
         }
         Row header = first.value_or(Row{});
-        if (first && header[fi_hlav::id_fak] == 0 && internal.in.uct_objekt > 0)
+        if (first && header[fi_hlav::id_fak] == 0 && internal.uct_objekt > 0)
           if (const std::optional<Int> id = stored_document_id(context, internal, header[fi_hlav::cis_fak]);
               id && *id > 0)
             headers.set(header, fi_hlav::id_fak, *id);

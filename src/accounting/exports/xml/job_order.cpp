@@ -14,7 +14,7 @@ JobOrder job_order_of(const InvoiceState& invoice) {
 }
 
 JobOrder job_order_of(const InternalState& internal, const ExportInputs& e) {
-  const InternalInputs& in = internal.in;
+  const InvoiceInputs& in = internal.in;
   return {in._id_vozu, in._id_ws_partnera, e._zak_prijal,  e._zak_uzav, e._zak_pred_cena,
           e._zak_text, e._kalkul_vz_old,   in._popis_vozu, in.iflags,   in._gdpr_povolit};
 }

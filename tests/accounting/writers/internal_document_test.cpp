@@ -1,0 +1,328 @@
+// Internal documents written on the sample workshop's tables: the document in its cursors, its
+// posting under "SKL" stored, the number confirmed, and nothing left in the invoice tables or the
+// deposit register.
+#include <gtest/gtest.h>
+
+#include "accounting/documents/interni_doklad.h"
+#include "invoice_fixture.h"
+#include "schema/cash.h"
+#include "schema/ledger.h"
+
+namespace dilna::testing {
+namespace {
+
+class InternalDocumentTest : public InvoiceTest {
+ protected:
+  InternalDocumentTest() {
+    // The installation's VAT accounts per rate, which a deposit row takes.
+    Table& lists = open_as_host("ci_polo", Buffering::none);
+    for (Row row : lists.all().all()) {
+      if (row[ci_polo::cislo_ci] != 12) continue;
+      const Text rate = text::trim(row[ci_polo::cislo_po]);
+      if (rate == "21" || rate == "12") lists.set(row, ci_polo::hod2, "3430" + rate);
+    }
+    session.close("ci_polo");
+  }
+
+  // A labour document of 2 hours at 500 without VAT, at 21 %, kept open for inspection.
+  void fill(interni_doklad& doc) {
+    InvoiceInputs& in = doc.state.in;
+    doc.state.common._zavritabulky = false;
+    doc.state.common.tichy_chod = true;
+    in._dan_udaj = "D";
+    in._dat_pr_od = in._dat_zd_pl = Date::ymd(2024, 3, 15);
+    in._cislo_fak = devhost::sample_series::internal;
+    in._id_aplikace = 106;
+    in._id_operace = 0;
+    in._id_organ = devhost::sample_customer::company;
+    in._zakazka = "Z000123";
+    in._druh_vyp_dph = 0;
+    in._dph_zak_z = Decimal(1000);
+    in._dph_zak_d = Decimal(210);
+    in._cast_cel = Decimal(1210);
+    doc.writer._uzi_id = 1;
+    doc.state._polozky.push_back({.kind = LineKind::item,
+                                  .name = Text("Oprava služebního vozu"),
+                                  .unit = Text("hod"),
+                                  .quantity = Decimal(2),
+                                  .unit_price = Decimal(500),
+                                  .vat_rate = Decimal(21),
+                                  .plant = Text("1"),
+                                  .job_order = Text("Z000123"),
+                                  .kind_code = item_kind::labour,
+                                  .mechanic = 101,
+                                  .costing_order = Text("Z000123")});
+  }
+
+  std::vector<Row> cursor(std::string_view alias) { return session.table(alias).all().all(); }
+
+  // The stored journal of the document balances and carries its number.
+  void expect_balanced_journal(const Text& number) {
+    const std::vector<Row> journals = stored("uc_hlav");
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_EQ(text::trim(journals[0][uc_hlav::subsystem]), "SKL");
+    EXPECT_EQ(text::trim(journals[0][uc_hlav::cis_dok]), number);
+    Decimal debit, credit;
+    for (const Row& line : stored("uc_radky")) {
+      EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), number);
+      EXPECT_EQ(text::at(line[uc_radky::text], "New"), std::nullopt) << line[uc_radky::text];
+      (text::trim(line[uc_radky::strana]) == "M" ? debit : credit) += line[uc_radky::castka];
+    }
+    EXPECT_FALSE(debit.is_zero());
+    EXPECT_EQ(debit, credit);
+  }
+
+  // Nothing of an internal document reaches the invoice tables or the register.
+  void expect_no_invoice_records() {
+    EXPECT_TRUE(stored("fi_hlav").empty() || stored("fi_hlav").size() == stored_invoices);
+    EXPECT_EQ(stored_rows("fi_radky"), 0u);
+    EXPECT_EQ(stored_rows("fi_parov"), 0u);
+    EXPECT_EQ(stored_rows("fi_karty"), 0u);
+    for (std::string_view alias : {"fi_zaloh", "fi_parov", "fi_karty"})
+      if (Table* t = session.find(alias)) {
+        EXPECT_FALSE(t->changed()) << alias;
+      }
+  }
+
+  std::size_t stored_invoices = 0;
+};
+
+TEST_F(InternalDocumentTest, IsPostedUnderItsNumberAndKeptInItsCursors) {
+  interni_doklad doc(context);
+  fill(doc);
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  EXPECT_EQ(doc.result().kodchyby, 0);
+  const Text* number = doc.result().number_text();
+  ASSERT_NE(number, nullptr);
+  EXPECT_TRUE(text::starts_with(*number, "ID24")) << *number;
+  const std::vector<Row> journals = stored("uc_hlav");
+  ASSERT_EQ(journals.size(), 1u);
+  EXPECT_EQ(doc.result().noveID, journals[0][uc_hlav::id_uct]);  // the posting's id, not the cursor's
+
+  const std::vector<Row> headers = cursor("cfi_hlav");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0][fi_hlav::id_fak], 0);
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::cis_fak]), *number);
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::evc_fak]), *number);
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::ucet]), "311000");
+  EXPECT_EQ(headers[0][fi_hlav::cast_cel], Decimal(1000));
+  EXPECT_EQ(headers[0][fi_hlav::cast_dane], Decimal(210));
+  EXPECT_EQ(headers[0][fi_hlav::dat_ucto], Date::ymd(2024, 3, 1));
+
+  const std::vector<Row> rows = cursor("cfi_radky");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][fi_radky::cena_jed], Decimal(500));
+  EXPECT_EQ(rows[0][fi_radky::cast_b_d], Decimal(1000));
+  EXPECT_EQ(rows[0][fi_radky::cast_dph], Decimal(210));
+  EXPECT_EQ(text::trim(rows[0][fi_radky::dph_kod]), "21");
+  EXPECT_EQ(text::trim(rows[0][fi_radky::ucet_dph]), "343021");
+  EXPECT_EQ(text::trim(rows[0][fi_radky::cis_fak]), *number);
+
+  expect_balanced_journal(*number);
+  expect_no_invoice_records();
+  // The number is confirmed: the next document takes the next one.
+  interni_doklad next(context);
+  fill(next);
+  ASSERT_TRUE(next.zapispohledavku()) << next.result().popischyby;
+  EXPECT_NE(*next.result().number_text(), *number);
+}
+
+// A deposit applied at 12 % is taxed at 12 %, as the line sums counted it; the basic rate of the
+// document's items would tax it at 21 % and leave the stated totals short.
+TEST_F(InternalDocumentTest, AppliedDepositIsTaxedAtItsOwnRate) {
+  Table& headers = open_as_host("fi_hlav", Buffering::none);
+  Row deposit = headers.append();
+  headers.set(deposit, fi_hlav::subsystem, "VYF");
+  headers.set(deposit, fi_hlav::cis_fak, "ZF2400001");
+  headers.set(deposit, fi_hlav::dan_udaj, "D");
+  const Int deposit_id = deposit[fi_hlav::id_fak];
+  session.close("fi_hlav");
+  stored_invoices = 1;
+  Table& deposits = open_as_host("fi_zaloh", Buffering::none);
+  Row unapplied = deposits.append();
+  deposits.set(unapplied, fi_zaloh::id_zal, deposit_id);
+  deposits.set(unapplied, fi_zaloh::subsystem_zal, "VYF");
+  deposits.set(unapplied, fi_zaloh::cis_zal, "ZF2400001");
+  deposits.set(unapplied, fi_zaloh::datum_zal, Date::ymd(2024, 3, 1));
+  deposits.set(unapplied, fi_zaloh::ucet, "324000");
+  deposits.set(unapplied, fi_zaloh::castka, Decimal(1120));
+  session.close("fi_zaloh");
+
+  interni_doklad doc(context);
+  fill(doc);
+  InvoiceInputs& in = doc.state.in;
+  doc.state._polozky.push_back({.kind = LineKind::deposit_application,
+                                .name = Text("Záloha"),
+                                .unit = Text("VYF"),
+                                .quantity = Decimal(1),
+                                .unit_price = Decimal(-1000),
+                                .vat_rate = Decimal(12),
+                                .plant = Text("1"),
+                                .mechanic = deposit_id});
+  in._dph_sni_z = Decimal(-1000);
+  in._dph_sni_d = Decimal(-120);
+  in._cast_cel = Decimal(90);
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+
+  const std::vector<Row> rows = cursor("cfi_radky");
+  ASSERT_EQ(rows.size(), 2u);  // the stated total matches the rows: no rounding row
+  const Row& applied = rows[1];
+  EXPECT_EQ(text::trim(applied[fi_radky::druh_radku]), "U");
+  EXPECT_EQ(text::trim(applied[fi_radky::pol_text]), "Odpočet zálohy ZF2400001 ze dne: 01.03.2024");
+  EXPECT_EQ(applied[fi_radky::cast_b_d], Decimal(-1000));
+  EXPECT_EQ(applied[fi_radky::dph_proc], Decimal(12));
+  EXPECT_EQ(applied[fi_radky::cast_dph], Decimal(-120));
+  EXPECT_EQ(applied[fi_radky::cast_kc], Decimal(-1120));
+  EXPECT_EQ(text::trim(applied[fi_radky::ucet_dph]), "343012");
+  EXPECT_EQ(text::trim(applied[fi_radky::dph_kod]), "12");
+  EXPECT_EQ(text::trim(applied[fi_radky::ucet_pol]), "324000");
+  // The header totals leave the deposit out.
+  EXPECT_EQ(cursor("cfi_hlav")[0][fi_hlav::cast_cel], Decimal(1000));
+
+  expect_balanced_journal(*doc.result().number_text());
+  // The deposit's VAT at 12 % goes back on the reduced rate's account.
+  bool deposit_posted = false;
+  for (const Row& line : stored("uc_radky"))
+    deposit_posted =
+        deposit_posted || (text::trim(line[uc_radky::ucet]) == "343012" && text::trim(line[uc_radky::strana]) == "M" &&
+                           line[uc_radky::castka] == Decimal(120));
+  EXPECT_TRUE(deposit_posted);
+  // The register still holds the deposit whole: the internal document is stored nowhere.
+  const std::vector<Row> register_rows = stored("fi_zaloh");
+  ASSERT_EQ(register_rows.size(), 1u);
+  EXPECT_EQ(register_rows[0][fi_zaloh::castka], Decimal(1120));
+  expect_no_invoice_records();
+}
+
+// The header checks, in the internal document's order: each case spoils one input.
+TEST_F(InternalDocumentTest, HeaderChecksRefuseWithTheirCodes) {
+  struct Case {
+    const char* what;
+    std::function<void(interni_doklad&, WriteArguments&)> spoil;
+    Int code;
+  };
+  const Case cases[] = {
+      {"correction", [](interni_doklad&, WriteArguments& a) { a.oprava = true, a.cis_opr_fa = "ID2400001"; }, 2},
+      {"correction without number", [](interni_doklad&, WriteArguments& a) { a.oprava = true; }, 1},
+      {"cancellation", [](interni_doklad&, WriteArguments& a) { a.storno = true, a.cis_opr_fa = "ID2400001"; }, 2},
+      {"history without number", [](interni_doklad& d, WriteArguments&) { d.state._nezapsat = true; }, 1},
+      {"no issue date", [](interni_doklad& d, WriteArguments&) { d.state.in._dat_pr_od.reset(); }, 25},
+      {"unknown tax flag", [](interni_doklad& d, WriteArguments&) { d.state.in._dan_udaj = "X"; }, 11},
+      {"no tax flag, strict", [](interni_doklad& d, WriteArguments&) { d.state.in._dan_udaj.reset(); }, 10},
+      {"tax document without tax date", [](interni_doklad& d, WriteArguments&) { d.state.in._dat_zd_pl.reset(); }, 8},
+      {"no series", [](interni_doklad& d, WriteArguments&) { d.state.in._cislo_fak.reset(); }, 12},
+      {"unknown series", [](interni_doklad& d, WriteArguments&) { d.state.in._cislo_fak = 77; }, 13},
+      {"no application", [](interni_doklad& d, WriteArguments&) { d.state.in._id_aplikace.reset(); }, 14},
+      {"no operation", [](interni_doklad& d, WriteArguments&) { d.state.in._id_operace.reset(); }, 15},
+      {"no customer", [](interni_doklad& d, WriteArguments&) { d.state.in._id_organ.reset(); }, 20},
+      {"unknown VAT mode", [](interni_doklad& d, WriteArguments&) { d.state.in._druh_vyp_dph = 7; }, 24},
+      {"no user", [](interni_doklad& d, WriteArguments&) { d.writer._uzi_id.reset(); }, 18},
+      {"plant not listed", [](interni_doklad& d, WriteArguments&) { d.state._polozky[0].plant = Text("7"); }, 58},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    interni_doklad doc(context);
+    fill(doc);
+    WriteArguments args;
+    c.spoil(doc, args);
+    EXPECT_FALSE(doc.zapispohledavku(args));
+    EXPECT_EQ(doc.result().kodchyby, c.code) << doc.result().popischyby;
+    EXPECT_EQ(doc.result().noveID, -1);
+  }
+  EXPECT_EQ(stored_rows("uc_hlav"), 0u);
+}
+
+// In internal mode the application and operation may be missing, and the closed month of "SKL"
+// refuses an empty tax date under strict checks; without strict checks it passes.
+TEST_F(InternalDocumentTest, InternalModeAndClosedMonth) {
+  {
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state.in._interni = true;
+    doc.state.in._id_aplikace.reset();
+    doc.state.in._id_operace.reset();
+    doc.state._polozky[0].account = Text("602000");
+    doc.state._polozky[0].cost_centre = Text("100");
+    ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+    EXPECT_EQ(doc.state.in._id_aplikace, 0);
+    const std::vector<Row> rows = cursor("cfi_radky");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(text::trim(rows[0][fi_radky::ucet_pol]), "602000");
+    EXPECT_EQ(text::trim(rows[0][fi_radky::stredisko]), "100");
+  }
+  Table& states = open_as_host("stav_sys", Buffering::none);
+  Row skl = states.append();
+  states.set(skl, stav_sys::subsystem, "SKL");
+  states.set(skl, stav_sys::uzav_mesic, Date::ymd(2024, 3, 1));
+  session.close("stav_sys");
+  interni_doklad doc(context);
+  fill(doc);
+  EXPECT_FALSE(doc.zapispohledavku());
+  EXPECT_EQ(doc.result().kodchyby, 8);
+  EXPECT_EQ(stored_rows("uc_hlav"), 1u);  // only the first document's posting
+}
+
+// Who owns the transaction decides who ends it; a failed store leaves nothing and says so.
+TEST_F(InternalDocumentTest, TransactionOutcomes) {
+  enum class Owner { writer, caller, left_open };
+  struct Case {
+    const char* what;
+    Owner owner;
+    bool fail_journal;
+    bool result;
+    std::size_t journals;  // stored once the caller has ended its transaction
+  };
+  const Case cases[] = {
+      {"writer's own", Owner::writer, false, true, 1},
+      {"writer's own, journal not stored", Owner::writer, true, false, 0},
+      {"caller's, committed by the caller", Owner::caller, false, true, 1},
+      {"caller's, journal not stored", Owner::caller, true, false, 0},
+      {"left open for the caller", Owner::left_open, false, true, 1},
+  };
+  std::size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    installation().faults().fail_commit_of = c.fail_journal ? stored_name("uc_radky") : "";
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state.in._end_my_trans = c.owner == Owner::left_open;
+    if (c.owner == Owner::caller) connections.begin();
+    EXPECT_EQ(doc.zapispohledavku(), c.result) << doc.result().popischyby;
+    if (c.owner == Owner::writer) {
+      EXPECT_EQ(connections.level(), 0);
+    } else {
+      EXPECT_EQ(connections.level(), 1);  // the writer ended nothing of it
+      if (c.result) {
+        connections.end();
+      } else {
+        connections.rollback();
+        for (std::string_view alias : {"uc_hlav", "uc_radky"})
+          if (Table* t = session.find(alias)) t->revert();
+      }
+    }
+    if (!c.result) {
+      EXPECT_EQ(doc.result().kodchyby, writer_code::not_stored);
+      EXPECT_EQ(doc.result().noveID, -1);
+      EXPECT_EQ(doc.result().radekchyby, -1);
+    }
+    before += c.journals;
+    EXPECT_EQ(stored_rows("uc_hlav"), before);
+    installation().faults().fail_commit_of.clear();
+    session.close_all();
+  }
+}
+
+// The refusal is shown to a person unless the document runs silently.
+TEST_F(InternalDocumentTest, ARefusalIsShownUnlessSilent) {
+  interni_doklad doc(context);
+  fill(doc);
+  doc.state.common.tichy_chod = false;
+  doc.state.in._dat_pr_od.reset();
+  EXPECT_FALSE(doc.zapispohledavku());
+  ASSERT_EQ(host.ui.boxes().size(), 1u);
+  EXPECT_EQ(host.ui.boxes()[0].text, doc.result().popischyby);
+  EXPECT_EQ(host.ui.boxes()[0].title, host.texts.PS("NUV2"));
+}
+
+}  // namespace
+}  // namespace dilna::testing
