@@ -88,15 +88,37 @@ const char* transform_name(KeyTransform t) {
       return "numeric_value";
     case KeyTransform::as_text:
       return "as_text";
+    case KeyTransform::compact_upper:
+      return "compact_upper";
   }
   return "value";
 }
 
 std::optional<KeyTransform> transform_named(std::string_view name) {
   for (KeyTransform t : {KeyTransform::none, KeyTransform::trimmed, KeyTransform::upper, KeyTransform::numeric_value,
-                         KeyTransform::as_text})
+                         KeyTransform::as_text, KeyTransform::compact_upper})
     if (name == transform_name(t)) return t;
   return std::nullopt;
+}
+
+// Whether a value is of the kind that a field of this kind holds.
+bool holds_kind(FieldKind kind, const Value& v) {
+  switch (kind) {
+    case FieldKind::text:
+    case FieldKind::memo:
+      return v.is<Text>();
+    case FieldKind::integer:
+      return v.is<Int>();
+    case FieldKind::decimal:
+      return v.is<Decimal>();
+    case FieldKind::date:
+      return v.is<Date>();
+    case FieldKind::datetime:
+      return v.is<DateTime>();
+    case FieldKind::logical:
+      return v.is<bool>();
+  }
+  return false;
 }
 
 bool stored_as_integer(const FieldInfo& f) {
@@ -160,6 +182,12 @@ Value part_value(const FieldInfo& f, KeyTransform t, const Value& v) {
     case KeyTransform::as_text:
       if (v.is<Text>()) return Value(text_of(v));
       return Value(number_text(f, v));
+    case KeyTransform::compact_upper: {
+      std::string compact;
+      for (char c : text_of(v))
+        if (c != ' ' && c != '-') compact += c;
+      return Value(text::upper(compact));
+    }
   }
   return v;
 }
@@ -309,12 +337,23 @@ std::string successor(std::string prefix) {
 }
 
 void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value) {
-  Value v = fitted(f, value);
+  // Buffered values were fitted when they were set; only another kind is fitted again.
+  Value refit;
+  const Value* fit = &value;
+  if (!holds_kind(f.kind, value)) {
+    refit = fitted(f, value);
+    fit = &refit;
+  }
+  const Value& v = *fit;
   switch (f.kind) {
     case FieldKind::text:
-    case FieldKind::memo:
-      s.bind(index, v.get<Text>());
+    case FieldKind::memo: {
+      // A text cut to its width can end in a blank; it is stored without.
+      std::string_view t = v.get<Text>();
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      s.bind(index, t);
       break;
+    }
     case FieldKind::integer:
       s.bind(index, v.get<Int>());
       break;
@@ -484,6 +523,77 @@ TableDef Layout::as_def(std::vector<Tag>& tag_storage) const {
   }
   std::string_view id = id_field >= 0 ? fields[static_cast<std::size_t>(id_field)].name : std::string_view();
   return TableDef{table, fields, tag_storage, id};
+}
+
+}  // namespace dilna
+
+namespace dilna {
+
+namespace {
+
+bool same_tag(const StoredTag& a, const StoredTag& b) {
+  if (a.descending != b.descending || a.parts.size() != b.parts.size()) return false;
+  for (std::size_t i = 0; i < a.parts.size(); ++i)
+    if (a.parts[i].field != b.parts[i].field || a.parts[i].transform != b.parts[i].transform) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<StoredTag> tags_to_store(const Layout& stored, const TableDef& def) {
+  std::vector<StoredTag> out;
+  for (const Tag& t : def.tags) {
+    StoredTag tag{ascii_upper(t.name), {}, t.descending, "_key_" + ascii_lower(t.name)};
+    bool complete = true;
+    for (const KeyPart& p : t.key()) {
+      int index = stored.index_of(p.field.name);
+      if (index < 0) complete = false;
+      tag.parts.push_back({index, p.transform});
+    }
+    if (!complete) continue;  // a tag over a field this table lacks waits for the field
+    const StoredTag* have = stored.tag(tag.name);
+    if (have == nullptr || !same_tag(*have, tag)) out.push_back(std::move(tag));
+  }
+  return out;
+}
+
+void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag>& tags) {
+  for (const StoredTag& t : tags) {
+    const std::string table = sql_name(stored.table);
+    if (stored.tag(t.name) == nullptr) {
+      c.exec(fmt::format("ALTER TABLE {} ADD COLUMN {} BLOB NOT NULL DEFAULT x''", table, sql_name(t.column)));
+      c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", sql_name(stored.table + "." + t.name),
+                         table, sql_name(t.column)));
+    }
+    // The keys of every row, deleted ones too, computed before any is written back.
+    std::vector<std::pair<Int, std::string>> keys;
+    {
+      std::string columns = "_recno";
+      for (const FieldInfo& f : stored.fields) columns += ", " + sql_name(f.name);
+      Statement s(c.handle(), fmt::format("SELECT {} FROM {}", columns, table));
+      std::vector<Value> values(stored.fields.size());
+      while (s.step()) {
+        for (std::size_t i = 0; i < stored.fields.size(); ++i)
+          values[i] = column_value(s, static_cast<int>(i) + 1, stored.fields[i]);
+        keys.emplace_back(s.integer(0), key_bytes(stored, t, values));
+      }
+    }
+    Statement update(c.handle(), fmt::format("UPDATE {} SET {} = ?1 WHERE _recno = ?2", table, sql_name(t.column)));
+    for (const auto& [recno, key] : keys) {
+      update.bind_blob(1, key).bind(2, recno);
+      update.run();
+    }
+    c.prepare("DELETE FROM _dilna_tags WHERE tbl = ?1 AND tag = ?2").bind(1, stored.table).bind(2, t.name).run();
+    for (std::size_t i = 0; i < t.parts.size(); ++i)
+      c.prepare("INSERT INTO _dilna_tags VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+          .bind(1, stored.table)
+          .bind(2, t.name)
+          .bind(3, static_cast<Int>(i))
+          .bind(4, stored.fields[static_cast<std::size_t>(t.parts[i].field)].name)
+          .bind(5, std::string_view(transform_name(t.parts[i].transform)))
+          .bind(6, Int{t.descending ? 1 : 0})
+          .run();
+  }
 }
 
 }  // namespace dilna

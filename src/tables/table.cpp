@@ -101,6 +101,7 @@ class MergedSource : public RowRange::Source {
     int key_column = static_cast<int>(l.fields.size()) + 2;
     while (s.step()) {
       ++fetched;
+      ++a_.rows_read;
       Int rowid = s.integer(0);
       Position pos{tag_ ? s.blob(key_column) : std::string(), rowid};
       after_ = pos;
@@ -132,12 +133,23 @@ struct Refused {};
 // ---- AliasState
 
 Int AliasState::resolve(Int recno) const {
-  auto it = committed.find(recno);
-  return it == committed.end() ? recno : it->second;
+  if (recno >= 0) return recno;
+  const auto index = static_cast<std::size_t>(-recno - 1);
+  return index < committed.size() && committed[index] != 0 ? committed[index] : recno;
 }
 
 Row AliasState::make_row(const std::vector<Value>& values, Int recno, bool deleted) const {
   return RowAccess::make(layout, values, recno, deleted);
+}
+
+void AliasState::refresh(Row& row, const Pending& p, Int recno) const {
+  if (RowAccess::layout(row) == layout.get()) {
+    RowAccess::values(row) = p.values;  // assigning in place keeps the row's storage
+    RowAccess::set_recno(row, recno);
+    RowAccess::set_deleted(row, p.deleted);
+  } else {
+    row = make_row(p.values, recno, p.deleted);
+  }
 }
 
 std::optional<Row> AliasState::stored_row(Int rowid) const {
@@ -233,8 +245,10 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   std::optional<WriteGate::Hold> gate;
   if (installation) gate.emplace(installation->gate());
   bool outer = connection->level() == 0;
-  connection->exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT commit_table");
-  std::map<Int, Int> new_rowids;
+  // The fixed statements of a commit are prepared once per connection.
+  connection->prepare(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT commit_table").run();
+  std::vector<Int> new_rowids;
+  new_rowids.reserve(appends.size());
   const Layout& l = *layout;
   try {
     for (Int rowid : edits) {
@@ -292,7 +306,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
         for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
         for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
         s.run();
-        new_rowids[recno] = sqlite3_last_insert_rowid(connection->handle());
+        new_rowids.push_back(sqlite3_last_insert_rowid(connection->handle()));
       }
     }
     if (outer) {
@@ -300,9 +314,9 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
         installation->faults().full_disk_at_commit = false;
         fail(error_number::disk_full, "database or disk is full");
       }
-      connection->exec("COMMIT");
+      connection->prepare("COMMIT").run();
     } else {
-      connection->exec("RELEASE commit_table");
+      connection->prepare("RELEASE commit_table").run();
     }
   } catch (...) {
     sqlite3* db = connection->handle();
@@ -330,9 +344,10 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) release_write_lock(rowid);
     pending.erase(rowid);
   }
-  for (Int recno : appends) {
-    committed[recno] = new_rowids[recno];
-    pending.erase(recno);
+  if (!appends.empty()) committed.resize(std::max(committed.size(), static_cast<std::size_t>(-appends.back())), 0);
+  for (std::size_t i = 0; i < appends.size(); ++i) {
+    committed[static_cast<std::size_t>(-appends[i] - 1)] = new_rowids[i];
+    pending.erase(appends[i]);
   }
   if (only ? resolve(buffered_row) == resolve(*only) : true) buffered_row = 0;
   if (!current.blank()) RowAccess::set_recno(current, resolve(current.recno()));
@@ -375,15 +390,21 @@ std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
   return std::nullopt;
 }
 
-std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
+RowRange Table::from_key(const Tag& tag, const Key& key) const {
   const StoredTag& t = state_->layout->tag_or_raise(tag.name);
   std::string low = lookup_bytes(*state_->layout, t, key);
   bool reverse = tag.descending || t.descending;
-  RowRange range = reverse ? RowRange(state_->source(&t, std::string(), successor(low), true))
-                           : RowRange(state_->source(&t, low, std::string(), false));
+  return reverse ? RowRange(state_->source(&t, std::string(), successor(low), true))
+                 : RowRange(state_->source(&t, low, std::string(), false));
+}
+
+std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
+  RowRange range = from_key(tag, key);
   for (const Row& row : range) return row;
   return std::nullopt;
 }
+
+Int Table::rows_read() const { return state_->rows_read; }
 
 std::optional<Row> Table::get(Int recno) const { return state_->buffered_row_of(recno); }
 
@@ -432,7 +453,8 @@ Row Table::append(const Row& from) {
   Row row = a.make_row(p.values, recno, false);
   a.pending.emplace(recno, std::move(p));
   a.after_write(recno);
-  return a.make_row(RowAccess::values(row), a.resolve(recno), false);
+  RowAccess::set_recno(row, a.resolve(recno));
+  return row;
 }
 
 void Table::set_value(Row& row, std::string_view field_name, const Value& value) {
@@ -442,10 +464,10 @@ void Table::set_value(Row& row, std::string_view field_name, const Value& value)
   Value fit = fitted(a.layout->fields[static_cast<std::size_t>(i)], value);
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
-  p.values[static_cast<std::size_t>(i)] = fit;
+  p.values[static_cast<std::size_t>(i)] = std::move(fit);
   p.changed[static_cast<std::size_t>(i)] = true;
   Int recno = a.resolve(row.recno());
-  row = a.make_row(p.values, recno, p.deleted);
+  a.refresh(row, p, recno);
   a.after_write(recno);
 }
 
@@ -465,7 +487,7 @@ void mark_deleted(AliasState& a, Row& row, bool deleted) {
   Pending& p = a.pending_for(row);
   p.deleted = deleted;
   Int recno = a.resolve(row.recno());
-  row = a.make_row(p.values, recno, deleted);
+  a.refresh(row, p, recno);
   a.after_write(recno);
 }
 
