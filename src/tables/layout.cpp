@@ -101,6 +101,19 @@ std::optional<KeyTransform> transform_named(std::string_view name) {
   return std::nullopt;
 }
 
+// A decimal with exactly `decimals` places, as it is stored. A fitted value has no more places
+// than that, so its shortest text only needs zeros appended; rounding it again would cost
+// more than the rest of storing it.
+std::string decimal_text(const Decimal& d, int decimals) {
+  std::string out = d.to_string();
+  const std::size_t point = out.find('.');
+  const std::size_t places = point == std::string::npos ? 0 : out.size() - point - 1;
+  if (places > static_cast<std::size_t>(decimals)) return d.to_string(decimals);
+  if (point == std::string::npos) out += '.';
+  out.append(static_cast<std::size_t>(decimals) - places, '0');
+  return out;
+}
+
 // Whether a value is of the kind that a field of this kind holds.
 bool holds_kind(FieldKind kind, const Value& v) {
   switch (kind) {
@@ -230,6 +243,9 @@ std::shared_ptr<Layout> Layout::from(std::string table, const TableDef& def) {
 }
 
 int Layout::index_of(std::string_view field_name) const {
+  // Field constants are lower case like the stored names: the exact match is tried first.
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name == field_name) return static_cast<int>(i);
   for (std::size_t i = 0; i < fields.size(); ++i)
     if (same_name(fields[i].name, field_name)) return static_cast<int>(i);
   return -1;
@@ -310,7 +326,10 @@ std::vector<Value> key_values(const Layout& layout, const StoredTag& tag, const 
 
 std::string key_bytes(const Layout& layout, const StoredTag& tag, const std::vector<Value>& values) {
   std::string out;
-  for (const Value& v : key_values(layout, tag, values)) put_part(out, v, false);
+  for (const StoredPart& p : tag.parts) {
+    const FieldInfo& f = layout.fields[static_cast<std::size_t>(p.field)];
+    put_part(out, part_value(f, p.transform, values[static_cast<std::size_t>(p.field)]), false);
+  }
   return out;
 }
 
@@ -361,7 +380,7 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
       if (f.decimals == 0)
         s.bind(index, v.get<Decimal>().to_int());
       else
-        s.bind(index, v.get<Decimal>().to_string(f.decimals));
+        s.bind(index, decimal_text(v.get<Decimal>(), f.decimals));
       break;
     case FieldKind::date:
       s.bind(index, v.get<Date>().iso());

@@ -128,6 +128,26 @@ class MergedSource : public RowRange::Source {
 // Thrown inside a commit for an expected refusal, caught by the commit itself.
 struct Refused {};
 
+constexpr std::size_t max_rows_per_insert = 32;
+constexpr std::size_t max_bound_values = 30000;  // below SQLite's limit of values in one statement
+
+// INSERT of `rows` appended rows, each its deleted mark, fields and key columns in turn.
+std::string insert_sql(const Layout& l, std::size_t rows) {
+  std::string columns = "_deleted", one = "(?";
+  for (const FieldInfo& f : l.fields) {
+    columns += ", " + sql_name(f.name);
+    one += ", ?";
+  }
+  for (const StoredTag& t : l.tags) {
+    columns += ", " + sql_name(t.column);
+    one += ", ?";
+  }
+  one += ")";
+  std::string values = one;
+  for (std::size_t r = 1; r < rows; ++r) values += ", " + one;
+  return fmt::format("INSERT INTO {} ({}) VALUES {} RETURNING _recno", sql_name(l.table), columns, values);
+}
+
 }  // namespace
 
 // ---- AliasState
@@ -285,29 +305,27 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
         release_write_lock(rowid);
     }
-    if (!appends.empty()) {
-      std::string columns = "_deleted", marks = "?1";
-      int n = 2;
-      for (const FieldInfo& f : l.fields) {
-        columns += ", " + sql_name(f.name);
-        marks += fmt::format(", ?{}", n++);
-      }
-      for (const StoredTag& t : l.tags) {
-        columns += ", " + sql_name(t.column);
-        marks += fmt::format(", ?{}", n++);
-      }
-      Statement& s =
-          connection->prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", sql_name(l.table), columns, marks));
-      for (Int recno : appends) {
-        Pending& p = pending.at(recno);
-        Reset reset(s);
-        s.bind(1, Int{p.deleted ? 1 : 0});
-        int i = 2;
+    // Appended rows go in by statements of several rows each: one statement's work (its
+    // record-number counter among it) is shared by the rows. Record numbers grow in the
+    // order the rows are inserted, so the returned ones, sorted, are the rows' in turn.
+    const std::size_t per_row = 1 + l.fields.size() + l.tags.size();
+    const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
+    for (std::size_t first = 0; first < appends.size(); first += chunk) {
+      const std::size_t count = std::min(chunk, appends.size() - first);
+      Statement& s = connection->prepare(insert_sql(l, count));
+      Reset reset(s);
+      int i = 1;
+      for (std::size_t k = first; k < first + count; ++k) {
+        const Pending& p = pending.at(appends[k]);
+        s.bind(i++, Int{p.deleted ? 1 : 0});
         for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
         for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
-        s.run();
-        new_rowids.push_back(sqlite3_last_insert_rowid(connection->handle()));
       }
+      const std::size_t before = new_rowids.size();
+      while (s.step()) new_rowids.push_back(s.integer(0));
+      if (new_rowids.size() - before != count)
+        fail(error_number::general, fmt::format("{} rows of {} were not stored", count, alias));
+      std::sort(new_rowids.begin() + static_cast<std::ptrdiff_t>(before), new_rowids.end());
     }
     if (outer) {
       if (installation && installation->faults().full_disk_at_commit) {
@@ -432,6 +450,7 @@ Row Table::append(const Row& from) {
   Pending p;
   p.seq = a.next_seq++;
   const Layout& l = *a.layout;
+  p.values.reserve(l.fields.size());
   for (const FieldInfo& f : l.fields)
     p.values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
   p.changed.assign(p.values.size(), true);

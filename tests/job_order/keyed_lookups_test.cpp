@@ -95,7 +95,8 @@ TEST_F(KeyedLookups, TheCampaignWalkStartsAtTheEarliestEnd) {
     campaigns.set(r, kampanh::pla_od, from);
     campaigns.set(r, kampanh::pla_do, to);
   };
-  for (Int n = 0; n < 150; ++n) campaign(100 + n, Date::ymd(2020, 1, 1), Date::ymd(2020, 1, 1).plus_days(static_cast<int>(n)));
+  for (Int n = 0; n < 150; ++n)
+    campaign(100 + n, Date::ymd(2020, 1, 1), Date::ymd(2020, 1, 1).plus_days(static_cast<int>(n)));
   campaign(1, Date::ymd(2024, 1, 1), Date::ymd(2024, 3, 1));  // ends on the earliest end: counts
   Row row = handled.append();
   handled.set(row, kampanr::id_kamp, Int{1});

@@ -64,8 +64,8 @@ TEST_F(ExportLookups, TheOrderDateIsReadByKeyOnceTheOpeningHasGivenTheTableItsTa
       orders.set(o, fi_hobj::cis_obj, "OBJ-" + std::to_string(n));
       orders.set(o, fi_hobj::dat_zap, Date::ymd(2024, 1, 1));
     }
-    for (const auto& [subsystem, date] : {std::pair{"VYF", Date::ymd(2024, 3, 4)}, {"VYF", Date::ymd(2024, 3, 10)},
-                                          {"POK", Date::ymd(2024, 3, 12)}}) {
+    for (const auto& [subsystem, date] :
+         {std::pair{"VYF", Date::ymd(2024, 3, 4)}, {"VYF", Date::ymd(2024, 3, 10)}, {"POK", Date::ymd(2024, 3, 12)}}) {
       Row o = orders.append();
       orders.set(o, fi_hobj::subsystem, subsystem);
       orders.set(o, fi_hobj::cis_obj, "OBJ-77/2024");
