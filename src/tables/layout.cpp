@@ -39,14 +39,14 @@ std::string without_trailing_blanks(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-// The first `count` characters of UTF-8 text.
-std::string first_characters(std::string_view s, std::size_t count) {
+// The length in bytes of the first `count` characters of UTF-8 text.
+std::size_t first_characters_length(std::string_view s, std::size_t count) {
   std::size_t i = 0;
   for (std::size_t chars = 0; i < s.size() && chars < count; ++chars) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   }
-  return std::string(s.substr(0, i));
+  return i;
 }
 
 const char* kind_name(FieldKind k) {
@@ -287,11 +287,14 @@ Value fitted(const FieldInfo& f, const Value& v) {
   auto mismatch = [&]() -> Value { fail(type_mismatch, fmt::format("{} cannot hold {}", f.name, v.to_string())); };
   switch (f.kind) {
     case FieldKind::text:
+    case FieldKind::memo: {
       if (!v.is<Text>()) return mismatch();
-      return Value(first_characters(without_trailing_blanks(v.get<Text>()), static_cast<std::size_t>(f.width)));
-    case FieldKind::memo:
-      if (!v.is<Text>()) return mismatch();
-      return Value(without_trailing_blanks(v.get<Text>()));
+      // Cut as a view, so that the fitted text is the only copy made.
+      std::string_view t = v.get<Text>();
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      if (f.kind == FieldKind::text) t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
+      return Value(Text(t));
+    }
     case FieldKind::integer:
       if (v.is<Int>()) return v;
       if (v.is<Decimal>()) return Value(v.get<Decimal>().rounded(0).to_int());
