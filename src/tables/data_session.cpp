@@ -82,23 +82,22 @@ struct DataSession::Impl {
     if (tags_to_store(*layout, def).empty() || c.read_only() || c.level() > 0) return layout;
     auto use = uses.find({&i, layout->table});
     if (use != uses.end() && use->second.first + use->second.second > 0) return layout;
+    c.check_writable();
+    // The gate first, as for every other lock; then the table alone, or not now.
+    WriteGate::Hold gate(i.gate());
     const std::uint64_t offset = LockFile::offset_of("table:" + layout->table);
     if (!locks_of(i).try_lock(offset, true)) return layout;
     try {
-      c.check_writable();
-      WriteGate::Hold gate(i.gate());
       layout = read_layout(c, layout->table);
       if (!layout) fail(error_number::file_missing, "the table was removed meanwhile");
       std::vector<StoredTag> tags = tags_to_store(*layout, def);
       if (!tags.empty()) {
-        const bool outer = c.level() == 0;
-        c.exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT store_tags");
+        c.exec("BEGIN IMMEDIATE");
         try {
           store_tags(c, *layout, tags);
-          c.exec(outer ? "COMMIT" : "RELEASE store_tags");
+          c.exec("COMMIT");
         } catch (...) {
-          sqlite3_exec(c.handle(), outer ? "ROLLBACK" : "ROLLBACK TO store_tags; RELEASE store_tags", nullptr, nullptr,
-                       nullptr);
+          sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
           throw;
         }
         layout = read_layout(c, layout->table);
