@@ -26,7 +26,7 @@ namespace b = rekapitu;
 void open_if_present(DataSession& session, const TechnicalContext& tc, const TableDef& def) {
   if (session.is_open(def.name)) return;
   try {
-    session.open(table_path(tc, def), {.alias = std::string(def.name)});
+    session.open(table_path(tc, def), {.alias = std::string(def.name), .def = &def});
   } catch (const Error&) {
   }
 }

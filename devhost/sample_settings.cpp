@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "devhost/sample_rows.h"
 #include "schema/code_lists.h"
 #include "schema/settings.h"
@@ -83,9 +84,20 @@ void build_sample_settings(DataSession& session, const InstallationLayout& layou
   add(defaults, {{"ds_typ", Int{1}}, {"property", Text("o_nastav")}, {"value", Text("1")}, {"bit", Text("4")}});
 }
 
+std::function<int(int, const std::vector<int>&)> sample_brand_test(std::vector<std::string> served) {
+  return [served = std::move(served)](int mode, const std::vector<int>& brands) {
+    if (mode != 0) return 0;
+    for (const std::string& brand : served)
+      for (int asked : brands)
+        if (text::trim(brand) == std::to_string(asked)) return 1;
+    return 0;
+  };
+}
+
 void fill_sample_brands(TechnicalContext& tc) {
   tc.aZnacPodpory = {"16", "400"};
   tc.iZnacPodpory = 2;
+  tc.znacPodp = sample_brand_test(tc.aZnacPodpory);
   tc.oFirma.f_id = 1;
   tc.oFirma.f_ico = "28456712";
   tc.oFirma.f_dic = "CZ28456712";

@@ -71,6 +71,9 @@ struct TechnicalContext {
   // Served brands.
   std::vector<std::string> aZnacPodpory;
   int iZnacPodpory = 0;
+  // The host's brand test: asked with a mode (0: whether the installation supports them) and
+  // brand numbers, it answers 1 when it does; empty when the host has none (taken as 0).
+  std::function<int(int mode, const std::vector<int>& brands)> znacPodp;
 
   // VAT: rates by VAT type, index 1 to 5 (index 0 unused), and the default method,
   // rounding and decimals of the VAT calculator.

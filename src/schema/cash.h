@@ -74,8 +74,9 @@ inline constexpr FieldInfo fields[] = {
     cast_strav, mena,       kurz,        jednotka,   cast_kc_z, kurz_ban,  dat_ucto,   dat_dane,   id_organ,
     ico,        dic,        naz_1,       naz_2,      ulice1,    ulice2,    psc,        misto,      stat,
     fyz_osoba,  externi,    stornovany,  zauctovano, fiskal,    guid,      uzi_id,     uzi_dat,    zavod};
-inline constexpr Tag DAT_UCTO{"DAT_UCTO", dat_ucto};  // the documents of an accounting period
-inline constexpr Tag tags[] = {ID_DOKLAD, CIS_DOKLAD, SS_UC_D_CI, DAT_UCTO};
+inline constexpr Tag DAT_UCTO{"DAT_UCTO", dat_ucto};                 // the documents of an accounting period
+inline constexpr Tag CID_DOKLAD{"CID_DOKLAD", trimmed(cid_doklad)};  // the suite's text id of a document
+inline constexpr Tag tags[] = {ID_DOKLAD, CIS_DOKLAD, SS_UC_D_CI, DAT_UCTO, CID_DOKLAD};
 inline constexpr TableDef table{"fi_plat", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_plat
 

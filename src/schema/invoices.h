@@ -300,7 +300,9 @@ inline constexpr Field<Text> subsystem{"subsystem", 3};
 inline constexpr Field<Text> cis_obj{"cis_obj", 20};  // order number
 inline constexpr Field<Date> dat_zap{"dat_zap"};      // date of the order record
 inline constexpr FieldInfo fields[] = {subsystem, cis_obj, dat_zap};
-inline constexpr TableDef table{"fi_hobj", fields, {}, {}, home::accounting};
+inline constexpr Tag SUBS_OBJ{"SUBS_OBJ", subsystem, cis_obj};  // a subsystem's records of one order
+inline constexpr Tag tags[] = {SUBS_OBJ};
+inline constexpr TableDef table{"fi_hobj", fields, tags, {}, home::accounting};
 }  // namespace fi_hobj
 
 // E-invoice identifiers: one row per export, appended and never changed.

@@ -105,9 +105,9 @@ inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag Z_ID{"Z_ID", z_id};
 inline constexpr Tag V_ID{"V_ID", v_id};
 inline constexpr Tag AKAROS{"AKAROS", akaros};
-// The plate as the vehicle history searches it. The suite's key also drops blanks and dashes;
-// until the table layer can index that, plates match as stored, in upper case.
-inline constexpr Tag ASPZ_BM{"ASPZ_BM", upper(aspz)};
+// The plate as the vehicle history searches it: upper case without blanks and dashes, so that
+// "2S1 23-45" is found as "2S12345".
+inline constexpr Tag ASPZ_BM{"ASPZ_BM", compact_upper(aspz)};
 inline constexpr FieldInfo fields[] = {
     aozak_id,  czak,       dzk_id,     tzk_id,    tzk_tzk,   z_id,       v_id,       f_id,       k_id,       kjm_id,
     atimpr,    atimdok,    adatpr,     adatdok,   adatpv,    adattimprv, aprecen,    apohon,     a_akce,     aprivez,

@@ -195,8 +195,10 @@ inline constexpr Field<Int> vozidlo_id{"vozidlo_id", 11};
 inline constexpr Field<Int> v_id{"v_id", 11};
 inline constexpr Field<Text> aspz{"aspz", 10};
 inline constexpr Tag V_ID{"V_ID", v_id};
+// The plate without blanks and dashes, in upper case, as the order's plate is compared.
+inline constexpr Tag ASPZ_BM{"ASPZ_BM", compact_upper(aspz)};
 inline constexpr FieldInfo fields[] = {vozidlo_id, v_id, aspz};
-inline constexpr Tag tags[] = {V_ID};
+inline constexpr Tag tags[] = {V_ID, ASPZ_BM};
 inline constexpr TableDef table{"pn_vozidlo", fields, tags};
 }  // namespace pn_vozidlo
 namespace pn_sklad {

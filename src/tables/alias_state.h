@@ -45,13 +45,18 @@ class AliasState {
   Int* cursor_ids = nullptr;  // the next id of a cursor
 
   std::map<Int, Pending> pending;  // by record number: rowid, or minus the append sequence
-  std::map<Int, Int> committed;    // an appended row's old record number -> its rowid
+  // The rowid that each committed append got, by its append sequence less one (0: not
+  // committed). Sequences are dense, so a vector holds them at a few bytes a row, and a
+  // caller's row from before the commit still finds its stored row.
+  std::vector<Int> committed;
   Int next_seq = 1;
   Int buffered_row = 0;  // row buffering: the row whose changes are held
   // Rows the caller locked itself: a commit or revert never lets go of these.
   std::set<Int> locked_by_caller;
   std::function<bool(const Row&)> filter;
   Row current;
+  // Stored rows that lookups and walks of this alias have read: a test tells a seek from a scan.
+  mutable Int rows_read = 0;
   bool at_eof = true;
   bool at_bof = false;
 
@@ -59,6 +64,8 @@ class AliasState {
   std::optional<Row> stored_row(Int rowid) const;
   std::optional<Row> buffered_row_of(Int recno) const;
   Row make_row(const std::vector<Value>& values, Int recno, bool deleted) const;
+  // Makes a caller's row show a pending change, reusing its storage where it can.
+  void refresh(Row& row, const Pending& p, Int recno) const;
   Pending& pending_for(const Row& row);
   void after_write(Int recno);
   void before_write(Int recno);

@@ -15,6 +15,13 @@
 namespace dilna {
 
 namespace {
+// Changes whenever any station changes the file's tables or indexes.
+Int schema_version(Connection& c) {
+  Statement& s = c.prepare("PRAGMA schema_version");
+  Reset reset(s);
+  return s.step() ? s.integer(0) : 0;
+}
+
 bool same_alias(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -66,6 +73,43 @@ struct DataSession::Impl {
       locks_of(i).try_lock(offset, excl > 0);
   }
 
+  // Stores the def's tags that the table lacks, while this session alone can take the table
+  // exclusively, under the write gate: every alias that opens it later reads the new tags,
+  // and none that is open can write rows without their keys.
+  std::shared_ptr<Layout> with_def_tags(Connection& c, Installation& i, std::shared_ptr<Layout> layout,
+                                        const TableDef& def) {
+    // Inside a transaction a rollback could take the tags back from under the layout.
+    if (tags_to_store(*layout, def).empty() || c.read_only() || c.level() > 0) return layout;
+    auto use = uses.find({&i, layout->table});
+    if (use != uses.end() && use->second.first + use->second.second > 0) return layout;
+    c.check_writable();
+    // The gate first, as for every other lock; then the table alone, or not now.
+    WriteGate::Hold gate(i.gate());
+    const std::uint64_t offset = LockFile::offset_of("table:" + layout->table);
+    if (!locks_of(i).try_lock(offset, true)) return layout;
+    try {
+      layout = read_layout(c, layout->table);
+      if (!layout) fail(error_number::file_missing, "the table was removed meanwhile");
+      std::vector<StoredTag> tags = tags_to_store(*layout, def);
+      if (!tags.empty()) {
+        c.exec("BEGIN IMMEDIATE");
+        try {
+          store_tags(c, *layout, tags);
+          c.exec("COMMIT");
+        } catch (...) {
+          sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+          throw;
+        }
+        layout = read_layout(c, layout->table);
+      }
+    } catch (...) {
+      locks_of(i).unlock(offset);
+      throw;
+    }
+    locks_of(i).unlock(offset);
+    return layout;
+  }
+
   void close(std::vector<std::unique_ptr<Table>>::iterator it) {
     AliasState& a = (*it)->state();
     Table& t = **it;
@@ -86,10 +130,22 @@ Table& DataSession::open(const std::filesystem::path& table_path, const OpenOpti
   std::shared_ptr<Installation> installation = Installation::containing(table_path);
   Connection& connection = impl_->connections.to(*installation);
   std::string name = installation->table_name(table_path);
+  const Int schema_before = schema_version(connection);
   std::shared_ptr<Layout> layout = read_layout(connection, name);
   if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
+  if (options.def != nullptr) layout = impl_->with_def_tags(connection, *installation, std::move(layout), *options.def);
   if (!impl_->take_use(*installation, name, options.exclusive))
     fail(error_number::file_in_use, fmt::format("file {} is in use by another", table_path.string()));
+  // Another station may have stored tags between the reading and the use lock.
+  if (schema_version(connection) != schema_before) {
+    try {
+      layout = read_layout(connection, name);
+      if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
+    } catch (...) {
+      impl_->drop_use(*installation, name, options.exclusive);
+      throw;
+    }
+  }
 
   auto state = std::make_unique<AliasState>();
   state->alias = alias;

@@ -21,6 +21,10 @@ struct OpenOptions {
   std::string database;  // the database the table belongs to; opened with it when not open
   Buffering buffering = Buffering::none;
   std::string order;  // tag name; empty for record-number order
+  // The table's def, when the caller knows it: a tag of the def that the stored table lacks
+  // or keeps by another key is stored as the def has it, at a moment when no other station
+  // or alias has the table open (otherwise it waits for a later opening).
+  const TableDef* def = nullptr;
 };
 
 class DataSession {

@@ -63,6 +63,7 @@ enum class KeyTransform {
   upper,          // a text in upper case
   numeric_value,  // the number that a text reads as (0 when it reads as none)
   as_text,        // a number turned into text, as keys joined from a number and texts use it
+  compact_upper,  // a text in upper case without blanks and dashes, as plates are compared
 };
 
 struct KeyPart {
@@ -76,6 +77,7 @@ constexpr KeyPart trimmed(const FieldInfo& f) { return {f, KeyTransform::trimmed
 constexpr KeyPart upper(const FieldInfo& f) { return {f, KeyTransform::upper}; }
 constexpr KeyPart numeric_value(const FieldInfo& f) { return {f, KeyTransform::numeric_value}; }
 constexpr KeyPart as_text(const FieldInfo& f) { return {f, KeyTransform::as_text}; }
+constexpr KeyPart compact_upper(const FieldInfo& f) { return {f, KeyTransform::compact_upper}; }
 
 // An index tag: a name and the key it orders by (up to eight parts, compared in turn).
 struct Tag {

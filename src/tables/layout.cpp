@@ -39,14 +39,14 @@ std::string without_trailing_blanks(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-// The first `count` characters of UTF-8 text.
-std::string first_characters(std::string_view s, std::size_t count) {
+// The length in bytes of the first `count` characters of UTF-8 text.
+std::size_t first_characters_length(std::string_view s, std::size_t count) {
   std::size_t i = 0;
   for (std::size_t chars = 0; i < s.size() && chars < count; ++chars) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   }
-  return std::string(s.substr(0, i));
+  return i;
 }
 
 const char* kind_name(FieldKind k) {
@@ -88,15 +88,50 @@ const char* transform_name(KeyTransform t) {
       return "numeric_value";
     case KeyTransform::as_text:
       return "as_text";
+    case KeyTransform::compact_upper:
+      return "compact_upper";
   }
   return "value";
 }
 
 std::optional<KeyTransform> transform_named(std::string_view name) {
   for (KeyTransform t : {KeyTransform::none, KeyTransform::trimmed, KeyTransform::upper, KeyTransform::numeric_value,
-                         KeyTransform::as_text})
+                         KeyTransform::as_text, KeyTransform::compact_upper})
     if (name == transform_name(t)) return t;
   return std::nullopt;
+}
+
+// A decimal with exactly `decimals` places, as it is stored. A fitted value has no more places
+// than that, so its shortest text only needs zeros appended; rounding it again would cost
+// more than the rest of storing it.
+std::string decimal_text(const Decimal& d, int decimals) {
+  std::string out = d.to_string();
+  const std::size_t point = out.find('.');
+  const std::size_t places = point == std::string::npos ? 0 : out.size() - point - 1;
+  if (places > static_cast<std::size_t>(decimals)) return d.to_string(decimals);
+  if (point == std::string::npos) out += '.';
+  out.append(static_cast<std::size_t>(decimals) - places, '0');
+  return out;
+}
+
+// Whether a value is of the kind that a field of this kind holds.
+bool holds_kind(FieldKind kind, const Value& v) {
+  switch (kind) {
+    case FieldKind::text:
+    case FieldKind::memo:
+      return v.is<Text>();
+    case FieldKind::integer:
+      return v.is<Int>();
+    case FieldKind::decimal:
+      return v.is<Decimal>();
+    case FieldKind::date:
+      return v.is<Date>();
+    case FieldKind::datetime:
+      return v.is<DateTime>();
+    case FieldKind::logical:
+      return v.is<bool>();
+  }
+  return false;
 }
 
 bool stored_as_integer(const FieldInfo& f) {
@@ -160,6 +195,12 @@ Value part_value(const FieldInfo& f, KeyTransform t, const Value& v) {
     case KeyTransform::as_text:
       if (v.is<Text>()) return Value(text_of(v));
       return Value(number_text(f, v));
+    case KeyTransform::compact_upper: {
+      std::string compact;
+      for (char c : text_of(v))
+        if (c != ' ' && c != '-') compact += c;
+      return Value(text::upper(compact));
+    }
   }
   return v;
 }
@@ -202,6 +243,9 @@ std::shared_ptr<Layout> Layout::from(std::string table, const TableDef& def) {
 }
 
 int Layout::index_of(std::string_view field_name) const {
+  // Field constants are lower case like the stored names: the exact match is tried first.
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name == field_name) return static_cast<int>(i);
   for (std::size_t i = 0; i < fields.size(); ++i)
     if (same_name(fields[i].name, field_name)) return static_cast<int>(i);
   return -1;
@@ -243,11 +287,14 @@ Value fitted(const FieldInfo& f, const Value& v) {
   auto mismatch = [&]() -> Value { fail(type_mismatch, fmt::format("{} cannot hold {}", f.name, v.to_string())); };
   switch (f.kind) {
     case FieldKind::text:
+    case FieldKind::memo: {
       if (!v.is<Text>()) return mismatch();
-      return Value(first_characters(without_trailing_blanks(v.get<Text>()), static_cast<std::size_t>(f.width)));
-    case FieldKind::memo:
-      if (!v.is<Text>()) return mismatch();
-      return Value(without_trailing_blanks(v.get<Text>()));
+      // Cut as a view, so that the fitted text is the only copy made.
+      std::string_view t = v.get<Text>();
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      if (f.kind == FieldKind::text) t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
+      return Value(Text(t));
+    }
     case FieldKind::integer:
       if (v.is<Int>()) return v;
       if (v.is<Decimal>()) return Value(v.get<Decimal>().rounded(0).to_int());
@@ -282,7 +329,10 @@ std::vector<Value> key_values(const Layout& layout, const StoredTag& tag, const 
 
 std::string key_bytes(const Layout& layout, const StoredTag& tag, const std::vector<Value>& values) {
   std::string out;
-  for (const Value& v : key_values(layout, tag, values)) put_part(out, v, false);
+  for (const StoredPart& p : tag.parts) {
+    const FieldInfo& f = layout.fields[static_cast<std::size_t>(p.field)];
+    put_part(out, part_value(f, p.transform, values[static_cast<std::size_t>(p.field)]), false);
+  }
   return out;
 }
 
@@ -309,12 +359,23 @@ std::string successor(std::string prefix) {
 }
 
 void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value) {
-  Value v = fitted(f, value);
+  // Buffered values were fitted when they were set; only another kind is fitted again.
+  Value refit;
+  const Value* fit = &value;
+  if (!holds_kind(f.kind, value)) {
+    refit = fitted(f, value);
+    fit = &refit;
+  }
+  const Value& v = *fit;
   switch (f.kind) {
     case FieldKind::text:
-    case FieldKind::memo:
-      s.bind(index, v.get<Text>());
+    case FieldKind::memo: {
+      // A text cut to its width can end in a blank; it is stored without.
+      std::string_view t = v.get<Text>();
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      s.bind(index, t);
       break;
+    }
     case FieldKind::integer:
       s.bind(index, v.get<Int>());
       break;
@@ -322,7 +383,7 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
       if (f.decimals == 0)
         s.bind(index, v.get<Decimal>().to_int());
       else
-        s.bind(index, v.get<Decimal>().to_string(f.decimals));
+        s.bind(index, decimal_text(v.get<Decimal>(), f.decimals));
       break;
     case FieldKind::date:
       s.bind(index, v.get<Date>().iso());
@@ -484,6 +545,77 @@ TableDef Layout::as_def(std::vector<Tag>& tag_storage) const {
   }
   std::string_view id = id_field >= 0 ? fields[static_cast<std::size_t>(id_field)].name : std::string_view();
   return TableDef{table, fields, tag_storage, id};
+}
+
+}  // namespace dilna
+
+namespace dilna {
+
+namespace {
+
+bool same_tag(const StoredTag& a, const StoredTag& b) {
+  if (a.descending != b.descending || a.parts.size() != b.parts.size()) return false;
+  for (std::size_t i = 0; i < a.parts.size(); ++i)
+    if (a.parts[i].field != b.parts[i].field || a.parts[i].transform != b.parts[i].transform) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<StoredTag> tags_to_store(const Layout& stored, const TableDef& def) {
+  std::vector<StoredTag> out;
+  for (const Tag& t : def.tags) {
+    StoredTag tag{ascii_upper(t.name), {}, t.descending, "_key_" + ascii_lower(t.name)};
+    bool complete = true;
+    for (const KeyPart& p : t.key()) {
+      int index = stored.index_of(p.field.name);
+      if (index < 0) complete = false;
+      tag.parts.push_back({index, p.transform});
+    }
+    if (!complete) continue;  // a tag over a field this table lacks waits for the field
+    const StoredTag* have = stored.tag(tag.name);
+    if (have == nullptr || !same_tag(*have, tag)) out.push_back(std::move(tag));
+  }
+  return out;
+}
+
+void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag>& tags) {
+  for (const StoredTag& t : tags) {
+    const std::string table = sql_name(stored.table);
+    if (stored.tag(t.name) == nullptr) {
+      c.exec(fmt::format("ALTER TABLE {} ADD COLUMN {} BLOB NOT NULL DEFAULT x''", table, sql_name(t.column)));
+      c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", sql_name(stored.table + "." + t.name),
+                         table, sql_name(t.column)));
+    }
+    // The keys of every row, deleted ones too, computed before any is written back.
+    std::vector<std::pair<Int, std::string>> keys;
+    {
+      std::string columns = "_recno";
+      for (const FieldInfo& f : stored.fields) columns += ", " + sql_name(f.name);
+      Statement s(c.handle(), fmt::format("SELECT {} FROM {}", columns, table));
+      std::vector<Value> values(stored.fields.size());
+      while (s.step()) {
+        for (std::size_t i = 0; i < stored.fields.size(); ++i)
+          values[i] = column_value(s, static_cast<int>(i) + 1, stored.fields[i]);
+        keys.emplace_back(s.integer(0), key_bytes(stored, t, values));
+      }
+    }
+    Statement update(c.handle(), fmt::format("UPDATE {} SET {} = ?1 WHERE _recno = ?2", table, sql_name(t.column)));
+    for (const auto& [recno, key] : keys) {
+      update.bind_blob(1, key).bind(2, recno);
+      update.run();
+    }
+    c.prepare("DELETE FROM _dilna_tags WHERE tbl = ?1 AND tag = ?2").bind(1, stored.table).bind(2, t.name).run();
+    for (std::size_t i = 0; i < t.parts.size(); ++i)
+      c.prepare("INSERT INTO _dilna_tags VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+          .bind(1, stored.table)
+          .bind(2, t.name)
+          .bind(3, static_cast<Int>(i))
+          .bind(4, stored.fields[static_cast<std::size_t>(t.parts[i].field)].name)
+          .bind(5, std::string_view(transform_name(t.parts[i].transform)))
+          .bind(6, Int{t.descending ? 1 : 0})
+          .run();
+  }
 }
 
 }  // namespace dilna

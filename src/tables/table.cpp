@@ -101,6 +101,7 @@ class MergedSource : public RowRange::Source {
     int key_column = static_cast<int>(l.fields.size()) + 2;
     while (s.step()) {
       ++fetched;
+      ++a_.rows_read;
       Int rowid = s.integer(0);
       Position pos{tag_ ? s.blob(key_column) : std::string(), rowid};
       after_ = pos;
@@ -127,17 +128,48 @@ class MergedSource : public RowRange::Source {
 // Thrown inside a commit for an expected refusal, caught by the commit itself.
 struct Refused {};
 
+constexpr std::size_t max_rows_per_insert = 32;
+constexpr std::size_t max_bound_values = 30000;  // below SQLite's limit of values in one statement
+
+// INSERT of `rows` appended rows, each its deleted mark, fields and key columns in turn.
+std::string insert_sql(const Layout& l, std::size_t rows) {
+  std::string columns = "_deleted", one = "(?";
+  for (const FieldInfo& f : l.fields) {
+    columns += ", " + sql_name(f.name);
+    one += ", ?";
+  }
+  for (const StoredTag& t : l.tags) {
+    columns += ", " + sql_name(t.column);
+    one += ", ?";
+  }
+  one += ")";
+  std::string values = one;
+  for (std::size_t r = 1; r < rows; ++r) values += ", " + one;
+  return fmt::format("INSERT INTO {} ({}) VALUES {} RETURNING _recno", sql_name(l.table), columns, values);
+}
+
 }  // namespace
 
 // ---- AliasState
 
 Int AliasState::resolve(Int recno) const {
-  auto it = committed.find(recno);
-  return it == committed.end() ? recno : it->second;
+  if (recno >= 0) return recno;
+  const auto index = static_cast<std::size_t>(-recno - 1);
+  return index < committed.size() && committed[index] != 0 ? committed[index] : recno;
 }
 
 Row AliasState::make_row(const std::vector<Value>& values, Int recno, bool deleted) const {
   return RowAccess::make(layout, values, recno, deleted);
+}
+
+void AliasState::refresh(Row& row, const Pending& p, Int recno) const {
+  if (RowAccess::layout(row) == layout.get()) {
+    RowAccess::values(row) = p.values;  // assigning in place keeps the row's storage
+    RowAccess::set_recno(row, recno);
+    RowAccess::set_deleted(row, p.deleted);
+  } else {
+    row = make_row(p.values, recno, p.deleted);
+  }
 }
 
 std::optional<Row> AliasState::stored_row(Int rowid) const {
@@ -233,8 +265,10 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   std::optional<WriteGate::Hold> gate;
   if (installation) gate.emplace(installation->gate());
   bool outer = connection->level() == 0;
-  connection->exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT commit_table");
-  std::map<Int, Int> new_rowids;
+  // The fixed statements of a commit are prepared once per connection.
+  connection->prepare(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT commit_table").run();
+  std::vector<Int> new_rowids;
+  new_rowids.reserve(appends.size());
   const Layout& l = *layout;
   try {
     for (Int rowid : edits) {
@@ -271,38 +305,36 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
         release_write_lock(rowid);
     }
-    if (!appends.empty()) {
-      std::string columns = "_deleted", marks = "?1";
-      int n = 2;
-      for (const FieldInfo& f : l.fields) {
-        columns += ", " + sql_name(f.name);
-        marks += fmt::format(", ?{}", n++);
-      }
-      for (const StoredTag& t : l.tags) {
-        columns += ", " + sql_name(t.column);
-        marks += fmt::format(", ?{}", n++);
-      }
-      Statement& s =
-          connection->prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", sql_name(l.table), columns, marks));
-      for (Int recno : appends) {
-        Pending& p = pending.at(recno);
-        Reset reset(s);
-        s.bind(1, Int{p.deleted ? 1 : 0});
-        int i = 2;
+    // Appended rows go in by statements of several rows each: one statement's work (its
+    // record-number counter among it) is shared by the rows. Record numbers grow in the
+    // order the rows are inserted, so the returned ones, sorted, are the rows' in turn.
+    const std::size_t per_row = 1 + l.fields.size() + l.tags.size();
+    const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
+    for (std::size_t first = 0; first < appends.size(); first += chunk) {
+      const std::size_t count = std::min(chunk, appends.size() - first);
+      Statement& s = connection->prepare(insert_sql(l, count));
+      Reset reset(s);
+      int i = 1;
+      for (std::size_t k = first; k < first + count; ++k) {
+        const Pending& p = pending.at(appends[k]);
+        s.bind(i++, Int{p.deleted ? 1 : 0});
         for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
         for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
-        s.run();
-        new_rowids[recno] = sqlite3_last_insert_rowid(connection->handle());
       }
+      const std::size_t before = new_rowids.size();
+      while (s.step()) new_rowids.push_back(s.integer(0));
+      if (new_rowids.size() - before != count)
+        fail(error_number::general, fmt::format("{} rows of {} were not stored", count, alias));
+      std::sort(new_rowids.begin() + static_cast<std::ptrdiff_t>(before), new_rowids.end());
     }
     if (outer) {
       if (installation && installation->faults().full_disk_at_commit) {
         installation->faults().full_disk_at_commit = false;
         fail(error_number::disk_full, "database or disk is full");
       }
-      connection->exec("COMMIT");
+      connection->prepare("COMMIT").run();
     } else {
-      connection->exec("RELEASE commit_table");
+      connection->prepare("RELEASE commit_table").run();
     }
   } catch (...) {
     sqlite3* db = connection->handle();
@@ -330,9 +362,10 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) release_write_lock(rowid);
     pending.erase(rowid);
   }
-  for (Int recno : appends) {
-    committed[recno] = new_rowids[recno];
-    pending.erase(recno);
+  if (!appends.empty()) committed.resize(std::max(committed.size(), static_cast<std::size_t>(-appends.back())), 0);
+  for (std::size_t i = 0; i < appends.size(); ++i) {
+    committed[static_cast<std::size_t>(-appends[i] - 1)] = new_rowids[i];
+    pending.erase(appends[i]);
   }
   if (only ? resolve(buffered_row) == resolve(*only) : true) buffered_row = 0;
   if (!current.blank()) RowAccess::set_recno(current, resolve(current.recno()));
@@ -375,15 +408,21 @@ std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
   return std::nullopt;
 }
 
-std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
+RowRange Table::from_key(const Tag& tag, const Key& key) const {
   const StoredTag& t = state_->layout->tag_or_raise(tag.name);
   std::string low = lookup_bytes(*state_->layout, t, key);
   bool reverse = tag.descending || t.descending;
-  RowRange range = reverse ? RowRange(state_->source(&t, std::string(), successor(low), true))
-                           : RowRange(state_->source(&t, low, std::string(), false));
+  return reverse ? RowRange(state_->source(&t, std::string(), successor(low), true))
+                 : RowRange(state_->source(&t, low, std::string(), false));
+}
+
+std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
+  RowRange range = from_key(tag, key);
   for (const Row& row : range) return row;
   return std::nullopt;
 }
+
+Int Table::rows_read() const { return state_->rows_read; }
 
 std::optional<Row> Table::get(Int recno) const { return state_->buffered_row_of(recno); }
 
@@ -411,6 +450,7 @@ Row Table::append(const Row& from) {
   Pending p;
   p.seq = a.next_seq++;
   const Layout& l = *a.layout;
+  p.values.reserve(l.fields.size());
   for (const FieldInfo& f : l.fields)
     p.values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
   p.changed.assign(p.values.size(), true);
@@ -432,7 +472,8 @@ Row Table::append(const Row& from) {
   Row row = a.make_row(p.values, recno, false);
   a.pending.emplace(recno, std::move(p));
   a.after_write(recno);
-  return a.make_row(RowAccess::values(row), a.resolve(recno), false);
+  RowAccess::set_recno(row, a.resolve(recno));
+  return row;
 }
 
 void Table::set_value(Row& row, std::string_view field_name, const Value& value) {
@@ -442,10 +483,10 @@ void Table::set_value(Row& row, std::string_view field_name, const Value& value)
   Value fit = fitted(a.layout->fields[static_cast<std::size_t>(i)], value);
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
-  p.values[static_cast<std::size_t>(i)] = fit;
+  p.values[static_cast<std::size_t>(i)] = std::move(fit);
   p.changed[static_cast<std::size_t>(i)] = true;
   Int recno = a.resolve(row.recno());
-  row = a.make_row(p.values, recno, p.deleted);
+  a.refresh(row, p, recno);
   a.after_write(recno);
 }
 
@@ -465,7 +506,7 @@ void mark_deleted(AliasState& a, Row& row, bool deleted) {
   Pending& p = a.pending_for(row);
   p.deleted = deleted;
   Int recno = a.resolve(row.recno());
-  row = a.make_row(p.values, recno, deleted);
+  a.refresh(row, p, recno);
   a.after_write(recno);
 }
 

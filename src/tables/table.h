@@ -94,6 +94,12 @@ class Table {
     return nearest_key(tag, Key{{Value(key)...}, text::Match::whole});
   }
   std::optional<Row> nearest_key(const Tag& tag, const Key& key) const;
+  // Every row whose key is at or after the given one in the tag's order, to the end.
+  template <class... K>
+  RowRange from(const Tag& tag, const K&... key) const {
+    return from_key(tag, Key{{Value(key)...}, text::Match::whole});
+  }
+  RowRange from_key(const Tag& tag, const Key& key) const;
   // The row with this record number, as the buffer has it.
   std::optional<Row> get(Int recno) const;
   // The row's key under a tag: each part's value after its transform.
@@ -154,6 +160,10 @@ class Table {
   Int recno() const;
   // Writes to the current row, as the host does with REPLACE.
   void replace(std::string_view field_name, const Value& value);
+
+  // How many stored rows the lookups and walks of this alias have read, so that a test can
+  // tell a seek from a scan.
+  Int rows_read() const;
 
   AliasState& state() { return *state_; }
   const AliasState& state() const { return *state_; }

@@ -63,6 +63,7 @@ void open_one(Context& context, DocumentCommon& document, SessionTable t) {
   OpenOptions options{.alias = std::string(table.alias),
                       .buffering = table.unbuffered ? Buffering::none : Buffering::table_optimistic};
   if (table.source == TableSource::accounting) options.database = std::string(accounting_database);
+  options.def = table.layout;
   data.open(path, options);
   session.opened[index(t)] = true;
   session.pending_at_start[index(t)] = false;

@@ -58,6 +58,8 @@ void set_brand_switches(JobOrder& order) {
   sw.lZnacka5 = serves_brand(tc, {5});
   sw.lZnacka702 = serves_brand(tc, {702});
   sw.lZnacka16 = serves_brand(tc, {16});
+  // The brands of the Fiat group, as the host's brand test knows them.
+  sw.lFiatBrand = tc.znacPodp && tc.znacPodp(0, {2, 12, 13, 30, 44, 64}) == 1;
 }
 
 }  // namespace

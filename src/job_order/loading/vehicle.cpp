@@ -124,12 +124,19 @@ void zjisti_uschovu_pneu(JobOrder& order) {
   };
   for (const Row& vehicle : vehicles->find(pn_vozidlo::V_ID, v_id))
     if (in_storage(vehicle)) return void(stored = 1);
-  // By the plate, blanks and dashes aside. The storage tables are the tyre module's and have
-  // no key for that, so its vehicles are read in turn.
+  // By the plate, blanks and dashes aside. The key also ignores letter case, so its rows are
+  // compared once more as they are.
   const Text plate = compact_plate(order.s.order.vehicle.v_spz);
   if (plate.empty()) return;
+  auto same_plate = [&](const Row& vehicle) { return compact_plate(vehicle[pn_vozidlo::aspz]) == plate; };
+  if (vehicles->has_tag(pn_vozidlo::ASPZ_BM.name)) {
+    for (const Row& vehicle : vehicles->find(pn_vozidlo::ASPZ_BM, plate))
+      if (same_plate(vehicle) && in_storage(vehicle)) return void(stored = 1);
+    return;
+  }
+  // An older tyre module's table that could not be given the key yet is read in turn.
   for (const Row& vehicle : vehicles->all())
-    if (compact_plate(vehicle[pn_vozidlo::aspz]) == plate && in_storage(vehicle)) return void(stored = 1);
+    if (same_plate(vehicle) && in_storage(vehicle)) return void(stored = 1);
 }
 
 void kampane(JobOrder& order) {
@@ -141,7 +148,8 @@ void kampane(JobOrder& order) {
   const Date today = order.context.clock.local_now().date();
   Orderer& o = order.s.order.orderer;
   bool& active = order.s.order.work.lNejakaAktivniKampan;
-  for (const Row& campaign : campaigns->all(kampanh::PLA_DO)) {
+  // Only campaigns that end on the earliest end or later count: the walk starts there.
+  for (const Row& campaign : campaigns->from(kampanh::PLA_DO, *earliest_end)) {
     if (campaign[kampanh::pla_do] < *earliest_end || campaign[kampanh::pla_od] > today) continue;
     const Int id = campaign[kampanh::id_kamp];
     if (std::optional<Row> row = handled->first(kampanr::IDKIDVCZAK, id, order.s.prepared.v_id)) {

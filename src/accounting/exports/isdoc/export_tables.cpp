@@ -23,9 +23,9 @@ ExportTables::~ExportTables() {
 Table& ExportTables::open(const TableDef& table, Buffering buffering) {
   const std::string alias(table.name);
   if (Table* found = context_.data->find(alias)) return *found;
-  Table& opened =
-      context_.data->open(real_suite_path(context_, folder_ + alias),
-                          {.alias = alias, .database = std::string(accounting_database), .buffering = buffering});
+  Table& opened = context_.data->open(
+      real_suite_path(context_, folder_ + alias),
+      {.alias = alias, .database = std::string(accounting_database), .buffering = buffering, .def = &table});
   opened_.push_back(alias);
   return opened;
 }

@@ -63,11 +63,18 @@ void write_order_references(Run& run, xml::Node invoice) {
   const Text order = text::trim(run.header[fi_hlav::objednavka]);
   if (order.empty()) return;
   std::optional<Date> latest;
-  // The order records have no index: they are walked whole.
-  for (const Row& row : run.context.data->table(fi_hobj::table.name).all())
+  const Table& records = run.context.data->table(fi_hobj::table.name);
+  auto take = [&](const Row& row) {
     if (row[fi_hobj::subsystem] == "VYF" && text::rtrim(row[fi_hobj::cis_obj]) == order &&
         (!latest || row[fi_hobj::dat_zap] > *latest))
       latest = row[fi_hobj::dat_zap];
+  };
+  if (records.has_tag(fi_hobj::SUBS_OBJ.name)) {
+    for (const Row& row : records.find(fi_hobj::SUBS_OBJ, Text("VYF"), order)) take(row);
+  } else {
+    // A table that could not be given its key yet (read only, or in use) is walked whole.
+    for (const Row& row : records.all()) take(row);
+  }
   xml::Node reference = invoice.add("OrderReferences").add("OrderReference");
   reference.add("SalesOrderID", order);
   reference.add("ExternalOrderID");

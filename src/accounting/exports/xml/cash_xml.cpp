@@ -222,9 +222,14 @@ std::optional<Row> chosen_document(Context& context, const std::optional<std::va
   if (document) {
     if (const Int* id = std::get_if<Int>(&*document); id && *id > 0) return headers.first(fi_plat::ID_DOKLAD, *id);
     if (const Text* cid = std::get_if<Text>(&*document); cid && text::length(text::trim(*cid)) > 2) {
-      // The text id has no index of its own.
-      for (const Row& row : headers.all())
-        if (text::trim(row[fi_plat::cid_doklad]) == text::trim(*cid) && row[fi_plat::subsystem] == "POK") return row;
+      auto chosen = [&](const Row& row) {
+        return text::trim(row[fi_plat::cid_doklad]) == text::trim(*cid) && row[fi_plat::subsystem] == "POK";
+      };
+      // A table that could not be given the text id's key yet (read only, or in use) is walked.
+      RowRange rows = headers.has_tag(fi_plat::CID_DOKLAD.name) ? headers.find(fi_plat::CID_DOKLAD, text::trim(*cid))
+                                                                : headers.all();
+      for (const Row& row : rows)
+        if (chosen(row)) return row;
       return std::nullopt;
     }
   }
