@@ -57,7 +57,7 @@ TEST(PackingProgress, ThePercentageNeedsATotal) {
   progress.pitotalsize = Decimal(300);
   packprocess(progress, "ARCH.ZIP", "B", Decimal(50), Decimal(10));
   EXPECT_FALSE(progress.gowkmess->with_percentage);  // the window is made once
-  EXPECT_EQ(progress.gowkmess->percent, 17);          // 16.67 rounded
+  EXPECT_EQ(progress.gowkmess->percent, 17);         // 16.67 rounded
 }
 
 TEST(FormPlacement, TheFormStaysInsideTheMarginsOfTheWindow) {

@@ -61,7 +61,13 @@ std::optional<Row> submission_of(const Table& submissions, const Row& header) {
   const Int named = header[fi_plat::fiskal];
   if (named == 0) return std::nullopt;
   std::optional<Row> first;
-  for (const Row& row : submissions.find(fi_plat_et::ID_DOKLAD, header[fi_plat::id_doklad])) {
+  const Int document = header[fi_plat::id_doklad];
+  // A submission table made before it had its document key is walked instead.
+  RowRange candidates = submissions.has_tag(fi_plat_et::ID_DOKLAD.name)
+                            ? submissions.find(fi_plat_et::ID_DOKLAD, document)
+                            : submissions.all();
+  for (const Row& row : candidates) {
+    if (row[fi_plat_et::id_doklad] != document) continue;
     if (row[fi_plat_et::id_radek] == named) return row;
     if (!first) first = row;
   }
@@ -113,16 +119,29 @@ bool tisk_pd::tisk(Int ti_id_doklad, std::optional<Int> ti_typ_tisku, bool errms
                    std::string& tcExFile, std::optional<CaughtError>& toError) {
   id_tisk_dok = ti_id_doklad;
   typ_tisk = ti_typ_tisku.value_or(print_kind::receipt);
-  auto refuse = [&](const std::string& text) {
-    if (!errmsg) context_.ui.message_box({.text = text, .style = box_style::stop_icon, .title = print_title});
-    konec();
-    return false;
-  };
-  if (!zacatek()) return refuse("Účetní soubory nelze vytisknout.");
+  if (!zacatek()) return refuse(errmsg, "Účetní soubory nelze vytisknout.");
+  try {
+    return print_found(errmsg, tlJenGenerovatPDF, tcExFile, toError);
+  } catch (...) {
+    konec();  // the tables close also when a service of the host raises
+    throw;
+  }
+}
+
+bool tisk_pd::refuse(bool errmsg, const std::string& text) {
+  if (!errmsg) context_.ui.message_box({.text = text, .style = box_style::stop_icon, .title = print_title});
+  konec();
+  return false;
+}
+
+bool tisk_pd::print_found(bool errmsg, bool tlJenGenerovatPDF, std::string& tcExFile,
+                          std::optional<CaughtError>& toError) {
+  const Int ti_id_doklad = id_tisk_dok;
   DataSession& data = *context_.data;
   Table& headers = data.table("fi_plat");
   std::optional<Row> header = headers.first(fi_plat::ID_DOKLAD, ti_id_doklad);
-  if (!header) return refuse(fmt::format("Pokladní doklad s ID [{}] nenalezen. Nelze vytisknout.", ti_id_doklad));
+  if (!header)
+    return refuse(errmsg, fmt::format("Pokladní doklad s ID [{}] nenalezen. Nelze vytisknout.", ti_id_doklad));
 
   Table& balance = data.table("fi_fina");
   Table& rows = data.table("fi_polo");
@@ -174,7 +193,8 @@ bool tisk_pd::tisk(Int ti_id_doklad, std::optional<Int> ti_typ_tisku, bool errms
         });
       else
         balance.set_filter([id](const Row& r) { return r[fi_fina::id_doklad] == id; });
-      const std::string report = with_backslash(context_.goTC.cfn_systemroot) + "106\\reports\\" + chosen->name + ".frx";
+      const std::string report =
+          with_backslash(context_.goTC.cfn_systemroot) + "106\\reports\\" + chosen->name + ".frx";
       tcExFile = vytvor_pdf(context_, report, driving, context_.data, toError, &values);
     } else {
       ReportRequest request{.report_template = std::string(chosen->name) + ".frx", .values = values};

@@ -47,6 +47,9 @@ class tisk_pd : public HostObject {
   Text _warning;  // which table failed to open; empty otherwise
 
  private:
+  bool refuse(bool errmsg, const std::string& text);
+  bool print_found(bool errmsg, bool tlJenGenerovatPDF, std::string& tcExFile, std::optional<CaughtError>& toError);
+
   Context& context_;
   std::optional<OwnTables> tables_;
 };

@@ -171,14 +171,14 @@ TEST_F(CashPrint, TheValuesAreThePrintsOwn) {
   EXPECT_EQ(v.at("gSazbaDPH"), Value(Decimal(21)));  // the other document's 99 is not its own
   EXPECT_EQ(v.at("gPokladnik"), Value(Text("Jana Nováková")));
   EXPECT_EQ(v.at("loMf.f_nazev"), Value(Text("Pobočka")));  // the author's company
-  EXPECT_EQ(v.at("gCastSlovy"), Value(Text()));            // no word table
+  EXPECT_EQ(v.at("gCastSlovy"), Value(Text()));             // no word table
   EXPECT_EQ(v.at("fi_fina.kon_stav"), Value(Decimal(1210)));
   EXPECT_EQ(v.at("fi_plat_et.fik"), Value(Text("FIK-41")));  // the row that the header names
   EXPECT_TRUE(v.at("lnHZaokH").is_null());
 
   ASSERT_TRUE(print.tisk(501, print_kind::receipt, true, false, file, error));
   const auto& foreign = host.ui.reports().back().values;
-  EXPECT_EQ(foreign.count("fi_plat_et.fik"), 0U);  // a header that names no submission has none
+  EXPECT_EQ(foreign.count("fi_plat_et.fik"), 0U);                       // a header that names no submission has none
   EXPECT_EQ(foreign.at("loMf.f_nazev"), Value(Text("Servis s.r.o.")));  // author unknown
   EXPECT_EQ(companies.asked, (std::vector<std::optional<Int>>{Int{3}, std::nullopt}));
 }
