@@ -80,11 +80,21 @@ std::optional<Row> variant_row(const Table& variants, const std::string& variant
   return std::nullopt;
 }
 
+// The source's fields that a copy takes over. A source table that lacks one of them (a table
+// of an older layout) cannot be copied, rather than giving a copy without it.
+std::optional<Record> taken_fields(const Row& source) {
+  Record taken;
+  for (const FieldInfo& field : copied_fields) {
+    if (!source.has(field)) return std::nullopt;
+    taken.set(field.name, source.value(field.name));
+  }
+  return taken;
+}
+
 // The new order's fields: the source's, then reception now and the variant's own values.
-void fill_new_order(Context& context, Table& writable, Row& values, const Row& source, const Row& variant,
+void fill_new_order(Context& context, Table& writable, Row& values, const Record& taken, const Row& variant,
                     const std::string& code, const std::string& source_number) {
-  for (const FieldInfo& field : copied_fields)
-    if (source.has(field)) writable.set_value(values, field.name, source.value(field.name));
+  for (const FieldInfo& field : copied_fields) writable.set_value(values, field.name, taken.value(field.name));
   writable.set(values, aozak::adatpr, context.clock.local_now().date());
   writable.set(values, aozak::atimpr, now_hms(context));
   writable.set(values, aozak::tzk_tzk, variant[vzk::tzk_tzk]);
@@ -186,7 +196,8 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
 
   go_to(*t.orders, source_number);
   if (t.orders->eof()) throw Refusal{copy_result::source_not_found, "10610349"};
-  const Row source = t.orders->current();
+  const std::optional<Record> taken = taken_fields(t.orders->current());
+  if (!taken) throw Refusal{copy_result::source_not_read, "10630468"};
   std::optional<Row> variant = variant_row(*t.variants, code);
   if (!variant) throw Refusal{copy_result::variant_not_found, "10620387"};
 
@@ -198,7 +209,7 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
   Row added;
   try {
     added = t.orders->append();
-    fill_new_order(context, *t.orders, added, source, *variant, code, source_number);
+    fill_new_order(context, *t.orders, added, *taken, *variant, code, source_number);
   } catch (const Error& e) {
     t.orders->revert();
     go_to(*t.orders, source_number);

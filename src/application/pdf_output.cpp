@@ -27,7 +27,8 @@ bool has_open_pdfs(std::string_view company) {
                      [&](const char* code) { return text::equal_trimmed(code, company); });
 }
 
-void write_pdf(Context& context, const std::string& report_file, Table* rows, const std::string& output) {
+void write_pdf(Context& context, const std::string& report_file, Table* rows, const std::string& output,
+               const std::map<std::string, Value>* values) {
   if (context.modules.pdf_converter == nullptr) fail(error_number::general, "the PDF converter is not installed");
   std::unique_ptr<PdfSession> pdf = context.modules.pdf_converter->open_session();
   if (pdf->set_parameters(output, true, "PDF") != 0) return;
@@ -38,6 +39,7 @@ void write_pdf(Context& context, const std::string& report_file, Table* rows, co
     pdf->set_permissions({true, false, true, true});
   }
   pdf->set_document_info("Tavrel", "Sestava modulu Mekora", "Hoxa s.r.o.");
+  if (values != nullptr) pdf->set_values(*values);
   pdf->process(report_file, rows);
   pdf->finalize();
 }
@@ -60,7 +62,8 @@ class SelectionKept {
 }  // namespace
 
 std::string vytvor_pdf(Context& context, const std::string& report_file, const std::optional<std::string>& alias,
-                       DataSession* session, std::optional<CaughtError>& error) {
+                       DataSession* session, std::optional<CaughtError>& error,
+                       const std::map<std::string, Value>* values) {
   DataSession& data = session != nullptr ? *session : *context.data;
   std::string output;
   try {
@@ -71,7 +74,7 @@ std::string vytvor_pdf(Context& context, const std::string& report_file, const s
       rows = data.selected();
     }
     output = with_backslash(context.goTC.cfl_apptemp) + unique_name(context) + ".pdf";
-    write_pdf(context, report_file, rows, real_path(context, output).string());
+    write_pdf(context, report_file, rows, real_path(context, output).string(), values);
   } catch (const Error& e) {
     error = CaughtError::of(e);
     DialogSuppressed quiet(context.goEr);

@@ -1,9 +1,11 @@
 #pragma once
 // A report exported as a PDF file in the host's temporary folder.
+#include <map>
 #include <optional>
 #include <string>
 
 #include "application/caught_error.h"
+#include "base/value.h"
 
 namespace dilna {
 
@@ -15,8 +17,10 @@ inline constexpr const char* open_pdf_companies[] = {"ZOFU"};
 
 // Runs `report_file` over the rows of `alias` (when it is a text and open) in `session` (the
 // caller's when null) and returns the path of the PDF, or empty text. Never raises: a failure
-// lands in `error`, is recorded without a dialog, and gives empty text.
+// lands in `error`, is recorded without a dialog, and gives empty text. `values`, when given,
+// are the single values the report prints.
 std::string vytvor_pdf(Context& context, const std::string& report_file, const std::optional<std::string>& alias,
-                       DataSession* session, std::optional<CaughtError>& error);
+                       DataSession* session, std::optional<CaughtError>& error,
+                       const std::map<std::string, Value>* values = nullptr);
 
 }  // namespace dilna

@@ -71,4 +71,32 @@ Table& VYTVOR_TISK_DBF(Context& context, const std::string& cfl_temp) {
   return context.data->create(path, print_table, {.alias = "TISK"});
 }
 
+void ZAVRI_DBF(DataSession& session, const std::vector<Value>& aliases) {
+  for (std::size_t i = 0; i < aliases.size() && i < most_pairs; ++i) {
+    if (!aliases[i].is<Text>()) return;
+    const std::string alias = text::trim(aliases[i].get<Text>());
+    if (JE_OTEVREN(session, alias)) session.close(alias);
+  }
+}
+
+void ZAVRI_DATABAZE(DataSession& session, const std::vector<std::string>& databases) {
+  const std::string current = session.current_database();
+  for (std::size_t i = 0; i < databases.size() && i < most_pairs; ++i)
+    if (session.is_database_open(databases[i])) session.close_database(databases[i]);
+  if (!current.empty() && session.is_database_open(current)) session.set_current_database(current);
+}
+
+bool JE_OTEVREN(const DataSession& session, std::string_view alias) {
+  const std::string wanted = text::upper(text::trim(alias));
+  for (const std::string& open : session.aliases())
+    if (text::upper(open) == wanted) return true;
+  return false;
+}
+
+PrivateSessionEnvironment private_setcollection(DataSession& session) {
+  PrivateSessionEnvironment environment;
+  session.set_hide_deleted(environment.deleted_hidden);
+  return environment;
+}
+
 }  // namespace dilna

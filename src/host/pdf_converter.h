@@ -2,9 +2,12 @@
 // The outside converter that writes a report as a PDF file. A session is opened, given its
 // parameters, runs the report over the rows of a table and writes the file when finalised.
 // Null in the context when the converter is not installed.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "base/value.h"
 
 namespace dilna {
 
@@ -26,6 +29,8 @@ class PdfSession {
   virtual void set_permissions(const PdfPermissions& permissions) = 0;
   virtual void set_passwords(std::string_view open_password, std::string_view owner_password) = 0;
   virtual void set_document_info(std::string_view author, std::string_view title, std::string_view subject) = 0;
+  // The single values the report prints, by name; a converter that takes none ignores them.
+  virtual void set_values(const std::map<std::string, Value>& values) { (void)values; }
   // Runs the report over the rows of `rows` (null: no table selected). Raises on failure.
   virtual void process(const std::string& report_file, Table* rows) = 0;
   // Writes the output file.

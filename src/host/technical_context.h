@@ -17,6 +17,7 @@
 #include "host/exchange_rates.h"
 #include "host/numbering.h"
 #include "host/outside_services.h"
+#include "host/users.h"
 
 namespace dilna {
 
@@ -103,6 +104,7 @@ struct TechnicalContext {
   NumberingService* numbering = nullptr;
   CustomerCards* customers = nullptr;
   CompanyCards* companies = nullptr;
+  UserDirectory* users = nullptr;  // null: no user is found
   const ExchangeRates* rates = nullptr;
 
   // What the job order reads besides: the platform list, the direct-sale customer, the

@@ -16,6 +16,7 @@ namespace box_style {
 inline constexpr int ok = 0;
 inline constexpr int ok_cancel = 1;
 inline constexpr int yes_no = 4;
+inline constexpr int retry_cancel = 5;
 inline constexpr int stop_icon = 16;
 inline constexpr int question_icon = 32;
 inline constexpr int exclamation_icon = 48;
@@ -26,6 +27,7 @@ inline constexpr int information_icon = 64;
 namespace box_answer {
 inline constexpr int ok = 1;
 inline constexpr int cancel = 2;
+inline constexpr int retry = 4;
 inline constexpr int yes = 6;
 inline constexpr int no = 7;
 inline constexpr int timed_out = -1;  // the box closed by itself
@@ -44,6 +46,7 @@ struct ReportRequest {
   std::vector<std::map<std::string, Value>> rows;
   std::map<std::string, Value> values;
   std::string output_file;  // empty: to the screen or printer, as the host decides
+  std::string title;        // the caption of the host's print dialog
 };
 
 class UserInterface {

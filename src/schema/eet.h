@@ -18,7 +18,7 @@ inline constexpr Field<Text> pkp{"pkp"};                  // signature code
 inline constexpr Field<Int> test{"test", 11};             // above 0: verification submission
 inline constexpr FieldInfo fields[] = {id_radek, id_doklad, rezim, id_provoz, id_pokl, dat_trzby, fik, bkp, pkp, test};
 inline constexpr Tag ID_RADEK{"ID_RADEK", id_radek};
-inline constexpr Tag ID_DOKLAD{"ID_DOKLAD", id_doklad};
+inline constexpr Tag ID_DOKLAD{"ID_DOKLAD", id_doklad};  // the submissions of a document
 inline constexpr Tag tags[] = {ID_RADEK, ID_DOKLAD};
 inline constexpr TableDef table{"fi_plat_et", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_plat_et

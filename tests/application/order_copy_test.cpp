@@ -149,6 +149,24 @@ TEST_F(OrderCopy, RefusalsLeaveNoOrderBehindAndTheCallersBuffering) {
   }
 }
 
+TEST_F(OrderCopy, ASourceTableWithoutACopiedFieldIsNotCopied) {
+  // An orders table of an older layout, without the field of the user who created the order.
+  std::vector<FieldInfo> older;
+  for (const FieldInfo& f : aozak::fields)
+    if (std::string_view(f.name) != aozak::uzi_id_zal.name) older.push_back(f);
+  const TableDef older_layout{"aozak", older, aozak::tags, "aozak_id", home::job_orders};
+  Table& orders = session.create(data("servis/zakazky/aozak_old"), older_layout, {.alias = "AOZAK"});
+  add_order(orders, "ZA000001", 1001, 501, {});
+  orders.commit(CommitMode::force);
+  series.numbers = {"000009"};
+  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_EQ(app.iErrorNo, copy_result::source_not_read);
+  EXPECT_EQ(app.cErrorMessage, host.texts.PS("10630468"));
+  EXPECT_EQ(recorded_errors().back(), (std::pair<int, bool>{error_number::user_error, true}));
+  EXPECT_EQ(orders.all().all().size(), 1U);  // nothing appended
+  EXPECT_TRUE(series.asked.empty());         // and no number taken
+}
+
 TEST_F(OrderCopy, ARefusedCommitRollsTheRelationBack) {
   series.numbers = {"000009"};
   Table& relations = open("servis/zakazky/zakvztah", "ZAKVZTAH");

@@ -1,6 +1,7 @@
 #pragma once
 // The internal document, built in work cursors and posted under "SKL" as the host sees it: its state and one-line
 // methods.
+#include "accounting/exports/xml/frame.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -28,6 +29,10 @@ class interni_doklad : public HostObject {
   bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
   void def_nast() { dilna::def_nast(context_, state.common); }
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
+  // Copies one of the host's header nodes `_head_other` into the XML document being built.
+  void export_xml_head_other_add_element(const HostNode& toElement, xml::Node toParent) const {
+    document_xml::export_xml_head_other_add_element(toParent, toElement);
+  }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   // Kept for the host, which calls it; it has nothing to do.
   void zapisdoklad1() {}

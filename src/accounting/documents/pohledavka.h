@@ -1,5 +1,6 @@
 #pragma once
 // The issued invoice (ledger subsystem "VYF") as the host sees it: its state and one-line methods.
+#include "accounting/exports/xml/frame.h"
 #include "accounting/foundation/cash_desk_queries.h"
 #include "accounting/foundation/change_log.h"
 #include "accounting/foundation/document_objects.h"
@@ -64,6 +65,10 @@ class pohledavka : public HostObject {
   bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
   void def_nast() { dilna::def_nast(context_, state.common); }
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
+  // Copies one of the host's header nodes `_head_other` into the XML document being built.
+  void export_xml_head_other_add_element(const HostNode& toElement, xml::Node toParent) const {
+    document_xml::export_xml_head_other_add_element(toParent, toElement);
+  }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   void _zapis_zmen(const std::optional<Text>& cTextLog) const { write_change_log(context_, cTextLog); }
   bool zapis_eet() { return dilna::zapis_eet(context_, state); }

@@ -1,5 +1,6 @@
 #pragma once
 // The cash document, receipt or expense (ledger subsystem "POK") as the host sees it: its state and one-line methods.
+#include "accounting/exports/xml/frame.h"
 #include "accounting/foundation/cash_desk_queries.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/document_state.h"
@@ -32,6 +33,10 @@ class pokladna : public HostObject {
   bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
   void def_nast() { dilna::def_nast(context_, state.common); }
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
+  // Copies one of the host's header nodes `_head_other` into the XML document being built.
+  void export_xml_head_other_add_element(const HostNode& toElement, xml::Node toParent) const {
+    document_xml::export_xml_head_other_add_element(toParent, toElement);
+  }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   std::optional<std::vector<CashRowEntry>> dej_sum(std::optional<Int> nId_aplikace, std::optional<Text> cKalkul,
                                                    std::optional<Int> nOperace = {}, std::optional<Date> dDatumOd = {},

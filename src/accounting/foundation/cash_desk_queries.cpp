@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/foundation/table_session.h"
 #include "base/error.h"
@@ -120,7 +121,7 @@ Desk describe_desk(DataSession& data, const Text& account, const std::vector<Car
                    const Text& home_currency) {
   Desk desk{.mena = home_currency};
   const Text trimmed = text::trim(account);
-  if (std::optional<Row> list_row = data.table("ci_polo").first(ci_polo::CI_PO, code_list::cash_desks, trimmed)) {
+  if (std::optional<Row> list_row = code_list_row(data.table("ci_polo"), code_list::cash_desks, trimmed)) {
     desk.listed = true;
     desk.nazev = text::trim((*list_row)[ci_polo::nazev_po]);
     const Text currency = text::trim((*list_row)[ci_polo::hod1]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "accounting/foundation/code_lists.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -93,12 +94,12 @@ Int uzaverka_kontrola::run_kontrola(std::optional<Date> ucetni_obdobi, bool rocn
       raise(closing_finding::critical);
     }
     const Text centre = text::trim(line[uc_radky::stredisko]);
-    if (!code_lists.first(ci_polo::CI_PO, code_list::cost_centres, centre)) {
+    if (!code_list_row(code_lists, code_list::cost_centres, centre)) {
       protocol.journal(header, "NUV141", centre + ".");
       raise(closing_finding::critical);
     }
     const Text plant = text::trim(line[uc_radky::zavod]);
-    if (!code_lists.first(ci_polo::CI_PO, code_list::plants, plant)) {
+    if (!code_list_row(code_lists, code_list::plants, plant)) {
       protocol.journal(header, "NUV142", plant + ".");
       raise(closing_finding::critical);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/own_tables.h"
 #include "base/error.h"
 #include "base/text.h"
@@ -52,7 +53,7 @@ bool ciselnik::dej_ciselnik(std::optional<Int> iCisel, std::optional<Text> lCurs
   OwnTables tables(context_);
   std::vector<Row> rows;
   try {
-    rows = tables.open("ci_polo", code_list_alias).find(ci_polo::CI_PO, *iCisel).all();
+    rows = code_list_rows(tables.open("ci_polo", code_list_alias), *iCisel).all();
   } catch (const Error& error) {
     tables.record("ciselnik", error);
     return false;

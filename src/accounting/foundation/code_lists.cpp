@@ -1,8 +1,8 @@
 #include "accounting/foundation/code_lists.h"
 
+#include <algorithm>
+
 #include "base/text.h"
-#include "schema/code_lists.h"
-#include "tables/table.h"
 
 namespace dilna {
 namespace {
@@ -38,17 +38,64 @@ bool step_holds(const ApplicationRowStep& step, const Row& row, const Applicatio
 
 RowRange code_list_rows(const Table& code_lists, Int list) { return code_lists.find(ci_polo::CI_PO, list); }
 
+RowRange code_list_rows(const Table& code_lists, Int list, std::string_view code) {
+  return code_lists.find(ci_polo::CI_PO, list, text::trim(code));
+}
+
 std::optional<Row> code_list_row(const Table& code_lists, Int list, std::string_view code) {
   return code_lists.first(ci_polo::CI_PO, list, text::trim(code));
 }
 
+std::string value_of(const Row& row, const Field<Text>& field) { return text::trim(row[field]); }
+
+std::optional<Row> CodeList::with_code(std::string_view code) const {
+  const std::string wanted = text::trim(code);
+  for (const Row& row : rows_)
+    if (value_of(row, ci_polo::cislo_po) == wanted) return row;
+  return std::nullopt;
+}
+
+std::optional<Row> CodeList::code_beginning(std::string_view prefix) const {
+  const std::string wanted = text::trim(prefix);
+  for (const Row& row : rows_)
+    if (text::starts_with(value_of(row, ci_polo::cislo_po), wanted)) return row;
+  return std::nullopt;
+}
+
+CodeList read_code_list(const Table& ci_polo, Int number) {
+  std::vector<Row> rows = code_list_rows(ci_polo, number).all();
+  // Stored rows carry their rowid; rows appended and not yet committed carry -1, -2, ... and
+  // come after every stored row, in the order they were appended.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    const bool a_stored = a.recno() > 0, b_stored = b.recno() > 0;
+    if (a_stored != b_stored) return a_stored;
+    return a_stored ? a.recno() < b.recno() : a.recno() > b.recno();
+  });
+  return CodeList(std::move(rows));
+}
+
+bool fulfils(const Row& row, const SearchStep& step) {
+  return std::all_of(step.conditions.begin(), step.conditions.end(), [&](const auto& c) { return c(row); });
+}
+
+std::optional<Row> first_match(const CodeList& list, std::span<const SearchStep> steps) {
+  for (const SearchStep& step : steps) {
+    if (!step.made) continue;
+    for (const Row& row : list.rows())
+      if (fulfils(row, step)) return row;
+  }
+  return std::nullopt;
+}
+
 std::optional<Row> search_application_rows(const Table& code_lists, const ApplicationKey& key,
                                            std::span<const ApplicationRowStep> steps) {
-  const Text application = std::to_string(key.application);
+  // The rows of one code come in key order, which for equal keys is the order they were stored.
+  const CodeList rows(
+      code_list_rows(code_lists, code_list::application_settings, std::to_string(key.application)).all());
+  std::vector<SearchStep> search;
   for (const ApplicationRowStep& step : steps)
-    for (const Row& row : code_lists.find(ci_polo::CI_PO, code_list::application_settings, application))
-      if (step_holds(step, row, key)) return row;
-  return std::nullopt;
+    search.push_back({{[&step, &key](const Row& row) { return step_holds(step, row, key); }}});
+  return first_match(rows, search);
 }
 
 std::string_view fleet_row_kind(bool fleet, Int fleet_number) {

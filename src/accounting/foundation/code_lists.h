@@ -1,29 +1,77 @@
 #pragma once
-// Reading the code lists of `ci_polo`: the rows of one list by its number, a row by list and
-// code, and the search of list 202 (application and operation settings) whose steps are data,
-// so that the header check, the rounding rows and the posting each state their own chain.
+// Reading the code lists of `ci_polo` and searching them.
 //
-// Every read goes through the list's key: no filter is set on the table and its current row
-// does not move.
+// A list is read by its number through the list's key: no filter is set on the table and its
+// current row does not move. An operation reads a list once into a `CodeList`, in the order
+// its rows were stored, and asks it for codes. A search is data: a list of steps, each a set of
+// conditions, tried in order; the first row that the first successful step finds wins. The
+// search of list 202 (application and operation settings) states its steps as plain values,
+// so that the header check, the rounding rows and the posting each give their own chain.
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/value.h"
+#include "schema/code_lists.h"
 #include "tables/row.h"
 #include "tables/row_range.h"
+#include "tables/table.h"
 
 namespace dilna {
 
-class Table;
-
 inline constexpr Int account_rules_list = 205;  // code list 205: account rules of the invoices
+
+// ---- Keyed reads, in code order.
 
 // The rows of one list, in code order.
 RowRange code_list_rows(const Table& code_lists, Int list);
-// The row of a list whose code equals `code`, both trimmed and compared whole.
+// The rows of a list whose code equals `code`, both trimmed and compared whole.
+RowRange code_list_rows(const Table& code_lists, Int list, std::string_view code);
+// The first row of a list whose code equals `code`, both trimmed and compared whole.
 std::optional<Row> code_list_row(const Table& code_lists, Int list, std::string_view code);
+
+// ---- A list read once, in stored order.
+
+class CodeList {
+ public:
+  CodeList() = default;
+  explicit CodeList(std::vector<Row> rows) : rows_(std::move(rows)) {}
+  std::span<const Row> rows() const { return rows_; }
+  bool empty() const { return rows_.empty(); }
+  // The first row whose trimmed code equals `code` exactly.
+  std::optional<Row> with_code(std::string_view code) const;
+  // The first row whose trimmed code begins with the trimmed `prefix`.
+  std::optional<Row> code_beginning(std::string_view prefix) const;
+  // Whether some row's trimmed code begins with `code`.
+  bool any_code_begins_with(std::string_view code) const { return code_beginning(code).has_value(); }
+
+ private:
+  std::vector<Row> rows_;
+};
+
+// Reads list `number` of the code-list table: its rows in the order in which they were stored.
+CodeList read_code_list(const Table& ci_polo, Int number);
+
+// A trimmed text of a code-list row.
+std::string value_of(const Row& row, const Field<Text>& field);
+
+// ---- The ordered search.
+
+// One step: conditions that a row must all fulfil. A step may be left out altogether (`made`
+// false), as when it asks for a group that the document does not have.
+struct SearchStep {
+  std::vector<std::function<bool(const Row&)>> conditions;
+  bool made = true;
+};
+
+// The first row that the first successful step finds, steps tried in order.
+std::optional<Row> first_match(const CodeList& list, std::span<const SearchStep> steps);
+bool fulfils(const Row& row, const SearchStep& step);
+
+// ---- The search of list 202.
 
 // What a list-202 row's `hod6` must hold in one search step.
 enum class SeriesTest {
@@ -52,7 +100,7 @@ struct ApplicationKey {
   Text cost_centre;     // `_stredisko`
 };
 
-// The first row that the first successful step finds, trying the steps in order.
+// The first row that the first successful step finds among the rows of the application.
 std::optional<Row> search_application_rows(const Table& code_lists, const ApplicationKey& key,
                                            std::span<const ApplicationRowStep> steps);
 

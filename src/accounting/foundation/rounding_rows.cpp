@@ -131,7 +131,7 @@ struct RoundingRows {
       }
     }
     Text account;
-    for (const Row& row : lists.find(ci_polo::CI_PO, code_list::vat_codes, text::trim(code)))
+    for (const Row& row : code_list_rows(lists, code_list::vat_codes, code))
       if (row[ci_polo::hod2] > account) account = row[ci_polo::hod2];
     if (text::trim(account).empty()) return {};
     return {code, account};

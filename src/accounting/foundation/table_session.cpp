@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/export_settings.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -74,7 +75,7 @@ void make_vat_code_snapshots(DataSession& data) {
   const Table& code_lists = data.table(alias_of(SessionTable::ci_polo));
   for (std::string_view alias : vat_code_snapshots) {
     Table& snapshot = data.create_cursor(alias, xxcis_13::table);
-    for (const Row& row : code_lists.find(ci_polo::CI_PO, code_list::vat_codes)) {
+    for (const Row& row : code_list_rows(code_lists, code_list::vat_codes)) {
       Row copy = snapshot.append();
       snapshot.copy_fields(copy, row);
     }

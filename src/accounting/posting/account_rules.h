@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "accounting/foundation/code_list_search.h"
+#include "accounting/foundation/code_lists.h"
 #include "base/value.h"
 
 namespace dilna {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "accounting/foundation/code_list_search.h"
+#include "accounting/foundation/code_lists.h"
 #include "accounting/posting/account_rules.h"
 
 namespace dilna::rule_cascade {

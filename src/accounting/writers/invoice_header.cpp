@@ -2,7 +2,6 @@
 // host's customer cards, a card payment, and its open item.
 #include <fmt/format.h>
 
-#include "accounting/foundation/code_list_search.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/card_address.h"

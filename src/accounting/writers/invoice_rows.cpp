@@ -1,7 +1,6 @@
 // The item rows of an invoice: one stored row per item line, priced rows with their unit price
 // and VAT by the VAT mode, their VAT code and account, their revenue account and centre from
 // the account rules, deposit lines, and the cost row that follows a stock or subcontract item.
-#include "accounting/foundation/code_list_search.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/invoice_write.h"

@@ -3,6 +3,7 @@
 
 #include "accounting/exports/isdoc/forms.h"
 #include "accounting/exports/xml/frame.h"
+#include "io/xml_document.h"
 
 namespace dilna {
 namespace {
@@ -55,6 +56,30 @@ TEST(IsdocForms, FileNamesLoseAccentsAndSeparators) {
   EXPECT_EQ(isdoc::safe_file_name("a/b\\c\x01"
                                   "d"),
             "a_b_c_d");
+}
+
+TEST(DocumentXmlHostNodes, ANodeIsCopiedWithItsSubtreeAndItsNamedAttributes) {
+  HostNode child{Text("Poznamka"), Text("Vůz přistaven"), std::nullopt,
+                 std::vector<HostAttribute>{{Text("typ"), Text("1")}, {Text("prazdny"), std::nullopt}}};
+  HostNode nameless{std::nullopt, Text("ztraceno"), std::vector<HostNode>{{Text("Pod"), Text("x"), {}, {}}}, {}};
+  HostNode node{Text("Extra"), std::nullopt, std::vector<HostNode>{child, nameless},
+                std::vector<HostAttribute>{{Text("zdroj"), Text("host")}, {std::nullopt, Text("bez jména")}}};
+  xml::Document document("Faktura");
+  xml::Node head = document.root().add("Hlavicka");
+  head.add("Cislo", "F1");
+  document_xml::export_xml_head_other_add_element(head, node);
+  document_xml::export_xml_head_other_add_element(head, nameless);  // skipped with its children
+
+  const xml::Element parsed = xml::parse(document.bytes("UTF-8"));
+  const xml::Element& hlavicka = parsed.children.at(0);
+  ASSERT_EQ(hlavicka.children.size(), 2U);  // the new element is the last child
+  const xml::Element& extra = hlavicka.children[1];
+  EXPECT_EQ(extra.name, "Extra");
+  EXPECT_EQ(extra.text, "");  // a value that is not a text: no text, children still copied
+  EXPECT_EQ(extra.attributes, (std::map<std::string, std::string>{{"zdroj", "host"}}));
+  ASSERT_EQ(extra.children.size(), 1U);
+  EXPECT_EQ(extra.children[0].text, "Vůz přistaven");
+  EXPECT_EQ(extra.children[0].attributes, (std::map<std::string, std::string>{{"typ", "1"}}));
 }
 
 }  // namespace

@@ -55,16 +55,18 @@ void add_element(xml::Node parent, std::string_view name, Form form, const Value
   if (written) parent.add(name, form_text(form, value, decimals));
 }
 
+void export_xml_head_other_add_element(xml::Node parent, const HostNode& node) {
+  if (!node.nodeName) return;
+  xml::Node element = parent.add(*node.nodeName, node.nodeValue.value_or(Text{}));
+  copy_host_nodes(element, node.childNodes);
+  if (node.Attributes)
+    for (const HostAttribute& a : *node.Attributes)
+      if (a.nodeName && a.nodeValue) element.set_attribute(*a.nodeName, *a.nodeValue);
+}
+
 void copy_host_nodes(xml::Node parent, const HostNodes& nodes) {
   if (!nodes) return;
-  for (const HostNode& node : *nodes) {
-    if (!node.nodeName) continue;
-    xml::Node element = parent.add(*node.nodeName, node.nodeValue.value_or(Text{}));
-    copy_host_nodes(element, node.childNodes);
-    if (node.Attributes)
-      for (const HostAttribute& a : *node.Attributes)
-        if (a.nodeName && a.nodeValue) element.set_attribute(*a.nodeName, *a.nodeValue);
-  }
+  for (const HostNode& node : *nodes) export_xml_head_other_add_element(parent, node);
 }
 
 XmlWindow::XmlWindow(Context& context, ProgressWindow& window, bool shown, std::string_view title)

@@ -29,7 +29,12 @@ bool is_empty(const Value& value);
 // Adds the element when its rule asks for it.
 void add_element(xml::Node parent, std::string_view name, Form form, const Value& value, int decimals, bool written);
 
-// Copies the host's nodes, with their subtrees, as last children of `parent`.
+// `export_xml_head_other_add_element`: copies one host node, with its subtree, as the last
+// child of `parent`. A node without a name is skipped with its children; a value that is not a
+// text gives an element without text; its children follow its own text; only attributes with
+// both a name and a value are copied.
+void export_xml_head_other_add_element(xml::Node parent, const HostNode& node);
+// Copies the host's nodes, in order, as last children of `parent`.
 void copy_host_nodes(xml::Node parent, const HostNodes& nodes);
 
 // The progress window `frmefaktury` of the invoice exports; each pause is a second.
