@@ -17,6 +17,7 @@
 #include "host/exchange_rates.h"
 #include "host/numbering.h"
 #include "host/outside_services.h"
+#include "host/second_currency.h"
 #include "host/users.h"
 
 namespace dilna {
@@ -91,6 +92,8 @@ struct TechnicalContext {
   // (the second element is the day from which the euro applies).
   bool op_knm2e = false;
   std::vector<Date> a_datDZC;
+  // The second-currency display itself, when the host gives one.
+  const SecondCurrencyService* op_knm2e_display = nullptr;
 
   // Site ini text.
   std::string cHoxa_ini_sit;

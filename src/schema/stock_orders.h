@@ -92,6 +92,28 @@ inline constexpr Tag tags[] = {ID};
 inline constexpr TableDef table{"skidro", fields, tags, {}, home::stock};
 }  // namespace skidro
 
+// Issue slips of job orders: a slip not yet closed marks its movements in the popup list.
+namespace skzakvyd {
+inline constexpr Field<Text> cvyd{"cvyd", 6};   // slip number
+inline constexpr Field<Int> auzav{"auzav", 1};  // 0: not yet closed
+inline constexpr Tag CVYD{"CVYD", cvyd};
+inline constexpr FieldInfo fields[] = {cvyd, auzav};
+inline constexpr Tag tags[] = {CVYD};
+inline constexpr TableDef table{"skzakvyd", fields, tags, {}, home::stock};
+}  // namespace skzakvyd
+
+// State texts of purchase-order lines, by brand, warehouse and state code.
+namespace objederr {
+inline constexpr Field<Int> znacka_id{"znacka_id", 11};
+inline constexpr Field<Int> sklad_id{"sklad_id", 11};
+inline constexpr Field<Text> kod_stav{"kod_stav", 4};
+inline constexpr Field<Text> texx2{"texx2", 60};  // the state's text
+inline constexpr Tag KOD_STAV{"kod_stav", kod_stav};
+inline constexpr FieldInfo fields[] = {znacka_id, sklad_id, kod_stav, texx2};
+inline constexpr Tag tags[] = {KOD_STAV};
+inline constexpr TableDef table{"objederr", fields, tags, {}, home::stock};
+}  // namespace objederr
+
 // Financial items of orders, and their code list.
 namespace zak_finpol {
 inline constexpr Field<Int> aozak_id{"aozak_id", 11};

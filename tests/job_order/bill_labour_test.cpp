@@ -177,8 +177,10 @@ TEST_F(LabourOnTheBill, PopupListShowsEachPositionWithItsShare) {
   // Title, captions; A100 two rows; B200 two; C300 two and its share; D400 two; empty, total, rule.
   ASSERT_EQ(popup.size(), 14u);
   EXPECT_EQ(popup[2][c_polozky::c_id], 11);
-  EXPECT_EQ(popup[2][c_polozky::c_radek], 5);
-  EXPECT_EQ(popup[4][c_polozky::c_radek], 6);
+  // The first position takes the even style 6, the next one 5.
+  EXPECT_EQ(popup[2][c_polozky::c_radek], 6);
+  EXPECT_EQ(popup[3][c_polozky::c_radek], 6);
+  EXPECT_EQ(popup[4][c_polozky::c_radek], 5);
   EXPECT_EQ(popup[8][c_polozky::c_prompt], shop.host.texts.PS("QOR72") + "50%  (ZA000009: 50%)");
   EXPECT_EQ(popup[13][c_polozky::c_prompt], text::repeat("—", 93));
   // A100: 2.000 units of 1.5 norm hours, at 21 %, less 10 %, 2160.00, mechanic 7.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "job_order/state/forms.h"
 #include "schema/job_orders.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -31,8 +32,8 @@ const std::array<RowStyle, 12>& nastavpismo() {
 
 Text popup_rule() { return text::repeat("—", 93); }
 
-void add_popup_line(BillRun& run, const PopupSection& section, PopupLine line) {
-  if (run.popup == nullptr) return;
+std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, PopupLine line) {
+  if (run.popup == nullptr) return std::nullopt;
   namespace p = c_polozky;
   const RowStyle& style = nastavpismo()[static_cast<std::size_t>(line.style)];
   Int fore = style.fore;
@@ -55,6 +56,7 @@ void add_popup_line(BillRun& run, const PopupSection& section, PopupLine line) {
   t.set(row, p::c_radek, Int{line.style});
   t.set(row, p::c_ident, line.ident);
   t.set(row, p::c_order, Text(section.order));
+  return row;
 }
 
 Row add_bill_row(Table& table, Int kod, Int nadpis) {
@@ -89,7 +91,20 @@ void empty_table(Table& table) {
   table.purge();
 }
 
-void osetri_tabulky_rekapitu(DataSession& session) {
+namespace {
+
+void remember_popup_line(const Table& popup, ActiveForm* active) {
+  if (active == nullptr || popup.eof()) return;
+  const Int id = popup.current()[c_polozky::c_id];
+  const Value remembered = active->c_polozky_id();
+  const Int* number = remembered.get_if<Int>();
+  if (id != 0 && number != nullptr && *number == 0) active->set_c_polozky_id(id);
+}
+
+}  // namespace
+
+void osetri_tabulky_rekapitu(DataSession& session, ActiveForm* active) {
+  if (const Table* popup = session.find("c_polozky")) remember_popup_line(*popup, active);
   // c_historie keeps its rows: the history view adds to it.
   for (std::string_view alias :
        {"c_polozky", "c_textzak", "REKAPITU", "REKAPISK", "REKAPIZA", "REKAPIRE", "REKAPIPO", "REKAPIPA", "REKAPISMLC"})

@@ -10,6 +10,7 @@
 
 namespace dilna {
 
+class ActiveForm;
 class DataSession;
 class Table;
 
@@ -59,8 +60,9 @@ struct PopupLine {
   std::optional<Int> fore_colour;  // set by the section itself
 };
 
-// Appends a line to the run's popup list, when it is open; styles are copied at insertion.
-void add_popup_line(BillRun& run, const PopupSection& section, PopupLine line);
+// Appends a line to the run's popup list, when it is open, and returns it; styles are copied at
+// insertion.
+std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, PopupLine line);
 // The closing rule of a section: 93 em dashes.
 Text popup_rule();
 
@@ -70,8 +72,10 @@ Row add_bill_row(Table& table, Int kod, Int nadpis);
 // Creates whatever of the popup cursors, the bill and its work tables is not yet open
 // (otevri_c_polozky_rekapitu).
 void otevri_c_polozky_rekapitu(DataSession& session);
-// Empties the tables of one run (osetri_tabulky_rekapitu); missing tables are skipped.
-void osetri_tabulky_rekapitu(DataSession& session);
+// Empties the tables of one run (osetri_tabulky_rekapitu); missing tables are skipped. Before the
+// popup list is emptied, an active form whose numeric c_polozky_id is 0 learns the id of the line
+// the list stands on, so that the next bill stands on it again.
+void osetri_tabulky_rekapitu(DataSession& session, ActiveForm* active = nullptr);
 // Removes every row of a table.
 void empty_table(Table& table);
 

@@ -216,7 +216,9 @@ namespace {
 struct LabourSection {
   JobOrder& order;
   BillRun& run;
-  int style = row_style::even_item;
+  // The style of the position before the first: the first position takes the even style, and
+  // every counted position turns it, shown or not.
+  int style = row_style::odd_item;
 
   const Context& context() const { return order.context; }
   JobOrderState& s() { return order.s; }

@@ -128,6 +128,7 @@ struct MaterialSection {
   void movement(Row& row);
   Movement describe(Row& row);
   void warehouse_change(Int warehouse);
+  bool on_open_slip(const Row& movement) const;
   void popup_rows(const Movement& m);
   void flush_group();
   void totals(const Movement& m);
@@ -278,6 +279,14 @@ Text second_popup_line(const Context& context, const Movement& m) {
   return line + group_text(context, r[k::skupina]);
 }
 
+// A movement on an issue slip that is not yet closed.
+bool MaterialSection::on_open_slip(const Row& movement) const {
+  Table* slips = open_alias(context(), "skzakvyd");
+  if (slips == nullptr) return false;
+  const std::optional<Row> slip = slips->first(skzakvyd::CVYD, movement[k::cvyd]);
+  return slip && (*slip)[skzakvyd::auzav] == 0;
+}
+
 void MaterialSection::popup_rows(const Movement& m) {
   style = style == row_style::even_item ? row_style::odd_item : row_style::even_item;
   if (!popup_open()) return;
@@ -293,12 +302,13 @@ void MaterialSection::popup_rows(const Movement& m) {
   held_shown.push_back(shown);
   if (shown) {
     const Text ident = m.v.parent ? "R" : "";
-    auto line = [&](Text prompt) {
-      held.push_back({PopupLine{std::move(prompt), style, m.row[k::id], warehouse, ident}, index});
+    auto line = [&](Text prompt, Foreground foreground) {
+      held.push_back({PopupLine{std::move(prompt), style, m.row[k::id], warehouse, ident, foreground}, index});
     };
-    line(first_popup_line(context(), s(), m));
-    line(second_popup_line(context(), m));
-    if (!m.popup_share.empty()) line(m.popup_share);
+    const Foreground foreground = on_open_slip(m.row) ? Foreground::alternative : Foreground::normal;
+    line(first_popup_line(context(), s(), m), foreground);
+    line(second_popup_line(context(), m), foreground);
+    if (!m.popup_share.empty()) line(m.popup_share, Foreground::normal);
   }
   if (!grouping()) flush_group();
 }
@@ -540,12 +550,13 @@ void MaterialSection::subtotal() {
   if (run.lnPozice != 3) return;
   Table& t = *run.bill;
   add_bill_row(t, 6, 3);
-  const TotalsFamily& mate = s().order.totals.mate;
+  // A history bill shows the history order's own totals, on the bill as in the popup list.
+  const Decimal discount = run.history() ? s().bill.hmate.sleva : s().order.totals.mate.sleva_sum;
   Row sum = add_bill_row(t, 6, 4);
-  t.set(sum, b::ccena, mate.posleve_sum - package_value);
-  if (run.settings.z_tiskslkc == 1 && !mate.sleva_sum.is_zero()) {
-    Row discount = add_bill_row(t, 6, 6);
-    t.set(discount, b::ccena, mate.sleva_sum);
+  t.set(sum, b::ccena, total - package_value);
+  if (run.settings.z_tiskslkc == 1 && !discount.is_zero()) {
+    Row row = add_bill_row(t, 6, 6);
+    t.set(row, b::ccena, discount);
   }
   run.lnPozice = 1;
 }

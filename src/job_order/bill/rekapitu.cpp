@@ -38,7 +38,7 @@ void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
     run.tiAkce = bill_action::complete;
   }
   DataSession& session = *order.context.data;
-  osetri_tabulky_rekapitu(session);
+  osetri_tabulky_rekapitu(session, order.active);
   if (arguments.tcCzak) {
     run.tcCzak = *arguments.tcCzak;
   } else if (Table* aozak = aozak_table(order)) {
@@ -92,6 +92,7 @@ void set_up(JobOrder& order, BillRun& run) {
     s.host.lDph_polozkove = true;
   run.sort_items = order.holder == nullptr || order.holder->lTriditPolozky().value_or(true);
   run.liPocetVyfa = 0;
+  if (const Table* aozak = aozak_table(order)) run.aozak_recno = aozak->recno();
   s.header_kept.zak_nakup_mat = Decimal();
   s.bill.iPocetRadkuText = 0;
   run.bill = session.find("REKAPITU");
@@ -182,15 +183,26 @@ void call_extra_action(JobOrder& order) {
   hook->zak_extra_akce("_after_rekapitu", holder, order.context.data_session_id);
 }
 
+// The final price as text in the second currency, when the host shows one that is switched on
+// and the order is billed in the home currency; otherwise the text keeps its value.
+void knm2e(JobOrder& order) {
+  const SecondCurrencyService* display = order.context.goTC.op_knm2e_display;
+  if (display == nullptr || order.s.currency.me_cizi || display->n_Stav() != 1) return;
+  order.s.oknm2e.cCastka = display->y2c(order.s.order.totals.koncova_cena);
+}
+
 // The end of a run: the totals, the popup position, the deposit lines and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
+  // aozak goes back to the row it stood on, while that row still exists.
+  if (Table* aozak = aozak_table(order); aozak != nullptr && aozak->get(run.aozak_recno)) aozak->go(run.aozak_recno);
   deposit_document_rows(order, run);
   final_totals(order, run);
   no_item_document_row(order, run);
   if (run.popup != nullptr) position_popup(order, run);
   if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
     for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
+  knm2e(order);
   rekapitu_tisk_joby(order, run);
   call_extra_action(order);
   s.host.lDph_polozkove = false;

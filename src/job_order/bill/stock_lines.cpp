@@ -146,11 +146,20 @@ Text StockSection::ordered_part(const Row& row) {
   return !text::trim(ordered).empty() && text::rtrim(ordered) != text::rtrim(row[l::sjkpov]) ? ordered : Text();
 }
 
+// The state of a purchase-order line: the expected arrival for a brand-7 warehouse, else the
+// state code with its text for the warehouse's brand and the warehouse, or the code alone.
 Text StockSection::state_text(const Row& row) {
   Table* warehouses = open_alias(context(), "sklady");
   const std::optional<Row> found = warehouses ? warehouses->first(sklady::SKLAD_ID, row[l::sklad_id]) : std::nullopt;
-  if (found && (*found)[sklady::znacka_id] == 7) return row[skobjed::eta].dmy();
-  return {};
+  const Int brand = found ? Int((*found)[sklady::znacka_id]) : Int{0};
+  if (brand == 7) return row[skobjed::eta].dmy();
+  Table* states = open_alias(context(), "objederr");
+  if (states == nullptr) return {};
+  const Text code = row[skobjed::kod_stav];
+  for (const Row& state : states->find(objederr::KOD_STAV, code))
+    if (state[objederr::znacka_id] == brand && state[objederr::sklad_id] == row[l::sklad_id])
+      return code + " - " + state[objederr::texx2];
+  return code;
 }
 
 void StockSection::popup_rows(const Row& row, const StockLine& line, Int id) {

@@ -59,7 +59,7 @@ std::vector<Text> eet_lines(const EetCodes& codes, std::size_t width) {
 void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   const Context& context = order.context;
-  auto popup = [&](PopupLine line) { add_popup_line(run, popup_section::text, std::move(line)); };
+  auto popup = [&](PopupLine line) { return add_popup_line(run, popup_section::text, std::move(line)); };
   popup(PopupLine{host_text(context, "QOR65"), row_style::heading});
   Table* texts = text_table(order, run);
   std::vector<Row> rows;
@@ -85,13 +85,12 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
     for (Row& row : rows) {
       give_id(order, *texts, row);
       const Text line = row[t::t_poloz];
-      popup(PopupLine{" " + line, style, row[t::id]});
-      if (copies != nullptr) {
+      const std::optional<Row> shown = popup(PopupLine{" " + line, style, row[t::id]});
+      if (copies != nullptr && shown) {
+        // The host's copy has every column of the popup line, its text without the leading blank.
         Row copy = copies->append();
-        copies->set_value(copy, "c_prompt", Value(text::ltrim(line)));
-        copies->set_value(copy, "c_id", Value(row[t::id]));
-        copies->set_value(copy, "c_typ", Value(Text(popup_section::text.letter)));
-        copies->set_value(copy, "c_radek", Value(Int{style}));
+        copies->copy_fields(copy, *shown);
+        copies->set(copy, c_polozky::c_prompt, text::ltrim(line));
       }
       toggle(style);
       Row text_row = add_bill_row(bill, 1, 0);

@@ -90,6 +90,7 @@ struct BillRun {
   // Shared state of the sections.
   int lnPozice = 1;        // 1 while the heading rows of the current bill section are still to be written
   int liPocetVyfa = 0;     // rows so far in the three documents' item arrays
+  Int aozak_recno = 0;     // the order row aozak stood on when the sections began
   Decimal printed_labour;  // the printed labour sum
   Decimal package_labour;  // labour moved into packages
   Decimal package_reserved, package_ordered, package_material;

@@ -35,6 +35,9 @@ class ActiveForm {
   virtual Text ident_oblast() const { return {}; }  // "TVORBA ZAKAZKY" while an order is made
   // The popup line to stand on after a bill: a line id (number) or a section letter (text).
   virtual Value c_polozky_id() const { return {}; }
+  // Remembers the popup line the list stood on, for the next bill; a form without a numeric
+  // c_polozky_id ignores it.
+  virtual void set_c_polozky_id(Int) {}
   // Marks that the form's equipment or groups changed.
   virtual void set_lZmenaDoplnku(bool) {}
   virtual void set_lZmenaSkupin(bool) {}
