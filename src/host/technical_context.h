@@ -27,6 +27,15 @@ inline constexpr int slovak = 2;
 inline constexpr int polish = 7;
 }  // namespace national_variant
 
+// The host's second-currency display (op_knm2e): its state (1 when switched on) and the
+// printable text of an amount in the second currency.
+class SecondCurrencyDisplayHost {
+ public:
+  virtual ~SecondCurrencyDisplayHost() = default;
+  virtual int n_Stav() const = 0;
+  virtual std::string y2c(const Decimal& amount) const = 0;
+};
+
 struct TechnicalContext {
   // Folders.
   std::string cfn_dataroot;  // root of the company data
@@ -87,6 +96,7 @@ struct TechnicalContext {
   // (the second element is the day from which the euro applies).
   bool op_knm2e = false;
   std::vector<Date> a_datDZC;
+  const SecondCurrencyDisplayHost* knm2e_display = nullptr;  // op_knm2e's behaviour, when the host gives it
 
   // Site ini text.
   std::string cHoxa_ini_sit;

@@ -191,6 +191,7 @@ void close_run(JobOrder& order, BillRun& run) {
   if (run.popup != nullptr) position_popup(order, run);
   if (s.order.header.zak_zaloha > 0 && run.deposits != nullptr && run.bill != nullptr)
     for (const Row& deposit : run.deposits->all()) run.bill->append(deposit);
+  knm2e(order);
   rekapitu_tisk_joby(order, run);
   call_extra_action(order);
   s.host.lDph_polozkove = false;

@@ -238,4 +238,11 @@ void rekapitu_zaro(JobOrder& order, int sign) {
   t.zaro_vcdph = total_before_deposits(order);
 }
 
+void knm2e(JobOrder& order) {
+  const TechnicalContext& tc = order.context.goTC;
+  if (!tc.op_knm2e || tc.knm2e_display == nullptr || order.s.currency.me_cizi) return;
+  if (tc.knm2e_display->n_Stav() == 1)
+    order.s.oknm2e.cCastka = tc.knm2e_display->y2c(order.s.order.totals.koncova_cena);
+}
+
 }  // namespace dilna
