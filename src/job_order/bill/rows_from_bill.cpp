@@ -103,47 +103,6 @@ MovementPrice price_for_order(const LineRun& r, const Row& movement) {
   return {movement[*fields.share], movement[*fields.net_price]};
 }
 
-// Item-level VAT of the cash row: the VAT of the rounded net amount, or on an order of type 9
-// the VAT contained in the gross line built from the gross unit price in whole cents.
-void item_level_vat(const LineRun& r, const Row& line, const Row& movement, const Decimal& f, const Decimal& unit_price,
-                    BilledLine& row) {
-  row.cash_vat_amount = Decimal();
-  if (!(row.vat_rate > Decimal())) return;
-  const int vat_class = cash_item_vat_class(r.state(), movement[k::typdph]);
-  if (vat_class == 0) return;
-  const Decimal rate = cash_item_vat_rate(r.state(), vat_class);
-  const Decimal gross = Decimal(1) + rate / Decimal(100);
-  const Decimal q = line[b::spocet];
-  const Decimal amount = line[b::ccena];
-  const Decimal sign = Decimal(amount.sign() < 0 ? -1 : 1);
-  if (r.state().order.header.zak_typ != 9) {
-    const Decimal net = (q * unit_price * f).rounded(4).money();
-    row.cash_vat_amount = (net.abs() * rate / Decimal(100)).money() * sign;
-    return;
-  }
-  const Decimal unit = (unit_price * f).abs().rounded(4);
-  const Decimal whole = ((unit * gross).money() * q.abs()).money();
-  const Decimal net = (whole / gross).money();
-  row.cash_amount = net * sign;
-  row.cash_vat_amount = (whole - net) * sign;
-}
-
-// The currency columns, with the cash column from the bill's amount before any item-level VAT
-// recomputation.
-void currency_columns(const LineRun& r, BilledLine& row) {
-  const BillCurrency& currency = r.state().currency;
-  if (!currency.me_cizi) return;
-  require_exchange_rate(r.state());
-  const Decimal gross = Decimal(1) + row.vat_rate / Decimal(100);
-  const Decimal unit = unit_or_one(currency.me_jedn);
-  const Decimal amount = row.quantity * row.unit_price;
-  row.currency = CurrencyColumns::given;
-  row.currency_amount = amount / currency.me_kurz * unit * gross;
-  row.exchange_rate = currency.me_kurz;
-  row.vat_amount = amount * row.vat_rate / Decimal(100);
-  row.cash_currency_amount = row.cash_amount / currency.me_kurz * unit * gross;
-}
-
 BilledLine material_row(const LineRun& r, const LineSettings& settings, const Row& line, const Row& movement,
                         Int kind) {
   const Context& context = r.order.context;
@@ -193,8 +152,12 @@ BilledLine material_row(const LineRun& r, const LineSettings& settings, const Ro
   row.item_id = movement[k::id];
   row.discount = discount;
   row.related_document = text::rtrim(movement[k::cvyd]);
-  currency_columns(r, row);
-  if (r.state().host.lDph_polozkove) item_level_vat(r, line, movement, f, price.unit_price, row);
+  // The cash row converts the bill's amount, also when the item-level VAT recomputes it.
+  row.cash_currency_base = amount;
+  if (r.state().host.lDph_polozkove) {
+    const Decimal taxed = (quantity * price.unit_price * f).rounded(4).money();
+    add_cash_item_vat(r.state(), movement[k::typdph], taxed, price.unit_price * f, quantity, row);
+  }
   return row;
 }
 
