@@ -22,19 +22,19 @@ class EuroDisplay final : public SecondCurrencyDisplayHost {
 
 TEST(SecondCurrency, FinalPriceInTheSecondCurrencyOnlyWhenTheDisplayIsOn) {
   struct Case {
-    bool member;
-    bool display;
+    const char* what;
+    bool member, display;
     int state;
     bool foreign_order;
     const char* expected;
   };
   // 1210 at 25 to the euro is 48.40.
   const Case cases[] = {
-      {true, true, 1, false, "48.40 EUR"},
-      {true, true, 0, false, "before"},  // switched off
-      {true, true, 1, true, "before"},   // an order in a foreign currency
-      {false, true, 1, false, "before"}, // the host has no such member
-      {true, false, 1, false, "before"}, // nor its behaviour
+      {"shown", true, true, 1, false, "48.40 EUR"},
+      {"switched off", true, true, 0, false, "before"},
+      {"an order in a foreign currency", true, true, 1, true, "before"},
+      {"the host has no such member", false, true, 1, false, "before"},
+      {"nor its behaviour", true, false, 1, false, "before"},
   };
   for (const Case& c : cases) {
     BillWorkshop shop;
@@ -47,7 +47,7 @@ TEST(SecondCurrency, FinalPriceInTheSecondCurrencyOnlyWhenTheDisplayIsOn) {
     order.s.order.totals.koncova_cena = dec("1210");
     order.s.oknm2e.cCastka = "before";
     knm2e(order);
-    EXPECT_EQ(order.s.oknm2e.cCastka, c.expected) << c.member << c.display << c.state << c.foreign_order;
+    EXPECT_EQ(order.s.oknm2e.cCastka, c.expected) << c.what;
   }
 }
 
