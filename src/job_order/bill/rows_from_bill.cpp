@@ -1,6 +1,8 @@
 // The document rows taken from the finished bill: one row triple per labour line and per
 // material line of REKAPITU, so that the documents carry the lines as the printed bill merges,
 // groups and packs them. All labour rows come first, then all material rows, each in bill order.
+#include <unordered_map>
+
 #include "base/error.h"
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/document_mode.h"
@@ -161,23 +163,26 @@ BilledLine material_row(const LineRun& r, const LineSettings& settings, const Ro
   return row;
 }
 
-std::optional<Row> movement_of(const BillRun& run, Int id) {
-  if (run.movements == nullptr) return std::nullopt;
-  for (const Row& movement : run.movements->all())
-    if (movement[k::id] == id) return movement;
-  return std::nullopt;
+// The run's movements by id, the first of each id from the top, read once for the pass.
+std::unordered_map<Int, Row> movements_by_id(const BillRun& run) {
+  std::unordered_map<Int, Row> movements;
+  if (run.movements != nullptr)
+    for (const Row& movement : run.movements->all()) movements.try_emplace(movement[k::id], movement);
+  return movements;
 }
 
 void material_pass(LineRun& r, const Table& bill) {
   JobOrder& order = r.order;
   const LineSettings settings = read_line_settings(order.context);
+  const std::unordered_map<Int, Row> movements = movements_by_id(r.run);
   for (const Row& line : bill.all()) {
     if (!is_material_line(line) || line[b::kulc].is_zero()) continue;
-    const std::optional<Row> movement = movement_of(r.run, line[b::id]);
-    if (!movement) continue;
-    const Int kind = material_item_kind(order.context, (*movement)[k::sklad_id], (*movement)[k::skupina]);
+    const auto found = movements.find(line[b::id]);
+    if (found == movements.end()) continue;
+    const Row& movement = found->second;
+    const Int kind = material_item_kind(order.context, movement[k::sklad_id], movement[k::skupina]);
     order.s.bill.iCisloOperace = static_cast<int>(kind);
-    append_row_triple(r, material_row(r, settings, line, *movement, kind));
+    append_row_triple(r, material_row(r, settings, line, movement, kind));
   }
 }
 
