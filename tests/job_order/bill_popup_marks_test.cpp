@@ -173,6 +173,7 @@ class EuroDisplay final : public SecondCurrencyService {
 
 TEST_F(PopupMarks, FinalPriceInTheSecondCurrency) {
   EuroDisplay display;
+  shop.host.tc.op_knm2e = true;
   shop.host.tc.op_knm2e_display = &display;
   // One flat position of 1,000 Kč at 21 %: 1,210 Kč, 48.40 EUR.
   shop.position("ZA000001", "A100")

@@ -89,10 +89,14 @@ class ClosingDocuments : public ::testing::Test {
         .store();
     shop.warehouse(1, "Hlavní sklad");
     shop.issue("ZA000001", 101, 1, "FILTR", "2", "90", "100", "10")
+        .set(k::poloz_id, Int{501})
         .set(k::scena, dec("60"))
         .set(k::bmech, Int{7})
         .set(k::c_dokl, "VD-9")
         .store();
+    Row card = shop.cards->append();
+    shop.cards->set(card, sklad::poloz_id, Int{501});
+    shop.cards->set(card, sklad::sjedno, "ks");
     store_tax_deposit();
   }
   ~ClosingDocuments() override { shop.host.context.goApp = nullptr; }

@@ -99,8 +99,33 @@ TEST_F(OrderDeposits, TheReadSumsListsAndStoresTheDeposits) {
   const auto base = [&](Int kind) {
     return (*shop.values->first(zak_values::RECTYPVAL, order.s.order.aozak_id, kind))[zak_values::zv_value];
   };
-  EXPECT_EQ(base(6), "   1000.0000");
-  EXPECT_EQ(base(7), "    500.0000");
+  EXPECT_EQ(base(6), "   1000,0000");  // with the host's decimal separator
+  EXPECT_EQ(base(7), "    500,0000");
+}
+
+// What decides is the VAT amount: a tax document without VAT counts whole, in one line. A
+// second read keeps only its own foreign-currency deposits.
+TEST_F(OrderDeposits, ADepositWithoutVatCountsWholeWhateverItsDocumentSays) {
+  store({{1, "ZV240001", Decimal(1000), Decimal(210), Decimal(21), "D", Decimal(40)},
+         {2, "ZV240002", Decimal(400), Decimal(), Decimal(), "D"}});
+  Table& lines = shop.session.create_cursor(rekapiza::table.name, rekapiza::table);
+  cuszakazka order(shop.host.context);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001", Int{32});
+  order.naplneni(1, "ZA000001", Int{32});
+  const OrderHeader& h = order.s.order.header;
+  EXPECT_EQ(h.zak_zaloha, Decimal(1610));
+  EXPECT_EQ(h.zak_nedanova_zaloha, Decimal(400));
+  EXPECT_EQ(h.zak_zakl_danove_zalohy, Decimal(1000));
+  EXPECT_EQ(h.zak_zakl_danove_zalohy_1, Decimal(1000));
+  EXPECT_EQ(h.zak_zakl_danove_zalohy_2, Decimal());
+  ASSERT_TRUE(order.s.order.aZalohy_CM.has_value());
+  EXPECT_EQ(order.s.order.aZalohy_CM->size(), 1U);
+  std::vector<Row> read;
+  for (const Row& r : lines.all()) read.push_back(r);
+  ASSERT_EQ(read.size(), 8U);  // per read: heading, two lines of the first, one of the second
+  EXPECT_EQ(read[3][rekapitu::ctext], shop.host.texts.PS("QOR231"));
+  EXPECT_EQ(read[3][rekapitu::ccena], Decimal(400));
 }
 
 TEST_F(OrderDeposits, AFailedReadLeavesTheStoredTotals) {

@@ -265,6 +265,8 @@ TEST_F(DocumentLines, StockMaterialWithCardAndWarehouse) {
   Row card = cards.append();
   cards.set(card, sklad::sucet, "132");
   cards.set(card, sklad::sanal, "100");
+  // The cash row's name takes the card's unit; the invoice row keeps the movement's.
+  cards.set(card, sklad::sjedno, "bal");
   Table& stores = shop.session.create_cursor("sklady", sklady::table);
   Row store = stores.append();
   stores.set(store, sklady::stred_id, "S1");
@@ -283,7 +285,8 @@ TEST_F(DocumentLines, StockMaterialWithCardAndWarehouse) {
   EXPECT_EQ(row.warehouse, 1);
   EXPECT_EQ(row.exter_dok, "V1");
   EXPECT_EQ(row.object->polozka_mnozstvi, dec("3"));
-  EXPECT_EQ(cash()[0].name, "3 ks P-77 Filtr");
+  EXPECT_EQ(row.unit, "ks");
+  EXPECT_EQ(cash()[0].name, "3 bal P-77 Filtr");
   EXPECT_EQ(cash()[0].amount, dec("135.00"));
   EXPECT_EQ(cash()[0].purchase_total, dec("120"));
   EXPECT_FALSE(cash()[0].vat_amount);

@@ -183,14 +183,6 @@ void call_extra_action(JobOrder& order) {
   hook->zak_extra_akce("_after_rekapitu", holder, order.context.data_session_id);
 }
 
-// The final price as text in the second currency, when the host shows one that is switched on
-// and the order is billed in the home currency; otherwise the text keeps its value.
-void knm2e(JobOrder& order) {
-  const SecondCurrencyService* display = order.context.goTC.op_knm2e_display;
-  if (display == nullptr || order.s.currency.me_cizi || display->n_Stav() != 1) return;
-  order.s.oknm2e.cCastka = display->y2c(order.s.order.totals.koncova_cena);
-}
-
 // The end of a run: the totals, the popup position, the deposit lines and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;

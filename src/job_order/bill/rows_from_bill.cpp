@@ -1,6 +1,8 @@
 // The document rows taken from the finished bill: one row triple per labour line and per
 // material line of REKAPITU, so that the documents carry the lines as the printed bill merges,
 // groups and packs them. All labour rows come first, then all material rows, each in bill order.
+#include <unordered_map>
+
 #include "base/error.h"
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/document_mode.h"
@@ -103,47 +105,6 @@ MovementPrice price_for_order(const LineRun& r, const Row& movement) {
   return {movement[*fields.share], movement[*fields.net_price]};
 }
 
-// Item-level VAT of the cash row: the VAT of the rounded net amount, or on an order of type 9
-// the VAT contained in the gross line built from the gross unit price in whole cents.
-void item_level_vat(const LineRun& r, const Row& line, const Row& movement, const Decimal& f, const Decimal& unit_price,
-                    BilledLine& row) {
-  row.cash_vat_amount = Decimal();
-  if (!(row.vat_rate > Decimal())) return;
-  const int vat_class = cash_item_vat_class(r.state(), movement[k::typdph]);
-  if (vat_class == 0) return;
-  const Decimal rate = cash_item_vat_rate(r.state(), vat_class);
-  const Decimal gross = Decimal(1) + rate / Decimal(100);
-  const Decimal q = line[b::spocet];
-  const Decimal amount = line[b::ccena];
-  const Decimal sign = Decimal(amount.sign() < 0 ? -1 : 1);
-  if (r.state().order.header.zak_typ != 9) {
-    const Decimal net = (q * unit_price * f).rounded(4).money();
-    row.cash_vat_amount = (net.abs() * rate / Decimal(100)).money() * sign;
-    return;
-  }
-  const Decimal unit = (unit_price * f).abs().rounded(4);
-  const Decimal whole = ((unit * gross).money() * q.abs()).money();
-  const Decimal net = (whole / gross).money();
-  row.cash_amount = net * sign;
-  row.cash_vat_amount = (whole - net) * sign;
-}
-
-// The currency columns, with the cash column from the bill's amount before any item-level VAT
-// recomputation.
-void currency_columns(const LineRun& r, BilledLine& row) {
-  const BillCurrency& currency = r.state().currency;
-  if (!currency.me_cizi) return;
-  require_exchange_rate(r.state());
-  const Decimal gross = Decimal(1) + row.vat_rate / Decimal(100);
-  const Decimal unit = unit_or_one(currency.me_jedn);
-  const Decimal amount = row.quantity * row.unit_price;
-  row.currency = CurrencyColumns::given;
-  row.currency_amount = amount / currency.me_kurz * unit * gross;
-  row.exchange_rate = currency.me_kurz;
-  row.vat_amount = amount * row.vat_rate / Decimal(100);
-  row.cash_currency_amount = row.cash_amount / currency.me_kurz * unit * gross;
-}
-
 BilledLine material_row(const LineRun& r, const LineSettings& settings, const Row& line, const Row& movement,
                         Int kind) {
   const Context& context = r.order.context;
@@ -193,28 +154,35 @@ BilledLine material_row(const LineRun& r, const LineSettings& settings, const Ro
   row.item_id = movement[k::id];
   row.discount = discount;
   row.related_document = text::rtrim(movement[k::cvyd]);
-  currency_columns(r, row);
-  if (r.state().host.lDph_polozkove) item_level_vat(r, line, movement, f, price.unit_price, row);
+  // The cash row converts the bill's amount, also when the item-level VAT recomputes it.
+  row.cash_currency_base = amount;
+  if (r.state().host.lDph_polozkove) {
+    const Decimal taxed = (quantity * price.unit_price * f).rounded(4).money();
+    add_cash_item_vat(r.state(), movement[k::typdph], taxed, price.unit_price * f, quantity, row);
+  }
   return row;
 }
 
-std::optional<Row> movement_of(const BillRun& run, Int id) {
-  if (run.movements == nullptr) return std::nullopt;
-  for (const Row& movement : run.movements->all())
-    if (movement[k::id] == id) return movement;
-  return std::nullopt;
+// The run's movements by id, the first of each id from the top, read once for the pass.
+std::unordered_map<Int, Row> movements_by_id(const BillRun& run) {
+  std::unordered_map<Int, Row> movements;
+  if (run.movements != nullptr)
+    for (const Row& movement : run.movements->all()) movements.try_emplace(movement[k::id], movement);
+  return movements;
 }
 
 void material_pass(LineRun& r, const Table& bill) {
   JobOrder& order = r.order;
   const LineSettings settings = read_line_settings(order.context);
+  const std::unordered_map<Int, Row> movements = movements_by_id(r.run);
   for (const Row& line : bill.all()) {
     if (!is_material_line(line) || line[b::kulc].is_zero()) continue;
-    const std::optional<Row> movement = movement_of(r.run, line[b::id]);
-    if (!movement) continue;
-    const Int kind = material_item_kind(order.context, (*movement)[k::sklad_id], (*movement)[k::skupina]);
+    const auto found = movements.find(line[b::id]);
+    if (found == movements.end()) continue;
+    const Row& movement = found->second;
+    const Int kind = material_item_kind(order.context, movement[k::sklad_id], movement[k::skupina]);
     order.s.bill.iCisloOperace = static_cast<int>(kind);
-    append_row_triple(r, material_row(r, settings, line, *movement, kind));
+    append_row_triple(r, material_row(r, settings, line, movement, kind));
   }
 }
 

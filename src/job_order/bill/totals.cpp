@@ -238,4 +238,11 @@ void rekapitu_zaro(JobOrder& order, int sign) {
   t.zaro_vcdph = total_before_deposits(order);
 }
 
+void knm2e(JobOrder& order) {
+  const TechnicalContext& tc = order.context.goTC;
+  const SecondCurrencyService* display = tc.op_knm2e ? tc.op_knm2e_display : nullptr;
+  if (display == nullptr || order.s.currency.me_cizi || display->n_Stav() != 1) return;
+  order.s.oknm2e.cCastka = display->y2c(order.s.order.totals.koncova_cena);
+}
+
 }  // namespace dilna

@@ -18,5 +18,8 @@ void rekapitu_finalni_hodnoty(JobOrder& order);
 bool zapocitej_financni_polozky(JobOrder& order, BillRun& run);
 // The final totals, the cash-rounded final price and the total with VAT (rekapitu_zaro).
 void rekapitu_zaro(JobOrder& order, int sign);
+// The final price as text in the host's second currency, when the host shows one and the
+// order is billed in the home currency (knm2e); otherwise oknm2e.cCastka keeps its text.
+void knm2e(JobOrder& order);
 
 }  // namespace dilna

@@ -47,11 +47,14 @@ void write_movement_rows(LineRun& line_run, const Row& movement, const MovementR
 void ucto_volny_vydej(LineRun& line_run, const Row& movement, const Decimal& lnBkcnplat, const Decimal& lnKulance,
                       const Decimal& discount);
 
-// The VAT class whose rate a cash row's item-level VAT takes: 1, 2 or 5; 0 for none. A type
-// outside 1 to 5 counts as the basic type on a taxable domestic order, as the bill sums it.
-int cash_item_vat_class(const JobOrderState& state, Int vat_type);
-// The order's rate of such a class.
-Decimal cash_item_vat_rate(const JobOrderState& state, int vat_class);
+// Item-level VAT of a cash material row (cash 22), taken at the rate of the movement's VAT
+// class as the bill sums it: 1, 2 or 5, a type outside 1 to 5 counting as the basic one on a
+// taxable domestic order; none for class 0 or a row at rate 0. `taxed` is the net amount the VAT
+// is taken of, `unit_price` the selling price per unit for this order and `q` the quantity. On
+// an order of type 9 the line is priced gross instead: the gross unit price in whole cents times
+// the quantity, and cash 3 becomes the net part of that. Both take the sign of the row's amount.
+void add_cash_item_vat(const JobOrderState& state, Int vat_type, const Decimal& taxed, const Decimal& unit_price,
+                       const Decimal& q, BilledLine& line);
 
 // The free-issue warehouse.
 inline constexpr Int free_issue_warehouse = 997;

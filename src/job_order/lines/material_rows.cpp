@@ -11,31 +11,13 @@ namespace {
 
 namespace k = skarty;
 
-// The cash row names the quantity and unit in front unless one piece is issued or returned.
-Text cash_name_of(const Row& movement, const Decimal& q) {
+// The cash row names the quantity and the stock card's unit in front unless one piece is
+// issued or returned; without a card the unit is blank.
+Text cash_name_of(const Row& movement, const Decimal& q, const std::optional<Row>& card) {
   const Text name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
   if (movement[k::spocet].abs() == Decimal(1)) return name;
-  return q.rounded(0).to_string(0) + " " + text::rtrim(movement[k::sjedno]) + " " + name;
-}
-
-// Item-level VAT of the cash row: its VAT amount, and for order type 9 the net amount taken
-// back out of the rounded gross price.
-void add_item_level_vat(const LineRun& r, const Row& movement, const MovementRowValues& v, BilledLine& line) {
-  line.cash_vat_amount = Decimal();
-  const int vat_class = cash_item_vat_class(r.state(), movement[k::typdph]);
-  if (!(line.vat_rate > Decimal()) || vat_class == 0) return;
-  const Decimal rate = cash_item_vat_rate(r.state(), vat_class);
-  const Decimal gross = Decimal(1) + rate / Decimal(100);
-  const Decimal net = (v.q * v.p * v.share).money();
-  if (r.state().order.header.zak_typ == 9) {
-    Decimal unit = (v.p * v.share).rounded(4);
-    if (unit.sign() * net.sign() < 0) unit = -unit;
-    const Decimal whole = ((unit * gross).money() * v.q.abs()).money();
-    line.cash_amount = (whole / gross).money();
-    line.cash_vat_amount = whole - line.cash_amount;
-  } else {
-    line.cash_vat_amount = (net * rate / Decimal(100)).money();
-  }
+  const Text unit = card ? text::rtrim((*card)[sklad::sjedno]) : Text();
+  return q.rounded(0).to_string(0) + " " + unit + " " + name;
 }
 
 BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowValues& v, const std::optional<Row>& card,
@@ -50,7 +32,7 @@ BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowVa
 
   BilledLine line;
   line.name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
-  line.cash_name = cash_name_of(movement, v.q);
+  line.cash_name = cash_name_of(movement, v.q, card);
   line.unit = movement[k::sjedno];
   line.quantity = discounted ? sigma : v.q;
   line.unit_price = discounted ? v.q * v.p * v.share * sigma : v.p * v.share;
@@ -75,12 +57,15 @@ BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowVa
   line.item_id = movement[k::id];
   line.discount = v.discount;
   line.related_document = text::rtrim(movement[k::cvyd]);
-  if (r.state().host.lDph_polozkove) add_item_level_vat(r, movement, v, line);
+  if (r.state().host.lDph_polozkove) add_cash_item_vat(r.state(), movement[k::typdph], net, v.p * v.share, v.q, line);
   return line;
 }
 
 }  // namespace
 
+namespace {
+
+// The VAT class of a cash row's item-level VAT: 1, 2 or 5; 0 for none.
 int cash_item_vat_class(const JobOrderState& state, Int vat_type) {
   if (state.order.header.zak_danova != 1 || state.prepared.zak_vyvoz != 0) return 0;
   const OrderVatRates& rates = state.order.vat;
@@ -93,6 +78,26 @@ int cash_item_vat_class(const JobOrderState& state, Int vat_type) {
 Decimal cash_item_vat_rate(const JobOrderState& state, int vat_class) {
   const OrderVatRates& rates = state.order.vat;
   return vat_class == 1 ? rates.sazba_dph1 : vat_class == 2 ? rates.sazba_dph2 : rates.sazba_dph5;
+}
+
+}  // namespace
+
+void add_cash_item_vat(const JobOrderState& state, Int vat_type, const Decimal& taxed, const Decimal& unit_price,
+                       const Decimal& q, BilledLine& line) {
+  line.cash_vat_amount = Decimal();
+  const int vat_class = cash_item_vat_class(state, vat_type);
+  if (!(line.vat_rate > Decimal()) || vat_class == 0) return;
+  const Decimal rate = cash_item_vat_rate(state, vat_class);
+  const Decimal sign = Decimal(line.cash_amount.sign() < 0 ? -1 : 1);
+  if (state.order.header.zak_typ != 9) {
+    line.cash_vat_amount = (taxed.abs() * rate / Decimal(100)).money() * sign;
+    return;
+  }
+  const Decimal gross = Decimal(1) + rate / Decimal(100);
+  const Decimal whole = ((unit_price.abs().rounded(4) * gross).money() * q.abs()).money();
+  const Decimal net = (whole / gross).money();
+  line.cash_amount = net * sign;
+  line.cash_vat_amount = (whole - net) * sign;
 }
 
 void write_movement_rows(LineRun& r, const Row& movement, const MovementRowValues& values,

@@ -89,7 +89,7 @@ void add_currency(const LineRun& r, const BilledLine& line, InvoiceLine& invoice
   invoice.currency_amount = amount / currency.me_kurz * unit * gross;
   invoice.exchange_rate = currency.me_kurz;
   invoice.vat_amount = amount * line.vat_rate / Decimal(100);
-  cash.currency_amount = line.cash_amount / currency.me_kurz * unit * gross;
+  cash.currency_amount = line.cash_currency_base.value_or(line.cash_amount) / currency.me_kurz * unit * gross;
 }
 
 // The internal row: the invoice row, or only its first seventeen columns.

@@ -61,6 +61,9 @@ struct BilledLine {
   CurrencyColumns currency = CurrencyColumns::from_amounts;
   std::optional<Decimal> currency_amount, exchange_rate, vat_amount;  // invoice 19, 20, 23
   std::optional<Decimal> cash_currency_amount;                        // cash 19
+  // The home amount cash 19 converts when it is not cash 3 (a bill line whose cash amount the
+  // item-level VAT recomputed converts the bill's amount).
+  std::optional<Decimal> cash_currency_base;
 
   // The internal row leaves columns 18 to 27 unset (deposit, surcharge, rounding and
   // exchange-difference rows); otherwise it equals the invoice row.

@@ -13,11 +13,13 @@ namespace {
 constexpr Int deposit_section = 10;  // the bill's section of deposit lines
 constexpr Int class_1_tax_base = 6, class_2_tax_base = 7;
 
-bool is_non_tax(const DepositEntry& d) { return text::trim(d.dan_udaj) == "N"; }
+// A deposit without a VAT amount counts whole, whatever its document says; one with VAT
+// counts by its base, in the class of its rate.
+bool without_vat(const DepositEntry& d) { return d.cast_dane.is_zero(); }
 
 void add_to_sums(OrderHeader& h, const DepositEntry& d) {
   h.zak_zaloha += d.cast_sdph;
-  if (is_non_tax(d)) {
+  if (without_vat(d)) {
     h.zak_nedanova_zaloha += d.cast_sdph;
     return;
   }
@@ -33,22 +35,22 @@ void append_line(Table& lines, const Text& text, auto&& fill) {
   fill(row);
 }
 
-// The deposit lines of the bill: a heading, then one line per non-tax deposit and two per
-// tax deposit (its tax base, then its total with the currency symbol).
+// The deposit lines of the bill: a heading, then one line per deposit without VAT and two per
+// deposit with VAT (its tax base, then its total with the currency symbol).
 void append_bill_lines(JobOrder& order, const std::vector<DepositEntry>& deposits) {
   Table* lines = open_alias(order.context, rekapiza::table.name);
   if (lines == nullptr || deposits.empty()) return;
   const Texts& texts = order.context.goLn;
   append_line(*lines, texts.PS("QOR230"), [](Row&) {});
   for (const DepositEntry& d : deposits) {
-    const bool non_tax = is_non_tax(d);
-    append_line(*lines, texts.PS(non_tax ? "QOR231" : "QOR232"), [&](Row& row) {
+    const bool whole = without_vat(d);
+    append_line(*lines, texts.PS(whole ? "QOR231" : "QOR232"), [&](Row& row) {
       lines->set(row, rekapitu::bpol, text::left(d.cis_dok, 10));
       lines->set(row, rekapitu::cdat, d.dat_vys.dmy());
-      lines->set(row, rekapitu::ccena, non_tax ? d.cast_sdph : d.cast_zakl);
+      lines->set(row, rekapitu::ccena, whole ? d.cast_sdph : d.cast_zakl);
       lines->set(row, rekapitu::bpoz, text::left(d.subsystem, 6));
     });
-    if (!non_tax) {
+    if (!whole) {
       const Text total = text::padded_left(d.cast_sdph.to_string(2), 12) + " " + order.context.goTC.ccurrency_symbol;
       append_line(*lines, texts.PS("QOR233") + total, [](Row&) {});
     }
@@ -67,9 +69,10 @@ Record foreign_deposit(const DepositEntry& d) {
   return r;
 }
 
-// A tax base stored in the order's extra values; a missing row is made only for a value.
-void store_tax_base(Table& values, Int order_id, Int kind, const Decimal& amount) {
-  const Text text = text::padded_left(amount.to_string(4), 12);
+// A tax base stored in the order's extra values, with the host's decimal separator (readers
+// take either); a missing row is made only for a value.
+void store_tax_base(const Context& context, Table& values, Int order_id, Int kind, const Decimal& amount) {
+  const Text text = text::padded_left(text::replace_all(amount.to_string(4), ".", context.goTC.cnumber_point), 12);
   if (std::optional<Row> row = values.first(zak_values::RECTYPVAL, order_id, kind)) {
     values.set(*row, zak_values::zv_value, text);
     return;
@@ -95,8 +98,8 @@ void update_order(JobOrder& order) {
     }
   }
   if (Table* values = open_alias(order.context, "zak_values")) {
-    store_tax_base(*values, order.s.order.aozak_id, class_1_tax_base, h.zak_zakl_danove_zalohy_1);
-    store_tax_base(*values, order.s.order.aozak_id, class_2_tax_base, h.zak_zakl_danove_zalohy_2);
+    store_tax_base(order.context, *values, order.s.order.aozak_id, class_1_tax_base, h.zak_zakl_danove_zalohy_1);
+    store_tax_base(order.context, *values, order.s.order.aozak_id, class_2_tax_base, h.zak_zakl_danove_zalohy_2);
   }
 }
 
@@ -116,12 +119,14 @@ Int nacti_zalohy(JobOrder& order, bool update) {
     order.s.order.work.lNenactena_zaloha = true;
     return 0;
   }
+  bool first_foreign = true;
   for (const DepositEntry& d : *deposits) {
     add_to_sums(h, d);
-    if (!d.cast_cm.is_zero()) {
-      if (!order.s.order.aZalohy_CM) order.s.order.aZalohy_CM.emplace();
-      order.s.order.aZalohy_CM->push_back(foreign_deposit(d));
-    }
+    if (d.cast_cm.is_zero()) continue;
+    // The foreign-currency deposits of this read replace those of an earlier one.
+    if (first_foreign) order.s.order.aZalohy_CM.emplace();
+    first_foreign = false;
+    order.s.order.aZalohy_CM->push_back(foreign_deposit(d));
   }
   append_bill_lines(order, *deposits);
   if (update) update_order(order);
