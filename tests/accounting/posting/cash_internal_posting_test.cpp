@@ -105,6 +105,18 @@ TEST_F(CashPosting, SummarisedExchangeDifferenceBalancesAmongItself) {
     EXPECT_EQ(paired, dec(c.difference));
     EXPECT_EQ(out.journal.lines[2].text, "Dorovnání částky v CM Aktivní[VYF]");
   }
+  // A holder without the pairing operation still gets the difference lines.
+  rows.clear();
+  document("P", "2500");
+  table("fi_plat").set(header, fi_plat::cast_kc_z, dec("100"));
+  table("fi_plat").set(header, fi_plat::kurz_ban, dec("24"));
+  row(1, "311000", "2500", "0");
+  PostingOutcome without_holder = post({.paid_item_account = "311000", .paid_item_subsystem = "VYF"});
+  ASSERT_TRUE(without_holder.posted());
+  EXPECT_EQ(lines_of(without_holder.journal), (std::vector<Line>{{"M", "211000", dec("2500")},
+                                                                 {"D", "311000", dec("2500")},
+                                                                 {"M", "311000", dec("100")},
+                                                                 {"D", "640000", dec("100")}}));
 }
 
 class InternalPosting : public LedgerTest {

@@ -182,6 +182,45 @@ TEST_F(InvoicePosting, ForeignCurrencyLinesCarryTheirAmountAtTheRatePerUnit) {
   EXPECT_EQ(stored[uc_radky::castkacm], dec("39.53"));
 }
 
+TEST_F(InvoicePosting, CurrencyAmountOfAHeaderWithoutUnitOrRate) {
+  struct Case {
+    const char* name;
+    const char* rate;
+    Int unit;
+    const char* expected;  // 1000 Kč in the currency
+  };
+  const std::vector<Case> cases{
+      {"a rate for 100 units", "2530", 100, "39.53"},  // 1000 / 25.3 = 39.525...
+      {"a unit of 0 counts as 1", "25.3", 0, "39.53"},
+      {"a rate of 0 gives 0", "0", 1, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.clear();
+    invoice("1000", "0", "311100");
+    table("fi_hlav").set(header, fi_hlav::mena, "EUR");
+    table("fi_hlav").set(header, fi_hlav::kurz, dec(c.rate));
+    table("fi_hlav").set(header, fi_hlav::jednotka, c.unit);
+    row({"P", "602100", "1000"});
+    PostingOutcome out = post();
+    ASSERT_TRUE(out.posted());
+    ASSERT_TRUE(out.journal.lines[1].currency);
+    EXPECT_EQ(out.journal.lines[1].currency->castka_cm, dec(c.expected));
+  }
+}
+
+TEST_F(InvoicePosting, AClosedVatAccountIsNamedInTheRefusal) {
+  chart("343900", "", "", 1);
+  invoice("100", "21");
+  row({"P", "602000", "100", "21", 1, "343900", "21"});
+  PostingOutcome out = post();
+  ASSERT_TRUE(out.refusal);
+  EXPECT_EQ(out.refusal->code, 907);
+  EXPECT_NE(out.refusal->text.find("343900"), std::string::npos);
+  EXPECT_EQ(out.refusal->text.find("602000"), std::string::npos);
+  EXPECT_EQ(journal_count(), 0u);
+}
+
 TEST_F(InvoicePosting, RefusalsStoreNoLineAndLeaveTheInvoiceUnposted) {
   struct Case {
     const char* name;
