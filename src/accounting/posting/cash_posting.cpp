@@ -152,13 +152,12 @@ struct CashLines {
 
   void cost(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
-    add(of_row(r, desk_side(), r.cast_b_d, r.ucet_pol));
-    const std::string account = cost_credit_account(books.settings, r);
-    LedgerLine counter = of_row(r, row_side(), r.cast_b_d, account);
-    counter.kalkul_vz.clear();
+    auto [cost, counter] =
+        cost_row_lines(journal_shape(DocumentClass::cash), books.settings, h, r, desk_side(), in.id_vozu);
+    add(cost);
     if (summarised) {
-      counter.parov_sym = counter_pairing(r, account);
-      if (in.older_cash_copy && books.chart.open_item(account)) counter.parov_dat = Date();
+      counter.parov_sym = counter_pairing(r, counter.ucet);
+      if (in.older_cash_copy && books.chart.open_item(counter.ucet)) counter.parov_dat = Date();
     }
     add(counter, false);
   }

@@ -64,13 +64,11 @@ struct InternalLines {
 
   void cost(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
-    LedgerLine debit = of_row(r, Side::debit, r.cast_b_d, r.ucet_pol);
+    auto [debit, credit] =
+        cost_row_lines(journal_shape(DocumentClass::internal), books.settings, h, r, Side::debit, in.id_vozu);
     if (debit.kalkul_vz.empty() && !summarised) debit.kalkul_vz = text::trim(in.xobecnykalkul);
     if (summarised) debit.parov_dat = r.parov_dat;
     add(debit);
-    LedgerLine credit = of_row(r, Side::credit, r.cast_b_d, cost_credit_account(books.settings, r));
-    credit.kalkul_vz.clear();
-    credit.por_ext_dok = credit.por_na_dok = 0;
     add(credit, true);
   }
 
@@ -128,18 +126,13 @@ struct InternalLines {
   void summary_row(const DocumentRow& r) {
     if (r.druh_radku == row_kind::deposit) return deposit(r);
     const std::string& k = r.druh_radku;
-    const bool item = k == row_kind::item || k == row_kind::total_rounding || k == row_kind::vat_rounding ||
-                      k == row_kind::cost || k == "C";
-    if (item && r.cast_b_d != Decimal()) {
-      LedgerLine l = of_row(r, k == row_kind::cost ? Side::debit : Side::credit, r.cast_b_d, r.ucet_pol);
+    const bool item = k == row_kind::item || k == row_kind::total_rounding || k == row_kind::vat_rounding || k == "C";
+    if (k == row_kind::cost) {
+      cost(r);
+    } else if (item && r.cast_b_d != Decimal()) {
+      LedgerLine l = of_row(r, Side::credit, r.cast_b_d, r.ucet_pol);
       l.parov_dat = r.parov_dat;
       add(l);
-      if (k == row_kind::cost) {
-        LedgerLine counter = of_row(r, Side::credit, r.cast_b_d, cost_credit_account(books.settings, r));
-        counter.kalkul_vz.clear();
-        counter.por_ext_dok = counter.por_na_dok = 0;
-        add(counter, true);
-      }
     }
     if (r.dph_kod.empty()) return;
     LedgerLine vat = of_row(r, Side::credit, r.cast_dph, r.ucet_dph);

@@ -90,12 +90,10 @@ struct InvoiceLines {
 
   void cost(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
-    LedgerLine debit = of_row(r, Side::debit, r.cast_b_d, r.ucet_pol);
+    auto [debit, stock] =
+        cost_row_lines(journal_shape(DocumentClass::invoice), books.settings, h, r, Side::debit, in.id_vozu);
     debit.parov_dat = r.parov_dat;
     add(debit);
-    LedgerLine stock = of_row(r, Side::credit, r.cast_b_d, cost_credit_account(books.settings, r));
-    stock.kalkul_vz.clear();
-    stock.por_ext_dok = stock.por_na_dok = 0;
     if (summarised && books.chart.open_item(stock.ucet) && r.parov_sym.empty())
       stock.parov_sym = !r.zakazka.empty() ? r.zakazka : !r.kalkul_vz.empty() ? r.kalkul_vz : h.number;
     add(stock);

@@ -17,7 +17,8 @@ const JournalShape invoice_shape{.subsystem = "VYF",
                                  .vehicle_of_header = true,
                                  .row_vat = RowVatData::tax_point,
                                  .row_pairing_date = false,
-                                 .row_vehicle = true};
+                                 .row_vehicle = true,
+                                 .counter_row_reference = false};
 
 const JournalShape cash_shape{.subsystem = "POK",
                               .accounting_date = &DocumentHeader::datum,
@@ -26,7 +27,8 @@ const JournalShape cash_shape{.subsystem = "POK",
                               .vehicle_of_header = false,
                               .row_vat = RowVatData::tax_date,
                               .row_pairing_date = true,
-                              .row_vehicle = false};
+                              .row_vehicle = false,
+                              .counter_row_reference = true};
 
 const JournalShape internal_shape{.subsystem = "SKL",
                                   .accounting_date = &DocumentHeader::dat_ucto,
@@ -35,7 +37,8 @@ const JournalShape internal_shape{.subsystem = "SKL",
                                   .vehicle_of_header = true,
                                   .row_vat = RowVatData::none,
                                   .row_pairing_date = false,
-                                  .row_vehicle = false};
+                                  .row_vehicle = false,
+                                  .counter_row_reference = true};
 
 }  // namespace
 
@@ -90,6 +93,16 @@ LedgerLine row_line(const JournalShape& shape, const DocumentHeader& h, const Do
   l.duzp_dat = shape.row_vat == RowVatData::tax_point ? h.dat_zd_pl : h.dat_dane;
   if (!r.dph_kod.empty()) l.dph_dat = h.dat_dane;
   return l;
+}
+
+CostRowLines cost_row_lines(const JournalShape& shape, const PostingSettings& settings, const DocumentHeader& h,
+                            const DocumentRow& r, Side cost_side, Int object_vehicle) {
+  CostRowLines lines{.cost = row_line(shape, h, r, cost_side, r.cast_b_d, r.ucet_pol, object_vehicle),
+                     .counter = row_line(shape, h, r, opposite(cost_side), r.cast_b_d, cost_credit_account(settings, r),
+                                         object_vehicle)};
+  lines.counter.kalkul_vz.clear();
+  if (!shape.counter_row_reference) lines.counter.por_ext_dok = lines.counter.por_na_dok = 0;
+  return lines;
 }
 
 std::optional<LineCurrency> currency_of(const Chart& chart, const DocumentHeader& h, const std::string& account,

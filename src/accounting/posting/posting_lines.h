@@ -29,8 +29,9 @@ struct JournalShape {
   std::string DocumentHeader::*journal_text;    // uc_hlav.text; none: empty
   bool vehicle_of_header;                       // vin_kod and spz_kod of the header
   RowVatData row_vat;
-  bool row_pairing_date;  // every row's line carries the row's pairing date (cash)
-  bool row_vehicle;       // a row's line carries the row's vehicle id, not the object's (invoice)
+  bool row_pairing_date;       // every row's line carries the row's pairing date (cash)
+  bool row_vehicle;            // a row's line carries the row's vehicle id, not the object's (invoice)
+  bool counter_row_reference;  // a cost row's counter line keeps the row reference (cash)
 };
 
 const JournalShape& journal_shape(DocumentClass kind);
@@ -42,6 +43,15 @@ Journal journal_for(const JournalShape& shape, const DocumentHeader& h, const Jo
 // symbol, and the VAT data and vehicle of its class.
 LedgerLine row_line(const JournalShape& shape, const DocumentHeader& h, const DocumentRow& r, Side side,
                     const Decimal& amount, const std::string& account, Int object_vehicle);
+
+// The two lines of a cost row: its cost account on `cost_side`, and on the other side the
+// account it credits (cost_credit_account), without the costing code.
+struct CostRowLines {
+  LedgerLine cost;
+  LedgerLine counter;
+};
+CostRowLines cost_row_lines(const JournalShape& shape, const PostingSettings& settings, const DocumentHeader& h,
+                            const DocumentRow& r, Side cost_side, Int object_vehicle);
 
 // The currency columns of a line on `account`: only on a document in a foreign currency and an
 // account held in one; `amount` is converted at the rate per unit.
