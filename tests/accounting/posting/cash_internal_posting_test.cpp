@@ -61,6 +61,11 @@ TEST_F(CashPosting, ReceiptAndExpenseOfOneSoldItem) {
                                                         {d, "121000", dec("60")}}));
     EXPECT_TRUE(out.journal.balanced());
     EXPECT_EQ(out.journal.lines[0].text, "pokladní dok.: New00000041");
+    // The counter line of a cash cost row keeps the row's number; every row line carries the
+    // document's tax date (here its empty one defaulted to the month) as the tax-point date.
+    EXPECT_EQ(out.journal.lines[4].por_na_dok, reserved_row::cash_cost);
+    EXPECT_EQ(out.journal.lines[4].duzp_dat, Date::ymd(2024, 3, 1));
+    EXPECT_TRUE(out.journal.document.vin_kod.empty());
   }
 }
 
@@ -175,6 +180,11 @@ TEST_F(InternalPosting, DetailedTaxDocumentGathersItsVatOnTheHeaderAccount) {
   EXPECT_TRUE(out.journal.balanced());
   EXPECT_EQ(out.journal.lines[0].text, "zak č.: ZA000123");
   EXPECT_EQ(out.journal.lines[1].dan_zakl, dec("150"));
+  // Only the VAT lines carry VAT data; the journal has no text.
+  EXPECT_EQ(out.journal.lines[1].dph_kod, "21");
+  EXPECT_TRUE(out.journal.lines[2].duzp_dat.empty());
+  EXPECT_EQ(out.journal.document.subsystem, "SKL");
+  EXPECT_TRUE(out.journal.document.text.empty());
 }
 
 TEST_F(InternalPosting, SummarisedTaxDocumentPostsInFullAndBalances) {

@@ -100,6 +100,12 @@ TEST_F(InvoicePosting, LineByLineGivesEveryRowItsLinesAndBalances) {
   const LedgerLine& receivable = out.journal.lines[0];
   EXPECT_EQ(receivable.text, "VYFA č.: New00000001");
   EXPECT_EQ(receivable.parov_sym, "New00000001");
+  // The cost line keeps the row's reference and VAT data; its stock line has neither reference
+  // nor costing code.
+  EXPECT_EQ(out.journal.lines[5].por_na_dok, 3);
+  EXPECT_EQ(out.journal.lines[6].por_na_dok, 0);
+  EXPECT_EQ(out.journal.lines[6].por_ext_dok, 0);
+  EXPECT_EQ(out.journal.lines[6].duzp_dat, Date::ymd(2024, 3, 14));
   const LedgerLine& vat = out.journal.lines[2];
   EXPECT_EQ(vat.dan_zakl, dec("1000"));
   EXPECT_EQ(vat.dph_dat, Date::ymd(2024, 3, 1));  // the empty tax date took the accounting date
