@@ -22,11 +22,10 @@ struct InternalLines {
 
   // The summarised form completes currency columns and, where asked, an empty pairing symbol
   // ("VYF" and the number) from the chart; the detailed form writes neither.
-  void add(LedgerLine l, bool complete_pairing = false, bool receivable = false) {
+  void add(LedgerLine l, bool complete_pairing = false) {
     l.v_id = in.id_vozu;
     if (summarised) {
-      l.currency =
-          receivable ? total_currency_of(books.chart, h, l.ucet) : currency_of(books.chart, h, l.ucet, l.castka);
+      l.currency = currency_of(books.chart, h, l.ucet, l.castka);
       if (complete_pairing && l.parov_sym.empty() && books.chart.open_item(l.ucet))
         l.parov_sym = h.subsystem + h.number;
     }
@@ -111,16 +110,12 @@ struct InternalLines {
     if (h.tax_document() && !r.ucet_dph.empty()) gathered_vat(r);
   }
 
+  // Only the summarised form has one; it carries the journal's own month.
   void receivable() {
-    LedgerLine l{.strana = Side::debit,
-                 .castka = h.cast_cel + h.cast_dane,
-                 .ucet = h.ucet,
-                 .text = "VYFA č.: " + h.number,
-                 .zavod = h.zavod,
-                 .stredisko = h.stredisko,
-                 .dat_ucto = j.document.dat_ucto};
+    LedgerLine l = receivable_line(books.chart, h, in.id_vozu);
+    l.dat_ucto = j.document.dat_ucto;
     if (books.chart.open_item(h.ucet)) l.parov_sym = h.number;
-    add(l, false, true);
+    j.lines.push_back(std::move(l));
   }
 
   void summary_row(const DocumentRow& r) {

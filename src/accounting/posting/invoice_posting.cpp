@@ -32,21 +32,13 @@ struct InvoiceLines {
   }
 
   void receivable() {
-    LedgerLine l{.strana = Side::debit,
-                 .castka = h.cast_cel + h.cast_dane,
-                 .ucet = h.ucet,
-                 .text = "VYFA č.: " + h.number,
-                 .zavod = h.zavod,
-                 .stredisko = h.stredisko,
-                 .parov_sym = h.number,
-                 .v_id = in.id_vozu};
-    const bool supplier = header_open_item() && !in.dod_faktura.empty() && books.settings.on(22);
-    if (supplier) l.parov_sym = in.dod_faktura;
+    LedgerLine l = receivable_line(books.chart, h, in.id_vozu);
+    l.parov_sym = h.number;
+    if (header_open_item() && !in.dod_faktura.empty() && books.settings.on(22)) l.parov_sym = in.dod_faktura;
     if (summarised) {
       l.zakazka = h.zakazka;
       if (!header_open_item()) l.parov_sym.clear();
     }
-    l.currency = total_currency_of(books.chart, h, l.ucet);
     j.lines.push_back(std::move(l));
   }
 

@@ -105,6 +105,17 @@ CostRowLines cost_row_lines(const JournalShape& shape, const PostingSettings& se
   return lines;
 }
 
+LedgerLine receivable_line(const Chart& chart, const DocumentHeader& h, Int object_vehicle) {
+  return {.strana = Side::debit,
+          .castka = h.cast_cel + h.cast_dane,
+          .ucet = h.ucet,
+          .text = "VYFA č.: " + h.number,
+          .zavod = h.zavod,
+          .stredisko = h.stredisko,
+          .currency = total_currency_of(chart, h, h.ucet),
+          .v_id = object_vehicle};
+}
+
 std::optional<LineCurrency> currency_of(const Chart& chart, const DocumentHeader& h, const std::string& account,
                                         const Decimal& amount) {
   if (h.mena.empty() || !chart.in_currency(account)) return std::nullopt;

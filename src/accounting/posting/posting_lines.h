@@ -53,6 +53,11 @@ struct CostRowLines {
 CostRowLines cost_row_lines(const JournalShape& shape, const PostingSettings& settings, const DocumentHeader& h,
                             const DocumentRow& r, Side cost_side, Int object_vehicle);
 
+// The debit of a document's total on its header account, "VYFA č.: " and the number, with the
+// header's plant and centre and its stated total in the currency where the account is held in
+// one; no pairing symbol yet.
+LedgerLine receivable_line(const Chart& chart, const DocumentHeader& h, Int object_vehicle);
+
 // The currency columns of a line on `account`: only on a document in a foreign currency and an
 // account held in one; `amount` is converted at the rate per unit.
 std::optional<LineCurrency> currency_of(const Chart& chart, const DocumentHeader& h, const std::string& account,

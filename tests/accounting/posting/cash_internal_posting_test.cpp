@@ -207,6 +207,31 @@ TEST_F(InternalPosting, SummarisedTaxDocumentPostsInFullAndBalances) {
   EXPECT_EQ(out.journal.lines[1].text, "Materiál");
 }
 
+TEST_F(InternalPosting, SummarisedForeignCurrencyDocument) {
+  setting(uc_nast::ob_suma_exp, 1);
+  document("D");
+  Table& h = table("fi_hlav");
+  h.set(header, fi_hlav::ucet, "311100");
+  h.set(header, fi_hlav::cast_cel, dec("100"));
+  h.set(header, fi_hlav::cast_dane, dec("21"));
+  h.set(header, fi_hlav::mena, "EUR");
+  h.set(header, fi_hlav::kurz, dec("25"));
+  h.set(header, fi_hlav::jednotka, Int{1});
+  h.set(header, fi_hlav::cast_kc_z, dec("4.84"));
+  row("P", "602100", "100", "21", "21");
+  PostingOutcome out = post();
+  ASSERT_TRUE(out.posted());
+  ASSERT_EQ(out.journal.lines.size(), 3u);
+  // The receivable carries the stated total in the currency, the revenue its own amount at
+  // 25 Kč per euro; the VAT account is held in crowns.
+  ASSERT_TRUE(out.journal.lines[0].currency);
+  EXPECT_EQ(out.journal.lines[0].currency->castka_cm, dec("4.84"));
+  ASSERT_TRUE(out.journal.lines[1].currency);
+  EXPECT_EQ(out.journal.lines[1].currency->castka_cm, dec("4"));
+  EXPECT_FALSE(out.journal.lines[2].currency);
+  EXPECT_TRUE(out.journal.balanced());
+}
+
 TEST_F(InternalPosting, RefusalReturnsNoJournal) {
   close_month("SKL", Date::ymd(2024, 3, 5));
   document("D");
