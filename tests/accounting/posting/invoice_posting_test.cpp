@@ -169,6 +169,26 @@ TEST_F(InvoicePosting, SummarisedCostRowsOnDifferentCounterAccountsStayApart) {
   EXPECT_TRUE(out.journal.balanced());
 }
 
+TEST_F(InvoicePosting, SummarisedMaterialCostRowsMergeOnlyOnTheSameCounterAccount) {
+  // Other material (kind 80) is keyed without its counter account; with position 4 on, its
+  // credit goes to that account, so rows on different ones must not merge.
+  setting(uc_nast::ob_suma_exp, 1);
+  Table& settings = table("uc_nast");
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::ob_dorov_tx, "---A");
+  invoice("0", "0");
+  row({"N", "501000", "300", "0", 80, "", "", "132000", "materiál"});
+  row({"N", "501000", "200", "0", 80, "", "", "211000", "materiál"});
+  row({"N", "501000", "50", "0", 80, "", "", "132000", "materiál"});
+  PostingOutcome out = post();
+  EXPECT_EQ(lines_of(out.journal), (std::vector<Line>{{"M", "311000", dec("0")},
+                                                      {"M", "501000", dec("350")},
+                                                      {"D", "132000", dec("350")},
+                                                      {"M", "501000", dec("200")},
+                                                      {"D", "211000", dec("200")}}));
+  EXPECT_TRUE(out.journal.balanced());
+}
+
 TEST_F(InvoicePosting, ForeignCurrencyLinesCarryTheirAmountAtTheRatePerUnit) {
   invoice("1000", "210", "311100");
   table("fi_hlav").set(header, fi_hlav::mena, "EUR");
