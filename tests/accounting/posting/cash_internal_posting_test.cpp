@@ -232,6 +232,42 @@ TEST_F(InternalPosting, SummarisedForeignCurrencyDocument) {
   EXPECT_TRUE(out.journal.balanced());
 }
 
+TEST_F(InternalPosting, SummarisedVatThatWouldGetNoLineIsRefused) {
+  struct Case {
+    const char* name;
+    const char* vat_account;
+    Int summarised;
+    std::optional<int> code;
+  };
+  // The summarised form writes VAT lines only for rows with a VAT code; the detailed form
+  // gathers VAT by account and balances without one.
+  const std::vector<Case> cases{
+      {"summarised, no VAT account", "", 1, 906},
+      {"summarised, no VAT code", "343021", 1, 908},
+      {"detailed, no VAT code", "343021", 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.clear();
+    setting(uc_nast::ob_suma_exp, c.summarised);
+    document("D");
+    table("fi_hlav").set(header, fi_hlav::cast_cel, dec("100"));
+    table("fi_hlav").set(header, fi_hlav::cast_dane, dec("21"));
+    row("P", "604000", "100", "21", "");
+    table("fi_radky").set(rows.back(), fi_radky::ucet_dph, c.vat_account);
+    PostingOutcome out = post();
+    if (c.code) {
+      ASSERT_TRUE(out.refusal);
+      EXPECT_EQ(out.refusal->code, *c.code);
+      EXPECT_FALSE(out.posted());
+    } else {
+      ASSERT_TRUE(out.posted());
+      EXPECT_TRUE(out.journal.balanced());
+    }
+  }
+  EXPECT_EQ(journal_count(), 1u);
+}
+
 TEST_F(InternalPosting, RefusalReturnsNoJournal) {
   close_month("SKL", Date::ymd(2024, 3, 5));
   document("D");
