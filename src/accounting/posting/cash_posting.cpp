@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "accounting/posting/posting.h"
+#include "accounting/posting/posting_lines.h"
 #include "base/text.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
@@ -117,8 +118,7 @@ struct CashLines {
   // Only the summarised form writes currency columns.
   void add(LedgerLine l, bool with_currency = true) {
     l.v_id = in.id_vozu;
-    if (summarised && with_currency && !h.mena.empty() && books.chart.in_currency(l.ucet))
-      l.currency = LineCurrency{h.mena, h.kurz, h.jednotka, in_currency(l.castka, h.kurz, h.jednotka)};
+    if (summarised && with_currency) l.currency = currency_of(books.chart, h, l.ucet, l.castka);
     j.lines.push_back(std::move(l));
   }
 
@@ -131,29 +131,13 @@ struct CashLines {
                  .stredisko = desk_centre};
     // The summarised form pairs the desk only when it is an open-item account.
     if (!summarised || books.chart.open_item(h.ucet)) l.parov_sym = rows.front().parov_sym;
-    if (summarised && !h.mena.empty() && books.chart.in_currency(l.ucet))
-      l.currency = LineCurrency{h.mena, h.kurz, h.jednotka, h.cast_kc_z};
+    if (summarised) l.currency = total_currency_of(books.chart, h, l.ucet);
     l.v_id = in.id_vozu;
     j.lines.push_back(std::move(l));
   }
 
   LedgerLine of_row(const DocumentRow& r, Side side, const Decimal& amount, const std::string& account) const {
-    LedgerLine l{.strana = side,
-                 .castka = amount,
-                 .ucet = account,
-                 .text = r.pol_text,
-                 .zavod = r.zavod,
-                 .stredisko = r.stredisko,
-                 .zakazka = r.zakazka,
-                 .kalkul_vz = r.kalkul_vz,
-                 .por_ext_dok = r.id_radek,
-                 .por_na_dok = r.cis_radku,
-                 .dph_kod = r.dph_kod,
-                 .duzp_dat = h.dat_dane,
-                 .parov_sym = r.parov_sym,
-                 .parov_dat = r.parov_dat};
-    if (!r.dph_kod.empty()) l.dph_dat = h.dat_dane;
-    return l;
+    return row_line(journal_shape(DocumentClass::cash), h, r, side, amount, account, in.id_vozu);
   }
 
   std::string counter_pairing(const DocumentRow& r, const std::string& account) const {
@@ -168,14 +152,12 @@ struct CashLines {
 
   void cost(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
-    add(of_row(r, desk_side(), r.cast_b_d, r.ucet_pol));
-    const std::string account =
-        credits_counter_account(books.settings, r.id_apl, r.druh_rad) ? r.ucet_pom : books.settings.ob_roz_vyr;
-    LedgerLine counter = of_row(r, row_side(), r.cast_b_d, account);
-    counter.kalkul_vz.clear();
+    auto [cost, counter] =
+        cost_row_lines(journal_shape(DocumentClass::cash), books.settings, h, r, desk_side(), in.id_vozu);
+    add(cost);
     if (summarised) {
-      counter.parov_sym = counter_pairing(r, account);
-      if (in.older_cash_copy && books.chart.open_item(account)) counter.parov_dat = Date();
+      counter.parov_sym = counter_pairing(r, counter.ucet);
+      if (in.older_cash_copy && books.chart.open_item(counter.ucet)) counter.parov_dat = Date();
     }
     add(counter, false);
   }
@@ -231,19 +213,9 @@ struct CashLines {
 
 Journal cash_journal(const PostingBooks& books, const DocumentHeader& h, const std::vector<DocumentRow>& rows,
                      const PostingInputs& in, bool summarised, const JournalAuthor& author) {
-  Journal j;
-  j.line_month = posting_month(h.datum);
-  j.document = {.dat_ucto = j.line_month,
-                .subsystem = "POK",
-                .id_prv_d = h.id,
-                .cis_dok = h.number,
-                .uctoval = author.name,
-                .uzi_id = author.id,
-                .uzi_dat = author.when,
-                .datum = h.datum,
-                .text = h.ucel,
-                .id_organ = h.id_organ};
-  if (!(summarised && in.older_cash_copy)) j.evc_dok = h.evc;
+  Journal j = journal_for(journal_shape(DocumentClass::cash), h, author);
+  // The older summarised copy writes no registration number.
+  if (summarised && in.older_cash_copy) j.evc_dok.reset();
   CashLines lines{books, h, in, summarised, j};
   const CodeList desks = books.list(code_list::cash_desks);
   if (auto desk = desks.code_beginning(h.ucet)) {

@@ -17,6 +17,21 @@ const std::vector<Step> short_steps = {
     {S2, own}, {S1, own}, {S0, own}, {S2, anyk}, {S1, anyk}, {S0, anyk},
 };
 
+// The labour-centre search: the series with the row's kind, then with the generic kind, then
+// the series alone, any rule of the kind or the generic kind, the first default rule.
+const std::vector<Step> labour_centre_steps = {
+    {Series::two, Kind::own},
+    {Series::one, Kind::own},
+    {Series::none, Kind::own},
+    {Series::two, Kind::generic},
+    {Series::one, Kind::generic},
+    {Series::two},
+    {Series::one},
+    {Series::any, Kind::own},
+    {Series::any, Kind::generic},
+    {Series::none},
+};
+
 // Base steps A to M of the typed cascade; each stage adds its own test of hod10.
 std::vector<Step> base_steps(Document document) {
   return {

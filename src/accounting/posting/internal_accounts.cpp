@@ -49,6 +49,21 @@ const std::vector<Step> labour_untyped_steps = {
     {S0, anyk, false, anyd},              // U18
 };
 
+// The labour-centre search: unlike the cash document's, the generic labour kind of the order's
+// series comes before the default rule of the row's own kind.
+const std::vector<Step> labour_centre_steps = {
+    {S2, own},    // C1
+    {S1, own},    // C2
+    {S2, gen},    // C3
+    {S1, gen},    // C4
+    {S0, own},    // C5
+    {S2, anyk},   // C6
+    {S1, anyk},   // C7
+    {Sany, own},  // C8
+    {Sany, gen},  // C9
+    {S0, anyk},   // C10
+};
+
 enum class Branch { none, subcontracting, labour, material, surcharge, new_car, rental };
 
 Branch branch_of(const RuleRow& row) {

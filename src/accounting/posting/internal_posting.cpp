@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "accounting/posting/posting.h"
+#include "accounting/posting/posting_lines.h"
 #include "accounting/posting/summary_rows.h"
 #include "base/text.h"
 #include "schema/invoices.h"
@@ -21,34 +22,18 @@ struct InternalLines {
 
   // The summarised form completes currency columns and, where asked, an empty pairing symbol
   // ("VYF" and the number) from the chart; the detailed form writes neither.
-  void add(LedgerLine l, bool complete_pairing = false, bool receivable = false) {
+  void add(LedgerLine l, bool complete_pairing = false) {
     l.v_id = in.id_vozu;
     if (summarised) {
-      const std::optional<Account> a = books.chart.find(l.ucet);
-      if (a && a->in_currency && !h.mena.empty())
-        l.currency = LineCurrency{h.mena, h.kurz, h.jednotka,
-                                  receivable ? h.cast_kc_z : in_currency(l.castka, h.kurz, h.jednotka)};
-      if (a && a->open_item && complete_pairing && l.parov_sym.empty()) l.parov_sym = h.subsystem + h.number;
+      l.currency = currency_of(books.chart, h, l.ucet, l.castka);
+      if (complete_pairing && l.parov_sym.empty() && books.chart.open_item(l.ucet))
+        l.parov_sym = h.subsystem + h.number;
     }
     j.lines.push_back(std::move(l));
   }
 
-  std::string counter_account(const DocumentRow& r) const {
-    return credits_counter_account(books.settings, r.id_apl, r.druh_rad) ? r.ucet_pom : books.settings.ob_roz_vyr;
-  }
-
   LedgerLine of_row(const DocumentRow& r, Side side, const Decimal& amount, const std::string& account) const {
-    return {.strana = side,
-            .castka = amount,
-            .ucet = account,
-            .text = r.pol_text,
-            .zavod = r.zavod,
-            .stredisko = r.stredisko,
-            .zakazka = r.zakazka,
-            .kalkul_vz = r.kalkul_vz,
-            .por_ext_dok = r.id_radek,
-            .por_na_dok = r.cis_radku,
-            .parov_sym = r.parov_sym};
+    return row_line(journal_shape(DocumentClass::internal), h, r, side, amount, account, in.id_vozu);
   }
 
   void deposit(const DocumentRow& r) {
@@ -78,13 +63,11 @@ struct InternalLines {
 
   void cost(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
-    LedgerLine debit = of_row(r, Side::debit, r.cast_b_d, r.ucet_pol);
+    auto [debit, credit] =
+        cost_row_lines(journal_shape(DocumentClass::internal), books.settings, h, r, Side::debit, in.id_vozu);
     if (debit.kalkul_vz.empty() && !summarised) debit.kalkul_vz = text::trim(in.xobecnykalkul);
     if (summarised) debit.parov_dat = r.parov_dat;
     add(debit);
-    LedgerLine credit = of_row(r, Side::credit, r.cast_b_d, counter_account(r));
-    credit.kalkul_vz.clear();
-    credit.por_ext_dok = credit.por_na_dok = 0;
     add(credit, true);
   }
 
@@ -127,33 +110,24 @@ struct InternalLines {
     if (h.tax_document() && !r.ucet_dph.empty()) gathered_vat(r);
   }
 
+  // Only the summarised form has one; it carries the journal's own month.
   void receivable() {
-    LedgerLine l{.strana = Side::debit,
-                 .castka = h.cast_cel + h.cast_dane,
-                 .ucet = h.ucet,
-                 .text = "VYFA č.: " + h.number,
-                 .zavod = h.zavod,
-                 .stredisko = h.stredisko,
-                 .dat_ucto = j.document.dat_ucto};
+    LedgerLine l = receivable_line(books.chart, h, in.id_vozu);
+    l.dat_ucto = j.document.dat_ucto;
     if (books.chart.open_item(h.ucet)) l.parov_sym = h.number;
-    add(l, false, true);
+    j.lines.push_back(std::move(l));
   }
 
   void summary_row(const DocumentRow& r) {
     if (r.druh_radku == row_kind::deposit) return deposit(r);
     const std::string& k = r.druh_radku;
-    const bool item = k == row_kind::item || k == row_kind::total_rounding || k == row_kind::vat_rounding ||
-                      k == row_kind::cost || k == "C";
-    if (item && r.cast_b_d != Decimal()) {
-      LedgerLine l = of_row(r, k == row_kind::cost ? Side::debit : Side::credit, r.cast_b_d, r.ucet_pol);
+    const bool item = k == row_kind::item || k == row_kind::total_rounding || k == row_kind::vat_rounding || k == "C";
+    if (k == row_kind::cost) {
+      cost(r);
+    } else if (item && r.cast_b_d != Decimal()) {
+      LedgerLine l = of_row(r, Side::credit, r.cast_b_d, r.ucet_pol);
       l.parov_dat = r.parov_dat;
       add(l);
-      if (k == row_kind::cost) {
-        LedgerLine counter = of_row(r, Side::credit, r.cast_b_d, counter_account(r));
-        counter.kalkul_vz.clear();
-        counter.por_ext_dok = counter.por_na_dok = 0;
-        add(counter, true);
-      }
     }
     if (r.dph_kod.empty()) return;
     LedgerLine vat = of_row(r, Side::credit, r.cast_dph, r.ucet_dph);
@@ -196,7 +170,7 @@ void merged_cost_lines(InternalLines& lines, const std::vector<DocumentRow>& row
                      .parov_sym = r.parov_sym};
     put(debit);
     debit.strana = Side::credit;
-    debit.ucet = lines.counter_account(r);
+    debit.ucet = cost_credit_account(books.settings, r);
     put(debit);
   }
   for (LedgerLine& l : merged) {
@@ -216,20 +190,7 @@ Int highest_application(const std::vector<DocumentRow>& rows) {
 
 Journal internal_journal(const PostingBooks& books, const DocumentHeader& h, const std::vector<DocumentRow>& rows,
                          const PostingInputs& in, bool summarised, const JournalAuthor& author) {
-  Journal j;
-  j.line_month = posting_month(h.dat_ucto);
-  j.document = {.dat_ucto = j.line_month,
-                .subsystem = "SKL",
-                .id_prv_d = h.id,
-                .cis_dok = h.number,
-                .vin_kod = h.vin_kod,
-                .spz_kod = h.spz_kod,
-                .uctoval = author.name,
-                .uzi_id = author.id,
-                .uzi_dat = author.when,
-                .datum = h.dat_pr_od,
-                .id_organ = h.id_organ};
-  j.evc_dok = h.evc;
+  Journal j = journal_for(journal_shape(DocumentClass::internal), h, author);
   if (summarised) {
     // A header without an accounting date is dated to the first day of the current month.
     if (h.dat_ucto.empty()) j.document.dat_ucto = accounting_month(author.when.date());

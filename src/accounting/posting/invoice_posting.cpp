@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "accounting/posting/posting.h"
+#include "accounting/posting/posting_lines.h"
 #include "accounting/posting/summary_rows.h"
 #include "base/text.h"
 #include "schema/invoices.h"
@@ -22,48 +23,22 @@ struct InvoiceLines {
   bool header_open_item() const { return books.chart.open_item(h.ucet); }
 
   void add(LedgerLine line, bool with_currency = true) {
-    if (with_currency && !h.mena.empty() && books.chart.in_currency(line.ucet))
-      line.currency = LineCurrency{h.mena, h.kurz, h.jednotka, in_currency(line.castka, h.kurz, h.jednotka)};
+    if (with_currency) line.currency = currency_of(books.chart, h, line.ucet, line.castka);
     j.lines.push_back(std::move(line));
   }
 
-  // Fields a row's line takes: text, reference, VAT code and dates, vehicle.
   LedgerLine of_row(const DocumentRow& r, Side side, const Decimal& amount, const std::string& account) const {
-    LedgerLine l{.strana = side,
-                 .castka = amount,
-                 .ucet = account,
-                 .text = r.pol_text,
-                 .zavod = r.zavod,
-                 .stredisko = r.stredisko,
-                 .zakazka = r.zakazka,
-                 .kalkul_vz = r.kalkul_vz,
-                 .por_ext_dok = r.id_radek,
-                 .por_na_dok = r.cis_radku,
-                 .dph_kod = r.dph_kod,
-                 .duzp_dat = h.dat_zd_pl,
-                 .parov_sym = r.parov_sym,
-                 .v_id = r.v_id};
-    if (!r.dph_kod.empty()) l.dph_dat = h.dat_dane;
-    return l;
+    return row_line(journal_shape(DocumentClass::invoice), h, r, side, amount, account, in.id_vozu);
   }
 
   void receivable() {
-    LedgerLine l{.strana = Side::debit,
-                 .castka = h.cast_cel + h.cast_dane,
-                 .ucet = h.ucet,
-                 .text = "VYFA č.: " + h.number,
-                 .zavod = h.zavod,
-                 .stredisko = h.stredisko,
-                 .parov_sym = h.number,
-                 .v_id = in.id_vozu};
-    const bool supplier = header_open_item() && !in.dod_faktura.empty() && books.settings.on(22);
-    if (supplier) l.parov_sym = in.dod_faktura;
+    LedgerLine l = receivable_line(books.chart, h, in.id_vozu);
+    l.parov_sym = h.number;
+    if (header_open_item() && !in.dod_faktura.empty() && books.settings.on(22)) l.parov_sym = in.dod_faktura;
     if (summarised) {
       l.zakazka = h.zakazka;
       if (!header_open_item()) l.parov_sym.clear();
     }
-    if (!h.mena.empty() && books.chart.in_currency(l.ucet))
-      l.currency = LineCurrency{h.mena, h.kurz, h.jednotka, h.cast_kc_z};
     j.lines.push_back(std::move(l));
   }
 
@@ -105,18 +80,12 @@ struct InvoiceLines {
     add(vat);
   }
 
-  std::string counter_account(const DocumentRow& r) const {
-    return credits_counter_account(books.settings, r.id_apl, r.druh_rad) ? r.ucet_pom : books.settings.ob_roz_vyr;
-  }
-
   void cost(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
-    LedgerLine debit = of_row(r, Side::debit, r.cast_b_d, r.ucet_pol);
+    auto [debit, stock] =
+        cost_row_lines(journal_shape(DocumentClass::invoice), books.settings, h, r, Side::debit, in.id_vozu);
     debit.parov_dat = r.parov_dat;
     add(debit);
-    LedgerLine stock = of_row(r, Side::credit, r.cast_b_d, counter_account(r));
-    stock.kalkul_vz.clear();
-    stock.por_ext_dok = stock.por_na_dok = 0;
     if (summarised && books.chart.open_item(stock.ucet) && r.parov_sym.empty())
       stock.parov_sym = !r.zakazka.empty() ? r.zakazka : !r.kalkul_vz.empty() ? r.kalkul_vz : h.number;
     add(stock);
@@ -174,21 +143,7 @@ Int invoice_application(std::vector<DocumentRow> rows) {
 
 Journal invoice_journal(const PostingBooks& books, const DocumentHeader& h, const std::vector<DocumentRow>& rows,
                         const PostingInputs& in, bool summarised, const JournalAuthor& author) {
-  Journal j;
-  j.line_month = posting_month(h.dat_ucto);
-  j.document = {.dat_ucto = j.line_month,
-                .subsystem = "VYF",
-                .id_prv_d = h.id,
-                .cis_dok = h.number,
-                .vin_kod = h.vin_kod,
-                .spz_kod = h.spz_kod,
-                .uctoval = author.name,
-                .uzi_id = author.id,
-                .uzi_dat = author.when,
-                .datum = h.tax_document() ? h.dat_zd_pl : h.dat_pr_od,
-                .text = h.naz_organ1,
-                .id_organ = h.id_organ};
-  j.evc_dok = h.evc;
+  Journal j = journal_for(journal_shape(DocumentClass::invoice), h, author);
   if (rows.empty()) return j;
   InvoiceLines lines{books, h, in, summarised, j};
   lines.receivable();

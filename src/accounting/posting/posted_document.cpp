@@ -9,19 +9,38 @@ namespace dilna {
 
 namespace {
 std::string trimmed(const Row& row, const Field<Text>& field) { return text::trim(row[field]); }
+
+// The fields that an invoice (fi_hlav), an internal document (cfi_hlav) and a cash document
+// (fi_plat) name alike; rows are read by field name, so the invoice's handles serve all three.
+DocumentHeader read_common_header(const Row& r, DocumentClass kind) {
+  using namespace fi_hlav;
+  DocumentHeader h;
+  h.kind = kind;
+  h.subsystem = trimmed(r, subsystem);
+  h.ucet = trimmed(r, ucet);
+  h.dan_udaj = trimmed(r, dan_udaj);
+  h.mena = trimmed(r, mena);
+  h.kurz = r[kurz];
+  h.jednotka = r[jednotka];
+  h.cast_cel = r[cast_cel];
+  h.cast_dane = r[cast_dane];
+  h.cast_kc_z = r[cast_kc_z];
+  h.dat_ucto = r[dat_ucto];
+  h.dat_dane = r[dat_dane];
+  h.id_organ = r[id_organ];
+  h.externi = r[externi];
+  return h;
+}
+
 }  // namespace
 
 DocumentHeader read_invoice_header(const Row& r) {
   using namespace fi_hlav;
-  DocumentHeader h;
-  h.kind = DocumentClass::invoice;
+  DocumentHeader h = read_common_header(r, DocumentClass::invoice);
   h.id = r[id_fak];
   h.number = trimmed(r, cis_fak);
   h.evc = trimmed(r, evc_fak);
-  h.subsystem = trimmed(r, subsystem);
-  h.ucet = trimmed(r, ucet);
   h.typ_fak = trimmed(r, typ_fak);
-  h.dan_udaj = trimmed(r, dan_udaj);
   h.vin_kod = trimmed(r, vin_kod);
   h.spz_kod = trimmed(r, spz_kod);
   h.naz_organ1 = trimmed(r, naz_organ1);
@@ -29,48 +48,24 @@ DocumentHeader read_invoice_header(const Row& r) {
   h.stredisko = trimmed(r, stredisko);
   h.zakazka = trimmed(r, zakazka);
   h.druh_fak = trimmed(r, druh_fak);
-  h.mena = trimmed(r, mena);
-  h.kurz = r[kurz];
-  h.jednotka = r[jednotka];
-  h.cast_cel = r[cast_cel];
-  h.cast_dane = r[cast_dane];
   h.cast_sum = r[cast_sum];
-  h.cast_kc_z = r[cast_kc_z];
-  h.dat_ucto = r[dat_ucto];
-  h.dat_dane = r[dat_dane];
   h.dat_zd_pl = r[dat_zd_pl];
   h.dat_pr_od = r[dat_pr_od];
-  h.id_organ = r[id_organ];
-  h.externi = r[externi];
   return h;
 }
 
 DocumentHeader read_cash_header(const Row& r) {
   using namespace fi_plat;
-  DocumentHeader h;
-  h.kind = DocumentClass::cash;
+  DocumentHeader h = read_common_header(r, DocumentClass::cash);
   h.id = r[id_doklad];
   h.number = trimmed(r, cis_doklad);
   h.evc = trimmed(r, evc_dok);
-  h.subsystem = trimmed(r, subsystem);
-  h.ucet = trimmed(r, ucet);
-  h.dan_udaj = trimmed(r, dan_udaj);
-  h.mena = trimmed(r, mena);
-  h.kurz = r[kurz];
-  h.jednotka = r[jednotka];
-  h.cast_cel = r[cast_cel];
-  h.cast_dane = r[cast_dane];
-  h.cast_kc_z = r[cast_kc_z];
-  h.dat_ucto = r[dat_ucto];
-  h.dat_dane = r[dat_dane];
   h.datum = r[datum];
   h.druh_platby = trimmed(r, druh_platby);
   h.ucel = trimmed(r, ucel);
   h.kurz_ban = r[kurz_ban];
   h.varib_sym = trimmed(r, varib_sym);
   h.cis_radek = r[cis_radek];
-  h.id_organ = r[id_organ];
-  h.externi = r[externi];
   return h;
 }
 

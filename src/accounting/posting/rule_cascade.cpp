@@ -131,19 +131,6 @@ const std::vector<Step> series_six = {
     {.series = Series::none},
 };
 
-const std::vector<Step> labour_centre_steps = {
-    {Series::two, Kind::own},
-    {Series::one, Kind::own},
-    {Series::none, Kind::own},
-    {Series::two, Kind::generic},
-    {Series::one, Kind::generic},
-    {Series::two},
-    {Series::one},
-    {Series::any, Kind::own},
-    {Series::any, Kind::generic},
-    {Series::none},
-};
-
 const std::vector<Step> series_three = {
     {.series = Series::two, .kind = Kind::own},
     {.series = Series::none, .kind = Kind::own},

@@ -90,10 +90,6 @@ extern const std::vector<Step> series_six;
 // none with the row's kind, then the first default rule.
 extern const std::vector<Step> series_three;
 
-// The ten-step labour-centre search: the series with the row's kind, then with the generic
-// kind, then the series alone, any rule of the kind or the generic kind, the first default rule.
-extern const std::vector<Step> labour_centre_steps;
-
 // Document keys from a stored type and payment form: the type alone when it is one character
 // (else `default_type`), type and payment form when two (else `default_pair`); in that order
 // when both switches are on.

@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "accounting/posting/posting_lines.h"
 #include "base/text.h"
 #include "schema/invoices.h"
 
@@ -25,8 +26,7 @@ KeyShape shape_of(const PostingSettings& s, const DocumentRow& r) {
 // row. Rows whose second lines go to different accounts must not merge, or the whole sum
 // would land on the first row's account.
 std::optional<std::string> second_line_account(const PostingSettings& s, const DocumentRow& r) {
-  if (r.druh_radku == row_kind::cost)
-    return credits_counter_account(s, r.id_apl, r.druh_rad) ? r.ucet_pom : s.ob_roz_vyr;
+  if (r.druh_radku == row_kind::cost) return cost_credit_account(s, r);
   if (r.druh_radku == row_kind::internal_order) return r.ucet_pom;
   return std::nullopt;
 }

@@ -61,6 +61,11 @@ TEST_F(CashPosting, ReceiptAndExpenseOfOneSoldItem) {
                                                         {d, "121000", dec("60")}}));
     EXPECT_TRUE(out.journal.balanced());
     EXPECT_EQ(out.journal.lines[0].text, "pokladní dok.: New00000041");
+    // The counter line of a cash cost row keeps the row's number; every row line carries the
+    // document's tax date (here its empty one defaulted to the month) as the tax-point date.
+    EXPECT_EQ(out.journal.lines[4].por_na_dok, reserved_row::cash_cost);
+    EXPECT_EQ(out.journal.lines[4].duzp_dat, Date::ymd(2024, 3, 1));
+    EXPECT_TRUE(out.journal.document.vin_kod.empty());
   }
 }
 
@@ -105,6 +110,18 @@ TEST_F(CashPosting, SummarisedExchangeDifferenceBalancesAmongItself) {
     EXPECT_EQ(paired, dec(c.difference));
     EXPECT_EQ(out.journal.lines[2].text, "Dorovnání částky v CM Aktivní[VYF]");
   }
+  // A holder without the pairing operation still gets the difference lines.
+  rows.clear();
+  document("P", "2500");
+  table("fi_plat").set(header, fi_plat::cast_kc_z, dec("100"));
+  table("fi_plat").set(header, fi_plat::kurz_ban, dec("24"));
+  row(1, "311000", "2500", "0");
+  PostingOutcome without_holder = post({.paid_item_account = "311000", .paid_item_subsystem = "VYF"});
+  ASSERT_TRUE(without_holder.posted());
+  EXPECT_EQ(lines_of(without_holder.journal), (std::vector<Line>{{"M", "211000", dec("2500")},
+                                                                 {"D", "311000", dec("2500")},
+                                                                 {"M", "311000", dec("100")},
+                                                                 {"D", "640000", dec("100")}}));
 }
 
 class InternalPosting : public LedgerTest {
@@ -163,6 +180,11 @@ TEST_F(InternalPosting, DetailedTaxDocumentGathersItsVatOnTheHeaderAccount) {
   EXPECT_TRUE(out.journal.balanced());
   EXPECT_EQ(out.journal.lines[0].text, "zak č.: ZA000123");
   EXPECT_EQ(out.journal.lines[1].dan_zakl, dec("150"));
+  // Only the VAT lines carry VAT data; the journal has no text.
+  EXPECT_EQ(out.journal.lines[1].dph_kod, "21");
+  EXPECT_TRUE(out.journal.lines[2].duzp_dat.empty());
+  EXPECT_EQ(out.journal.document.subsystem, "SKL");
+  EXPECT_TRUE(out.journal.document.text.empty());
 }
 
 TEST_F(InternalPosting, SummarisedTaxDocumentPostsInFullAndBalances) {
@@ -183,6 +205,67 @@ TEST_F(InternalPosting, SummarisedTaxDocumentPostsInFullAndBalances) {
   EXPECT_TRUE(out.journal.balanced());
   EXPECT_EQ(out.journal.lines[0].parov_sym, "VYF0001");  // open-item receivable
   EXPECT_EQ(out.journal.lines[1].text, "Materiál");
+}
+
+TEST_F(InternalPosting, SummarisedForeignCurrencyDocument) {
+  setting(uc_nast::ob_suma_exp, 1);
+  document("D");
+  Table& h = table("fi_hlav");
+  h.set(header, fi_hlav::ucet, "311100");
+  h.set(header, fi_hlav::cast_cel, dec("100"));
+  h.set(header, fi_hlav::cast_dane, dec("21"));
+  h.set(header, fi_hlav::mena, "EUR");
+  h.set(header, fi_hlav::kurz, dec("25"));
+  h.set(header, fi_hlav::jednotka, Int{1});
+  h.set(header, fi_hlav::cast_kc_z, dec("4.84"));
+  row("P", "602100", "100", "21", "21");
+  PostingOutcome out = post();
+  ASSERT_TRUE(out.posted());
+  ASSERT_EQ(out.journal.lines.size(), 3u);
+  // The receivable carries the stated total in the currency, the revenue its own amount at
+  // 25 Kč per euro; the VAT account is held in crowns.
+  ASSERT_TRUE(out.journal.lines[0].currency);
+  EXPECT_EQ(out.journal.lines[0].currency->castka_cm, dec("4.84"));
+  ASSERT_TRUE(out.journal.lines[1].currency);
+  EXPECT_EQ(out.journal.lines[1].currency->castka_cm, dec("4"));
+  EXPECT_FALSE(out.journal.lines[2].currency);
+  EXPECT_TRUE(out.journal.balanced());
+}
+
+TEST_F(InternalPosting, SummarisedVatThatWouldGetNoLineIsRefused) {
+  struct Case {
+    const char* name;
+    const char* vat_account;
+    Int summarised;
+    std::optional<int> code;
+  };
+  // The summarised form writes VAT lines only for rows with a VAT code; the detailed form
+  // gathers VAT by account and balances without one.
+  const std::vector<Case> cases{
+      {"summarised, no VAT account", "", 1, 906},
+      {"summarised, no VAT code", "343021", 1, 908},
+      {"detailed, no VAT code", "343021", 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.clear();
+    setting(uc_nast::ob_suma_exp, c.summarised);
+    document("D");
+    table("fi_hlav").set(header, fi_hlav::cast_cel, dec("100"));
+    table("fi_hlav").set(header, fi_hlav::cast_dane, dec("21"));
+    row("P", "604000", "100", "21", "");
+    table("fi_radky").set(rows.back(), fi_radky::ucet_dph, c.vat_account);
+    PostingOutcome out = post();
+    if (c.code) {
+      ASSERT_TRUE(out.refusal);
+      EXPECT_EQ(out.refusal->code, *c.code);
+      EXPECT_FALSE(out.posted());
+    } else {
+      ASSERT_TRUE(out.posted());
+      EXPECT_TRUE(out.journal.balanced());
+    }
+  }
+  EXPECT_EQ(journal_count(), 1u);
 }
 
 TEST_F(InternalPosting, RefusalReturnsNoJournal) {

@@ -100,6 +100,12 @@ TEST_F(InvoicePosting, LineByLineGivesEveryRowItsLinesAndBalances) {
   const LedgerLine& receivable = out.journal.lines[0];
   EXPECT_EQ(receivable.text, "VYFA č.: New00000001");
   EXPECT_EQ(receivable.parov_sym, "New00000001");
+  // The cost line keeps the row's reference and VAT data; its stock line has neither reference
+  // nor costing code.
+  EXPECT_EQ(out.journal.lines[5].por_na_dok, 3);
+  EXPECT_EQ(out.journal.lines[6].por_na_dok, 0);
+  EXPECT_EQ(out.journal.lines[6].por_ext_dok, 0);
+  EXPECT_EQ(out.journal.lines[6].duzp_dat, Date::ymd(2024, 3, 14));
   const LedgerLine& vat = out.journal.lines[2];
   EXPECT_EQ(vat.dan_zakl, dec("1000"));
   EXPECT_EQ(vat.dph_dat, Date::ymd(2024, 3, 1));  // the empty tax date took the accounting date
@@ -163,6 +169,26 @@ TEST_F(InvoicePosting, SummarisedCostRowsOnDifferentCounterAccountsStayApart) {
   EXPECT_TRUE(out.journal.balanced());
 }
 
+TEST_F(InvoicePosting, SummarisedMaterialCostRowsMergeOnlyOnTheSameCounterAccount) {
+  // Other material (kind 80) is keyed without its counter account; with position 4 on, its
+  // credit goes to that account, so rows on different ones must not merge.
+  setting(uc_nast::ob_suma_exp, 1);
+  Table& settings = table("uc_nast");
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::ob_dorov_tx, "---A");
+  invoice("0", "0");
+  row({"N", "501000", "300", "0", 80, "", "", "132000", "materiál"});
+  row({"N", "501000", "200", "0", 80, "", "", "211000", "materiál"});
+  row({"N", "501000", "50", "0", 80, "", "", "132000", "materiál"});
+  PostingOutcome out = post();
+  EXPECT_EQ(lines_of(out.journal), (std::vector<Line>{{"M", "311000", dec("0")},
+                                                      {"M", "501000", dec("350")},
+                                                      {"D", "132000", dec("350")},
+                                                      {"M", "501000", dec("200")},
+                                                      {"D", "211000", dec("200")}}));
+  EXPECT_TRUE(out.journal.balanced());
+}
+
 TEST_F(InvoicePosting, ForeignCurrencyLinesCarryTheirAmountAtTheRatePerUnit) {
   invoice("1000", "210", "311100");
   table("fi_hlav").set(header, fi_hlav::mena, "EUR");
@@ -180,6 +206,45 @@ TEST_F(InvoicePosting, ForeignCurrencyLinesCarryTheirAmountAtTheRatePerUnit) {
   Row stored = table("uc_radky").all().all()[1];
   EXPECT_EQ(stored[uc_radky::mena], "EUR");
   EXPECT_EQ(stored[uc_radky::castkacm], dec("39.53"));
+}
+
+TEST_F(InvoicePosting, CurrencyAmountOfAHeaderWithoutUnitOrRate) {
+  struct Case {
+    const char* name;
+    const char* rate;
+    Int unit;
+    const char* expected;  // 1000 Kč in the currency
+  };
+  const std::vector<Case> cases{
+      {"a rate for 100 units", "2530", 100, "39.53"},  // 1000 / 25.3 = 39.525...
+      {"a unit of 0 counts as 1", "25.3", 0, "39.53"},
+      {"a rate of 0 gives 0", "0", 1, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.clear();
+    invoice("1000", "0", "311100");
+    table("fi_hlav").set(header, fi_hlav::mena, "EUR");
+    table("fi_hlav").set(header, fi_hlav::kurz, dec(c.rate));
+    table("fi_hlav").set(header, fi_hlav::jednotka, c.unit);
+    row({"P", "602100", "1000"});
+    PostingOutcome out = post();
+    ASSERT_TRUE(out.posted());
+    ASSERT_TRUE(out.journal.lines[1].currency);
+    EXPECT_EQ(out.journal.lines[1].currency->castka_cm, dec(c.expected));
+  }
+}
+
+TEST_F(InvoicePosting, AClosedVatAccountIsNamedInTheRefusal) {
+  chart("343900", "", "", 1);
+  invoice("100", "21");
+  row({"P", "602000", "100", "21", 1, "343900", "21"});
+  PostingOutcome out = post();
+  ASSERT_TRUE(out.refusal);
+  EXPECT_EQ(out.refusal->code, 907);
+  EXPECT_NE(out.refusal->text.find("343900"), std::string::npos);
+  EXPECT_EQ(out.refusal->text.find("602000"), std::string::npos);
+  EXPECT_EQ(journal_count(), 0u);
 }
 
 TEST_F(InvoicePosting, RefusalsStoreNoLineAndLeaveTheInvoiceUnposted) {
