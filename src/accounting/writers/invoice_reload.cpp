@@ -147,18 +147,29 @@ void load_header(Context& context, InvoiceState& invoice, InvoiceWriterInputs& e
   in._fak_text1 = Text(h[fi_hlav::memo_1]), in._fak_text2 = Text(h[fi_hlav::memo_2]);
   in._fak_text3 = Text(h[fi_hlav::memo_3]);
   in._evc_fak = Text(h[fi_hlav::evc_fak]);
-  for (auto [field, input] : {std::pair{&fi_hlav::dph_zak_z, &in._dph_zak_z}, {&fi_hlav::dph_zak_d, &in._dph_zak_d},
-                              {&fi_hlav::dph_sni_z, &in._dph_sni_z}, {&fi_hlav::dph_sni_d, &in._dph_sni_d},
-                              {&fi_hlav::dph_bez_z, &in._dph_bez_z}, {&fi_hlav::dph_zvl_z, &in._dph_zvl_z},
+  for (auto [field, input] : {std::pair{&fi_hlav::dph_zak_z, &in._dph_zak_z},
+                              {&fi_hlav::dph_zak_d, &in._dph_zak_d},
+                              {&fi_hlav::dph_sni_z, &in._dph_sni_z},
+                              {&fi_hlav::dph_sni_d, &in._dph_sni_d},
+                              {&fi_hlav::dph_bez_z, &in._dph_bez_z},
+                              {&fi_hlav::dph_zvl_z, &in._dph_zvl_z},
                               {&fi_hlav::dph_zvl_d, &in._dph_zvl_d}})
     *input = h[*field];
-  for (auto [field, input] :
-       {std::pair{&fi_hlav::cis_fak, &in._cis_fak}, {&fi_hlav::objednavka, &in._objednavka},
-        {&fi_hlav::varib_sym, &in._varib_sym}, {&fi_hlav::konst_sym, &in._konst_sym},
-        {&fi_hlav::cis_u_plat, &in._cis_u_plat}, {&fi_hlav::smer_k_ban, &in._smer_k_ban},
-        {&fi_hlav::banka, &in._banka}, {&fi_hlav::zp_platby, &in._zp_platby}, {&fi_hlav::zp_doprav, &in._zp_doprav},
-        {&fi_hlav::dan_udaj, &in._dan_udaj}, {&fi_hlav::vin_kod, &in._vin_kod}, {&fi_hlav::spz_kod, &in._spz_kod},
-        {&fi_hlav::zakazka, &in._zakazka}, {&fi_hlav::stredisko, &in._stredisko}, {&fi_hlav::typ_fak, &in._typ_fak}})
+  for (auto [field, input] : {std::pair{&fi_hlav::cis_fak, &in._cis_fak},
+                              {&fi_hlav::objednavka, &in._objednavka},
+                              {&fi_hlav::varib_sym, &in._varib_sym},
+                              {&fi_hlav::konst_sym, &in._konst_sym},
+                              {&fi_hlav::cis_u_plat, &in._cis_u_plat},
+                              {&fi_hlav::smer_k_ban, &in._smer_k_ban},
+                              {&fi_hlav::banka, &in._banka},
+                              {&fi_hlav::zp_platby, &in._zp_platby},
+                              {&fi_hlav::zp_doprav, &in._zp_doprav},
+                              {&fi_hlav::dan_udaj, &in._dan_udaj},
+                              {&fi_hlav::vin_kod, &in._vin_kod},
+                              {&fi_hlav::spz_kod, &in._spz_kod},
+                              {&fi_hlav::zakazka, &in._zakazka},
+                              {&fi_hlav::stredisko, &in._stredisko},
+                              {&fi_hlav::typ_fak, &in._typ_fak}})
     *input = Text(h[*field]);
   in._id_organ = h[fi_hlav::id_organ];
   in._dat_zd_pl = h[fi_hlav::dat_zd_pl];
@@ -205,11 +216,13 @@ void repair_breakdown(Context& context, InvoiceInputs& in, Row header, const Bre
   const Decimal stated = header[fi_hlav::dph_zak_d] + header[fi_hlav::dph_sni_d] + header[fi_hlav::dph_zvl_d];
   if (header[fi_hlav::cast_dane] == stated) return;
   Table& headers = context.data->table("fi_hlav");
-  for (auto [field, value, input] :
-       {std::tuple{&fi_hlav::dph_zak_z, b.zak_z, &in._dph_zak_z}, {&fi_hlav::dph_zak_d, b.zak_d, &in._dph_zak_d},
-        {&fi_hlav::dph_sni_z, b.sni_z, &in._dph_sni_z}, {&fi_hlav::dph_sni_d, b.sni_d, &in._dph_sni_d},
-        {&fi_hlav::dph_bez_z, b.bez_z, &in._dph_bez_z}, {&fi_hlav::dph_zvl_z, b.zvl_z, &in._dph_zvl_z},
-        {&fi_hlav::dph_zvl_d, b.zvl_d, &in._dph_zvl_d}}) {
+  for (auto [field, value, input] : {std::tuple{&fi_hlav::dph_zak_z, b.zak_z, &in._dph_zak_z},
+                                     {&fi_hlav::dph_zak_d, b.zak_d, &in._dph_zak_d},
+                                     {&fi_hlav::dph_sni_z, b.sni_z, &in._dph_sni_z},
+                                     {&fi_hlav::dph_sni_d, b.sni_d, &in._dph_sni_d},
+                                     {&fi_hlav::dph_bez_z, b.bez_z, &in._dph_bez_z},
+                                     {&fi_hlav::dph_zvl_z, b.zvl_z, &in._dph_zvl_z},
+                                     {&fi_hlav::dph_zvl_d, b.zvl_d, &in._dph_zvl_d}}) {
     headers.set(header, *field, value);
     *input = value;
   }

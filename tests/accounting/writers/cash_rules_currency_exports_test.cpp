@@ -2,8 +2,8 @@
 // no workshop rule covers, the document's centre, a foreign currency, and the exports run once
 // the document is stored.
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "accounting/foundation/folders.h"
@@ -44,12 +44,21 @@ class CashRulesTest : public CashTest {
 TEST_F(CashRulesTest, KindsOutsideTheWorkshopRulesTakeTheirListRuleFromTheMostSpecificKey) {
   Table& lists = open_as_host("ci_polo", Buffering::none);
   // The rule of warehouse 5 for kind 120 wins over the general rule of the kind.
-  add(lists, {{"cislo_ci", Int{205}}, {"cislo_po", Text("")}, {"hod1", Text("120")}, {"hod2", Text("200")},
+  add(lists, {{"cislo_ci", Int{205}},
+              {"cislo_po", Text("")},
+              {"hod1", Text("120")},
+              {"hod2", Text("200")},
               {"hod3", Text("604000")}});
-  add(lists, {{"cislo_ci", Int{205}}, {"cislo_po", Text("5")}, {"hod1", Text("120")}, {"hod2", Text("300")},
+  add(lists, {{"cislo_ci", Int{205}},
+              {"cislo_po", Text("5")},
+              {"hod1", Text("120")},
+              {"hod2", Text("300")},
               {"hod3", Text("604500")}});
   // Kind 135 has a rule only under another warehouse's key: any key of the kind is taken.
-  add(lists, {{"cislo_ci", Int{205}}, {"cislo_po", Text("7")}, {"hod1", Text("135")}, {"hod2", Text("100")},
+  add(lists, {{"cislo_ci", Int{205}},
+              {"cislo_po", Text("7")},
+              {"hod1", Text("135")},
+              {"hod2", Text("100")},
               {"hod3", Text("604700")}});
   session.close("ci_polo");
 
@@ -69,14 +78,17 @@ TEST_F(CashRulesTest, KindsOutsideTheWorkshopRulesTakeTheirListRuleFromTheMostSp
   EXPECT_EQ(assigned, (std::vector<Assigned>{
                           {120, "604500", "300"},
                           {135, "604700", "100"},
-                          {140, "601000", ""},  // no rule covers kind 140: the line's own account
+                          {140, "601000", ""},     // no rule covers kind 140: the line's own account
                           {215, "604000", "200"},  // no rule of its kind: the rule of an empty key
                       }));
 }
 
 TEST_F(CashRulesTest, TheDocumentsCentreWinsWhereTheSettingsSaySo) {
   Table& lists = open_as_host("ci_polo", Buffering::none);
-  add(lists, {{"cislo_ci", Int{205}}, {"cislo_po", Text("5")}, {"hod1", Text("120")}, {"hod2", Text("300")},
+  add(lists, {{"cislo_ci", Int{205}},
+              {"cislo_po", Text("5")},
+              {"hod1", Text("120")},
+              {"hod2", Text("300")},
               {"hod3", Text("604500")}});
   session.close("ci_polo");
   for (const Int bits : {0, 1}) {

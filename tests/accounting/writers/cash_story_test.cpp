@@ -79,8 +79,8 @@ TEST_F(CashStory, EveryKindOfDocumentKeepsTheBooksRightAfterEachStep) {
   std::vector<Line> desk = after_advance;
   desk.push_back({f1, 1, d("1920"), d("4340")});
   expect_books(desk, {unpaid}, {{a1, d("1000"), d("1000"), f1}});
-  EXPECT_EQ(balances(f1), (M{{"211000", d("2420")}, {"324000", d("1000")}, {"343021", d("-420")},
-                             {"602000", d("-3000")}}));
+  EXPECT_EQ(balances(f1),
+            (M{{"211000", d("2420")}, {"324000", d("1000")}, {"343021", d("-420")}, {"602000", d("-3000")}}));
 
   const Text p1 = pay(Date::ymd(2024, 3, 19), invoice, d("1420"));
   desk.push_back({p1, 1, d("4340"), d("5760")});
