@@ -5,6 +5,7 @@
 // that the register does not know (or holds too little of) is still deducted, as an ordinary row
 // on the settings' deposit account.
 #include "accounting/foundation/settings_defaults.h"
+#include "accounting/writers/deposit_document.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/running_balance.h"
 #include "base/text.h"
@@ -35,14 +36,6 @@ struct Application {
   void set(const Field<T>& field, const std::type_identity_t<T>& value) {
     rows().set(row, field, value);
   }
-};
-
-// What the deposit document tells about its VAT, codes, plant and centre.
-struct DepositDocument {
-  Text tax_flag;  // "D": a tax document, registered by its base
-  Decimal vat;
-  Text plant, centre, vat_code, vat_account;
-  Decimal rate;
 };
 
 bool free_vat(InvoiceWrite& write) { return write.in()._druh_vyp_dph.value_or(0) == -2; }
@@ -95,49 +88,6 @@ std::optional<Row> earlier_invoice_row(Application& a) {
   return std::nullopt;
 }
 
-DepositDocument deposit_document(Application& a) {
-  DepositDocument d;
-  InvoiceWrite& write = a.write;
-  auto take_rows = [&](const auto& rows, const auto& plant, const auto& centre, const auto& code, const auto& account,
-                       const auto& rate) {
-    for (const Row& row : rows) {
-      d.plant = std::max(d.plant, text::trim(row[plant]));
-      d.centre = std::max(d.centre, text::trim(row[centre]));
-      d.vat_code = std::max(d.vat_code, text::trim(row[code]));
-      d.vat_account = std::max(d.vat_account, text::trim(row[account]));
-      d.rate = std::max(d.rate, row[rate]);
-    }
-  };
-  if (a.subsystem == "VYF") {
-    for (const Row& h : write.table("fi_hlav").find(fi_hlav::XID_FAK, a.deposit_id)) {
-      if (text::trim(h[fi_hlav::subsystem]) != a.subsystem) continue;
-      d.tax_flag = std::max(d.tax_flag, text::trim(h[fi_hlav::dan_udaj]));
-      d.vat = std::max(d.vat, h[fi_hlav::cast_dane]);
-    }
-    std::vector<Row> rows;
-    for (const Row& r : write.table("fi_radky").find(fi_radky::ID_FAK, a.deposit_id))
-      if (text::trim(r[fi_radky::subsystem]) == a.subsystem) rows.push_back(r);
-    take_rows(rows, fi_radky::zavod, fi_radky::stredisko, fi_radky::dph_kod, fi_radky::ucet_dph, fi_radky::dph_proc);
-  } else if (a.subsystem == "POK") {
-    for (std::string_view headers : {"fi_plat", "afi_plat"}) {
-      Table* table = write.context.data->find(headers);
-      if (table == nullptr) continue;
-      for (const Row& h : table->find(fi_plat::ID_DOKLAD, a.deposit_id)) {
-        if (text::trim(h[fi_plat::subsystem]) != a.subsystem) continue;
-        d.tax_flag = std::max(d.tax_flag, text::trim(h[fi_plat::dan_udaj]));
-        d.vat = std::max(d.vat, h[fi_plat::cast_dane]);
-      }
-      if (!d.tax_flag.empty() || !d.vat.is_zero()) break;  // the archive only when the live table knows nothing
-    }
-    std::vector<Row> rows;
-    if (Table* table = write.context.data->find("fi_polo"))
-      for (const Row& r : table->find(fi_polo::ID_FAK, a.deposit_id))
-        if (text::trim(r[fi_polo::subsystem]) == a.subsystem) rows.push_back(r);
-    take_rows(rows, fi_polo::zavod, fi_polo::stredisko, fi_polo::dph_kod, fi_polo::ucet_dph, fi_polo::dph_proc);
-  }
-  return d;
-}
-
 Text deposit_text(InvoiceWrite& write, const Row& found) {
   const Text t1 = write.text("1022262"), t2 = write.text("102921");
   const Text number = text::trim(found[fi_zaloh::cis_zal]);
@@ -155,7 +105,7 @@ bool setting_position(InvoiceWrite& write, int position, std::string_view value)
 }
 
 // The applied-deposit row's rate and VAT, and its VAT code and account.
-void deposit_vat(Application& a, const Row& found, DepositDocument& d) {
+void deposit_vat(Application& a, const Row& found, AppliedDepositSource& d) {
   InvoiceWrite& write = a.write;
   const InvoiceInputs& in = write.in();
   const Decimal rate = or_zero(a.line.vat_rate);
@@ -376,7 +326,7 @@ bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
     a.set(fi_radky::cast_cm, *line.currency_amount);
     a.set(fi_radky::kurz, *line.exchange_rate);
   }
-  DepositDocument d = deposit_document(a);
+  AppliedDepositSource d = read_deposit_document(*write.context.data, a.subsystem, a.deposit_id);
   deposit_vat(a, *found, d);
   a.set(fi_radky::cast_kc, row[fi_radky::cast_b_d] + row[fi_radky::cast_dph]);
   a.set(fi_radky::ucet_pol, (*found)[fi_zaloh::ucet]);

@@ -7,6 +7,7 @@
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/cash_write.h"
+#include "accounting/writers/deposit_document.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -22,64 +23,9 @@ namespace {
 
 Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
-// What the deposit document says of itself; a value not found stays empty or 0.
-struct DepositDocument {
-  Text tax_flag, plant, centre, vat_code, vat_account;
-  Decimal rate, vat;
-};
-
 template <class T>
 void take_larger(T& kept, const T& value) {
   if (kept < value) kept = value;
-}
-
-DepositDocument read_deposit_document(CashWrite& write, const Text& subsystem, Int id) {
-  DepositDocument d;
-  const auto rows_of = [&](auto& table, const auto& tag, const auto& subsystem_field) {
-    for (const Row& row : table.find(tag, id)) {
-      if (text::trim(row[subsystem_field]) != subsystem) continue;
-      take_larger(d.plant, text::trim(row[fi_polo::zavod]));
-      take_larger(d.centre, text::trim(row[fi_polo::stredisko]));
-      take_larger(d.vat_code, text::trim(row[fi_polo::dph_kod]));
-      take_larger(d.vat_account, text::trim(row[fi_polo::ucet_dph]));
-      take_larger(d.rate, row[fi_polo::dph_proc]);
-    }
-  };
-  if (subsystem == "POK") {
-    // An advance no longer among the documents is read from their archive.
-    const auto read_from = [&](std::string_view headers, std::string_view rows) {
-      DataSession& session = *write.context.data;
-      if (Table* table = session.find(headers))
-        for (const Row& h : table->find(fi_plat::ID_DOKLAD, id)) {
-          if (text::trim(h[fi_plat::subsystem]) != subsystem) continue;
-          take_larger(d.tax_flag, text::trim(h[fi_plat::dan_udaj]));
-          take_larger(d.vat, h[fi_plat::cast_dane]);
-        }
-      if (Table* table = session.find(rows)) rows_of(*table, fi_polo::ID_FAK, fi_polo::subsystem);
-    };
-    read_from("fi_plat", "fi_polo");
-    const bool nothing_found =
-        d.tax_flag.empty() && d.vat_code.empty() && d.vat_account.empty() && d.rate.is_zero() && d.vat.is_zero();
-    if (nothing_found) read_from("afi_plat", "afi_polo");
-  } else if (subsystem == "VYF") {
-    DataSession& session = *write.context.data;
-    if (Table* headers = session.find("fi_hlav"))
-      for (const Row& h : headers->find(fi_hlav::XID_FAK, id)) {
-        if (text::trim(h[fi_hlav::subsystem]) != subsystem) continue;
-        take_larger(d.tax_flag, text::trim(h[fi_hlav::dan_udaj]));
-        take_larger(d.vat, h[fi_hlav::cast_dane]);
-      }
-    if (Table* lines = session.find("fi_radky"))
-      for (const Row& row : lines->find(fi_radky::ID_FAK, id)) {
-        if (text::trim(row[fi_radky::subsystem]) != subsystem) continue;
-        take_larger(d.plant, text::trim(row[fi_radky::zavod]));
-        take_larger(d.centre, text::trim(row[fi_radky::stredisko]));
-        take_larger(d.vat_code, text::trim(row[fi_radky::dph_kod]));
-        take_larger(d.vat_account, text::trim(row[fi_radky::ucet_dph]));
-        take_larger(d.rate, row[fi_radky::dph_proc]);
-      }
-  }
-  return d;
 }
 
 // The deposit's rows in the register: its id and a subsystem beginning with the line's.
@@ -101,7 +47,7 @@ std::optional<Row> unapplied_row(CashWrite& write, const CashLine& line, const D
 
 // The VAT of the deduction. The deposit's own VAT is deducted whole where the settings or the
 // deposit rounding ask for it, the stated VAT in free-VAT mode, otherwise the rate's VAT.
-Decimal deduction_vat(CashWrite& write, const CashLine& line, const DepositDocument& d, const Row& found,
+Decimal deduction_vat(CashWrite& write, const CashLine& line, const AppliedDepositSource& d, const Row& found,
                       const Decimal& base, Decimal& rate) {
   const CashInputs& in = write.in();
   const Row settings = settings_row(write.table("uc_nast"));
@@ -197,7 +143,7 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
     return;
   }
   const Text subsystem = text::trim((*found)[fi_zaloh::subsystem_zal]);
-  const DepositDocument d = read_deposit_document(write, subsystem, line.mechanic.value_or(0));
+  const AppliedDepositSource d = read_deposit_document(*write.context.data, subsystem, line.mechanic.value_or(0));
   Decimal base = first.base, vat;
   if (d.tax_flag == "D" && write.tax_document()) {
     vat = deduction_vat(write, line, d, *found, first.base, rate);

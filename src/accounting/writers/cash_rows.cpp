@@ -199,12 +199,12 @@ void write_total_rounding(CashWrite& write) {
   if (difference.is_zero() || write.foreign) return;
   const Row settings = settings_row(write.table("uc_nast"));
   Decimal vat;
-  if (settings[uc_nast::ob_zaok_dan] == 2 && write.tax_document())
-    if (const std::optional<Row> source = vat_source(write, all))
-      vat = write.cash.common.oDPH
-                .dph(difference, (*source)[fi_polo::dph_proc], vat_method::coefficient,
-                     write.in()._zp_zaok_dph.value_or(vat_rounding::arithmetic), 0)
-                .money();
+  const std::optional<Row> source = vat_source(write, all);
+  if (settings[uc_nast::ob_zaok_dan] == 2 && write.tax_document() && source)
+    vat = write.cash.common.oDPH
+              .dph(difference, (*source)[fi_polo::dph_proc], vat_method::coefficient,
+                   write.in()._zp_zaok_dph.value_or(vat_rounding::arithmetic), 0)
+              .money();
   Table& rows = write.table("fi_polo");
   Row row = rows.append();
   rows.set(row, fi_polo::zavod, plant);
@@ -223,6 +223,14 @@ void write_total_rounding(CashWrite& write) {
   rows.set(row, fi_polo::cast_dph, vat);
   rows.set(row, fi_polo::ucet_pol, text::trim(settings[uc_nast::ob_zaok_pol]));
   rows.set(row, fi_polo::id_apl, write.in()._id_aplikace.value_or(0));
+  rows.set(row, fi_polo::v_id, write.in()._id_vozu.value_or(0));
+  // A VAT share split off the difference is VAT of the source row's rate, and is posted and
+  // reported with that row's VAT code and account.
+  if (!vat.is_zero()) {
+    rows.set(row, fi_polo::dph_proc, (*source)[fi_polo::dph_proc]);
+    rows.set(row, fi_polo::dph_kod, (*source)[fi_polo::dph_kod]);
+    rows.set(row, fi_polo::ucet_dph, (*source)[fi_polo::ucet_dph]);
+  }
 }
 
 // The header's totals are its rows' sums, cost rows aside; the running-balance line follows.

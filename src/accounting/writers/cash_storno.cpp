@@ -66,8 +66,7 @@ Int paid_invoice(CashWrite& write, const Row& source) {
 
 // The note names the reversed document, or carries its fiscal receipt id for the device.
 Text storno_note(const Row& source) {
-  const Text guid = text::ltrim(source[fi_plat::guid]);
-  if (text::starts_with(text::upper(guid), "O-")) return text::trim(guid);
+  if (std::optional<Text> receipt = fiscal_receipt_id(source)) return *receipt;
   return "storno dokladu č. " + text::trim(source[fi_plat::cis_doklad]) + ".";
 }
 

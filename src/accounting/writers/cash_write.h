@@ -46,13 +46,10 @@ struct CashWriterInputs {
 
 // Result codes of the cash writer's own refusals.
 namespace cash_code {
-inline constexpr Int correction_not_built = 2;  // a correction of a stored document
-inline constexpr Int no_lines = 50;             // the first item line is an end line
-inline constexpr Int payment_not_written = 96;  // the invoice's payment did not read back
-inline constexpr Int numbering_failed = 6;      // the series gives no number
-inline constexpr Int currency_unknown = 31;     // strict checks: the currency is not in the list
-inline constexpr Int units_differ = 34;         // strict checks: the units are not the currency's
-inline constexpr Int currency_total_missing = 35;
+inline constexpr Int correction_not_built = 2;      // a correction of a stored document
+inline constexpr Int no_lines = 50;                 // the first item line is an end line
+inline constexpr Int payment_not_written = 96;      // the invoice's payment did not read back
+inline constexpr Int numbering_failed = 6;          // the series gives no number
 inline constexpr Int currency_amount_missing = 81;  // a cost row of a foreign document without its amount
 inline constexpr Int no_desk = 103;                 // neither the call nor the application names a desk
 inline constexpr Int not_stored = 99;
@@ -149,6 +146,9 @@ Text temporary_cash_number(const Context& context);
 // A deposit returned to the register: an application of `base` (the negated deduction) of the
 // deposit `deposit_id` of ledger subsystem `subsystem`, as an application is recorded.
 void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base);
+// The receipt id that a fiscal device left in a stored header's `guid` ("O-..." in any case),
+// which the note of a document referring to it carries; none when the header has no such id.
+std::optional<Text> fiscal_receipt_id(const Row& header);
 // The storno `cis_opr_dok`: a reversing document, numbered, posted and registered.
 bool reverse_cash_document(CashWrite& write);
 

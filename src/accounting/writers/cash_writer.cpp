@@ -74,6 +74,12 @@ Int whole_number(const Text& value) {
 
 Text temporary_cash_number(const Context& context) { return temporary_number(context); }
 
+std::optional<Text> fiscal_receipt_id(const Row& header) {
+  const Text guid = text::trim(header[fi_plat::guid]);
+  if (!text::starts_with(text::upper(guid), "O-")) return std::nullopt;
+  return guid;
+}
+
 bool open_and_check_cash(CashWrite& write) {
   if (!start_write(write.context, write.cash, write.args.kontrolaVazeb.value_or(0) == 1)) return false;
   write.cost = {};
@@ -190,6 +196,20 @@ Text variable_symbol(CashWrite& write) {
   return given;
 }
 
+// A credit document refers to the earlier document `_id_old_dok`: its note carries the receipt
+// id the earlier one got from the fiscal device, or else names it when the host gave no note.
+Text note(CashWrite& write) {
+  const Text given = or_empty(write.in()._poznamka);
+  const Int earlier_id = write.in()._id_old_dok.value_or(0);
+  if (earlier_id <= 0) return given;
+  for (const Row& earlier : write.table("fi_plat").find(fi_plat::ID_DOKLAD, earlier_id)) {
+    if (text::trim(earlier[fi_plat::subsystem]) != "POK") continue;
+    if (std::optional<Text> receipt = fiscal_receipt_id(earlier)) return *receipt;
+    return given.empty() ? "Dobropis k " + text::trim(earlier[fi_plat::cis_doklad]) : given;
+  }
+  return given;
+}
+
 // The customer's identity and main address from the host's card, as a customer change of a
 // cash document writes them; blank without a customer or without cards.
 void write_customer_block(CashWrite& write, Table& headers, Row& header) {
@@ -241,7 +261,7 @@ void write_cash_header(CashWrite& write) {
   set(fi_plat::dan_udaj, or_empty(in._dan_udaj));
   set(fi_plat::zarazeni, classification(write));
   set(fi_plat::ucel, or_empty(in._ucel));
-  set(fi_plat::poznamka, or_empty(in._poznamka));
+  set(fi_plat::poznamka, note(write));
   set(fi_plat::varib_sym, variable_symbol(write));
   set(fi_plat::konst_sym, or_empty(in._konst_sym));
   set(fi_plat::cis_u_plat, or_empty(in._cis_u_plat));

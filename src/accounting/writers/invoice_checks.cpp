@@ -1,8 +1,6 @@
 // The first stage of an invoice write: tables, input defaults, the correction lookup, the hand-off
 // of a cancellation, the EET certificate test and every check of the header. Nothing of the
 // document is written yet.
-#include <fmt/format.h>
-
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/header_checks.h"
 #include "accounting/foundation/input_defaults.h"
@@ -10,6 +8,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/registration/eet_registration.h"
+#include "accounting/writers/currency_checks.h"
 #include "accounting/writers/invoice_write.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -118,65 +117,18 @@ bool check_call(InvoiceWrite& write) {
 
 namespace {
 
-bool check_currency(InvoiceWrite& write) {
+// The currency and, under strict checks, the stated totals, by the rules the cash writer
+// applies too; a foreign invoice keeps the rounding of its total only when it asks to (1).
+bool check_currency_and_totals(InvoiceWrite& write) {
   InvoiceWriterInputs& x = write.extra;
-  const bool any_given = (x._mena && !text::trim(*x._mena).empty()) || (x._kurz && !x._kurz->is_zero()) ||
-                         (x._jednotka && *x._jednotka != 0);
-  const bool all_given =
-      x._mena && !text::trim(*x._mena).empty() && x._kurz && !x._kurz->is_zero() && x._jednotka && *x._jednotka != 0;
-  write.foreign = any_given && all_given;
+  const DocumentCurrency currency{x._mena, x._kurz, x._jednotka, x._cast_kc_z};
+  write.foreign = is_foreign_currency(currency);
   if (write.foreign && x._druh_za_fa.value_or(0) != 1) x._druh_za_fa = 2;
-  if (!write.foreign) {
-    x._mena = Text{};
-    x._kurz = Decimal{};
-    x._jednotka = 0;
-    return true;
-  }
   if (!write.invoice.common.kontrol) return true;
-  const Text code = text::upper(text::trim(*x._mena));
-  std::optional<Row> currency;
-  for (const Row& row : write.table("csmeny_f").all())
-    if (text::starts_with(text::upper(text::trim(row[csmeny_f::me_kod])), code)) {
-      currency = row;
-      break;
-    }
-  if (!currency) return refuse(write, writer_code::currency_unknown, write.text("NUV36") + code + write.text("NUV37"));
-  const Int units = (*currency)[csmeny_f::me_jedn];
-  if (units != *x._jednotka)
-    return refuse(write, writer_code::units_differ,
-                  fmt::format("{}{}{}{}{}{}{}", write.text("NUV40"), code, write.text("NUV41"), *x._jednotka,
-                              write.text("NUV42"), units, write.text("NUV43")));
-  return true;
-}
-
-// The stated total against the stated breakdown, with the tolerance of the rounding kind.
-bool check_totals(InvoiceWrite& write) {
-  const InvoiceInputs& in = write.in();
-  auto v = [](const std::optional<Decimal>& d) { return d.value_or(Decimal{}); };
-  const Decimal stated = v(in._dph_zak_d) + v(in._dph_sni_d) + v(in._dph_zak_z) + v(in._dph_sni_z) + v(in._dph_zvl_d) +
-                         v(in._dph_zvl_z) + v(in._dph_bez_z);
-  const Decimal total = v(in._cast_cel);
-  const Decimal difference = (stated - total).abs();
-  struct Tolerance {
-    Int zaok;
-    Int code;
-    const char* key;
-    bool refused;
-  };
-  const Tolerance checks[] = {
-      {0, 40, "NUV44", stated.money() != total.money()}, {1, 41, "NUV45", difference >= Decimal::from_text("0.10")},
-      {2, 42, "NUV46", difference >= Decimal(1)},        {4, 42, "NUV46", difference >= Decimal(1)},
-      {3, 43, "NUV47", difference >= Decimal(10)},       {5, 41, "NUV45", difference > Decimal::from_text("0.05")},
-  };
-  for (const Tolerance& t : checks)
-    if (t.zaok == in._zaok.value_or(0) && t.refused) return refuse(write, t.code, write.text(t.key));
-  InvoiceWriterInputs& x = write.extra;
-  if (!x._cast_kc_z) {
-    if (write.foreign) return refuse(write, writer_code::currency_total_missing, write.text("NUV48"));
-    x._cast_kc_z = Decimal{};
-  } else if (write.foreign) {
-    x._cast_kc_z = x._cast_kc_z->money();
-  }
+  std::optional<CurrencyRefusal> refusal;
+  if (write.foreign) refusal = check_listed_currency(&write.table("csmeny_f"), currency, write.context.goLn);
+  if (!refusal) refusal = check_stated_total(write.in(), currency, write.foreign, write.context.goLn);
+  if (refusal) return refuse(write, refusal->code, refusal->text);
   return true;
 }
 
@@ -188,8 +140,7 @@ bool check_header(InvoiceWrite& write) {
   if (!poc_kont_hlav(write.context, write.invoice, *write.numbering) || write.result().refused())
     return konec_lokal(write.context, write.invoice, false);
   write.vat_mode = calculator_mode(write.in()._druh_vyp_dph.value_or(0));
-  if (!check_currency(write)) return false;
-  if (write.invoice.common.kontrol && !check_totals(write)) return false;
+  if (!check_currency_and_totals(write)) return false;
   if (!write.extra._cast_kc_z) write.extra._cast_kc_z = Decimal{};  // no strict checks: a missing total is 0
   if (write.foreign && write.extra._druh_za_fa.value_or(0) != 1) write.in()._zaok = 0;
   InvoiceInputs& in = write.in();

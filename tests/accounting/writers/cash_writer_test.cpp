@@ -210,6 +210,63 @@ TEST_F(CashWriterTest, AStatedTotalOffByAHellerGetsATotalRoundingRow) {
   EXPECT_EQ(desk_lines().front().closing, Decimal::from_text("1210.01"));
 }
 
+TEST_F(CashWriterTest, AVatShareSplitOffTheTotalRoundingTakesTheRowsVatCode) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row setting = settings.all().all().front();
+  settings.set(setting, uc_nast::ob_zaok_dan, Int{2});
+  session.close("uc_nast");
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  // 6.05 over the rows' 1210: its VAT at 21 % is 6.05 x 21/121 = 1.05, whole crowns 1.
+  cash.state.in._cast_cel = Decimal::from_text("1216.05");
+  cash.state.in._zaok = 3;
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  std::optional<Row> item, rounding;
+  for (const Row& row : stored("fi_polo")) (row[fi_polo::cis_radku] == 999997 ? rounding : item) = row;
+  ASSERT_TRUE(item && rounding);
+  EXPECT_EQ((*rounding)[fi_polo::cast_b_d], Decimal::from_text("5.05"));
+  EXPECT_EQ((*rounding)[fi_polo::cast_dph], Decimal(1));
+  EXPECT_EQ((*rounding)[fi_polo::dph_proc], Decimal(21));
+  EXPECT_EQ(text::trim((*rounding)[fi_polo::dph_kod]), "21");
+  EXPECT_FALSE(text::trim((*rounding)[fi_polo::ucet_dph]).empty());
+  EXPECT_EQ((*rounding)[fi_polo::ucet_dph], (*item)[fi_polo::ucet_dph]);
+  EXPECT_EQ(stored("fi_plat").front()[fi_plat::cast_dane], Decimal(211));
+}
+
+TEST_F(CashWriterTest, ACreditDocumentsNoteRefersToTheEarlierDocument) {
+  const Text first = write(Date::ymd(2024, 3, 15), Decimal(100), true);
+  const Text second = write(Date::ymd(2024, 3, 15), Decimal(200), true);
+  Table& headers = open_as_host("fi_plat", Buffering::none);
+  Int first_id = 0, second_id = 0;
+  for (Row h : headers.all().all()) {
+    if (text::trim(h[fi_plat::cis_doklad]) == first) first_id = h[fi_plat::id_doklad];
+    if (text::trim(h[fi_plat::cis_doklad]) != second) continue;
+    second_id = h[fi_plat::id_doklad];
+    headers.set(h, fi_plat::guid, Text("  o-4711-abc"));  // the device's receipt id, as it left it
+  }
+  session.close("fi_plat");
+  struct Case {
+    Int earlier;
+    std::optional<Text> own_note;
+    Text note;
+  };
+  const Case cases[] = {
+      {first_id, std::nullopt, "Dobropis k " + first},
+      {first_id, Text("vrácení zboží"), "vrácení zboží"},
+      {second_id, Text("vrácení zboží"), "o-4711-abc"},
+  };
+  for (const Case& c : cases) {
+    pokladna cash(context);
+    fill(cash, Date::ymd(2024, 3, 16), Decimal(-50), true);
+    cash.state.in._id_old_dok = c.earlier;
+    cash.state.in._poznamka = c.own_note;
+    const Text number = written(cash);
+    const std::optional<Row> header = stored_header(number);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(text::trim((*header)[fi_plat::poznamka]), c.note);
+  }
+}
+
 TEST_F(CashWriterTest, RefusalsStoreNothing) {
   struct Case {
     std::function<void(pokladna&)> change;

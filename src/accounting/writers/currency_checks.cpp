@@ -1,0 +1,78 @@
+// The currency and stated-total checks that the invoice and the cash writer share.
+#include "accounting/writers/currency_checks.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "host/texts.h"
+#include "schema/code_lists.h"
+#include "tables/table.h"
+
+namespace dilna {
+namespace {
+
+Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
+
+bool given(const std::optional<Text>& t) { return t && !text::trim(*t).empty(); }
+
+}  // namespace
+
+bool is_foreign_currency(DocumentCurrency c) {
+  const bool foreign = given(c._mena) && c._kurz && !c._kurz->is_zero() && c._jednotka && *c._jednotka != 0;
+  if (!foreign) {
+    c._mena = Text{};
+    c._kurz = Decimal{};
+    c._jednotka = 0;
+  }
+  return foreign;
+}
+
+std::optional<CurrencyRefusal> check_listed_currency(const Table* currencies, DocumentCurrency c, const Texts& texts) {
+  const Text code = text::upper(text::trim(c._mena.value_or(Text{})));
+  std::optional<Row> currency;
+  if (currencies != nullptr)
+    for (const Row& row : currencies->all())
+      if (text::starts_with(text::upper(text::trim(row[csmeny_f::me_kod])), code)) {
+        currency = row;
+        break;
+      }
+  if (!currency) return CurrencyRefusal{currency_code::unknown, texts.PS("NUV36") + code + texts.PS("NUV37")};
+  const Int units = (*currency)[csmeny_f::me_jedn];
+  const Int stated = c._jednotka.value_or(0);
+  if (units == stated) return std::nullopt;
+  return CurrencyRefusal{currency_code::units_differ,
+                         fmt::format("{}{}{}{}{}{}{}", texts.PS("NUV40"), code, texts.PS("NUV41"), stated,
+                                     texts.PS("NUV42"), units, texts.PS("NUV43"))};
+}
+
+std::optional<CurrencyRefusal> check_stated_total(const SharedDocumentInputs& in, DocumentCurrency c, bool foreign,
+                                                  const Texts& texts) {
+  const Decimal stated = or_zero(in._dph_zak_d) + or_zero(in._dph_sni_d) + or_zero(in._dph_zak_z) +
+                         or_zero(in._dph_sni_z) + or_zero(in._dph_zvl_d) + or_zero(in._dph_zvl_z) +
+                         or_zero(in._dph_bez_z);
+  const Decimal total = or_zero(in._cast_cel);
+  const Decimal difference = (stated - total).abs();
+  // The tolerance of each rounding kind of the total; a kind not listed is not checked.
+  struct Tolerance {
+    Int zaok;
+    Int code;
+    const char* key;
+    bool refused;
+  };
+  const Tolerance tolerances[] = {
+      {0, 40, "NUV44", stated.money() != total.money()}, {1, 41, "NUV45", difference >= Decimal::from_text("0.10")},
+      {2, 42, "NUV46", difference >= Decimal(1)},        {4, 42, "NUV46", difference >= Decimal(1)},
+      {3, 43, "NUV47", difference >= Decimal(10)},       {5, 41, "NUV45", difference > Decimal::from_text("0.05")},
+  };
+  for (const Tolerance& t : tolerances)
+    if (t.zaok == in._zaok.value_or(0) && t.refused) return CurrencyRefusal{t.code, texts.PS(t.key)};
+  if (!c._cast_kc_z) {
+    if (foreign) return CurrencyRefusal{currency_code::total_missing, texts.PS("NUV48")};
+    c._cast_kc_z = Decimal{};
+  } else if (foreign) {
+    c._cast_kc_z = c._cast_kc_z->money();
+  }
+  return std::nullopt;
+}
+
+}  // namespace dilna
