@@ -6,9 +6,9 @@
 
 #include "accounting/documents/pohledavka.h"
 #include "accounting/registration/eet_registration.h"
+#include "cash_fixture.h"
 #include "schema/eet.h"
 #include "support/scripted_eet.h"
-#include "tests/accounting/writers/cash_fixture.h"
 
 namespace dilna::testing {
 namespace {
