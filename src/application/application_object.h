@@ -51,6 +51,10 @@ class ApplicationObject {
   Int iServerMachineSeconds = 0;           // seconds to add to the local clock for the server's time
 };
 
+// A served brand as the host lists it (aZnacPodpory): its number, whatever leading zeros or
+// blanks it has; none for a text that is no number.
+std::optional<int> listed_brand(std::string_view listed);
+
 // The path members from the host's folders; needs paths.cfl_home beforehand.
 void _cfn_data_nastav(AppPaths& paths, const Context& context);
 

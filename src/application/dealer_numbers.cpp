@@ -1,8 +1,6 @@
 // Dealer numbers per served brand: the last warehouse of the brand that has one.
 #include "application/dealer_numbers.h"
 
-#include <charconv>
-
 #include "application/app_paths.h"
 #include "application/app_serw.h"
 #include "application/table_closer.h"
@@ -16,14 +14,6 @@ namespace {
 
 constexpr const char* warehouses_path = "sklady\\sklady.dbf";
 const std::string no_dealer_number(10, ' ');
-
-std::optional<int> brand_number(std::string_view listed) {
-  const std::string t = text::trim(listed);
-  int n = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-  if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
-  return n;
-}
 
 }  // namespace
 
@@ -42,7 +32,7 @@ void zjisti_dealerska_cisla(app_serw& app, Context& context) {
   }
   const auto& listed = context.goTC.aZnacPodpory;
   for (int i = 0; i < context.goTC.iZnacPodpory && i < static_cast<int>(listed.size()); ++i) {
-    const std::optional<int> brand = brand_number(listed[static_cast<std::size_t>(i)]);
+    const std::optional<int> brand = listed_brand(listed[static_cast<std::size_t>(i)]);
     if (!brand) continue;
     std::string& number = app.dealers.by_brand[*brand];
     number = no_dealer_number;

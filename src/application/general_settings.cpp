@@ -5,6 +5,7 @@
 #include "application/app_paths.h"
 #include "application/app_serw.h"
 #include "application/table_closer.h"
+#include "application/table_utilities.h"
 #include "host/context.h"
 #include "schema/settings.h"
 #include "tables/table.h"
@@ -90,7 +91,7 @@ void app_serw::vlastnosti_verze(Context& context) {
 }
 
 bool app_serw::je_otevren(const Context& context, std::string_view alias) const {
-  return context.data != nullptr && context.data->is_open(text::upper(alias));
+  return context.data != nullptr && JE_OTEVREN(*context.data, alias);
 }
 
 void app_serw::Error(Context& context, int number, std::string_view method, int line, std::string_view message) {

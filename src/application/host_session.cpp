@@ -5,6 +5,7 @@
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
+#include "application/table_utilities.h"
 #include "application/user_rights.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -121,14 +122,7 @@ bool vyplkni_helpy(Context& context) {
 }
 
 void zavri_databaze(Context& context, DataSession* session, std::initializer_list<Value> databases) {
-  DataSession& s = session != nullptr ? *session : *context.data;
-  const std::string current = s.current_database();
-  int given = 0;
-  for (const Value& name : databases) {
-    if (++given > 10 || !name.is<Text>()) break;
-    if (s.is_database_open(name.get<Text>())) s.close_database(name.get<Text>());
-  }
-  s.set_current_database(!current.empty() && s.is_database_open(current) ? current : std::string());
+  ZAVRI_DATABAZE(session != nullptr ? *session : *context.data, std::vector<Value>(databases));
 }
 
 }  // namespace dilna

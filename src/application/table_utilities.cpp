@@ -79,10 +79,13 @@ void ZAVRI_DBF(DataSession& session, const std::vector<Value>& aliases) {
   }
 }
 
-void ZAVRI_DATABAZE(DataSession& session, const std::vector<std::string>& databases) {
+void ZAVRI_DATABAZE(DataSession& session, const std::vector<Value>& databases) {
   const std::string current = session.current_database();
-  for (std::size_t i = 0; i < databases.size() && i < most_pairs; ++i)
-    if (session.is_database_open(databases[i])) session.close_database(databases[i]);
+  for (std::size_t i = 0; i < databases.size() && i < most_pairs; ++i) {
+    if (!databases[i].is<Text>()) break;
+    const std::string& name = databases[i].get<Text>();
+    if (session.is_database_open(name)) session.close_database(name);
+  }
   if (!current.empty() && session.is_database_open(current)) session.set_current_database(current);
 }
 

@@ -18,9 +18,10 @@ class Table;
 // `ZAVRI_DBF`: closes each of up to ten aliases that is open; the list ends at the first value
 // that is not a text.
 void ZAVRI_DBF(DataSession& session, const std::vector<Value>& aliases);
-// `ZAVRI_DATABAZE`: closes each of up to ten databases that is open, then makes the database
-// that was current before current again when it is still open.
-void ZAVRI_DATABAZE(DataSession& session, const std::vector<std::string>& databases);
+// `ZAVRI_DATABAZE`: closes each of up to ten databases that is open, with all its tables; the
+// list ends at the first value that is not a text. The database that was current before is
+// current again when it is still open.
+void ZAVRI_DATABAZE(DataSession& session, const std::vector<Value>& databases);
 // `JE_OTEVREN`: whether the alias is open, compared in capitals.
 bool JE_OTEVREN(const DataSession& session, std::string_view alias);
 

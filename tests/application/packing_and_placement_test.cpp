@@ -6,6 +6,7 @@
 #include "application/drive_check.h"
 #include "application/folder_backup.h"
 #include "application/form_placement.h"
+#include "application/host_session.h"
 #include "application/table_utilities.h"
 #include "io/files.h"
 #include "sample_company.h"
@@ -116,6 +117,11 @@ TEST_F(SampleCompany, TablesAndDatabasesClosedByName) {
   ZAVRI_DATABAZE(session, {"nuvel", "chybi"});
   EXPECT_FALSE(session.is_database_open("NUVEL"));
   EXPECT_EQ(session.current_database(), "SERVIS");
+  ZAVRI_DATABAZE(session, {Value(Int{2}), Value("SERVIS")});  // the list ends at the number
+  EXPECT_TRUE(session.is_database_open("SERVIS"));
+  zavri_databaze(context(), nullptr, {Value("servis")});
+  EXPECT_FALSE(session.is_database_open("SERVIS"));
+  EXPECT_EQ(session.current_database(), "");
 
   session.set_hide_deleted(false);
   const PrivateSessionEnvironment environment = private_setcollection(session);
