@@ -317,6 +317,18 @@ using namespace aotext;
 inline constexpr TableDef table{"_aotext", aotext::fields, aotext::tags, "p_id", home::job_order_archive};
 }  // namespace _aotext
 
+// The brand-005 texts of an order: eight free text fields, the first row of the order counts.
+namespace ZakText005 {
+inline constexpr Field<Text> czak{"czak", 8};
+inline constexpr Field<Text> obj1{"obj1"}, obj2{"obj2"}, obj3{"obj3"}, obj4{"obj4"}, obj5{"obj5"}, obj6{"obj6"},
+    obj7{"obj7"}, obj8{"obj8"};
+inline constexpr Tag CZAK{"CZAK", czak};
+inline constexpr Field<Text> texts[] = {obj1, obj2, obj3, obj4, obj5, obj6, obj7, obj8};
+inline constexpr FieldInfo fields[] = {czak, obj1, obj2, obj3, obj4, obj5, obj6, obj7, obj8};
+inline constexpr Tag tags[] = {CZAK};
+inline constexpr TableDef table{"ZakText005", fields, tags};
+}  // namespace ZakText005
+
 // VAT rates of the loaded order by VAT type, shared by the data session. The cursor keeps its
 // upper-case name here, because the VAT calculator is the class cdph.
 namespace CDPH {

@@ -86,8 +86,8 @@ inline constexpr TableDef table{"zal_dr_prov", fields, tags};
 // A brand's settings, one row per company ("016\free\nastnora", "400\free\nast_400", ...).
 namespace nast_znacky {
 inline constexpr Field<Int> f_id{"f_id", 11};
-inline constexpr Field<Int> p_saga2{"p_saga2", 1};    // the brand's warranty system is linked
-inline constexpr Field<Text> p_zaktext{"p_zaktext"};  // default order text (brand 005)
+inline constexpr Field<Int> p_saga2{"p_saga2", 1};      // the brand's warranty system is linked
+inline constexpr Field<Int> p_zaktext{"p_zaktext", 1};  // 0: the brand-005 order texts stand in for missing ones
 inline constexpr FieldInfo fields[] = {f_id, p_saga2, p_zaktext};
 inline constexpr TableDef table{"nast_znacky", fields};
 }  // namespace nast_znacky

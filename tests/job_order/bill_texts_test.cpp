@@ -2,9 +2,11 @@
 // description whose styles follow every text row, and the EET lines of the billing document.
 #include <gtest/gtest.h>
 
+#include "application/app_serw.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/bill/texts.h"
 #include "job_order/cuszakazka.h"
+#include "schema/settings.h"
 #include "support/bill_workshop.h"
 
 namespace dilna::testing {
@@ -85,6 +87,72 @@ TEST_F(TextsOnTheBill, OnlyOrderTextsGiveNoDescriptionTitle) {
   text(0, "Zákazník čeká", 72);
   bill();
   EXPECT_TRUE(rows_of(7).empty());
+}
+
+// A brand-005 installation that asks for its brand texts (p_zaktext 0) and an order without
+// texts of its own: the brand row's fields fill the section, a long one split after 51 characters.
+class BrandTextsOnTheBill : public TextsOnTheBill {
+ protected:
+  BrandTextsOnTheBill() {
+    brand_texts = &shop.session.create_cursor("ZakText005", ZakText005::table);
+    Record settings;
+    settings.set(nast_znacky::p_zaktext, Int{0});
+    full.brands.records["goSet005"] = settings;
+    full.oObecneNastaveni = shop.app.oObecneNastaveni;
+    shop.host.context.goApp = &full;
+    order.s.switches.lZnacka5 = true;
+  }
+  ~BrandTextsOnTheBill() override { shop.host.context.goApp = &shop.app; }
+  void brand_row(const Text& czak, const Text& obj1, const Text& obj3) {
+    Row row = brand_texts->append();
+    brand_texts->set(row, ZakText005::czak, czak);
+    brand_texts->set(row, ZakText005::obj1, obj1);
+    brand_texts->set(row, ZakText005::obj3, obj3);
+  }
+  std::vector<Text> popup_texts() {
+    std::vector<Text> lines;
+    for (const Row& row : shop.session.find("c_polozky")->all())
+      if (row[c_polozky::c_typ] == "T" && (row[c_polozky::c_radek] == 5 || row[c_polozky::c_radek] == 6))
+        lines.push_back(text::trim(row[c_polozky::c_prompt]) + "/" + std::to_string(row[c_polozky::c_radek]));
+    return lines;
+  }
+
+  app_serw full{shop.host.context};
+  Table* brand_texts = nullptr;
+};
+
+TEST_F(BrandTextsOnTheBill, BrandTextsStandInForMissingOrderTexts) {
+  const Text long_text = text::repeat("a", 51) + "ZBYTEK123";  // 60 characters
+  brand_row("ZA000001", long_text, text::repeat("b", 51));
+  bill();
+  EXPECT_TRUE(order.s.order.work.lZakText005);
+  const auto rows = rows_of(1);
+  ASSERT_EQ(rows.size(), 5u);  // title, 51 + 9 characters of obj1, obj3 whole, closing row
+  EXPECT_EQ(rows[0][b::nadpis], 1);
+  EXPECT_EQ(rows[1][b::ctext], text::repeat("a", 51));
+  EXPECT_EQ(rows[2][b::ctext], "ZBYTEK123");
+  EXPECT_EQ(rows[3][b::ctext], text::repeat("b", 51));
+  EXPECT_EQ(rows[1][b::id], 0);
+  EXPECT_EQ(rows[4][b::ctext], "");
+  EXPECT_EQ(order.s.order.work.iPocetZakText, 0);
+  EXPECT_EQ(order.s.bill.iPocetRadkuText, 3);
+  EXPECT_EQ(popup_texts(),
+            (std::vector<Text>{text::repeat("a", 51) + "/5", "ZBYTEK123/6", text::repeat("b", 51) + "/5"}));
+}
+
+TEST_F(BrandTextsOnTheBill, OnlyWithoutOrderTextsAndWhenTheSettingsAskForThem) {
+  brand_row("ZA000001", "Servisní prohlídka", "");
+  text(0, "Zákazník čeká", 72);
+  bill();
+  EXPECT_FALSE(order.s.order.work.lZakText005);
+  EXPECT_EQ(rows_of(1)[1][b::ctext], "Zákazník čeká");
+
+  Row own_text = *texts->first(aotext::CZAK, Text("ZA000001"));
+  texts->remove(own_text);
+  full.brands.records["goSet005"]->set(nast_znacky::p_zaktext, Int{1});
+  bill();
+  EXPECT_FALSE(order.s.order.work.lZakText005);
+  EXPECT_EQ(rows_of(1).size(), 1u);  // the closing row alone
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Clearing, the first date and time, VAT rates by type and the surcharge value.
 #include <gtest/gtest.h>
 
+#include "application/app_serw.h"
 #include "job_order/cuszakazka.h"
+#include "schema/settings.h"
 #include "support/order_builder.h"
 
 namespace dilna::testing {
@@ -75,6 +77,24 @@ TEST(OrderState, TheDebtMarkerStaysWhenNoQuerySucceeds) {
   order.s.order.payer.ico = "12345678";
   order.zjisti_neuhrazene_pohledavky();  // no invoice table: the own query fails
   EXPECT_EQ(order.s.order.orderer.posplat, Decimal(-999999999));
+}
+
+// With several marketing lines brand 7 counts only when its settings name a company.
+TEST(OrderState, BrandSevenWithSeveralMarketingLinesNeedsItsSettings) {
+  OrderWorkshop shop;
+  shop.host.tc.aZnacPodpory = {"7"};
+  app_serw full(shop.host.context);
+  shop.host.context.goApp = &full;
+  EXPECT_TRUE(cuszakazka(shop.host.context).s.switches.lZnacka7);
+  full.flags.lViceMarketingu = true;
+  EXPECT_FALSE(cuszakazka(shop.host.context).s.switches.lZnacka7);  // no goSet007
+  Record settings;
+  settings.set(nast_znacky::f_id, Int{0});
+  full.brands.records["goSet007"] = settings;
+  EXPECT_FALSE(cuszakazka(shop.host.context).s.switches.lZnacka7);
+  full.brands.records["goSet007"]->set(nast_znacky::f_id, Int{3});
+  EXPECT_TRUE(cuszakazka(shop.host.context).s.switches.lZnacka7);
+  shop.host.context.goApp = nullptr;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "job_order/bill/texts.h"
 
+#include "application/app_serw.h"
 #include "application/record_ids.h"
 #include "job_order/bill/bill_common.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
+#include "schema/settings.h"
 #include "tables/table.h"
 
 namespace dilna {
@@ -56,20 +58,93 @@ std::vector<Text> eet_lines(const EetCodes& codes, std::size_t width) {
   return lines;
 }
 
+namespace {
+
+// The order's brand-005 text row: the first row of the order of the current aozak row. Only a
+// brand-005 installation whose settings ask for it (p_zaktext 0) reads the cursor.
+std::optional<Row> brand_text_row(const JobOrder& order) {
+  const Context& context = order.context;
+  if (!order.s.switches.lZnacka5) return std::nullopt;
+  const auto* full_app = dynamic_cast<const app_serw*>(context.goApp);
+  const Record* settings = full_app ? full_app->brands.find("goSet005") : nullptr;
+  if (settings == nullptr) return std::nullopt;
+  const Value wanted = settings->value(nast_znacky::p_zaktext.name);
+  if (!(wanted.is<Int>() && wanted.get<Int>() == 0)) return std::nullopt;
+  Table* brand_texts = open_alias(context, ZakText005::table.name);
+  Table* aozak = open_alias(context, "aozak");
+  if (brand_texts == nullptr || aozak == nullptr || aozak->eof()) return std::nullopt;
+  return brand_texts->first(ZakText005::CZAK, aozak->current()[aozak::czak]);
+}
+
+bool has_brand_text(const Row& row) {
+  for (const auto& field : ZakText005::texts)
+    if (!text::trim(row[field]).empty()) return true;
+  return false;
+}
+
+// Where the order-text lines go: the popup with its style, the host's copy and the bill.
+struct TextLines {
+  JobOrder& order;
+  BillRun& run;
+  Table* copies;
+  int& style;  // the section's current style, toggled by every popup line
+
+  std::optional<Row> show(const Text& line, Int id) {
+    const std::optional<Row> shown = add_popup_line(run, popup_section::text, PopupLine{" " + line, style, id});
+    if (copies != nullptr && shown) {
+      // The host's copy has every column of the popup line, its text without the leading blank.
+      Row copy = copies->append();
+      copies->copy_fields(copy, *shown);
+      copies->set(copy, c_polozky::c_prompt, text::ltrim(line));
+    }
+    toggle(style);
+    return shown;
+  }
+  Row bill_line(const Text& line, const Text& stext1, Int id, Int job) {
+    Table& bill = *run.bill;
+    Row row = add_bill_row(bill, 1, 0);
+    bill.set(row, b::ctext, line);
+    bill.set(row, b::stext1, stext1);
+    bill.set(row, b::id, id);
+    bill.set(row, b::ajobs_id, job);
+    ++order.s.bill.iPocetRadkuText;
+    return row;
+  }
+};
+
+constexpr std::size_t brand_text_piece = 51;
+
+}  // namespace
+
+void _zaktext005(JobOrder& order, BillRun& run, const Text& value, int& style, Int job) {
+  if (text::trim(value).empty()) return;
+  TextLines lines{order, run, open_alias(order.context, "c_textzak"), style};
+  for (const Text& piece : {text::left(value, brand_text_piece), text::mid(value, brand_text_piece)}) {
+    if (text::trim(piece).empty()) continue;
+    lines.show(piece, 0);
+    lines.bill_line(piece, blanks(30), 0, job);
+  }
+}
+
 void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   const Context& context = order.context;
-  auto popup = [&](PopupLine line) { return add_popup_line(run, popup_section::text, std::move(line)); };
-  popup(PopupLine{host_text(context, "QOR65"), row_style::heading});
+  add_popup_line(run, popup_section::text, PopupLine{host_text(context, "QOR65"), row_style::heading});
   Table* texts = text_table(order, run);
   std::vector<Row> rows;
   if (texts != nullptr)
     for (const Row& row : texts->find(t::CZAK, run.tcCzak))
       if (row[t::typ_textu] == order_text) rows.push_back(row);
   s.order.work.iPocetZakText = static_cast<int>(rows.size());
+  bool has_texts = !rows.empty();
+  if (!has_texts)
+    if (const std::optional<Row> brand = brand_text_row(order)) {
+      s.order.work.lZakText005 = true;
+      has_texts = has_brand_text(*brand);
+    }
   Table& bill = *run.bill;
-  if (rows.empty()) {
-    popup(PopupLine{host_text(context, "QOR68"), row_style::no_items});
+  if (!has_texts) {
+    add_popup_line(run, popup_section::text, PopupLine{host_text(context, "QOR68"), row_style::no_items});
   } else {
     int style = row_style::odd_item;
     const Text& first_line = s.order.work.cTextNaPrvnimRadku;
@@ -79,30 +154,27 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
       bill.set(row, b::ctext, first_line);
       add_bill_row(bill, 1, 0);
     }
-    Row title = add_bill_row(bill, 1, 1);
-    bill.set(title, b::ctext, host_text(context, "QOR67"));
-    Table* copies = open_alias(context, "c_textzak");
-    for (Row& row : rows) {
-      give_id(order, *texts, row);
-      const Text line = row[t::t_poloz];
-      const std::optional<Row> shown = popup(PopupLine{" " + line, style, row[t::id]});
-      if (copies != nullptr && shown) {
-        // The host's copy has every column of the popup line, its text without the leading blank.
-        Row copy = copies->append();
-        copies->copy_fields(copy, *shown);
-        copies->set(copy, c_polozky::c_prompt, text::ltrim(line));
+    if (s.order.work.lZakText005) {
+      // Brand texts found once stand for the order's texts until the object is cleared.
+      if (const std::optional<Row> brand = brand_text_row(order)) {
+        Row title = add_bill_row(bill, 1, 1);
+        bill.set(title, b::ctext, host_text(context, "QOR67"));
+        for (const auto& field : ZakText005::texts) _zaktext005(order, run, (*brand)[field], style);
       }
-      toggle(style);
-      Row text_row = add_bill_row(bill, 1, 0);
-      bill.set(text_row, b::ctext, line);
-      bill.set(text_row, b::stext1, text::padded_left(std::to_string(row[t::p_id]), 30));
-      bill.set(text_row, b::id, row[t::id]);
-      bill.set(text_row, b::ajobs_id, row[t::ajobs_id]);
-      ++s.bill.iPocetRadkuText;
+    } else {
+      Row title = add_bill_row(bill, 1, 1);
+      bill.set(title, b::ctext, host_text(context, "QOR67"));
+      TextLines lines{order, run, open_alias(context, "c_textzak"), style};
+      for (Row& row : rows) {
+        give_id(order, *texts, row);
+        lines.show(row[t::t_poloz], row[t::id]);
+        lines.bill_line(row[t::t_poloz], text::padded_left(std::to_string(row[t::p_id]), 30), row[t::id],
+                        row[t::ajobs_id]);
+      }
     }
   }
   add_bill_row(bill, 1, 0);
-  popup(PopupLine{popup_rule(), row_style::rule});
+  add_popup_line(run, popup_section::text, PopupLine{popup_rule(), row_style::rule});
 }
 
 void repair_description_section(JobOrder& order, BillRun& run) {

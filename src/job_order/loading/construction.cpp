@@ -48,11 +48,20 @@ void create_vat_cursor(JobOrder& order) {
   }
 }
 
+// With several marketing lines an installation serves brand 7 for the job order only when
+// the brand's settings belong to a company (a numeric f_id above 0).
+bool brand_7_settings_allow(const Context& context) {
+  const auto* full_app = dynamic_cast<const app_serw*>(context.goApp);
+  if (full_app == nullptr || !full_app->flags.lViceMarketingu) return true;
+  const Record* settings = full_app->brands.find("goSet007");
+  return settings != nullptr && (*settings)[nast_znacky::f_id] > 0;
+}
+
 void set_brand_switches(JobOrder& order) {
   const TechnicalContext& tc = order.context.goTC;
   ObjectSwitches& sw = order.s.switches;
   sw.lZnacka600 = serves_brand(tc, {1, 600});
-  sw.lZnacka7 = serves_brand(tc, {7, 77});
+  sw.lZnacka7 = serves_brand(tc, {7, 77}) && brand_7_settings_allow(order.context);
   sw.lZnacka400 = serves_brand(tc, {400});
   sw.lZnacka35 = serves_brand(tc, {35});
   sw.lZnacka5 = serves_brand(tc, {5});
