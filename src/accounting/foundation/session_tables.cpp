@@ -59,12 +59,8 @@ constexpr T cash_closes[] = {T::stav_sys,   T::ci_polo,  T::csmeny_f, T::uc_osno
                              T::fi_plat_et, T::afi_polo, T::afi_plat, T::fi_fina,  T::uc_nast, T::fi_zaloh,
                              T::polozky,    T::uc_hlav,  T::uc_radky, T::fi_parov, T::fi_hlav, T::id_nuvel};
 
-// ---- Invoice: its writer commits its tables itself.
-constexpr T invoice_opens[] = {T::stav_sys, T::ci_polo,  T::csmeny_f,   T::uc_osno, T::fi_hlav,
-                               T::fi_radky, T::fi_plat,  T::fi_plat_et, T::fi_polo, T::afi_plat,
-                               T::afi_polo, T::uc_nast,  T::fi_parov,   T::uc_hlav, T::uc_radky,
-                               T::fi_karty, T::fi_zaloh, T::id_nuvel,   T::polozky, T::zmeny};
-constexpr T invoice_closes[] = {T::stav_sys, T::ci_polo,  T::csmeny_f,   T::uc_osno, T::fi_hlav,
+// ---- Invoice: its writer commits its tables itself; the end closes them in the order they opened.
+constexpr T invoice_tables[] = {T::stav_sys, T::ci_polo,  T::csmeny_f,   T::uc_osno, T::fi_hlav,
                                 T::fi_radky, T::fi_plat,  T::fi_plat_et, T::fi_polo, T::afi_plat,
                                 T::afi_polo, T::uc_nast,  T::fi_parov,   T::uc_hlav, T::uc_radky,
                                 T::fi_karty, T::fi_zaloh, T::id_nuvel,   T::polozky, T::zmeny};
@@ -102,10 +98,10 @@ const SessionPlan cash_plan{
 
 const SessionPlan invoice_plan{
     .kind = DocumentKind::invoice,
-    .opens = invoice_opens,
+    .opens = invoice_tables,
     .makes_vat_code_snapshots = true,
-    .local_closes = invoice_closes,
-    .host_closes = invoice_closes,
+    .local_closes = invoice_tables,
+    .host_closes = invoice_tables,
     .release_closes = invoice_release,
 };
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/foundation/table_session.h"
 #include "base/error.h"
@@ -124,7 +125,10 @@ bool rozpis_mech(Context& context, DocumentCommon& document) {
     try {
       settings = &data.open(real_suite_path(context, document.folders.OgCesta_data1 + "uc_nast"),
                             {.alias = std::string(alias), .database = std::string(accounting_database)});
-    } catch (const Error&) {
+    } catch (const Error& error) {
+      // The host's error handler learns why; the caller only hears that no breakdown is asked.
+      DialogSuppressed quiet(context.goEr);
+      context.goEr.Handle(class_name(document.kind), error, context.data_session_id);
       document._rozpis_mech = false;
       return false;
     }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/export_settings.h"
 #include "accounting/foundation/folders.h"
@@ -24,18 +25,6 @@ namespace {
 constexpr std::string_view vat_code_snapshots[] = {"xxCis_13", "xxxCis_13"};
 
 std::size_t index(SessionTable t) { return static_cast<std::size_t>(t); }
-
-std::string_view object_name(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::invoice:
-      return "pohledavka";
-    case DocumentKind::cash:
-      return "pokladna";
-    case DocumentKind::internal:
-      return "interni_doklad";
-  }
-  return "";
-}
 
 std::filesystem::path table_path(const Context& context, const DocumentCommon& document,
                                  const SessionTableInfo& table) {
@@ -85,7 +74,7 @@ void make_vat_code_snapshots(DataSession& data) {
 
 void record_error(Context& context, const DocumentCommon& document, const Error& error) {
   DialogSuppressed quiet(context.goEr);
-  context.goEr.Handle(object_name(document.kind), error, context.data_session_id);
+  context.goEr.Handle(class_name(document.kind), error, context.data_session_id);
 }
 
 bool open_guarded(Context& context, DocumentCommon& document, const std::function<void()>& after_tables = {}) {

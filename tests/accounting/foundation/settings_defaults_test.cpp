@@ -136,5 +136,38 @@ TEST_F(SettingsDefaultsTest, TheMechanicBreakdownIsReadFromTheStoredRow) {
   }
 }
 
+TEST_F(SettingsDefaultsTest, TheMechanicBreakdownUsesAnOpenTableAndReportsOneThatWillNotOpen) {
+  store_settings(std::pair{"vy_vykon_st", Value(Int{1})});
+  open_as_host("uc_nast", Buffering::none);
+  pokladna cash(context);
+  EXPECT_TRUE(cash.rozpis_mech());
+  EXPECT_TRUE(session.is_open("uc_nast"));  // the caller's table stays open
+  EXPECT_TRUE(cash.state.common.session.found_open(SessionTable::uc_nast));
+  session.close("uc_nast");
+
+  pohledavka invoice(context);
+  invoice.state.common._rozpis_mech = true;
+  invoice.state.common.folders.OgCesta_data1 = host.tc.cfn_tcdata + "nikde\\";
+  EXPECT_FALSE(invoice.rozpis_mech());
+  EXPECT_FALSE(invoice.state.common._rozpis_mech);
+  const auto logged = host.errors.entries();
+  ASSERT_EQ(logged.size(), 1U);
+  EXPECT_EQ(logged[0].object, "pohledavka");
+  EXPECT_FALSE(logged[0].dialog);
+}
+
+TEST_F(SettingsDefaultsTest, ACallersSettingsLeftPastTheirLastRowGetNoSecondRow) {
+  store_settings(std::pair{"ob_kon_exp", Value(Int{1})});
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  settings.go_bottom();
+  settings.skip();
+  ASSERT_TRUE(settings.eof());
+  pokladna cash(context);
+  ASSERT_TRUE(start_write(context, cash.state, false));
+  EXPECT_EQ(rows("uc_nast").size(), 1U);
+  EXPECT_TRUE(cash.state.common.kontrol);  // the stored row's strict checks hold
+  cash.konec_lokal(false);
+}
+
 }  // namespace
 }  // namespace dilna::testing

@@ -310,6 +310,19 @@ TEST_F(TableSessionTest, TheInvoiceReadsTheSecondXmlSettings) {
   invoice.konec_lokal(false);
 }
 
+TEST_F(TableSessionTest, TheInternalDocumentStartsEverySessionWithEmptyWorkCursors) {
+  interni_doklad internal(context);
+  internal.state.common._zavritabulky = false;
+  ASSERT_TRUE(internal.zacatek());
+  change("cfi_hlav");
+  change("cfi_radky");
+  ASSERT_TRUE(internal.zacatek());
+  EXPECT_TRUE(session.table("cfi_hlav").all().all().empty());
+  EXPECT_TRUE(session.table("cfi_radky").all().all().empty());
+  internal.konec(false);
+  EXPECT_FALSE(session.is_open("cfi_hlav"));
+}
+
 TEST_F(TableSessionTest, TheAccountingMonthIsTheFirstDayOfTheMonth) {
   EXPECT_EQ(dej_uc_mes(Date::ymd(2024, 3, 17)), Date::ymd(2024, 3, 1));
   EXPECT_EQ(dej_uc_mes(Date::ymd(2024, 12, 31)), Date::ymd(2024, 12, 1));
