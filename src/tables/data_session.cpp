@@ -39,6 +39,7 @@ struct DataSession::Impl {
   std::string selected;
   std::vector<std::string> databases;
   std::string current_database;
+  Int rows_read_by_closed = 0;  // stored rows that aliases since closed had read
   // One lock descriptor per installation; how many aliases use each table and how.
   std::map<Installation*, std::unique_ptr<LockFile>> locks;
   std::map<std::pair<Installation*, std::string>, std::pair<int, int>> uses;  // shared, exclusive
@@ -114,6 +115,7 @@ struct DataSession::Impl {
     AliasState& a = (*it)->state();
     Table& t = **it;
     t.revert();
+    rows_read_by_closed += t.rows_read();
     if (a.installation) drop_use(*a.installation, a.layout->table, a.exclusive);
     if (same_alias(selected, a.alias)) selected.clear();
     tables.erase(it);
@@ -310,6 +312,12 @@ void DataSession::set_current_database(std::string_view name) {
 }
 
 const std::string& DataSession::current_database() const { return impl_->current_database; }
+
+Int DataSession::rows_read() const {
+  Int total = impl_->rows_read_by_closed;
+  for (const auto& t : impl_->tables) total += t->rows_read();
+  return total;
+}
 
 void DataSession::set_hide_deleted(bool hide) { impl_->hide_deleted = hide; }
 bool DataSession::hide_deleted() const { return impl_->hide_deleted; }

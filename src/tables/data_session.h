@@ -75,6 +75,11 @@ class DataSession {
   void set_hide_deleted(bool hide);
   bool hide_deleted() const;
 
+  // Stored rows that the lookups and walks of every alias of this session have read, also of
+  // aliases closed since: a test tells a seek from a scan even when the code under test closes
+  // its tables.
+  Int rows_read() const;
+
   // Named locks between sessions and processes; they die with the process.
   // A named lock of an installation, held by this session; false when another holds it.
   bool lock(Installation& installation, std::string_view name);

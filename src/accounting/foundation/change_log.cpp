@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
+#include "io/paths.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
 #include "tables/row.h"
@@ -26,11 +27,6 @@ Text joined(std::span<const Text> fields) {
   Text line;
   for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ";") + fields[i];
   return line;
-}
-
-Text with_separator(Text folder) {
-  if (!folder.empty() && !folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
-  return folder;
 }
 
 }  // namespace
@@ -71,14 +67,14 @@ Text cash_change_line(const Context& context, const Row& h) {
 
 Text change_log_file(const Context& context) {
   const Date today = context.clock.local_now().date();
-  return with_separator(context.goTC.cfn_root) + Text(log_folder) + "err_102_" + std::to_string(today.year()) +
+  return io::with_separator(context.goTC.cfn_root) + Text(log_folder) + "err_102_" + std::to_string(today.year()) +
          std::to_string(today.month()) + ".log";
 }
 
 void write_change_log(const Context& context, const std::optional<Text>& cTextLog) {
   if (!cTextLog) return;
   try {
-    const std::string folder = real_suite_path(context, with_separator(context.goTC.cfn_root) + Text(log_folder));
+    const std::string folder = real_suite_path(context, io::with_separator(context.goTC.cfn_root) + Text(log_folder));
     io::make_folders(folder);
     io::append_line(real_suite_path(context, change_log_file(context)), codepage::to_cp1250(text::trim(*cTextLog)),
                     "\r\n");

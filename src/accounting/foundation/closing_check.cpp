@@ -51,10 +51,14 @@ class Protocol {
 
 }  // namespace
 
-bool uzaverka_kontrola::_otevritab() {
+void uzaverka_kontrola::open_tables() {
   tables_.emplace(context_);
+  for (std::string_view name : check_tables) tables_->open(name);
+}
+
+bool uzaverka_kontrola::_otevritab() {
   try {
-    for (std::string_view name : check_tables) tables_->open(name);
+    open_tables();
   } catch (const Error& error) {
     tables_->record("uzaverka_kontrola", error);
     return false;
@@ -72,9 +76,13 @@ void uzaverka_kontrola::_zavritab() {
 Int uzaverka_kontrola::run_kontrola(std::optional<Date> ucetni_obdobi, bool rocni_uzav) {
   _lChyba = closing_finding::none;
   if (ucetni_obdobi && ucetni_obdobi->empty()) ucetni_obdobi.reset();
-  if (!_otevritab()) {
+  // A check that could not read its tables has found nothing, and 0 would tell the host that
+  // the period may be closed: the error goes to the host instead.
+  try {
+    open_tables();
+  } catch (...) {
     _zavritab();
-    return _lChyba;
+    throw;
   }
   DataSession& data = *context_.data;
   const Table& lines = data.table("uc_radky");

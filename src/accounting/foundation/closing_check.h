@@ -24,15 +24,18 @@ class uzaverka_kontrola : public HostObject {
 
   // Checks the month of `ucetni_obdobi` (a yearly closing checks the same one month), or every
   // row when no period is given. Without a period no closing record is located and the
-  // findings are only counted.
+  // findings are only counted. Raises Error when one of its tables cannot be opened.
   Int run_kontrola(std::optional<Date> ucetni_obdobi, bool rocni_uzav = false);
 
+  // False (the error recorded with the host) when a table cannot be opened.
   bool _otevritab();
   void _zavritab();
 
   Int _lChyba = closing_finding::none;
 
  private:
+  void open_tables();  // raises Error
+
   Context& context_;
   std::optional<OwnTables> tables_;
 };

@@ -287,18 +287,24 @@ void zalohy::konec() {
   switches.whole_query_comparison = lsans;
 }
 
-bool zalohy::tables_ready() {
-  for (std::string_view alias : {"fi_plat", "fi_polo", "fi_hlav", "fi_radky"})
-    if (!data_.is_open(alias)) return false;
-  return true;
-}
-
-void zalohy::report_tables_failed() {
-  result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+// Starts the session of a deposit query. A failure, of the session or of a table that it left
+// closed, is reported with code 91 (and a box unless silent) and ends the session.
+bool zalohy::deposit_session() {
+  std::string_view failure;
+  if (!zacatek()) {
+    failure = result_text::tables_not_opened;
+  } else {
+    for (std::string_view alias : {"fi_plat", "fi_polo", "fi_hlav", "fi_radky"})
+      if (!data_.is_open(alias)) failure = result_text::tables_missing;
+  }
+  if (failure.empty()) return true;
+  result.refuse(result_code::tables_not_opened, failure);
   if (!tichy_chod)
     context_.ui.message_box({.text = context_.goLn.PS("NUV151"),
                              .style = box_style::ok | box_style::stop_icon,
                              .title = context_.goLn.PS("NUV2")});
+  konec();
+  return false;
 }
 
 // ---- Deposits.
@@ -368,11 +374,7 @@ std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, boo
 bool zalohy::dej_vystavene_zalohy(std::optional<Int> nId_aplikace, std::optional<Text> cKalkul,
                                   std::optional<Int> nOperace, std::optional<Date> dDatumOd,
                                   std::optional<Date> dDatumDo) {
-  if (!zacatek() || !tables_ready()) {
-    report_tables_failed();
-    konec();
-    return false;
-  }
+  if (!deposit_session()) return false;
   if (!nId_aplikace || !cKalkul) {
     konec();
     return false;
@@ -391,11 +393,9 @@ bool zalohy::dej_vystavene_zalohy(std::optional<Int> nId_aplikace, std::optional
 bool zalohy::dej_select_zaloh(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select,
                               std::optional<Int> nOperace) {
   NastavSety guard({data_, switches});
-  // The customer arguments narrow nothing; they are only normalised.
-  const Text ico = par_ico.value_or(Text{});
-  const Int customer = par_idz && *par_idz >= 1 ? *par_idz : 0;
-  (void)ico;
-  (void)customer;
+  // The customer arguments narrow nothing.
+  (void)par_ico;
+  (void)par_idz;
   if (!par_select || par_select->empty() || !data_.is_open(*par_select)) {
     result.refuse(result_code::no_selection, result_text::no_selection);
     return false;
@@ -411,11 +411,7 @@ bool zalohy::dej_select_zaloh(std::optional<Text> par_ico, std::optional<Int> pa
 
   pocet_zaloh = -1;
   pVysledek = Text(cstav_zaloh_layout.name);
-  if (!zacatek() || !tables_ready()) {
-    report_tables_failed();
-    konec();
-    return false;
-  }
+  if (!deposit_session()) return false;
   Table& cursor = data_.create_cursor(cstav_zaloh_layout.name, cstav_zaloh_layout);
   const Date from = Date::ymd(1990, 1, 1);
   const Date to = today(context_).plus_days(365);
@@ -449,7 +445,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
                   std::optional<Int> lJen_p_splat, bool older) {
   const bool by_number = iTyp_ident == 1;
   if ((by_number && !std::holds_alternative<Text>(uIdent)) || (!by_number && !std::holds_alternative<Int>(uIdent))) {
-    result.refuse(result_code::not_stored, result_text::type_mismatch);
+    result.refuse(result_code::ident_kind, result_text::type_mismatch);
     konec();
     return false;
   }

@@ -127,8 +127,7 @@ class zalohy : public HostObject {
 
  private:
   struct Pass;
-  bool tables_ready();
-  void report_tables_failed();
+  bool deposit_session();
   std::vector<DepositEntry> deposits_of(const Text& key, Int nOperace, bool for_selection, const Date& from,
                                         const Date& to);
   bool debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis, std::optional<Int> lJen_p_splat,

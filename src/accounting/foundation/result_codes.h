@@ -14,6 +14,7 @@ inline constexpr Int closed_month = 7;              // the document lies in a cl
 inline constexpr Int tables_not_opened = 91;        // the operation's tables could not be opened
 inline constexpr Int closed_vat_period = 93;        // the posting lies in a closed VAT period
 inline constexpr Int not_stored = 99;               // a commit or a number failed, or a setting is missing
+inline constexpr Int ident_kind = 99;               // a debt query's customer is not of the kind its type names
 inline constexpr Int argument_types = 201;          // an argument is of the wrong kind
 inline constexpr Int argument_values = 202;         // an argument is empty or out of range
 inline constexpr Int not_found = 205;               // the invoice or the deposit does not exist

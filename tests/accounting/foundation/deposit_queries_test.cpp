@@ -128,6 +128,53 @@ class DepositQueriesTest : public AccountingTest {
         true);
   }
 
+  // Documents of other job orders and customers, each table in one commit: a query that
+  // scans instead of seeking reads them all.
+  // Orders that sort before and after Z000123 without beginning with it.
+  static Text unrelated_order(Int i) { return (i % 2 == 0 ? "Y" : "Z9") + std::to_string(100000 + i); }
+
+  void store_unrelated(Int count) {
+    Table& invoice_headers = open_as_host("fi_hlav");
+    Table& invoice_rows = open_as_host("fi_radky");
+    for (Int i = 0; i < count; ++i) {
+      const Int id = 1000 + i;
+      Row h = invoice_headers.append();
+      invoice_headers.set(h, fi_hlav::id_fak, id);
+      invoice_headers.set(h, fi_hlav::subsystem, "VYF");
+      invoice_headers.set(h, fi_hlav::typ_fak, "Z");
+      invoice_headers.set(h, fi_hlav::dat_pr_od, Date::ymd(2024, 3, 1));
+      invoice_headers.set(h, fi_hlav::dat_splat, Date::ymd(2024, 3, 1));
+      invoice_headers.set(h, fi_hlav::cast_cel, Decimal(100));
+      invoice_headers.set(h, fi_hlav::ico_organ, "4" + std::to_string(1000000 + i));
+      invoice_headers.set(h, fi_hlav::id_organ, 5000 + i);
+      Row r = invoice_rows.append();
+      invoice_rows.set(r, fi_radky::id_fak, id);
+      invoice_rows.set(r, fi_radky::subsystem, "VYF");
+      invoice_rows.set(r, fi_radky::kalkul_vz, unrelated_order(i));
+    }
+    ASSERT_TRUE(invoice_headers.commit());
+    ASSERT_TRUE(invoice_rows.commit());
+    for (const auto& [headers_name, rows_name] : {std::pair{"fi_plat", "fi_polo"}, std::pair{"afi_plat", "afi_polo"}}) {
+      Table& headers = open_as_host(headers_name);
+      Table& rows = open_as_host(rows_name);
+      for (Int i = 0; i < count; ++i) {
+        const Int id = 3000 + i;
+        Row h = headers.append();
+        headers.set(h, fi_plat::id_doklad, id);
+        headers.set(h, fi_plat::subsystem, "POK");
+        headers.set(h, fi_plat::typ_dok, "Z");
+        headers.set(h, fi_plat::datum, Date::ymd(2024, 3, 2));
+        Row r = rows.append();
+        rows.set(r, fi_polo::id_fak, id);
+        rows.set(r, fi_polo::subsystem, "POK");
+        rows.set(r, fi_polo::kalkul_vz, unrelated_order(i));
+      }
+      ASSERT_TRUE(headers.commit());
+      ASSERT_TRUE(rows.commit());
+    }
+    session.close_all();
+  }
+
   static std::vector<Text> numbers(const zalohy& q) {
     std::vector<Text> out;
     for (const DepositEntry& e : std::get<std::vector<DepositEntry>>(q.pVysledek)) out.push_back(e.cis_dok);
@@ -232,6 +279,26 @@ constexpr TableDef table{"vyber", fields};
 constexpr TableDef without_key{"vyber", other_fields};
 }  // namespace selection
 
+TEST_F(DepositQueriesTest, TheDepositsAreReadThroughTheJobOrderAndIdKeys) {
+  store_job_order();
+  store_unrelated(300);
+  zalohy q(context);
+  const Int before = session.rows_read();
+  ASSERT_TRUE(q.dej_vystavene_zalohy(106, "Z000123", 1));
+  ASSERT_EQ(q.pocet_zaloh, 7);  // invoices 11, 12, 13 and 15, cash 21 and 22, archived 23
+  // The order's 8 rows and a header for each of its 7 documents, give or take the end of a
+  // range; a scan of any of the 1,800 unrelated rows would read hundreds.
+  EXPECT_LE(session.rows_read() - before, 20);
+
+  const Int before_selection = session.rows_read();
+  Table& wanted = session.create_cursor("vyber", selection::table);
+  Row order = wanted.append();
+  wanted.set(order, selection::kalkul, "Z000123");
+  ASSERT_TRUE(q.dej_select_zaloh({}, {}, Text("vyber"), 1));
+  ASSERT_EQ(q.pocet_zaloh, 7);
+  EXPECT_LE(session.rows_read() - before_selection, 25);
+}
+
 TEST_F(DepositQueriesTest, TheSelectionQueryCoversEveryListedJobOrder) {
   store_job_order();
   store(Invoice{.id = 16,
@@ -328,13 +395,32 @@ TEST_F(DebtQueriesTest, ARegistrationNumberMatchesWhole) {
   EXPECT_EQ(q.poc_fak_dluh, 0);
 }
 
+TEST_F(DebtQueriesTest, TheDebtIsReadThroughTheCustomerKeys) {
+  store_unrelated(300);
+  zalohy q(context);
+  struct Case {
+    CustomerIdent ident;
+    Int type;
+    bool older;
+  };
+  const Case cases[] = {{Text("27081753"), 1, false}, {Int{1001}, 2, false}, {Text("27081753"), 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const Int before = session.rows_read();
+    ASSERT_TRUE(c.older ? q.dej_dluh(c.ident, c.type, false, 2) : q.dej_dluh1(c.ident, c.type, false, 2));
+    EXPECT_EQ(q.poc_fak_dluh, 4);
+    // The customer's 6 headers, give or take the end of the range, not the 300 others.
+    EXPECT_LE(session.rows_read() - before, 8);
+  }
+}
+
 TEST_F(DebtQueriesTest, AnIdentOfTheWrongKindIsRefused) {
   zalohy q(context);
   const std::pair<CustomerIdent, Int> cases[] = {{Int{1001}, 1}, {Text("1001"), 2}, {Text("1001"), 5}, {{}, 2}};
   for (const auto& [ident, type] : cases) {
     q.result = {};
     EXPECT_FALSE(q.dej_dluh1(ident, type));
-    EXPECT_EQ(q.result.kodchyby, result_code::not_stored);
+    EXPECT_EQ(q.result.kodchyby, 99);
     EXPECT_EQ(q.result.popischyby, "Nesoulad předaných datových typů.");
   }
 }

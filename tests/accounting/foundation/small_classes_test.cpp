@@ -213,5 +213,16 @@ TEST_F(ClosingCheckTest, WithoutAPeriodFindingsAreOnlyCounted) {
   EXPECT_FALSE(session.is_open("uc_radky"));
 }
 
+TEST_F(ClosingCheckTest, ACheckThatCannotReadItsTablesFindsNothingAndRaises) {
+  const Int j = journal("2024000003");
+  line(j, "M", Decimal(1210));  // unbalanced: a check that ran would give 1
+  host.tc.cfn_tcdata = (host.folder.path() / "nowhere").string() + "/";
+  uzaverka_kontrola check(context);
+  EXPECT_THROW(check.run_kontrola(Date::ymd(2024, 2, 1)), Error);
+  EXPECT_FALSE(check._otevritab());
+  check._zavritab();
+  EXPECT_FALSE(session.is_open("uc_radky"));
+}
+
 }  // namespace
 }  // namespace dilna::testing
