@@ -21,6 +21,11 @@ bool series_holds(SeriesTest test, const Row& row, const ApplicationKey& key) {
       return series == text::trim(key.cost_centre);
     case SeriesTest::empty:
       return series.empty();
+    case SeriesTest::operation_head: {
+      const Text operation = std::to_string(key.operation);
+      const std::size_t length = text::length(operation);
+      return series == text::left(operation, length > 2 ? length - 2 : 0);
+    }
   }
   return false;
 }

@@ -75,11 +75,12 @@ bool fulfils(const Row& row, const SearchStep& step);
 
 // What a list-202 row's `hod6` must hold in one search step.
 enum class SeriesTest {
-  any,          // not tested
-  two,          // its first two characters equal those of the trimmed job-order number
-  one,          // it equals the first character of the trimmed job-order number
-  cost_centre,  // it equals the trimmed cost centre
-  empty,        // it is empty
+  any,             // not tested
+  two,             // its first two characters equal those of the trimmed job-order number
+  one,             // it equals the first character of the trimmed job-order number
+  cost_centre,     // it equals the trimmed cost centre
+  empty,           // it is empty
+  operation_head,  // it equals the operation id without its last two digits
 };
 
 // One step of a list-202 search. A row matches when its code is the application and every

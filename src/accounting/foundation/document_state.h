@@ -220,9 +220,10 @@ struct InternalState : InvoiceState {
     common.kind = DocumentKind::internal;
     common._zavritabulky = true;
   }
-  Int uct_objekt = 0;      // 1 invoice, 2 cash document: where the history XML takes its id from
-  bool _nezapsat = false;  // history only: the document is not written again, only its history XML
-  Text xobecnykalkul;      // the first job order of the lines, for ledger lines without one
+  Int uct_objekt = 0;          // 1 invoice, 2 cash document: where the history XML takes its id from
+  bool _nezapsat = false;      // history only: the document is not written again, only its history XML
+  std::optional<Text> _zavod;  // plant of the header
+  Text xobecnykalkul;          // the first job order of the lines, for ledger lines without one
 };
 
 }  // namespace dilna

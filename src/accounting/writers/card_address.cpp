@@ -41,36 +41,41 @@ void fill(Table& headers, Row& header, const AddressBlock& block, CustomerCard& 
 
 }  // namespace
 
-std::optional<std::string> person_name(CustomerCard& card, std::string_view company_line, Int contact_id) {
+std::optional<std::string> person_name(CustomerCard& card, std::string_view company_line, Int contact_id,
+                                       NameRule rule) {
+  const bool invoice = rule == NameRule::invoice;
   const bool natural = card.z_pf == legal_form_natural_person;
   const bool nameless = card.z_pf == 0 && text::trim(company_line).empty();
-  if (contact_id > 0) card.zk_id = contact_id;
+  if (invoice && contact_id > 0) card.zk_id = contact_id;
   const CardContact& c = card.contact();
-  if (!natural && !(nameless && !text::trim(c.zk_prijmeni).empty())) return std::nullopt;
+  const bool named = invoice ? !text::trim(c.zk_prijmeni).empty() : true;
+  if (!natural && !(nameless && named)) return std::nullopt;
   std::string name;
+  bool first = true;
   for (const std::string& part : {c.zk_titul1, c.zk_prijmeni, c.zk_jmeno1, c.zk_titul2}) {
-    if (!name.empty()) name += ' ';
+    if (!first) name += ' ';
     name += text::trim(part);
+    first = false;
   }
-  return text::trim(name);
+  return invoice ? text::trim(name) : text::rtrim(name);
 }
 
-void write_customer(Table& headers, Row& header, CustomerCard& card, Int contact_id) {
+void write_customer(Table& headers, Row& header, CustomerCard& card, Int contact_id, NameRule rule) {
   headers.set(header, fi_hlav::ico_organ, card.z_ico);
   headers.set(header, fi_hlav::dic_organ, card.z_dic);
   // The internal document's header cursor keeps no tax-office number.
   if (headers.has(fi_hlav::fic_organ)) headers.set(header, fi_hlav::fic_organ, card.z_fic);
   headers.set(header, fi_hlav::fyz_osoba, static_cast<Int>(card.z_pf));
   fill(headers, header, customer_block, card, address_index::main);
-  if (auto name = person_name(card, card.address().za_firma1, contact_id))
+  if (auto name = person_name(card, card.address().za_firma1, contact_id, rule))
     headers.set(header, fi_hlav::naz_organ1, *name);
 }
 
-void write_final_recipient(Table& headers, Row& header, CustomerCard& card, Int contact_id) {
+void write_final_recipient(Table& headers, Row& header, CustomerCard& card, Int contact_id, NameRule rule) {
   headers.set(header, fi_hlav::ico_organk, card.z_ico);
   headers.set(header, fi_hlav::dic_organk, card.z_dic);
   fill(headers, header, recipient_block, card, address_index::main);
-  if (auto name = person_name(card, card.address().za_firma1, contact_id))
+  if (auto name = person_name(card, card.address().za_firma1, contact_id, rule))
     headers.set(header, fi_hlav::k_organ1, *name);
 }
 

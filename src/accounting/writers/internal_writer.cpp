@@ -21,7 +21,6 @@
 #include "accounting/writers/posting_view.h"
 #include "base/text.h"
 #include "host/context.h"
-#include "host/user_interface.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
@@ -156,19 +155,9 @@ bool check_parties(InvoiceWrite& write) {
   // No receivable kind is looked up here, so no code list gives a constant symbol.
   default_to(in._konst_sym, Text{});
   default_to(in._druh_vyp_dph, Int{0});
-  if (!known_vat_mode(*in._druh_vyp_dph)) {
-    if (!write.invoice.common.tichy_chod)
-      write.context.ui.message_box({.text = fmt::format("Neznámý příznak Druhu výpočtu DPH [{}].", *in._druh_vyp_dph),
-                                    .style = box_style::ok | box_style::stop_icon,
-                                    .title = write.text("NUV2")});
-    // The box named the value; the refusal itself shows no second one.
-    bool& silent = write.invoice.common.tichy_chod;
-    const bool was_silent = silent;
-    silent = true;
-    const bool result = refuse(write, header_code::unknown_vat_mode, header_text::unknown_vat_mode);
-    silent = was_silent;
-    return result;
-  }
+  if (!known_vat_mode(*in._druh_vyp_dph))
+    return refuse_showing(write, header_code::unknown_vat_mode, header_text::unknown_vat_mode,
+                          fmt::format("Neznámý příznak Druhu výpočtu DPH [{}].", *in._druh_vyp_dph));
   write.foreign = false;
   default_to(in._poc_priloh, Int{0});
   default_to(in._dod_list, Int{0});
@@ -188,7 +177,8 @@ bool check_internal_header(InvoiceWrite& write) {
   // It is never corrected or cancelled: it is stored nowhere but in its posting.
   if (args.oprava || args.storno)
     return refuse(write, writer_code::not_found, write.text("NUV4") + number + write.text("NUV5"));
-  if (!all_open(write)) return refuse(write, writer_code::tables_not_open, "Nejsou otevřeny všechny soubory");
+  if (!all_open(write))
+    return refuse_showing(write, writer_code::tables_not_open, "Nejsou otevřeny všechny soubory", write.text("NUV151"));
   note_rule_keys(write);
   return check_dates(write) && check_series(write) && check_parties(write);
 }

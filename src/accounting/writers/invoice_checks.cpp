@@ -34,11 +34,15 @@ Row InvoiceWrite::header() {
 std::string InvoiceWrite::text(std::string_view key) const { return context.goLn.PS(key); }
 
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row) {
+  return refuse_showing(write, code, text, text, row);
+}
+
+bool refuse_showing(InvoiceWrite& write, Int code, std::string_view text, std::string_view box_text, Int row) {
   if (write.internal == nullptr) return refuse_write(write.context, write.invoice, code, text, row);
   // The internal document tells a person of its refusals unless it runs silently.
   if (!write.invoice.common.tichy_chod)
     write.context.ui.message_box(
-        {.text = std::string(text), .style = box_style::ok | box_style::stop_icon, .title = write.text("NUV2")});
+        {.text = std::string(box_text), .style = box_style::ok | box_style::stop_icon, .title = write.text("NUV2")});
   return refuse_write(write.context, *write.internal, code, text, row);
 }
 

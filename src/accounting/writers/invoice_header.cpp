@@ -30,6 +30,25 @@ bool number_taken(InvoiceWrite& write, std::string_view number) {
   return false;
 }
 
+bool has_own_tries(Int application) {
+  return application == 106 || application == 108 || application == 110 || application == 118 ||
+         (application >= 200 && application <= 299);
+}
+
+// The tries by application before the general row of the operation and the application's first
+// row. The internal document tries only the workshop's series and, for the showroom, the head of
+// the operation id.
+std::vector<ApplicationRowStep> application_tries(InvoiceWrite& write, const ApplicationKey& key) {
+  const InvoiceInputs& in = write.in();
+  if (write.differs.internal) {
+    if (key.application == 106) return receivable_kind_steps(key, false, 0);
+    if (key.application == 108) return {{.series = SeriesTest::operation_head}};
+    return {};
+  }
+  if (!has_own_tries(key.application)) return {};
+  return receivable_kind_steps(key, in._fleet, in._fleet_numer.value_or(0));
+}
+
 // The list-202 row that gives the receivable kind, tried by application.
 std::optional<Row> receivable_row(InvoiceWrite& write) {
   const InvoiceInputs& in = write.in();
@@ -38,7 +57,7 @@ std::optional<Row> receivable_row(InvoiceWrite& write) {
                            .job_order = text::trim(or_empty(in._zakazka)),
                            .customer_group = text::trim(or_empty(in._skup_zak)),
                            .cost_centre = text::trim(or_empty(in._stredisko))};
-  std::vector<ApplicationRowStep> steps = receivable_kind_steps(key, in._fleet, in._fleet_numer.value_or(0));
+  std::vector<ApplicationRowStep> steps = application_tries(write, key);
   steps.push_back({.series = SeriesTest::empty});  // a general row of the operation
   steps.push_back({.operation = false});           // the first row of the application
   return search_application_rows(write.table("ci_polo"), key, steps);
@@ -109,14 +128,15 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
   CustomerCards* cards = write.context.goTC.customers;
   headers.set(header, fi_hlav::zavod, plant);
   headers.set(header, fi_hlav::stredisko, centre);
+  const NameRule rule = write.differs.internal ? NameRule::internal_document : NameRule::invoice;
   if (cards != nullptr) {
     CustomerCard customer = cards->Zakaznik_Karta(in._id_organ.value_or(0), 2, std::nullopt, write.context.data);
-    write_customer(headers, header, customer, in._k_id.value_or(0));
+    write_customer(headers, header, customer, in._k_id.value_or(0), rule);
     CustomerCard* last = &customer;
     CustomerCard recipient;
     if (in._id_organk.value_or(0) > 0) {
       recipient = cards->Zakaznik_Karta(*in._id_organk, 2, std::nullopt, write.context.data);
-      write_final_recipient(headers, header, recipient, in._kk_id.value_or(0));
+      write_final_recipient(headers, header, recipient, in._kk_id.value_or(0), rule);
       last = &recipient;
     }
     write_other_addresses(headers, header, *last);
@@ -307,8 +327,11 @@ bool write_internal_header(InvoiceWrite& write) {
       break;
     }
   headers.set(header, fi_hlav::ucet, account);
-  write_parties(write, headers, header, Text(" "), or_empty(in._stredisko));
+  // Plant and centre come from the caller, not from the receivable kind.
+  write_parties(write, headers, header, write.internal->_zavod.value_or(Text(" ")), in._stredisko.value_or(Text(" ")));
   headers.set(header, fi_hlav::varib_sym, settings[uc_nast::vy_var_sym] == 2 ? Text{} : write.number);
+  // The card payment names the cursor's header (id 0) and is discarded with the call.
+  write_card_payment(write, header);
   write_amounts(write, headers, header);
   headers.set(header, fi_hlav::cast_dane, or_zero(in._dph_zak_d) + or_zero(in._dph_sni_d));
   headers.set(header, fi_hlav::cast_cel, or_zero(in._dph_zak_z) + or_zero(in._dph_sni_z) + or_zero(in._dph_bez_z));
@@ -376,6 +399,7 @@ bool write_header(InvoiceWrite& write) {
   result.popischyby.clear();
   result.radekchyby = 0;
   result.kodchyby = result_code::ok;
+  if (!link_credited_invoice(write, header)) return false;
   write_open_item(write, header);
   return true;
 }

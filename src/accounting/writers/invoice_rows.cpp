@@ -64,6 +64,8 @@ std::optional<Row> vat_code_row(InvoiceWrite& write) {
     steps = {{.series = SeriesTest::cost_centre}};
   }
   steps.push_back({.series = SeriesTest::empty});
+  // Without an operation id (internal mode needs none) no row matches an operation.
+  if (!in._id_operace) steps.clear();
   steps.push_back({.operation = false});
   return search_application_rows(write.table("ci_polo"), key, steps);
 }
@@ -111,7 +113,8 @@ std::pair<Text, Text> internal_vat_code(InvoiceWrite& write, const Decimal& rate
     field = &ci_polo::hod5;
   else if (rate == host[3] && !non_tax)
     field = &ci_polo::hod8;
-  if (field == nullptr) return {};
+  // Without an operation id (internal mode needs none) no row is the operation's.
+  if (field == nullptr || !in._id_operace) return {};
   const Text application = std::to_string(write.application());
   const Text operation = std::to_string(in._id_operace.value_or(0));
   Text code;
@@ -235,33 +238,26 @@ void price_item(RowWrite& r) {
   const Decimal price = or_zero(line.unit_price);
   const Decimal quantity = or_zero(line.quantity);
   const Int mode = r.write.in()._druh_vyp_dph.value_or(0);
-  const bool line_total = line.price_flag.value_or(0) == price_flag::unit_price_is_total && quantity != Decimal(0) &&
-                          quantity != Decimal(1);
+  const bool line_total = price_is_line_total(line, mode);
   Decimal unit = price, base, vat;
   switch (mode) {
     case -1:
     case 5:
-    case 6: {
+    case 6: {  // a gross unit price: the row's total is exactly the gross line amount
       const int method = mode == -1 ? vat_method::coefficient : mode;
-      if (line_total) {  // the line total is counted once: it is the gross amount of the line
-        base = price - r.vat(price, method);
-        unit = base / quantity;
-        vat = price - base;
-      } else {
-        unit = price - r.vat(price, method);
-        base = quantity * unit;
-        vat = quantity * price - base;
-      }
+      unit = price - r.vat(price, method);
+      base = quantity * unit;
+      vat = quantity * price - base;
       break;
     }
     case 1:
-      if (r.write.differs.internal) {  // the internal document reads the unit price as gross, always
-        unit = price - r.vat(price, vat_method::through_base);
-        base = quantity * unit;
-      } else if (line_total) {
+      if (line_total) {
         // A gross line total: its base is the total less the VAT it contains.
         base = price - r.vat(price, vat_method::through_base);
         unit = base / quantity;
+      } else if (r.write.differs.internal) {  // the internal document's unit price knows no quantity rule
+        unit = price - r.vat(price, vat_method::through_base);
+        base = quantity * unit;
       } else {
         unit = quantity.abs() > Decimal(1)
                    ? price - (r.vat(price * quantity, vat_method::through_base) / quantity).money()

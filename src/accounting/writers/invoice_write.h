@@ -58,11 +58,12 @@ struct WriteArguments {
 
 // Result codes of the writer's own refusals.
 namespace writer_code {
-inline constexpr Int no_number = 1;          // a correction or cancellation without a number
-inline constexpr Int not_found = 2;          // the invoice to correct, or a written record, is missing
-inline constexpr Int registered = 4;         // a correction of an invoice registered with EET
-inline constexpr Int numbering_failed = 6;   // the numbering gave no usable number
-inline constexpr Int currency_missing = 30;  // a foreign-currency invoice without its currency
+inline constexpr Int no_number = 1;           // a correction or cancellation without a number
+inline constexpr Int not_found = 2;           // the invoice to correct, or a written record, is missing
+inline constexpr Int registered = 4;          // a correction of an invoice registered with EET
+inline constexpr Int credited_cancelled = 4;  // a credit note, under strict checks, of a cancelled invoice
+inline constexpr Int numbering_failed = 6;    // the numbering gave no usable number
+inline constexpr Int currency_missing = 30;   // a foreign-currency invoice without its currency
 inline constexpr Int currency_unknown = 31;
 inline constexpr Int rate_missing = 32;
 inline constexpr Int units_missing = 33;
@@ -165,7 +166,11 @@ struct InvoiceWrite {
 bool open_and_default(InvoiceWrite& write);
 bool check_call(InvoiceWrite& write);
 bool check_header(InvoiceWrite& write);
-bool check_lines(InvoiceWrite& write);          // the item lines' cells, sums per VAT class, effective rates
+bool check_lines(InvoiceWrite& write);  // the item lines' cells, sums per VAT class, effective rates
+// Whether a priced line's price is the line's total (price flag 1, a quantity other than 0 and 1):
+// so it counts only where prices are net or taken through the base (VAT modes 0, 1 and -2);
+// elsewhere, and on deposit lines, the price is always per unit.
+bool price_is_line_total(const InvoiceLine& line, Int vat_mode);
 bool check_stated_totals(InvoiceWrite& write);  // the stated total, bases and VAT against the lines
 bool write_header(InvoiceWrite& write);
 bool write_rows(InvoiceWrite& write);
@@ -198,6 +203,9 @@ void settle_open_item(InvoiceWrite& write);
 // A correction: the stored invoice `cis_opr_fa` becomes the header being written, once the
 // deposits and journal it booked are undone. False when the write was refused.
 bool take_over_stored_invoice(InvoiceWrite& write, Row& header);
+// A credit note (`_id_old_fak`) linked to the invoice it credits, which is marked fully credited
+// when the note negates its whole total. False when the write was refused.
+bool link_credited_invoice(InvoiceWrite& write, Row& header);
 // A correction's stored rows go before the rows are written again.
 void drop_stored_rows(InvoiceWrite& write);
 // One line of the change log with the header's state ("Oprava původní stav", "Oprava nový stav").
@@ -217,7 +225,10 @@ bool end_write(InvoiceWrite& write, bool own);        // ends the transaction an
 bool cancel_invoice(InvoiceWrite& write);
 
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
+// The internal document also shows the refusal in a message box, unless it runs silently.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
+// The same, where the internal document's box shows `box_text` in place of the refusal's text.
+bool refuse_showing(InvoiceWrite& write, Int code, std::string_view text, std::string_view box_text, Int row = -1);
 
 // `zapispohledavku` of the invoice.
 bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, WriteArguments args);

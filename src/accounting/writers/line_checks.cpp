@@ -139,7 +139,13 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
       line.mechanic = 0;
     }
   }
-  if (item && w.strict && !rate_listed(w.lists, *line.vat_rate)) return w.refuse_row(65, "NUV56", n, "NUV73");
+  if (item && w.strict && !rate_listed(w.lists, *line.vat_rate)) {
+    // The internal document's box words the missing zero rate in its own way.
+    InvoiceWrite& write = w.write;
+    const std::string row = std::to_string(n);
+    return refuse_showing(write, 65, write.text("NUV56") + row + write.text("NUV73"),
+                          write.text("NUV56") + row + write.text("NUV72"), n);
+  }
   return true;
 }
 
@@ -160,13 +166,11 @@ bool deposit_available(InvoiceWrite& write, const InvoiceLine& line) {
   return false;
 }
 
-// The amount a line adds: its unit price times its quantity, or its price once when the price is
-// the line's total, as the row writer stores it.
-Decimal line_amount(const InvoiceLine& line) {
+// The amount a line adds: its unit price times its quantity, or its price once where the row
+// writer takes the price as the line's total.
+Decimal line_amount(const InvoiceLine& line, Int vat_mode) {
   const Decimal q = or_zero(line.quantity), p = or_zero(line.unit_price);
-  const bool line_total =
-      line.price_flag.value_or(0) == price_flag::unit_price_is_total && q != Decimal(0) && q != Decimal(1);
-  return line_total ? p : q * p;
+  return price_is_line_total(line, vat_mode) ? p : q * p;
 }
 
 // The effective-rate pair of a class: the first follows every line, the second items and deposit rows.
@@ -181,7 +185,7 @@ bool add_to_sums(LineWalk& w, const InvoiceLine& line, Int n) {
   VatWorkingValues& s = write.sums;
   InvoiceInputs& in = write.in();
   const Decimal r = or_zero(line.vat_rate);
-  const Decimal a = line_amount(line);
+  const Decimal a = line_amount(line, in._druh_vyp_dph.value_or(0));
   const bool applied_line = *line.kind == LineKind::deposit_application;
   const bool free_vat = in._druh_vyp_dph.value_or(0) == -2;
   const WriterDifferences& differs = write.differs;
@@ -264,6 +268,13 @@ void split_class(InvoiceWrite& write, VatClassSums& sums, const Decimal& rate) {
 }
 
 }  // namespace
+
+bool price_is_line_total(const InvoiceLine& line, Int vat_mode) {
+  const Decimal q = or_zero(line.quantity);
+  const bool net_or_through_base = vat_mode == 0 || vat_mode == 1 || vat_mode == -2;
+  return line.kind == LineKind::item && net_or_through_base &&
+         line.price_flag.value_or(0) == price_flag::unit_price_is_total && q != Decimal(0) && q != Decimal(1);
+}
 
 bool check_lines(InvoiceWrite& write) {
   InvoiceInputs& in = write.in();

@@ -32,20 +32,26 @@ struct TotalRule {
   Int zaok;
   Int code;
   const char* key;
+  const char* box_key;  // what the internal document's message box says
 };
+
+bool refuse_total(InvoiceWrite& write, const TotalRule& rule, const std::string& amounts_text) {
+  return refuse_showing(write, rule.code, write.text(rule.key) + amounts_text, write.text(rule.box_key));
+}
 
 // A foreign total may lie below the lines' total; above it only within a share of one unit's rate.
 bool check_foreign_total(InvoiceWrite& write, const Decimal& computed) {
   const InvoiceInputs& in = write.in();
   const Decimal unit_rate = or_zero(write.extra._kurz) / Decimal(write.extra._jednotka.value_or(1));
-  static constexpr TotalRule rules[] = {{0, 45, "NUV75"}, {1, 46, "NUV77"}, {2, 47, "NUV79"},
-                                        {4, 47, "NUV79"}, {3, 48, "NUV81"}, {5, 46, "NUV77"}};
+  static constexpr TotalRule rules[] = {{0, 45, "NUV75", "NUV74"}, {1, 46, "NUV77", "NUV76"},
+                                        {2, 47, "NUV79", "NUV78"}, {4, 47, "NUV79", "NUV78"},
+                                        {3, 48, "NUV81", "NUV80"}, {5, 46, "NUV77", "NUV76"}};
   for (const TotalRule& rule : rules) {
     if (rule.zaok != in._zaok.value_or(0)) continue;
     const Decimal tolerance = rule.code == 47   ? unit_rate
                               : rule.code == 48 ? unit_rate * Decimal(10)
                                                 : unit_rate / Decimal(10);
-    if (computed + tolerance < or_zero(in._cast_cel)) return refuse(write, rule.code, write.text(rule.key));
+    if (computed + tolerance < or_zero(in._cast_cel)) return refuse_total(write, rule, {});
   }
   return true;
 }
@@ -57,15 +63,15 @@ bool check_home_total(InvoiceWrite& write, const Decimal& computed) {
     TotalRule rule;
     const char* tolerance;
   };
-  static constexpr HomeRule rules[] = {{{1, 41, "NUV45"}, "0.10"},
-                                       {{2, 42, "NUV46"}, "1.00"},
-                                       {{4, 42, "NUV46"}, "1.00"},
-                                       {{3, 43, "NUV47"}, "10.00"},
-                                       {{5, 41, "NUV45"}, "0.10"}};
+  static constexpr HomeRule rules[] = {{{1, 41, "NUV45", "NUV82"}, "0.10"},
+                                       {{2, 42, "NUV46", "NUV83"}, "1.00"},
+                                       {{4, 42, "NUV46", "NUV83"}, "1.00"},
+                                       {{3, 43, "NUV47", "NUV84"}, "10.00"},
+                                       {{5, 41, "NUV45", "NUV82"}, "0.10"}};
   const Decimal stated = or_zero(in._cast_cel);
   for (const HomeRule& r : rules)
     if (r.rule.zaok == in._zaok.value_or(0) && computed - stated >= Decimal::from_text(r.tolerance))
-      return refuse(write, r.rule.code, write.text(r.rule.key) + amounts(write, stated, computed));
+      return refuse_total(write, r.rule, amounts(write, stated, computed));
   return true;
 }
 

@@ -324,5 +324,199 @@ TEST_F(InternalDocumentTest, ARefusalIsShownUnlessSilent) {
   EXPECT_EQ(host.ui.boxes()[0].title, host.texts.PS("NUV2"));
 }
 
+// Some refusals word their message box otherwise than `popischyby`; the internal document's
+// refusals of the stated total name no amounts.
+TEST_F(InternalDocumentTest, SomeBoxesSayMoreThanTheRefusal) {
+  struct Case {
+    const char* what;
+    std::function<void(interni_doklad&)> spoil;
+    Int code;
+    std::string text;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"total short by 0.20 with rounding kind 1",
+       [](interni_doklad& d) { d.state.in._zaok = 1, d.state.in._cast_cel = Decimal::from_text("1209.80"); }, 41,
+       host.texts.PS("NUV45"), host.texts.PS("NUV82")},
+      {"total short by 2 with rounding kind 2",
+       [](interni_doklad& d) { d.state.in._zaok = 2, d.state.in._cast_cel = Decimal(1208); }, 42,
+       host.texts.PS("NUV46"), host.texts.PS("NUV83")},
+      {"basic base off by 0.51", [](interni_doklad& d) { d.state.in._dph_zak_z = Decimal::from_text("1000.51"); }, 70,
+       host.texts.PS("NUV85"), host.texts.PS("NUV85")},
+      {"unknown VAT mode", [](interni_doklad& d) { d.state.in._druh_vyp_dph = 7; }, 24,
+       "Neznámý příznak Druhu výpočtu DPH.", "Neznámý příznak Druhu výpočtu DPH [7]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t shown = host.ui.boxes().size();
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state.common.tichy_chod = false;
+    c.spoil(doc);
+    EXPECT_FALSE(doc.zapispohledavku());
+    EXPECT_EQ(doc.result().kodchyby, c.code);
+    EXPECT_EQ(doc.result().popischyby, c.text);
+    ASSERT_EQ(host.ui.boxes().size(), shown + 1);
+    EXPECT_EQ(host.ui.boxes().back().text, c.box);
+  }
+}
+
+// The header takes plant and centre from the caller; a card payment leaves no record behind.
+TEST_F(InternalDocumentTest, PlantAndCentreComeFromTheCaller) {
+  for (const bool given : {true, false}) {
+    SCOPED_TRACE(given ? "given" : "not given");
+    interni_doklad doc(context);
+    fill(doc);
+    if (given) doc.state._zavod = Text("3"), doc.state.in._stredisko = Text("200");
+    doc.state.in._zp_platby = "K";
+    doc.writer._karta_cis = Text("4111111111111111");
+    ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+    const std::vector<Row> headers = cursor("cfi_hlav");
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(text::trim(headers[0][fi_hlav::zavod]), given ? "3" : "");
+    EXPECT_EQ(text::trim(headers[0][fi_hlav::stredisko]), given ? "200" : "");
+    expect_no_invoice_records();
+    session.close_all();
+  }
+}
+
+// Outside internal mode the kind comes from list 202: the showroom's row whose series is the
+// head of the operation id, the used-car desk's general row of the operation (the invoice's
+// search by cost centre is not the internal document's). An advance document is not posted,
+// so the kind is what its header shows.
+TEST_F(InternalDocumentTest, ReceivableKindByApplication) {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  auto row202 = [&](const char* app, const char* op, const char* series, const char* fleet, const char* kind) {
+    add(lists, {{"cislo_ci", Int{202}},
+                {"cislo_po", Text(app)},
+                {"hod1", Text(op)},
+                {"hod2", Text(kind)},
+                {"hod4", Text("21")},
+                {"hod6", Text(series)},
+                {"hod9", Text(fleet)}});
+  };
+  row202("108", "1234", "X", "FLEET", "K0");
+  row202("108", "1234", "", "", "K1");
+  row202("108", "1234", "12", "", "K2");
+  row202("110", "5", "200", "", "K3");
+  row202("110", "5", "", "", "K4");
+  session.close("ci_polo");
+  struct Case {
+    Int application, operation;
+    const char* kind;
+  };
+  for (const Case& c : {Case{108, 1234, "K2"}, Case{110, 5, "K4"}}) {
+    SCOPED_TRACE(c.application);
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state.in._typ_fak = "R";
+    doc.state.in._id_aplikace = c.application;
+    doc.state.in._id_operace = c.operation;
+    doc.state.in._fleet = true;
+    doc.state.in._stredisko = Text("200");
+    ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+    const std::vector<Row> headers = cursor("cfi_hlav");
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(text::trim(headers[0][fi_hlav::druh_fak]), c.kind);
+    session.close_all();
+  }
+}
+
+// History only: the given number stays, no number is taken, nothing is checked strictly or
+// posted, and the accounting month is the issue date's even in a closed month.
+TEST_F(InternalDocumentTest, HistoryOnlyKeepsTheGivenNumberAndPostsNothing) {
+  interni_doklad before(context);
+  fill(before);
+  ASSERT_TRUE(before.zapispohledavku()) << before.result().popischyby;
+  const Text first = *before.result().number_text();
+  session.close_all();
+  auto close_month = [&](bool closed) {
+    Table& states = open_as_host("stav_sys", Buffering::none);
+    if (closed) {
+      Row skl = states.append();
+      states.set(skl, stav_sys::subsystem, "SKL");
+      states.set(skl, stav_sys::uzav_mesic, Date::ymd(2024, 3, 1));
+    } else {
+      for (Row row : states.all().all()) states.remove(row);
+    }
+    session.close("stav_sys");
+  };
+  close_month(true);
+
+  interni_doklad doc(context);
+  fill(doc);
+  doc.state._nezapsat = true;
+  doc.state.in._cast_cel = Decimal(1);  // a stated total that strict checks would refuse
+  WriteArguments args;
+  args.cis_opr_fa = Text("ID2400007 ");
+  ASSERT_TRUE(doc.zapispohledavku(args)) << doc.result().kodchyby << " " << doc.result().popischyby;
+  EXPECT_FALSE(doc.state.common.kontrol);
+  EXPECT_EQ(*doc.result().number_text(), "ID2400007");
+  const std::vector<Row> headers = cursor("cfi_hlav");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::cis_fak]), "ID2400007");
+  EXPECT_EQ(headers[0][fi_hlav::dat_ucto], Date::ymd(2024, 3, 1));
+  EXPECT_EQ(stored_rows("uc_hlav"), 1u);  // the first document's posting alone
+  expect_no_invoice_records();
+  session.close_all();
+
+  // No number of the series was used: the next document takes the one after the first.
+  close_month(false);
+  interni_doklad next(context);
+  fill(next);
+  ASSERT_TRUE(next.zapispohledavku()) << next.result().kodchyby << " " << next.result().popischyby;
+  const Text second = *next.result().number_text();
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(std::stoll(second.substr(4)), std::stoll(first.substr(4)) + 1) << first << " " << second;
+}
+
+// One labour line under each VAT mode: the row's price, base and VAT follow the mode, and the
+// posting balances under the final number (worked out as for the invoice: 1250 VAT included holds
+// 217.00 by the coefficient 0.1736, 1210 holds 210 by the Slovak coefficient and through its base).
+TEST_F(InternalDocumentTest, EachVatModeIsPostedBalanced) {
+  struct Case {
+    Int mode;
+    int quantity;
+    const char* price;
+    const char* unit_price;
+    const char* base;
+    const char* vat;
+  };
+  const Case cases[] = {{0, 2, "500", "500", "1000", "210"},    {-2, 2, "500", "500", "1000", "210"},
+                        {-1, 1, "1250", "1033", "1033", "217"}, {1, 2, "605", "500", "1000", "210"},
+                        {5, 1, "1250", "1033", "1033", "217"},  {6, 1, "1210", "1000", "1000", "210"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    interni_doklad doc(context);
+    fill(doc);
+    InvoiceLine& line = doc.state._polozky.front();
+    doc.state.in._druh_vyp_dph = c.mode;
+    line.quantity = Decimal(c.quantity);
+    line.unit_price = Decimal::from_text(c.price);
+    if (c.mode == -2) line.vat_amount = Decimal(210);
+    const Decimal base = Decimal::from_text(c.base), vat = Decimal::from_text(c.vat);
+    doc.state.in._dph_zak_z = base;
+    doc.state.in._dph_zak_d = vat;
+    doc.state.in._cast_cel = base + vat;
+    ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+    const std::vector<Row> rows = cursor("cfi_radky");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][fi_radky::cena_jed], Decimal::from_text(c.unit_price));
+    EXPECT_EQ(rows[0][fi_radky::cast_b_d], base);
+    EXPECT_EQ(rows[0][fi_radky::cast_dph], vat);
+    const Text number = *doc.result().number_text();
+    Decimal debit, credit;
+    for (const Row& l : stored("uc_radky")) {
+      EXPECT_FALSE(text::starts_with(text::trim(l[uc_radky::cis_dok]), "New"));
+      if (text::trim(l[uc_radky::cis_dok]) != number) continue;
+      (text::trim(l[uc_radky::strana]) == "M" ? debit : credit) += l[uc_radky::castka];
+    }
+    EXPECT_FALSE(debit.is_zero());
+    EXPECT_EQ(debit, credit);
+    expect_no_invoice_records();
+    session.close_all();
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing

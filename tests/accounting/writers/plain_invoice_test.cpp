@@ -141,5 +141,32 @@ TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {
   EXPECT_TRUE(stored("uc_hlav").empty());
 }
 
+// An application with no tries of its own takes the general row of its operation, not the first
+// row of the operation whatever its series.
+TEST_F(PlainInvoiceTest, AnApplicationWithoutTriesTakesTheGeneralRowOfItsOperation) {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  add(lists, {{"cislo_ci", Int{202}},
+              {"cislo_po", Text("300")},
+              {"hod1", Text("0")},
+              {"hod2", Text("ZF")},
+              {"hod4", Text("21")},
+              {"hod6", Text("Z")}});
+  add(lists, {{"cislo_ci", Int{202}},
+              {"cislo_po", Text("300")},
+              {"hod1", Text("0")},
+              {"hod2", Text("FV")},
+              {"hod4", Text("21")},
+              {"hod6", Text("")}});
+  session.close("ci_polo");
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.state.in._id_aplikace = 300;
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  const std::vector<Row> headers = stored("fi_hlav");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::druh_fak]), "FV");
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::ucet]), "311000");
+}
+
 }  // namespace
 }  // namespace dilna::testing
