@@ -31,7 +31,8 @@ inline constexpr Int already_reversed = 4;
 inline constexpr Int paid_or_forbidden = 5;
 inline constexpr Int month_closed = 7;
 inline constexpr Int vat_period_closed = 93;
-inline constexpr Int no_rows = 96;  // an invoice without rows has nothing to reverse
+inline constexpr Int no_rows = 96;         // an invoice without rows has nothing to reverse
+inline constexpr Int reversals_lost = 95;  // the register's reversal rows are not found again
 }  // namespace cancellation_code
 
 // What one reversal works with.
@@ -45,6 +46,7 @@ struct Reversal {
   Row header;             // the new document
   Int series = 0;
   Text deposit_account;
+  bool reversed_applications = false;  // the register got reversal rows of the new document
 
   Table& table(std::string_view alias) { return write.table(alias); }
   Text source_number() const { return text::trim(source[fi_hlav::cis_fak]); }
@@ -408,6 +410,7 @@ void give_back_deposits(Reversal& r) {
   for (const Row& applied : reg.find(fi_zaloh::XID_FAK, r.source[fi_hlav::id_fak]).all()) {
     if (text::trim(applied[fi_zaloh::subsystem_fak]) != "VYF" || reg.stored(applied) == std::nullopt) continue;
     Row reversal = reg.append(applied);
+    r.reversed_applications = true;
     reg.set(reversal, fi_zaloh::castka, Decimal{});
     reg.set(reversal, fi_zaloh::castka_cm, Decimal{});
     reg.set(reversal, fi_zaloh::zapocteno, -applied[fi_zaloh::zapocteno]);
@@ -508,9 +511,9 @@ void number_reversal(Reversal& r) {
   }
   write.final_number = text::trim(answer.cCisloDokladu);
   write.took_number = true;
-  const auto fail = [&](const Text& text) {
+  const auto fail = [&](const Text& text, Int code = writer_code::numbering_failed) {
     write.ok = false;
-    write.result().refuse(writer_code::numbering_failed, text);
+    write.result().refuse(code, text);
     write.result().noveCislo = write.final_number;
   };
   if (write.in()._id_rad_vydej.value_or(0) > 0) {
@@ -520,6 +523,8 @@ void number_reversal(Reversal& r) {
     write.in()._cislo_vydej = text::trim(slip.cCisloDokladu);
   }
   if (write.header_id < 1) return fail(write.result().popischyby);
+  if (r.reversed_applications && r.table("fi_zaloh").find(fi_zaloh::XID_FAK, write.header_id).all().empty())
+    return fail("Nenašel uplatněnou zálohu při dobropisu", cancellation_code::reversals_lost);
   if (!renumber_reversal(r, write.final_number)) return fail_storing(write);
   write.result().noveCislo = write.final_number;
 }
