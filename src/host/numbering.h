@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/date.h"
+#include "base/text.h"
 #include "base/value.h"
 
 namespace dilna {
@@ -48,5 +49,18 @@ class NumberingService {
 
 // A number that the service asks to be requested again: it begins with five question marks.
 inline bool is_retry_number(const std::string& number) { return number.rfind("?????", 0) == 0; }
+
+// The next number of a series for `date`, asked again while the service answers "?????" with
+// success: at most five requests, stopping at a refusal. Whether the last answer is usable is
+// the caller's test.
+inline NumberResult take_number(DocumentNumbering& numbering, Int series, const Date& date) {
+  NumberResult answer;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    answer = {};
+    numbering.NoveCislo(series, number_request::take, date, answer);
+    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
+  }
+  return answer;
+}
 
 }  // namespace dilna

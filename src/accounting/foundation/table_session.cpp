@@ -193,27 +193,14 @@ void restore_construction_switches(DataSession& data, DocumentCommon& document) 
   document.switches.whole_query_comparison = document.lsans;
 }
 
-// The protocol line of an invoice operation: local time with the server's offset, the tag, the
-// id, the number and the code, then the text.
+// The end-of-call protocol line: the id, the number and the code, then the text.
 void write_protocol_line(Context& context, InvoiceState& invoice, std::string_view tag) {
-  InvoiceInputs& in = invoice.in;
-  if (in._protokol <= 0) return;
-  if (!in.secposun) {
-    const DateTime server = context.goTC.ServerNow();
-    in.secposun = server.empty() ? 0 : server.unix_seconds() - context.clock.local_now().unix_seconds();
-  }
   const DocumentResult& r = invoice.common.result;
   const Text* number = r.number_text();
-  const std::string line =
-      fmt::format("{} {} {}{}{}{}", context.clock.local_now().plus_seconds(*in.secposun).dmy(), tag,
-                  text::padded(std::to_string(r.noveID), 8), number ? text::padded(*number, 15) : std::string(15, ' '),
-                  text::padded(std::to_string(r.kodchyby), 8), r.popischyby);
-  try {
-    io::append_line(real_suite_path(context, in._protokol_file), codepage::to_cp1250(line), "\r\n");
-  } catch (const Error& error) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("pohledavka", error, context.data_session_id);
-  }
+  append_protocol_line(context, invoice, tag,
+                       fmt::format("{}{}{}{}", text::padded(std::to_string(r.noveID), 8),
+                                   number ? text::padded(*number, 15) : std::string(15, ' '),
+                                   text::padded(std::to_string(r.kodchyby), 8), r.popischyby));
 }
 
 void after_invoice_end(Context& context, InvoiceState& invoice, std::string_view tag) {
@@ -222,6 +209,23 @@ void after_invoice_end(Context& context, InvoiceState& invoice, std::string_view
 }
 
 }  // namespace
+
+void append_protocol_line(Context& context, InvoiceState& invoice, std::string_view tag, std::string_view fields) {
+  InvoiceInputs& in = invoice.in;
+  if (in._protokol <= 0) return;
+  if (!in.secposun) {
+    const DateTime server = context.goTC.ServerNow();
+    in.secposun = server.empty() ? 0 : server.unix_seconds() - context.clock.local_now().unix_seconds();
+  }
+  const std::string line =
+      fmt::format("{} {} {}", context.clock.local_now().plus_seconds(*in.secposun).dmy(), tag, fields);
+  try {
+    io::append_line(real_suite_path(context, in._protokol_file), codepage::to_cp1250(line), "\r\n");
+  } catch (const Error& error) {
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("pohledavka", error, context.data_session_id);
+  }
+}
 
 bool open_tables(Context& context, DocumentCommon& document) { return open_guarded(context, document); }
 

@@ -22,6 +22,10 @@ inline constexpr std::string_view accounting_database = "NUVEL";
 // is recorded by the host's error handler without a dialog, and the tables opened so far stay
 // open for the end of the operation. Runs the settings defaults when all are open.
 bool open_tables(Context& context, DocumentCommon& document);
+// Appends one line to the invoice's protocol file when `_protokol` is above 0: the date and
+// time by the host's server clock, the tag, then `fields` as they stand. A file that cannot be
+// written is reported to the error handler and does not fail the operation.
+void append_protocol_line(Context& context, InvoiceState& invoice, std::string_view tag, std::string_view fields);
 
 // What a failed commit leaves in `noveID` and `noveCislo`.
 enum class FailedCommit {

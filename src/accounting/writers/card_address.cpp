@@ -84,4 +84,15 @@ void write_other_addresses(Table& headers, Row& header, CustomerCard& card) {
   fill(headers, header, postal_block, card, address_index::postal);
 }
 
+void write_card_addresses(Table& headers, Row& header, CustomerCards* cards, DataSession* session, Int customer_id,
+                          Int contact_id, Int recipient_id, Int recipient_contact_id, NameRule rule) {
+  if (cards == nullptr) return;
+  CustomerCard customer = cards->Zakaznik_Karta(customer_id, 2, std::nullopt, session);
+  write_customer(headers, header, customer, contact_id, rule);
+  if (recipient_id <= 0) return write_other_addresses(headers, header, customer);
+  CustomerCard recipient = cards->Zakaznik_Karta(recipient_id, 2, std::nullopt, session);
+  write_final_recipient(headers, header, recipient, recipient_contact_id, rule);
+  write_other_addresses(headers, header, recipient);
+}
+
 }  // namespace dilna

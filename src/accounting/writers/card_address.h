@@ -6,6 +6,7 @@
 
 namespace dilna {
 
+class DataSession;
 class Table;
 class Row;
 
@@ -21,6 +22,13 @@ void write_final_recipient(Table& headers, Row& header, CustomerCard& card, Int 
                            NameRule rule = NameRule::invoice);
 // The registration (`r_`) and postal (`p_`) blocks.
 void write_other_addresses(Table& headers, Row& header, CustomerCard& card);
+
+// Every address block of a header from the host's cards: the customer's, the final
+// recipient's when `recipient_id` is above 0, and the registration and postal blocks of the
+// card read last. Without cards the header keeps its addresses.
+void write_card_addresses(Table& headers, Row& header, CustomerCards* cards, DataSession* session, Int customer_id,
+                          Int contact_id, Int recipient_id, Int recipient_contact_id,
+                          NameRule rule = NameRule::invoice);
 
 // The name of a natural person as an invoice prints it: titles, surname and first name, one
 // blank between each, none in front. None when the card's legal form asks for none.

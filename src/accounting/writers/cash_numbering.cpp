@@ -189,19 +189,6 @@ bool renumber(Renumbering& r, CashState& cash) {
   return ok;
 }
 
-// The final number: asked again while the service answers "?????", at most five calls.
-NumberResult take_number(DocumentNumbering& numbering, Int series, const Date& date) {
-  NumberResult answer;
-  numbering.NoveCislo(series, number_request::take, date, answer);
-  if (!answer.ok()) return answer;
-  for (int retry = 0; retry < 4 && is_retry_number(text::trim(answer.cCisloDokladu)); ++retry) {
-    answer = {};
-    numbering.NoveCislo(series, number_request::take, date, answer);
-    if (answer.ok() && !is_retry_number(text::trim(answer.cCisloDokladu))) break;
-  }
-  return answer;
-}
-
 Date numbering_date(Context& context, CashState& cash) {
   if (cash.in._datum && !cash.in._datum->empty()) return *cash.in._datum;
   if (std::optional<Row> header = context.data->table("fi_plat").first(fi_plat::ID_DOKLAD, cash.common.result.noveID))

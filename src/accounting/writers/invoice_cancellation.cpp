@@ -31,7 +31,8 @@ inline constexpr Int already_reversed = 4;
 inline constexpr Int paid_or_forbidden = 5;
 inline constexpr Int month_closed = 7;
 inline constexpr Int vat_period_closed = 93;
-inline constexpr Int no_rows = 96;  // an invoice without rows has nothing to reverse
+inline constexpr Int no_rows = 96;         // an invoice without rows has nothing to reverse
+inline constexpr Int reversals_lost = 95;  // the register's reversal rows are not found again
 }  // namespace cancellation_code
 
 // What one reversal works with.
@@ -45,13 +46,35 @@ struct Reversal {
   Row header;             // the new document
   Int series = 0;
   Text deposit_account;
+  bool reversed_applications = false;  // the register got reversal rows of the new document
 
   Table& table(std::string_view alias) { return write.table(alias); }
   Text source_number() const { return text::trim(source[fi_hlav::cis_fak]); }
 };
 
-bool refuse_reversal(Reversal& r, Int code, std::string_view key_or_text, bool key = true) {
+// The protocol's tags of a reversal: one per refusal of the source invoice, and the final line.
+namespace protocol_tag {
+inline constexpr std::string_view not_found = "sf1";
+inline constexpr std::string_view already_reversed = "sf2";
+inline constexpr std::string_view paid_or_forbidden = "sf3";
+inline constexpr std::string_view posted_earlier = "sf4";
+inline constexpr std::string_view deposit_applied = "sf5";
+inline constexpr std::string_view final_line = "sf6";
+}  // namespace protocol_tag
+
+// A protocol line of a reversal: the call's flags around the number it was given; the final line
+// adds the result.
+void write_protocol(InvoiceWrite& write, std::string_view tag, std::optional<bool> result = std::nullopt) {
+  const WriteArguments& call = write.args;
+  std::string fields = protocol_flag(call.oprava) + protocol_number(call.cis_opr_fa ? &*call.cis_opr_fa : nullptr) +
+                       protocol_flag(call.storno) + protocol_flag(call.dobropis);
+  if (result) fields += protocol_flag(*result);
+  append_protocol_line(write.context, write.invoice, tag, fields);
+}
+
+bool refuse_reversal(Reversal& r, Int code, std::string_view tag, std::string_view key_or_text, bool key = true) {
   const Text text = key ? r.write.text("NUV4") + r.source_number() + r.write.text(key_or_text) : Text(key_or_text);
+  write_protocol(r.write, tag);
   return refuse(r.write, code, text);
 }
 
@@ -75,15 +98,16 @@ bool check_source(Reversal& r) {
   const bool strict = write.invoice.common.kontrol;
   const Row settings = settings_row(r.table("uc_nast"));
   if (strict && r.source[fi_hlav::storno_dr] > 0)
-    return refuse_reversal(r, cancellation_code::already_reversed, "NUV7");
+    return refuse_reversal(r, cancellation_code::already_reversed, protocol_tag::already_reversed, "NUV7");
   if (strict && ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
                  setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
-    return refuse_reversal(r, cancellation_code::paid_or_forbidden, "NUV8");
+    return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::paid_or_forbidden, "NUV8");
   const Date closed = last_closed_month(r);
   if (!closed.empty() &&
       ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
-    refuse_reversal(r, cancellation_code::month_closed,
-                    write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období", false);
+    // A closed month writes no protocol line.
+    refuse(write, cancellation_code::month_closed,
+           write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období");
     write.result().noveID = r.source[fi_hlav::id_fak];
     write.result().noveCislo = r.source_number();
     return false;
@@ -102,7 +126,7 @@ bool check_source(Reversal& r) {
     }
   }
   if (strict && !r.credit_note && r.source[fi_hlav::zauctovano])
-    return refuse_reversal(r, cancellation_code::posted_earlier, "NUV6");
+    return refuse_reversal(r, cancellation_code::posted_earlier, protocol_tag::posted_earlier, "NUV6");
   if (text::trim(r.source[fi_hlav::typ_fak]) == "Z") {
     std::optional<Row> entry;
     for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
@@ -113,7 +137,7 @@ bool check_source(Reversal& r) {
     if (entry) {
       r.deposit_account = text::trim((*entry)[fi_zaloh::ucet]);
       if (strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
-        return refuse_reversal(r, cancellation_code::paid_or_forbidden,
+        return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::deposit_applied,
                                write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);
     }
   }
@@ -239,18 +263,10 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
       cards.set(row, fi_karty::subsystem, "VYF");
     }
   }
-  if (CustomerCards* cards = write.context.goTC.customers) {
-    CustomerCard customer = cards->Zakaznik_Karta(s[fi_hlav::id_organ], 2, std::nullopt, write.context.data);
-    write_customer(headers, h, customer, in._k_id.value_or(0));
-    CustomerCard* last = &customer;
-    CustomerCard recipient;
-    if (in._id_organk.value_or(0) > 0) {
-      recipient = cards->Zakaznik_Karta(s[fi_hlav::id_organk], 2, std::nullopt, write.context.data);
-      write_final_recipient(headers, h, recipient, in._kk_id.value_or(0));
-      last = &recipient;
-    }
-    write_other_addresses(headers, h, *last);
-  }
+  // The final recipient is the source invoice's, when the caller asks for one at all.
+  write_card_addresses(headers, h, write.context.goTC.customers, write.context.data, s[fi_hlav::id_organ],
+                       in._k_id.value_or(0), in._id_organk.value_or(0) > 0 ? s[fi_hlav::id_organk] : Int{0},
+                       in._kk_id.value_or(0));
 }
 
 void write_new_rows(Reversal& r) {
@@ -394,6 +410,7 @@ void give_back_deposits(Reversal& r) {
   for (const Row& applied : reg.find(fi_zaloh::XID_FAK, r.source[fi_hlav::id_fak]).all()) {
     if (text::trim(applied[fi_zaloh::subsystem_fak]) != "VYF" || reg.stored(applied) == std::nullopt) continue;
     Row reversal = reg.append(applied);
+    r.reversed_applications = true;
     reg.set(reversal, fi_zaloh::castka, Decimal{});
     reg.set(reversal, fi_zaloh::castka_cm, Decimal{});
     reg.set(reversal, fi_zaloh::zapocteno, -applied[fi_zaloh::zapocteno]);
@@ -484,7 +501,8 @@ bool renumber_reversal(Reversal& r, const Text& final_number) {
 // leaves the write failed; nothing of it is stored.
 void number_reversal(Reversal& r) {
   InvoiceWrite& write = r.write;
-  const NumberResult answer = request_number(write, r.series);
+  // A reversal is numbered for its own document date.
+  const NumberResult answer = take_number(*write.numbering, r.series, r.day);
   if (unusable(answer)) {
     write.ok = false;
     write.result().refuse(writer_code::numbering_failed, fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek));
@@ -493,17 +511,20 @@ void number_reversal(Reversal& r) {
   }
   write.final_number = text::trim(answer.cCisloDokladu);
   write.took_number = true;
+  const auto fail = [&](const Text& text, Int code = writer_code::numbering_failed) {
+    write.ok = false;
+    write.result().refuse(code, text);
+    write.result().noveCislo = write.final_number;
+  };
   if (write.in()._id_rad_vydej.value_or(0) > 0) {
     NumberResult slip;
     write.numbering->NoveCislo(*write.in()._id_rad_vydej, number_request::take, r.day, slip);
-    if (unusable(slip)) {
-      write.ok = false;
-      write.result().refuse(writer_code::numbering_failed, fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
-      write.result().noveCislo = write.final_number;
-      return;
-    }
+    if (unusable(slip)) return fail(fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
     write.in()._cislo_vydej = text::trim(slip.cCisloDokladu);
   }
+  if (write.header_id < 1) return fail(write.result().popischyby);
+  if (r.reversed_applications && r.table("fi_zaloh").find(fi_zaloh::XID_FAK, write.header_id).all().empty())
+    return fail("Nenašel uplatněnou zálohu při dobropisu", cancellation_code::reversals_lost);
   if (!renumber_reversal(r, write.final_number)) return fail_storing(write);
   write.result().noveCislo = write.final_number;
 }
@@ -522,7 +543,10 @@ bool reverse(Reversal& r) {
         source = row;
         break;
       }
-  if (!source) return refuse(write, cancellation_code::not_found, write.text("NUV4") + wanted + write.text("NUV5"));
+  if (!source) {
+    write_protocol(write, protocol_tag::not_found);
+    return refuse(write, cancellation_code::not_found, write.text("NUV4") + wanted + write.text("NUV5"));
+  }
   r.source = *source;
   for (const Row& row : r.table("fi_radky").find(fi_radky::ID_FAK, r.source[fi_hlav::id_fak]))
     if (r.table("fi_radky").stored(row)) r.rows.push_back(*r.table("fi_radky").stored(row));
@@ -563,7 +587,10 @@ bool cancel_invoice(InvoiceWrite& write) {
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
   if (!write.ok) write.result().noveID = write.result().radekchyby = -1;
-  if (write.invoice.in._end_my_trans) return write.ok;
+  if (write.invoice.in._end_my_trans) {
+    write_protocol(write, protocol_tag::final_line, write.ok);
+    return write.ok;
+  }
   bool stored = write.ok;
   if (own) {
     try {
@@ -576,6 +603,7 @@ bool cancel_invoice(InvoiceWrite& write) {
   }
   // A cancellation exports once its transaction has ended.
   const std::exception_ptr export_error = stored ? run_exports(write) : nullptr;
+  write_protocol(write, protocol_tag::final_line, stored);
   const bool result = konec_lokal(write.context, write.invoice, stored);
   if (export_error) std::rethrow_exception(export_error);
   return result;

@@ -8,6 +8,7 @@
 #include "accounting/writers/posting_view.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
@@ -138,6 +139,59 @@ void write_total_rounding(InvoiceWrite& write) {
   if (write.foreign && !dc.is_zero()) set(fi_radky::cast_cm, dc);
 }
 
+// The internal document's VAT rounding row of one class: the class holds its rows of exactly
+// `rate`, and a stated VAT that differs from their summed VAT gets one row with the difference.
+// Its VAT code is the greatest `code_field` among the list-202 rows of the application and
+// operation, with that code's account from list 13; both empty when no account is found.
+void write_internal_vat_row(InvoiceWrite& write, const Decimal& rate, const Decimal& stated,
+                            const Field<Text>& code_field) {
+  Decimal vat;
+  Text plant, centre, order;
+  for (const Row& row : document_rows(write)) {
+    if (row[fi_radky::dph_proc] != rate) continue;
+    vat += row[fi_radky::cast_dph];
+    if (kind_of(row) != row_kind::item) continue;
+    plant = std::max(plant, text::trim(row[fi_radky::zavod]));
+    centre = std::max(centre, text::trim(row[fi_radky::stredisko]));
+    order = std::max(order, text::trim(row[fi_radky::zakazka]));
+  }
+  const Decimal difference = stated - vat;
+  if (difference.is_zero()) return;
+  const auto [code, account] = internal_class_vat_code(write, code_field);
+  Table& table = write.rows();
+  Row row = table.append();
+  auto set = [&](const auto& field, const auto& value) { table.set(row, field, value); };
+  set(fi_radky::id_fak, write.header_id);
+  set(fi_radky::cis_fak, write.number);
+  set(fi_radky::dat_ucto, write.in()._dat_ucto.value_or(Date{}));
+  set(fi_radky::subsystem, Text("VYF"));
+  set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
+  set(fi_radky::cis_radku, reserved_row::rounding);
+  set(fi_radky::druh_radku, Text(row_kind::vat_rounding));
+  // The rate stands as a whole number, whatever its decimals.
+  set(fi_radky::pol_text, "zaokrouhlení DPH " + rate.rounded(0).to_string(0) + "%");
+  set(fi_radky::dph_proc, rate);
+  set(fi_radky::zavod, plant);
+  set(fi_radky::stredisko, centre);
+  set(fi_radky::zakazka, order);
+  set(fi_radky::ucet_pol, Text{});
+  set(fi_radky::cast_b_d, Decimal{});
+  set(fi_radky::cast_dph, difference);
+  set(fi_radky::cast_kc, difference);
+  set(fi_radky::dph_kod, code);
+  set(fi_radky::ucet_dph, account);
+}
+
+// The internal document rounds the VAT of every VAT mode and currency: the host's reduced rate
+// (only when it differs from the basic one, even when it is 0) and the document's basic rate.
+// It knows no second reduced class.
+void write_internal_vat_rounding(InvoiceWrite& write) {
+  const auto& host = write.context.goTC.ats_dph;
+  const InvoiceInputs& in = write.in();
+  if (host[2] != host[1]) write_internal_vat_row(write, host[2], in._dph_sni_d.value_or(Decimal{}), ci_polo::hod5);
+  write_internal_vat_row(write, in._skutprocdph, in._dph_zak_d.value_or(Decimal{}), ci_polo::hod4);
+}
+
 // The internal document's totals: base and VAT of every row but cost, deposit and excluded
 // rows; its stated total and paid state stay as they are.
 void recompute_internal_header(InvoiceWrite& write, Table& headers, Row& header) {
@@ -181,7 +235,7 @@ void recompute_header(InvoiceWrite& write) {
 void close_rows(InvoiceWrite& write) {
   fill_pairing(write);
   if (write.differs.internal) {
-    // Its VAT rounding rows are not written yet: the stated VAT stands as the rows give it.
+    write_internal_vat_rounding(write);
     write_total_rounding(write);
     recompute_header(write);
     return;

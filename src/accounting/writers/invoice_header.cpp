@@ -129,18 +129,8 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
   headers.set(header, fi_hlav::zavod, plant);
   headers.set(header, fi_hlav::stredisko, centre);
   const NameRule rule = write.differs.internal ? NameRule::internal_document : NameRule::invoice;
-  if (cards != nullptr) {
-    CustomerCard customer = cards->Zakaznik_Karta(in._id_organ.value_or(0), 2, std::nullopt, write.context.data);
-    write_customer(headers, header, customer, in._k_id.value_or(0), rule);
-    CustomerCard* last = &customer;
-    CustomerCard recipient;
-    if (in._id_organk.value_or(0) > 0) {
-      recipient = cards->Zakaznik_Karta(*in._id_organk, 2, std::nullopt, write.context.data);
-      write_final_recipient(headers, header, recipient, in._kk_id.value_or(0), rule);
-      last = &recipient;
-    }
-    write_other_addresses(headers, header, *last);
-  }
+  write_card_addresses(headers, header, cards, write.context.data, in._id_organ.value_or(0), in._k_id.value_or(0),
+                       in._id_organk.value_or(0), in._kk_id.value_or(0), rule);
   headers.set(header, fi_hlav::poznamka, or_empty(in._poznamka));
   if (!write.differs.internal) {  // the internal document has no credit-note text and no memos
     headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));

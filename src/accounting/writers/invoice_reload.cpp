@@ -112,8 +112,7 @@ void load_eet_fields(Context& context, SharedDocumentInputs& in, const Row& head
   Table* submissions = context.data->find("fi_plat_et");
   if (fiskal <= 0 || submissions == nullptr) return;
   std::optional<Row> chosen;
-  for (const Row& row : submissions->all()) {
-    if (row[fi_plat_et::id_doklad] != header[fi_hlav::id_fak]) continue;
+  for (const Row& row : submissions->find(fi_plat_et::ID_DOKLAD, header[fi_hlav::id_fak])) {
     if (row[fi_plat_et::id_radek] == fiskal) {
       chosen = row;
       break;

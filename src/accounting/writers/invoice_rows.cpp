@@ -113,21 +113,26 @@ std::pair<Text, Text> internal_vat_code(InvoiceWrite& write, const Decimal& rate
     field = &ci_polo::hod5;
   else if (rate == host[3] && !non_tax)
     field = &ci_polo::hod8;
+  if (field == nullptr) return {};
+  return internal_class_vat_code(write, *field);
+}
+
+}  // namespace
+
+std::pair<Text, Text> internal_class_vat_code(InvoiceWrite& write, const Field<Text>& code_field) {
   // Without an operation id (internal mode needs none) no row is the operation's.
-  if (field == nullptr || !in._id_operace) return {};
+  if (!write.in()._id_operace) return {};
   const Text application = std::to_string(write.application());
-  const Text operation = std::to_string(in._id_operace.value_or(0));
+  const Text operation = std::to_string(*write.in()._id_operace);
   Text code;
   for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
     if (text::trim(row[ci_polo::cislo_po]) == application && text::trim(row[ci_polo::hod1]) == operation)
-      code = std::max(code, text::trim(row[*field]));
+      code = std::max(code, text::trim(row[code_field]));
   if (code.empty()) return {};
   const Text account = vat_account_of(write, code);
   if (account.empty()) return {};
   return {code, account};
 }
-
-}  // namespace
 
 std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands) {
   std::optional<Row> codes = vat_code_row(write);

@@ -145,6 +145,7 @@ struct InvoiceWrite {
   Int header_id = 0;
   Text number;  // its number as it stands: the temporary one until the final number replaces it
   Text final_number;
+  Text obtained_number;      // lccis_fak: the last usable number a numbering round obtained
   bool took_number = false;  // a number was taken from the series in this call
   bool ok = true;            // llOK: the write still succeeds
 
@@ -182,6 +183,10 @@ enum class RateBands { item, deposit_row, applied_deposit, deduction };
 // The VAT code and its account for a rate; both empty when the code has no account.
 std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands);
 
+// The internal document's VAT code of a class, the greatest `code_field` among the list-202 rows
+// of its application and operation, with that code's list-13 account; both empty without one.
+std::pair<Text, Text> internal_class_vat_code(InvoiceWrite& write, const Field<Text>& code_field);
+
 // Applied deposits (an item line of kind "Z"): the row is completed from the deposit document,
 // the application recorded in the deposit register and as a payment of the invoice's own open
 // item. False when the write was refused.
@@ -213,7 +218,7 @@ void log_invoice_state(InvoiceWrite& write, std::string_view state);
 
 // Pieces of the end of a write that the cancellation shares.
 void post(InvoiceWrite& write);  // posts the header `header_id`; a refusal only leaves its code
-NumberResult request_number(InvoiceWrite& write, Int series);  // asked again while "?????"
+NumberResult request_number(InvoiceWrite& write, Int series);  // for the numbering date `ldatcis`
 bool unusable(const NumberResult& answer);
 bool commit_tables(InvoiceWrite& write);              // false when a table could not be stored
 void fail_storing(InvoiceWrite& write);               // code 99: nothing of the write is stored
@@ -223,6 +228,11 @@ bool end_write(InvoiceWrite& write, bool own);        // ends the transaction an
 // `_strono_fa`: the stored invoice `cis_opr_fa` cancelled, or credited in full (`dobropis`), by
 // a new document that negates it.
 bool cancel_invoice(InvoiceWrite& write);
+
+// The protocol's flag of a call argument: "True " or "False", five characters either way.
+std::string protocol_flag(bool value);
+// A number in the protocol: cut or padded to 15 characters, 15 blanks when there is none.
+std::string protocol_number(const Text* number);
 
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 // The internal document also shows the refusal in a message box, unless it runs silently.

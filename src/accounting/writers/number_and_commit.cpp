@@ -63,6 +63,7 @@ void take_final_number(InvoiceWrite& write) {
       continue;
     }
     const Text number = text::trim(answer.cCisloDokladu);
+    write.obtained_number = number;
     if (number_used(write, number)) {
       write.numbering->ulozcisla();  // the number is used up, not handed out again
       code = writer_code::duplicate_number;
@@ -78,6 +79,8 @@ void take_final_number(InvoiceWrite& write) {
     break;
   }
   if (!write.took_number) return fail_numbering(write, code, text);
+  // A number is no use to a header that has no id.
+  if (write.header_id < 1) return fail_numbering(write, writer_code::numbering_failed, write.result().popischyby);
   if (in._id_rad_vydej.value_or(0) > 0) {
     NumberResult slip;
     write.numbering->NoveCislo(*in._id_rad_vydej, number_request::take, write.ldatcis, slip);
@@ -198,6 +201,16 @@ void run_export(InvoiceWrite& write, Export&& run) {
   result.radekchyby = row, result.noveID = id, result.noveCislo = number;
 }
 
+// The protocol line after numbering: the call's kind, the number obtained and the result.
+void write_numbering_protocol(InvoiceWrite& write) {
+  const DocumentResult& result = write.result();
+  const Text* obtained = write.obtained_number.empty() ? nullptr : &write.obtained_number;
+  append_protocol_line(write.context, write.invoice, "zp3",
+                       protocol_flag(write.args.oprava) + protocol_number(obtained) + protocol_flag(false) +
+                           protocol_flag(write.args.dobropis) + text::padded_left(std::to_string(result.noveID), 8) +
+                           protocol_number(result.number_text()));
+}
+
 // The sale is registered under the final number, with the header current. A refusal before
 // sending stores nothing; an unconfirmed submission is stored with the invoice.
 void register_with_eet(InvoiceWrite& write) {
@@ -212,6 +225,10 @@ void register_with_eet(InvoiceWrite& write) {
 }
 
 }  // namespace
+
+std::string protocol_flag(bool value) { return value ? "True " : "False"; }
+
+std::string protocol_number(const Text* number) { return number ? text::padded(*number, 15) : std::string(15, ' '); }
 
 void post(InvoiceWrite& write) {
   if (write.header()[fi_hlav::typ_fak] == "R") return;
@@ -228,15 +245,8 @@ void post(InvoiceWrite& write) {
   }
 }
 
-// One request for a number, asked again while the service answers "?????".
 NumberResult request_number(InvoiceWrite& write, Int series) {
-  NumberResult answer;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    answer = {};
-    write.numbering->NoveCislo(series, number_request::take, write.ldatcis, answer);
-    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
-  }
-  return answer;
+  return take_number(*write.numbering, series, write.ldatcis);
 }
 
 bool unusable(const NumberResult& answer) { return !answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu)); }
@@ -248,8 +258,8 @@ void fail_storing(InvoiceWrite& write) {
 }
 
 bool commit_tables(InvoiceWrite& write) {
-  static constexpr std::string_view order[] = {"fi_hlav",  "fi_radky", "fi_plat_et", "fi_parov", "uc_hlav",
-                                               "uc_radky", "fi_karty", "fi_zaloh",   "zmeny"};
+  static constexpr std::string_view order[] = {"fi_hlav",  "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav",
+                                               "uc_radky", "fi_karty", "fi_zaloh", "zmeny"};
   for (std::string_view alias : order) {
     Table* table = write.context.data->find(alias);
     if (table == nullptr) continue;
@@ -309,6 +319,7 @@ bool post_number_and_commit(InvoiceWrite& write) {
   take_final_number(write);
   if (write.ok && write.took_number && !renumber(write)) fail_storing(write);
   if (write.ok) write.result().noveCislo = write.final_number;
+  write_numbering_protocol(write);
   register_with_eet(write);
 
   Connections& connections = write.context.data->connections();

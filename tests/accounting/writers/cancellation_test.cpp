@@ -207,5 +207,35 @@ TEST_F(CancellationTest, RefusalsChangeNothing) {
   EXPECT_EQ(rows_of("fi_hlav", fi_hlav::id_fak, id).front()[fi_hlav::storno_dr], fi_hlav::fully_credited);
 }
 
+// A reversal's protocol: a line for each refusal of the source invoice, and a final line with
+// the result; the call's flags stand around the number it was given.
+TEST_F(CancellationTest, TheProtocolTellsEachRefusalAndTheResult) {
+  const auto [id, number] = write_invoice();
+  const std::string cancel_flags = "True False";  // storno, no credit note
+  struct Case {
+    const char* what;
+    Text given;
+    bool result;
+    const char* tag;
+    std::string last;  // the result flag of the final line
+  };
+  const Case cases[] = {
+      {"not found", "FV24", false, "sf1", ""},
+      {"cancelled", number, true, "sf6", "True "},
+      {"cancelled already, under strict checks", number, false, "sf2", ""},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pohledavka reversal(context);
+    keep_protocol(reversal, "protokol" + std::to_string(++file) + ".txt");
+    EXPECT_EQ(reverse(reversal, c.given, false), c.result) << reversal.result().popischyby;
+    const std::vector<std::string> lines = protocol_lines(reversal);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(c.tag) + " False" + text::padded(c.given, 15) + cancel_flags + c.last);
+    EXPECT_TRUE(text::starts_with(lines[1], "kl1 ")) << lines[1];
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing

@@ -200,6 +200,50 @@ TEST_F(DepositCorrectionTest, AFinalInvoiceCorrectedAppliesItsDepositAgainAndOwe
   EXPECT_EQ(item[0][fi_parov::splaceno], Decimal(1210));
   EXPECT_EQ(item[1][fi_parov::castka], Decimal(1210));
   expect_balanced(posted);  // posted once again, not twice
+  expect_open_item_holds(id);
+  expect_deposit_holds(deposit_id, Decimal(1000));
+}
+
+// A deposit invoice paid in full keeps its payment through a correction, and stays paid.
+TEST_F(DepositCorrectionTest, APaidDepositInvoiceCorrectedStaysPaid) {
+  const auto [deposit_id, deposit_number] = write_deposit(Decimal(1000));
+  {
+    Table& items = open_as_host("fi_parov", Buffering::none);
+    for (Row row : items.find(fi_parov::XID_1, deposit_id).all()) {
+      items.set(row, fi_parov::splaceno, Decimal(1210));
+      items.set(row, fi_parov::datum_2, Date::ymd(2024, 3, 20));
+      items.set(row, fi_parov::subsystem_2, "BAN");
+    }
+    session.close("fi_parov");
+    Table& headers = open_as_host("fi_hlav", Buffering::none);
+    for (Row row : headers.find(fi_hlav::XID_FAK, deposit_id).all()) {
+      headers.set(row, fi_hlav::uhrazeno, Decimal(1210));
+      headers.set(row, fi_hlav::sparovano, "U");
+    }
+    session.close("fi_hlav");
+  }
+  pohledavka corrected(context);
+  fill(corrected);
+  corrected.state.in._typ_fak = "Z";
+  corrected.state.in._dph_zak_z = Decimal(1000);
+  corrected.state.in._dph_zak_d = Decimal(210);
+  corrected.state.in._cast_cel = Decimal(1210);
+  corrected.state._polozky = {{.kind = LineKind::advance_payment,
+                               .name = Text("Záloha"),
+                               .quantity = Decimal(1),
+                               .unit_price = Decimal(1000),
+                               .vat_rate = Decimal(21),
+                               .plant = Text("1")}};
+  ASSERT_TRUE(corrected.zapispohledavku({.oprava = true, .cis_opr_fa = deposit_number}))
+      << corrected.result().kodchyby << " " << corrected.result().popischyby;
+  const Row header = rows_of("fi_hlav", fi_hlav::id_fak, deposit_id).front();
+  EXPECT_EQ(header[fi_hlav::uhrazeno], Decimal(1210));
+  EXPECT_EQ(text::trim(header[fi_hlav::sparovano]), "U");
+  const std::vector<Row> item = rows_of("fi_parov", fi_parov::id_doklad_1, deposit_id);
+  ASSERT_EQ(item.size(), 1u);  // the payment, and nothing open
+  EXPECT_EQ(item[0][fi_parov::splaceno], Decimal(1210));
+  expect_open_item_holds(deposit_id);
+  expect_deposit_holds(deposit_id, Decimal(1000));
 }
 
 TEST_F(DepositCorrectionTest, ADepositInvoiceIsCorrectedOnlyWhileNothingOfItIsApplied) {
@@ -224,6 +268,8 @@ TEST_F(DepositCorrectionTest, ADepositInvoiceIsCorrectedOnlyWhileNothingOfItIsAp
   ASSERT_EQ(entry.size(), 1u);
   EXPECT_EQ(entry[0][fi_zaloh::castka], Decimal(2000));
   EXPECT_EQ(text::trim(entry[0][fi_zaloh::cis_zal]), deposit_number);
+  expect_open_item_holds(deposit_id);
+  expect_deposit_holds(deposit_id, Decimal(2000));
 
   pohledavka invoice(context);
   fill_final(invoice, deposit_id, deposit_number);
@@ -237,6 +283,7 @@ TEST_F(DepositCorrectionTest, ADepositInvoiceIsCorrectedOnlyWhileNothingOfItIsAp
             "Zálohová Faktura č. " + deposit_number + " je již uplaněna jako záloha, nelze opravit/stornovat.");
   entry = rows_of("fi_zaloh", fi_zaloh::id_zal, deposit_id);
   EXPECT_EQ(entry.size(), 2u);  // the application and the free rest stay
+  expect_deposit_holds(deposit_id, Decimal(2000));
 }
 
 }  // namespace

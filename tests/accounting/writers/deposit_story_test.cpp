@@ -108,6 +108,8 @@ TEST_F(DepositStoryTest, DepositInvoiceEntersTheRegisterByItsBase) {
   EXPECT_EQ(headers[0][fi_hlav::cast_sum], Decimal(1210));
   EXPECT_EQ(text::trim(headers[0][fi_hlav::sparovano]), "N");
   expect_balanced_journal_without_temporary_numbers();
+  expect_open_item_holds(id);
+  expect_deposit_holds(id, Decimal(1000));
 }
 
 TEST_F(DepositStoryTest, FinalInvoiceAppliesTheWholeDepositAndOwesTheRest) {
@@ -166,6 +168,9 @@ TEST_F(DepositStoryTest, FinalInvoiceAppliesTheWholeDepositAndOwesTheRest) {
   EXPECT_EQ(item[1][fi_parov::datum_2], Date::ymd(2024, 3, 16));
   for (const Row& r : item) EXPECT_EQ(text::trim(r[fi_parov::doklad_1]), number);
   expect_balanced_journal_without_temporary_numbers();
+  expect_open_item_holds(id);
+  expect_open_item_holds(deposit_id);
+  expect_deposit_holds(deposit_id, Decimal(1000));
 }
 
 TEST_F(DepositStoryTest, DepositTheRegisterHoldsTooLittleOfIsAnOrdinaryDeduction) {

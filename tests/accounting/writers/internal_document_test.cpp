@@ -58,14 +58,16 @@ class InternalDocumentTest : public InvoiceTest {
 
   // The stored journal of the document balances and carries its number.
   void expect_balanced_journal(const Text& number) {
-    const std::vector<Row> journals = stored("uc_hlav");
+    std::vector<Row> journals;
+    for (const Row& journal : stored("uc_hlav"))
+      if (text::trim(journal[uc_hlav::cis_dok]) == number) journals.push_back(journal);
     ASSERT_EQ(journals.size(), 1u);
     EXPECT_EQ(text::trim(journals[0][uc_hlav::subsystem]), "SKL");
-    EXPECT_EQ(text::trim(journals[0][uc_hlav::cis_dok]), number);
     Decimal debit, credit;
     for (const Row& line : stored("uc_radky")) {
-      EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), number);
       EXPECT_EQ(text::at(line[uc_radky::text], "New"), std::nullopt) << line[uc_radky::text];
+      if (line[uc_radky::id_uct] != journals[0][uc_hlav::id_uct]) continue;
+      EXPECT_EQ(text::trim(line[uc_radky::cis_dok]), number);
       (text::trim(line[uc_radky::strana]) == "M" ? debit : credit) += line[uc_radky::castka];
     }
     EXPECT_FALSE(debit.is_zero());
@@ -192,6 +194,71 @@ TEST_F(InternalDocumentTest, AppliedDepositIsTaxedAtItsOwnRate) {
   ASSERT_EQ(register_rows.size(), 1u);
   EXPECT_EQ(register_rows[0][fi_zaloh::castka], Decimal(1120));
   expect_no_invoice_records();
+}
+
+// A stated VAT that the rows miss by a little gets a VAT rounding row per class: the host's
+// reduced rate, unless it is the basic one, and the document's basic rate. What the VAT rows do
+// not make up, the total rounding row does.
+TEST_F(InternalDocumentTest, StatedVatIsMetByRoundingRowsPerClass) {
+  struct Expected {
+    const char* kind;
+    Decimal rate, vat, kc;
+    const char* text;
+    const char* code;
+    const char* account;
+    const char* plant;
+  };
+  struct Case {
+    const char* what;
+    Decimal host_reduced;
+    std::vector<Expected> rounding;
+  };
+  const Case cases[] = {
+      {"reduced and basic rows",
+       Decimal(12),
+       {{"D", Decimal(12), Decimal::from_text("0.02"), Decimal::from_text("0.02"), "zaokrouhlení DPH 12%", "12",
+         "343012", ""},
+        {"D", Decimal(21), Decimal::from_text("0.01"), Decimal::from_text("0.01"), "zaokrouhlení DPH 21%", "21",
+         "343021", "1"}}},
+      {"no reduced class when the host's reduced rate is the basic one",
+       Decimal(21),
+       {{"D", Decimal(21), Decimal::from_text("0.01"), Decimal::from_text("0.01"), "zaokrouhlení DPH 21%", "21",
+         "343021", "1"},
+        {"Z", Decimal(0), Decimal(0), Decimal::from_text("0.02"), "zaokrouhlení částky", "", "", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    context.goTC.ats_dph[2] = c.host_reduced;
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state.in._dph_zak_d = Decimal::from_text("210.01");
+    doc.state.in._dph_sni_d = Decimal::from_text("0.02");
+    doc.state.in._cast_cel = Decimal::from_text("1210.03");
+    ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+    const std::vector<Row> rows = cursor("cfi_radky");
+    ASSERT_EQ(rows.size(), 1 + c.rounding.size());
+    for (std::size_t i = 0; i < c.rounding.size(); ++i) {
+      const Expected& e = c.rounding[i];
+      const Row& row = rows[i + 1];
+      SCOPED_TRACE(e.text);
+      EXPECT_EQ(text::trim(row[fi_radky::druh_radku]), e.kind);
+      EXPECT_EQ(row[fi_radky::cis_radku], 999999);
+      EXPECT_EQ(text::trim(row[fi_radky::pol_text]), e.text);
+      EXPECT_EQ(row[fi_radky::dph_proc], e.rate);
+      EXPECT_EQ(row[fi_radky::cast_dph], e.vat);
+      EXPECT_EQ(row[fi_radky::cast_kc], e.kc);
+      EXPECT_EQ(row[fi_radky::cast_b_d], e.kc - e.vat);
+      EXPECT_EQ(text::trim(row[fi_radky::dph_kod]), e.code);
+      EXPECT_EQ(text::trim(row[fi_radky::ucet_dph]), e.account);
+      EXPECT_EQ(text::trim(row[fi_radky::zavod]), e.plant);
+      EXPECT_EQ(text::trim(row[fi_radky::cis_fak]), *doc.result().number_text());
+    }
+    // The header's VAT is now the stated one.
+    EXPECT_EQ(cursor("cfi_hlav")[0][fi_hlav::cast_dane],
+              c.host_reduced == Decimal(12) ? Decimal::from_text("210.03") : Decimal::from_text("210.01"));
+    expect_balanced_journal(*doc.result().number_text());
+    session.close_all();
+  }
 }
 
 // The header checks, in the internal document's order: each case spoils one input.

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "accounting/documents/pohledavka.h"
+#include "accounting/writers/running_balance.h"
+#include "base/codepage.h"
 #include "devhost/cards.h"
 #include "devhost/numbering.h"
+#include "io/files.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
@@ -88,6 +91,88 @@ class InvoiceTest : public AccountingTest {
     Connections others;
     DataSession reader(others);
     return reader.open(accounting_table(name), {.alias = "reader"}).all().all();
+  }
+
+  // The open item of an invoice as every group of the register is kept: in date order each
+  // row's balance is what the rows before it left of the gross total, one open row holds a rest
+  // that is not 0 (dated the day after the last payment), and the header's paid amount and
+  // state follow from the payments, applied deposits among them.
+  void expect_open_item_holds(Int invoice_id) {
+    std::optional<Row> header;
+    for (const Row& row : stored("fi_hlav"))
+      if (row[fi_hlav::id_fak] == invoice_id) header = row;
+    ASSERT_TRUE(header.has_value()) << invoice_id;
+    const Decimal gross = (*header)[fi_hlav::cast_sum];
+    std::vector<Row> rows;
+    for (const Row& row : stored("fi_parov"))
+      if (row[fi_parov::id_doklad_1] == invoice_id && text::trim(row[fi_parov::subsystem_1]) == "VYF")
+        rows.push_back(row);
+    rows = in_date_order(open_item_rows, rows);
+    Decimal balance = gross, paid;
+    Date last_payment;
+    std::size_t open_rows = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Row& row = rows[i];
+      EXPECT_EQ(row[fi_parov::castka], balance) << "row " << i;
+      if (row[fi_parov::splaceno].is_zero()) {
+        ++open_rows;
+        EXPECT_EQ(i + 1, rows.size()) << "the open row comes last";
+        if (!last_payment.empty()) {
+          EXPECT_EQ(row[fi_parov::datum_2], last_payment.plus_days(1));
+        }
+      } else {
+        balance -= row[fi_parov::splaceno];
+        paid += row[fi_parov::splaceno];
+        last_payment = row[fi_parov::datum_2];
+      }
+    }
+    EXPECT_EQ(open_rows, balance.is_zero() ? 0u : 1u);
+    EXPECT_EQ((*header)[fi_hlav::uhrazeno], paid);
+    EXPECT_EQ(text::trim((*header)[fi_hlav::sparovano]), paid.is_zero() ? "N" : paid == gross ? "U" : "C");
+  }
+
+  // The rows of one deposit: in date order each carries what the applications before it left of
+  // `full`, and one unapplied row, last and dated the day after the last application, holds
+  // more than 0.01 left free.
+  void expect_deposit_holds(Int deposit_id, const Decimal& full) {
+    std::vector<Row> rows;
+    for (const Row& row : stored("fi_zaloh"))
+      if (row[fi_zaloh::id_zal] == deposit_id && text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") rows.push_back(row);
+    rows = in_date_order(deposit_register, rows);
+    Decimal balance = full;
+    Date last_application;
+    std::size_t free_rows = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Row& row = rows[i];
+      EXPECT_EQ(row[fi_zaloh::castka], balance) << "row " << i;
+      if (row[fi_zaloh::zapocteno].is_zero()) {
+        ++free_rows;
+        EXPECT_EQ(i + 1, rows.size()) << "the unapplied row comes last";
+        EXPECT_EQ(row[fi_zaloh::datum_fak], last_application.plus_days(1));
+      } else {
+        balance -= row[fi_zaloh::zapocteno];
+        last_application = row[fi_zaloh::datum_fak];
+      }
+    }
+    EXPECT_EQ(free_rows, balance.abs() > Decimal::from_text("0.01") ? 1u : 0u);
+  }
+
+  // Protocol lines of the object go to a file of their own; the lines written so far, without
+  // their date and time.
+  void keep_protocol(pohledavka& invoice, std::string_view name) {
+    invoice.state.in._protokol = 1;
+    invoice.state.in._protokol_file = (host.folder.path() / name).string();
+  }
+  std::vector<std::string> protocol_lines(const pohledavka& invoice) {
+    const std::string prefix = context.clock.local_now().dmy() + " ";
+    std::vector<std::string> lines;
+    std::string all = codepage::from_cp1250(io::read_file(invoice.state.in._protokol_file));
+    for (std::size_t end; (end = all.find("\r\n")) != std::string::npos; all.erase(0, end + 2)) {
+      std::string line = all.substr(0, end);
+      EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;  // the server's clock runs with the local one here
+      lines.push_back(line.substr(std::min(prefix.size(), line.size())));
+    }
+    return lines;
   }
 
   std::unique_ptr<devhost::SeriesNumbering> numbering;

@@ -1,5 +1,6 @@
 // A plain workshop invoice written end to end on the sample workshop's tables: header, open item,
 // rows, posting, final number and one commit.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "invoice_fixture.h"
@@ -124,6 +125,143 @@ TEST_F(PlainInvoiceTest, ANumberAlreadyUsedIsSkippedAndTheNextTaken) {
   EXPECT_EQ(invoice.result().popischyby, "Číslo faktury FV2400001 již existuje! ");
   EXPECT_EQ(*invoice.result().number_text(), "FV2400002");
   EXPECT_EQ(stored("fi_hlav").size(), 2u);
+}
+
+// After numbering the protocol tells the call's kind, the last number a round obtained and
+// the invoice's id and number; the end of the call follows.
+TEST_F(PlainInvoiceTest, TheProtocolTellsTheNumberObtained) {
+  pohledavka invoice(context);
+  fill(invoice);
+  keep_protocol(invoice, "protokol.txt");
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+  const std::string id = std::to_string(invoice.result().noveID);
+  const std::vector<std::string> lines = protocol_lines(invoice);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "zp3 False" + text::padded("FV2400001", 15) + "FalseFalse" + text::padded_left(id, 8) +
+                          text::padded("FV2400001", 15));
+  EXPECT_TRUE(text::starts_with(lines[1], "kl1 ")) << lines[1];
+
+  // A refused number leaves 15 blanks for it, and the failure's -1 for the id and number.
+  numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});  // the series test passes
+  for (int i = 0; i < 15; ++i)
+    numbering->script().push({.kind = devhost::ScriptedNumber::Kind::failure, .message = "Řada je uzavřena"});
+  pohledavka refused(context);
+  fill(refused);
+  keep_protocol(refused, "refused.txt");
+  EXPECT_FALSE(refused.zapispohledavku());
+  const std::vector<std::string> refused_lines = protocol_lines(refused);
+  ASSERT_FALSE(refused_lines.empty());
+  EXPECT_EQ(refused_lines[0],
+            "zp3 False" + std::string(15, ' ') + "FalseFalse" + text::padded_left("-1", 8) + std::string(15, ' '));
+}
+
+// A line whose price is the line's total (flag 1) counts that price once, in the sums that the
+// strict checks hold the stated totals against as in its row; with prices including VAT the
+// total is split into its contained VAT and the base.
+TEST_F(PlainInvoiceTest, ALinePricedAsItsTotalCountsItOnce) {
+  struct Case {
+    const char* what;
+    Int vat_mode;
+    Decimal price;
+  };
+  const Case cases[] = {
+      {"prices without VAT", 0, Decimal(1000)},
+      {"prices with VAT", 1, Decimal(1210)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pohledavka invoice(context);
+    fill(invoice);
+    invoice.state.in._druh_vyp_dph = c.vat_mode;
+    InvoiceLine& line = invoice.state._polozky.front();
+    line.quantity = Decimal(2);
+    line.unit_price = c.price;
+    line.price_flag = price_flag::unit_price_is_total;
+    ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+    std::vector<Row> rows;
+    for (const Row& row : stored("fi_radky"))
+      if (row[fi_radky::id_fak] == invoice.result().noveID) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 1u);  // the stated totals match: no rounding row
+    EXPECT_EQ(rows[0][fi_radky::mnozstvi], Decimal(2));
+    EXPECT_EQ(rows[0][fi_radky::cena_jed], Decimal(500));
+    EXPECT_EQ(rows[0][fi_radky::cast_b_d], Decimal(1000));
+    EXPECT_EQ(rows[0][fi_radky::cast_dph], Decimal(210));
+    EXPECT_EQ(rows[0][fi_radky::cast_kc], Decimal(1210));
+  }
+}
+
+// Who owns the transaction decides who ends it; whatever fails on the way to the commit stores
+// nothing, confirms no number and leaves no id or number of an unstored invoice.
+TEST_F(PlainInvoiceTest, TransactionOutcomes) {
+  enum class Owner { writer, caller, left_open };
+  enum class Fault { none, table_commit, confirmation, numbering };
+  struct Case {
+    const char* what;
+    Owner owner;
+    Fault fault;
+    Int code;  // 0: stored
+  };
+  const Case cases[] = {
+      {"writer's own", Owner::writer, Fault::none, 0},
+      {"writer's own, rows not stored", Owner::writer, Fault::table_commit, 99},
+      {"writer's own, numbers not confirmed", Owner::writer, Fault::confirmation, 99},
+      {"writer's own, no number", Owner::writer, Fault::numbering, 6},
+      {"caller's", Owner::caller, Fault::none, 0},
+      {"caller's, rows not stored", Owner::caller, Fault::table_commit, 99},
+      {"caller's, numbers not confirmed", Owner::caller, Fault::confirmation, 99},
+      {"left open for the caller", Owner::left_open, Fault::none, 0},
+      {"left open, rows not stored", Owner::left_open, Fault::table_commit, 99},
+      {"left open, no number", Owner::left_open, Fault::numbering, 6},
+  };
+  std::size_t invoices = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool stores = c.code == 0;
+    installation().faults().fail_commit_of = c.fault == Fault::table_commit ? stored_name("fi_radky") : "";
+    if (c.fault == Fault::confirmation) numbering->script().fail_next_confirmation();
+    if (c.fault == Fault::numbering) {
+      // The series test passes; each of the three rounds is refused.
+      numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
+      for (int i = 0; i < 3; ++i)
+        numbering->script().push({.kind = devhost::ScriptedNumber::Kind::failure, .message = "Řada je uzavřena"});
+    }
+    pohledavka invoice(context);
+    fill(invoice);
+    invoice.state.in._end_my_trans = c.owner == Owner::left_open;
+    if (c.owner == Owner::caller) connections.begin();
+    EXPECT_EQ(invoice.zapispohledavku(), stores) << invoice.result().popischyby;
+    EXPECT_EQ(invoice.result().kodchyby, c.code) << invoice.result().popischyby;
+    if (stores) {
+      // Every stored invoice took the next number: none was confirmed by a failed write.
+      ASSERT_NE(invoice.result().number_text(), nullptr);
+      EXPECT_EQ(*invoice.result().number_text(), fmt::format("FV24{:05d}", invoices + 1));
+      EXPECT_GT(invoice.result().noveID, 0);
+    } else {
+      EXPECT_EQ(invoice.result().noveID, -1);
+      EXPECT_EQ(invoice.result().radekchyby, -1);
+      EXPECT_EQ(invoice.result().number_text(), nullptr);
+    }
+    if (c.owner == Owner::writer) {
+      EXPECT_EQ(connections.level(), 0);
+    } else {
+      EXPECT_EQ(connections.level(), 1);  // the writer ended nothing of it
+      if (stores) {
+        connections.end();
+      } else {
+        connections.rollback();
+        for (std::string_view alias :
+             {"fi_hlav", "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav", "uc_radky", "fi_karty", "fi_zaloh", "zmeny"})
+          if (Table* t = session.find(alias)) t->revert();
+      }
+    }
+    installation().faults().fail_commit_of.clear();
+    session.close_all();
+    if (stores) ++invoices;
+    EXPECT_EQ(stored("fi_hlav").size(), invoices);
+    EXPECT_EQ(stored("fi_radky").size(), invoices);
+    EXPECT_EQ(stored("fi_parov").size(), invoices);
+    EXPECT_EQ(stored("uc_hlav").size(), invoices);
+  }
 }
 
 TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {
