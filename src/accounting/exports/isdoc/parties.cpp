@@ -83,31 +83,31 @@ struct PartyValues {
 };
 
 // The one writer of every party of both versions.
-void write_party(xml::Node parent, std::string_view role, const PartyValues& v) {
-  xml::Node party = parent.add(role).add("Party");
-  xml::Node id = party.add("PartyIdentification");
+void write_party(io::xml::Element parent, std::string_view role, const PartyValues& v) {
+  io::xml::Element party = parent.add(role).add("Party");
+  io::xml::Element id = party.add("PartyIdentification");
   id.add("UserID", v.user_id);
   id.add("CatalogFirmIdentification", v.catalogue);
   id.add("ID", v.id);
   party.add("PartyName").add("Name", v.name);
-  xml::Node address = party.add("PostalAddress");
+  io::xml::Element address = party.add("PostalAddress");
   address.add("StreetName", v.street);
   address.add("BuildingNumber", v.building);
   address.add("CityName", v.city);
   address.add("PostalZone", v.zone);
-  xml::Node country = address.add("Country");
+  io::xml::Element country = address.add("Country");
   country.add("IdentificationCode", v.country.code);
   country.add("Name", v.country.name);
-  xml::Node scheme = party.add("PartyTaxScheme");
+  io::xml::Element scheme = party.add("PartyTaxScheme");
   scheme.add("CompanyID", v.company_id);
   scheme.add("TaxScheme", "VAT");
   if (v.register_kept_at) {
-    xml::Node reg = party.add("RegisterIdentification");
+    io::xml::Element reg = party.add("RegisterIdentification");
     reg.add("RegisterKeptAt", *v.register_kept_at);
     reg.add("RegisterFileRef", "0");
     reg.add("RegisterDate", "2001-01-01");
   }
-  xml::Node contact = party.add("Contact");
+  io::xml::Element contact = party.add("Contact");
   contact.add("Name", v.contact_name);
   contact.add("Telephone", v.telephone);
   contact.add("ElectronicMail", v.email);
@@ -224,7 +224,7 @@ void write_order_extension(Run& run) {
   const std::optional<Text>& given = run.invoice.in._objednavka;
   const Text order =
       given && !text::trim(*given).empty() ? text::trim(*given) : text::trim(run.header[fi_hlav::objednavka]);
-  xml::Node element = run.document.root().add("Extensions").add("ino:orderelement");
+  io::xml::Element element = run.document.root().add("Extensions").add("ino:orderelement");
   element.add("ino:id_orderelement", "1");
   element.add("ino:Ordernumber", order);
   element.add("ino:OrderDepartment", run.exports._stred_odber.value_or(Text{}));
@@ -232,12 +232,12 @@ void write_order_extension(Run& run) {
 
 }  // namespace
 
-void add_extensions(xml::Node parent, const HostNodes& nodes, std::string_view job_order) {
+void add_extensions(io::xml::Element parent, const HostNodes& nodes, std::string_view job_order) {
   if (!nodes) return;
   const Text wanted = text::trim(job_order);
   for (const HostNode& node : *nodes) {
     if (!node.nodeName || !node.nodeValue || text::trim(*node.nodeValue) != wanted) continue;
-    xml::Node extensions = parent.add("Extensions");
+    io::xml::Element extensions = parent.add("Extensions");
     extensions.add("ino:" + *node.nodeName, *node.nodeValue);
     if (node.childNodes)
       for (const HostNode& child : *node.childNodes)
