@@ -324,6 +324,36 @@ TEST_F(IsdocRulesTest, AnEqualCompanyAccountWinsOverOneThatMerelyBeginsWithIt) {
   EXPECT_EQ(text_at(exported(unused), "PaymentMeans/Payment/Details/IBAN"), "0");
 }
 
+TEST_F(IsdocRulesTest, TheSuppliersRegisterEntryAndContactPersonComeFromItsCard) {
+  const Int id = store({}, {});
+  const io::xml::Node plain = exported(id);  // the sample company has neither
+  EXPECT_EQ(text_at(plain, "AccountingSupplierParty/Party/RegisterIdentification/RegisterKeptAt"), "0");
+  EXPECT_EQ(text_at(plain, "AccountingSupplierParty/Party/Contact/Name"), "0");
+  EXPECT_EQ(text_at(plain, "AccountingSupplierParty/Party/Contact/ElectronicMail"), "0");
+
+  EditedCompanies companies(*cards, [](CompanyCard& card) {
+    card.f_registr = " C 4711 vedená u KS v Praze ";
+    card.contacts.push_back(CardContact{.zk_prijmeni = "Novák",
+                                        .zk_jmeno1 = " Jan",
+                                        .aTelSpoj = {{.kind = 10, .zs_spoj = "602111222", .nazev = "Telefon práce"},
+                                                     {.kind = 40, .zs_spoj = " jan@horak.cz ", .nazev = "El. adresa"},
+                                                     {.kind = 10, .zs_spoj = " 777 ", .nazev = "Telefon"},
+                                                     {.kind = 20, .zs_spoj = "311", .nazev = "Fax"}}});
+  });
+  host.tc.companies = &companies;
+  const io::xml::Node doc = exported(id);
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/RegisterIdentification/RegisterKeptAt"),
+            "C 4711 vedená u KS v Praze");
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/Contact/Name"), "Jan  Novák");  // no middle name
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/Contact/Telephone"), "777");    // the later one
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/Contact/ElectronicMail"), "jan@horak.cz");
+  ASSERT_TRUE(export_xmlisdoc(context, invoice, exports, id));
+  const io::xml::Node v51 = parsed(exports._isdoc_file);
+  EXPECT_EQ(text_at(v51, "AccountingSupplierParty/Party/Contact/Telephone"), "777");
+  EXPECT_EQ(text_at(v51, "SellerSupplierParty/Party/RegisterIdentification/RegisterKeptAt"),
+            "C 4711 vedená u KS v Praze");
+}
+
 TEST_F(IsdocRulesTest, TheFolderComesFromTheSettingsFileWhenNoneIsGiven) {
   const Int id = store({}, {});
   no_folder = true;

@@ -125,8 +125,7 @@ Country customer_country(std::string_view stat) {
   return czech;  // "CZE..." and every unknown code
 }
 
-// The supplier's party from the branch card. The host's company card carries no register entry
-// and no contact person: those read as empty, with each version's placeholder.
+// The supplier's party from the branch card.
 PartyValues supplier_values(const Run& run, const Supplier& supplier) {
   const CompanyCard& card = supplier.card;
   const CardAddress& a = card.address();
@@ -143,16 +142,24 @@ PartyValues supplier_values(const Run& run, const Supplier& supplier) {
   v.zone = or_fallback(without_blanks(a.za_psc), "0");
   v.country = supplier_country(run.context);
   v.company_id = or_fallback(card.f_dic, "0");
-  v.register_kept_at = Text("0");
-  if (run.v51()) {
-    // 5.1 takes telephone and e-mail from the contact person only.
-    v.contact_name = v.telephone = v.email = " ";
-  } else {
-    v.contact_name = "0";
-    const Text telephone = supplier.telephone.empty() ? supplier.mobile : supplier.telephone;
-    v.telephone = or_fallback(telephone, "0");
-    v.email = or_fallback(supplier.email, "0");
+  v.register_kept_at = or_fallback(card.f_registr, "0");
+  // 5.1 takes telephone and e-mail from the contact person only; 5.2.3 starts from the branch's.
+  Text telephone = run.v51() ? Text{} : supplier.telephone.empty() ? supplier.mobile : supplier.telephone;
+  Text email = run.v51() ? Text{} : supplier.email;
+  Text contact_name;
+  if (!card.contacts.empty()) {
+    const CardContact& person = card.contacts.front();
+    contact_name = joined_names({person.zk_jmeno1, person.zk_jmeno2, person.zk_prijmeni});
+    // The person's connections are told apart by their names; a later one replaces an earlier.
+    for (const CardConnection& c : person.aTelSpoj) {
+      if (text::starts_with(c.nazev, "Telefon")) telephone = text::trim(c.zs_spoj);
+      if (text::starts_with(c.nazev, "El. adresa")) email = text::trim(c.zs_spoj);
+    }
   }
+  const Text placeholder = run.v51() ? " " : "0";
+  v.contact_name = or_fallback(contact_name, placeholder);
+  v.telephone = or_fallback(telephone, placeholder);
+  v.email = or_fallback(email, placeholder);
   return v;
 }
 
