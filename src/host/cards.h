@@ -24,6 +24,7 @@ struct CardAddress {
 struct CardConnection {
   int kind = 0;
   std::string zs_spoj;
+  std::string nazev;  // the connection's name as the card shows it ("Telefon", "El. adresa")
 };
 
 struct CardContact {
@@ -106,11 +107,13 @@ struct CustomerCard {
 struct CompanyCard {
   Int f_id = 0;
   std::string f_ico, f_dic, f_nazev;
-  int f_platdph = 1;  // 0: the company is not a VAT payer
-  Int f_hucid = 0;    // the main bank account
+  std::string f_registr;  // the commercial-register entry
+  int f_platdph = 1;      // 0: the company is not a VAT payer
+  Int f_hucid = 0;        // the main bank account
   std::vector<CardAddress> addresses;
   std::vector<CardBankAccount> accounts;
   std::vector<CardConnection> connections;
+  std::vector<CardContact> contacts;  // the first is the company's contact person
 
   int iAdresaIndex = address_index::main;
   int iucetindex = 1;  // 1 .. iuctu()

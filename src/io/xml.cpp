@@ -36,13 +36,22 @@ Node element_of(const xmlNode* element) {
   return node;
 }
 
+bool has_element_children(const xmlNode* node) {
+  for (const xmlNode* c = node->children; c != nullptr; c = c->next) {
+    if (c->type == XML_ELEMENT_NODE) return true;
+  }
+  return false;
+}
+
 void append_children(const xmlNode* from, Node& to) {
+  // Blanks beside child elements are indentation; an element's only text is content, a single blank too.
+  const bool indented = has_element_children(from);
   for (const xmlNode* c = from->children; c != nullptr; c = c->next) {
     if (c->type == XML_ELEMENT_NODE) {
       to.children.push_back(element_of(c));
     } else if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
       std::string value = as_text(c->content);
-      if (only_white_space(value)) continue;
+      if (c->type == XML_TEXT_NODE && indented && only_white_space(value)) continue;
       // Adjacent text and CDATA read as one text.
       if (!to.children.empty() && to.children.back().is_text()) {
         to.children.back().value += value;
@@ -110,6 +119,25 @@ std::string Node::text() const {
   std::string out;
   for (const Node& c : children) out += c.text();
   return out;
+}
+
+std::string Node::own_text() const {
+  if (is_text()) return value;
+  std::string out;
+  for (const Node& c : children) {
+    if (c.is_text()) out += c.value;
+  }
+  return out;
+}
+
+const Node* Node::at(std::string_view path) const {
+  const Node* node = this;
+  while (node != nullptr && !path.empty()) {
+    const auto slash = path.find('/');
+    node = node->child(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return node;
 }
 
 std::vector<const Node*> Node::children_named(std::string_view name) const {

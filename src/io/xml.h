@@ -1,8 +1,13 @@
 #pragma once
-// XML documents as plain trees. Parsing never touches the network and never resolves an
-// external entity; text nodes that hold only white space are dropped, so that indentation
-// never reads as content. Names are kept as written in the document, prefix included: the
-// partners' services are matched by the prefixes they write, not by namespace URIs.
+// The one XML layer, on libxml2, whose headers stay in the sources. It reads a document into a plain
+// tree (`Node`), writes such a tree back as compact text (`to_xml`), and builds new documents that are
+// saved indented with a declaration (`Document`, `Element`).
+//
+// Reading never touches the network, loads no DTD and expands no external entity. Names are kept as
+// written, prefix included: the partners' services are matched by the prefixes they write, not by
+// namespace URIs. A text of white space only is indentation, and dropped, where it stands beside
+// child elements; as an element's whole content (a single blank) it is kept.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +16,13 @@
 
 namespace dilna::io::xml {
 
+// A parsed element or text.
 struct Node {
   enum class Kind { element, text };
   Kind kind = Kind::element;
   std::string name;   // qualified name as written ("soap:Body"); empty for text
-  std::string value;  // the text of a text node (UTF-8)
-  std::vector<std::pair<std::string, std::string>> attributes;  // qualified name, value
+  std::string value;  // the text of a text node (UTF-8); adjacent text and CDATA read as one
+  std::vector<std::pair<std::string, std::string>> attributes;  // qualified name, value; xmlns ones too
   std::vector<Node> children;
 
   bool is_element() const { return kind == Kind::element; }
@@ -28,9 +34,13 @@ struct Node {
   std::optional<std::string> attribute(std::string_view qualified_name) const;
   // All text below this node, joined in document order.
   std::string text() const;
+  // Only the texts that are this element's own children, without those of its child elements.
+  std::string own_text() const;
   // Child elements (and the first of them) whose qualified name is exactly `name`.
   std::vector<const Node*> children_named(std::string_view name) const;
   const Node* child(std::string_view name) const;
+  // The first element along a path of child names ("Party/PartyName/Name"), or null.
+  const Node* at(std::string_view path) const;
   const Node* first_element() const;  // the first child element, or null
   // Elements below this node (not the node itself), in document order, whose qualified name
   // is exactly `name`; or, with `any_prefix`, whose local name is `name` under any prefix.
@@ -50,5 +60,42 @@ Parsed parse(std::string_view document);
 std::string escape(std::string_view text);
 // The node written out as XML text, without a declaration; no indentation is added.
 std::string to_xml(const Node& node);
+
+class Document;
+
+// An element of a document being built; a handle that is valid while its document lives.
+class Element {
+ public:
+  // A new last child element, empty or with a text. Texts are escaped when saved.
+  Element add(std::string_view name);
+  Element add(std::string_view name, std::string_view text);
+  void set_attribute(std::string_view name, std::string_view value);
+  void add_text(std::string_view text);
+  void add_cdata(std::string_view text);
+
+ private:
+  friend class Document;
+  explicit Element(void* node) : node_(node) {}
+  void* node_;
+};
+
+// A document being built, from its root element down.
+class Document {
+ public:
+  explicit Document(std::string_view root_name);
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  Element root();
+  // The whole document with its declaration, indented, in `encoding` ("UTF-8" or
+  // "windows-1250"; characters that a code page lacks become character references). No
+  // byte-order mark.
+  std::string bytes(std::string_view encoding) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace dilna::io::xml

@@ -23,6 +23,18 @@ TEST(Xml, KeepsNamesAsWrittenAndDropsIndentation) {
   EXPECT_TRUE(p.root->descendants("Body").empty());
 }
 
+TEST(Xml, KeepsASingleBlankThatIsAnElementsWholeContent) {
+  const Parsed p = parse("<r>\n  <a> </a>\n  <b>x<c>y</c>z</b>\n  <d><![CDATA[ ]]></d>\n</r>");
+  ASSERT_TRUE(p.root) << p.error;
+  ASSERT_EQ(p.root->children.size(), 3u);  // the indentation between them is gone
+  EXPECT_EQ(p.root->at("a")->text(), " ");
+  EXPECT_EQ(p.root->at("b")->text(), "xyz");
+  EXPECT_EQ(p.root->at("b")->own_text(), "xz");
+  EXPECT_EQ(p.root->at("b/c")->text(), "y");
+  EXPECT_EQ(p.root->at("d")->text(), " ");
+  EXPECT_EQ(p.root->at("b/x"), nullptr);
+}
+
 TEST(Xml, NeverResolvesExternalEntities) {
   const Parsed p =
       parse("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>a&x;b</r>");

@@ -30,7 +30,7 @@ class interni_doklad : public HostObject {
   void def_nast() { dilna::def_nast(context_, state.common); }
   bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
   // Copies one of the host's header nodes `_head_other` into the XML document being built.
-  void export_xml_head_other_add_element(const HostNode& toElement, xml::Node toParent) const {
+  void export_xml_head_other_add_element(const HostNode& toElement, io::xml::Element toParent) const {
     document_xml::export_xml_head_other_add_element(toParent, toElement);
   }
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }

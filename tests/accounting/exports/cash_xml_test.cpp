@@ -85,28 +85,28 @@ TEST_F(CashXmlTest, Version1001NamesTheCashValuesLikeAnInvoice) {
   store_cash(41, "N", sale());
   ASSERT_TRUE(export_xml(context, cash, exports));
   EXPECT_EQ(exports._xml_file, out_folder("pokladna") + "0421_28456712_PP24000041.xml");
-  const xml::Element doc = parsed(exports._xml_file);
-  EXPECT_EQ(doc.attributes.at("Version"), "1.001");
-  const xml::Element& d = *doc.child("Doklad");
-  EXPECT_EQ(d.child("Cast_Sum")->text, "142,00");
-  EXPECT_EQ(d.child("Zp_Platby")->text, "H");
+  const io::xml::Node doc = parsed(exports._xml_file);
+  EXPECT_EQ(doc.attribute("Version"), "1.001");
+  const io::xml::Node& d = *doc.child("Doklad");
+  EXPECT_EQ(d.child("Cast_Sum")->text(), "142,00");
+  EXPECT_EQ(d.child("Zp_Platby")->text(), "H");
   EXPECT_EQ(d.child("Dat_Zd_Pl"), nullptr);
-  EXPECT_EQ(d.child("Dat_Splat")->text, "15.03.2024");
-  EXPECT_EQ(d.child("Poznamka")->text, "Olej ");
-  EXPECT_EQ(d.child("Naz_Organ1")->text, "Ing. Jana Dvořáková");
-  EXPECT_EQ(d.child("Zak_Text")->text, "Výměna oleje");
-  const std::vector<const xml::Element*> rows = d.all("Radek");
+  EXPECT_EQ(d.child("Dat_Splat")->text(), "15.03.2024");
+  EXPECT_EQ(d.child("Poznamka")->text(), "Olej ");
+  EXPECT_EQ(d.child("Naz_Organ1")->text(), "Ing. Jana Dvořáková");
+  EXPECT_EQ(d.child("Zak_Text")->text(), "Výměna oleje");
+  const std::vector<const io::xml::Node*> rows = d.children_named("Radek");
   ASSERT_EQ(rows.size(), 3u);  // the cost row of the sold item is left out
-  EXPECT_EQ(rows[0]->child("Mnozstvi")->text, "1");
-  EXPECT_EQ(rows[0]->child("Tj")->text, "x");
-  EXPECT_EQ(rows[0]->child("Cast_Kc")->text, "302,5000");
-  EXPECT_EQ(rows[0]->child("Kod_Poloz")->text, "OLEJ-5W30");
-  EXPECT_EQ(rows[0]->child("Id_Skl_Pol")->text, "3301");
+  EXPECT_EQ(rows[0]->child("Mnozstvi")->text(), "1");
+  EXPECT_EQ(rows[0]->child("Tj")->text(), "x");
+  EXPECT_EQ(rows[0]->child("Cast_Kc")->text(), "302,5000");
+  EXPECT_EQ(rows[0]->child("Kod_Poloz")->text(), "OLEJ-5W30");
+  EXPECT_EQ(rows[0]->child("Id_Skl_Pol")->text(), "3301");
   EXPECT_EQ(rows[0]->child("Cena_Jed"), nullptr);
-  EXPECT_EQ(rows[1]->child("Cis_Radku")->text, "999999");
-  EXPECT_EQ(rows[1]->child("Tj")->text, "Kč");
+  EXPECT_EQ(rows[1]->child("Cis_Radku")->text(), "999999");
+  EXPECT_EQ(rows[1]->child("Tj")->text(), "Kč");
   EXPECT_EQ(rows[1]->child("Cast_B_D"), nullptr);
-  EXPECT_EQ(rows[2]->child("Cis_Radku")->text, "999997");
+  EXPECT_EQ(rows[2]->child("Cis_Radku")->text(), "999997");
   EXPECT_EQ(rows[2]->child("Kod_Poloz"), nullptr);
 }
 
@@ -115,27 +115,27 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   store_cash(42, "D", {{1, "P", Decimal(2), Decimal(0), Decimal(300), Decimal(63), "ks", "Z000777"}});
   // By id, another than the current one.
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{41})));
-  xml::Element doc = parsed(exports._xml_file_history);
-  EXPECT_EQ(doc.attributes.at("Version"), "2.007");
-  const xml::Element& h = *doc.child("Hlavicka");
-  EXPECT_EQ(h.child("Cis_Fak")->text, "PP24000041");
-  EXPECT_EQ(h.child("Dat_Zd_Pl")->text, "15.03.2024");
-  EXPECT_EQ(h.child("Naz_Organ1")->text, "");      // rule P1
-  EXPECT_EQ(h.child("Zakazka")->text, "Z000200");  // the first row has none: the object's
+  io::xml::Node doc = parsed(exports._xml_file_history);
+  EXPECT_EQ(doc.attribute("Version"), "2.007");
+  const io::xml::Node& h = *doc.child("Hlavicka");
+  EXPECT_EQ(h.child("Cis_Fak")->text(), "PP24000041");
+  EXPECT_EQ(h.child("Dat_Zd_Pl")->text(), "15.03.2024");
+  EXPECT_EQ(h.child("Naz_Organ1")->text(), "");      // rule P1
+  EXPECT_EQ(h.child("Zakazka")->text(), "Z000200");  // the first row has none: the object's
   EXPECT_NE(h.child("Dodavatel"), nullptr);
-  std::vector<const xml::Element*> rows = doc.child("Radky")->all("Radek");
+  std::vector<const io::xml::Node*> rows = doc.child("Radky")->children_named("Radek");
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0]->child("Cena_Jed")->text, "250,0000");
-  EXPECT_EQ(rows[2]->child("Cena_Jed")->text, "0,2000");
+  EXPECT_EQ(rows[0]->child("Cena_Jed")->text(), "250,0000");
+  EXPECT_EQ(rows[2]->child("Cena_Jed")->text(), "0,2000");
   for (const char* absent : {"Druh_Fak", "Exter_Dok", "Sleva"}) EXPECT_EQ(rows[0]->child(absent), nullptr);
 
   // By its text id; a text of two characters exports the current document.
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text(" POK-42 "))));
   doc = parsed(exports._xml_file_history);
-  EXPECT_EQ(doc.at("Hlavicka/Zakazka")->text, "Z000777");
-  EXPECT_EQ(doc.at("Radky/Radek/Cena_Jed")->text, "150,0000");
+  EXPECT_EQ(doc.at("Hlavicka/Zakazka")->text(), "Z000777");
+  EXPECT_EQ(doc.at("Radky/Radek/Cena_Jed")->text(), "150,0000");
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text("P1"))));
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Cis_Fak")->text, "PP24000042");
+  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Cis_Fak")->text(), "PP24000042");
 
   EXPECT_FALSE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{999})));
   EXPECT_EQ(cash.common.result.kodchyby, 2);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "accounting/exports/isdoc/export_inputs.h"
@@ -13,7 +14,7 @@
 #include "accounting/foundation/folders.h"
 #include "devhost/cards.h"
 #include "devhost/layout.h"
-#include "io/xml_document.h"
+#include "io/xml.h"
 #include "support/test_host.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
@@ -21,6 +22,13 @@
 #include "tables/table.h"
 
 namespace dilna::testing {
+
+// The tree of a written document; a file that is not well-formed fails the test that reads it.
+inline io::xml::Node read_xml(std::string_view bytes) {
+  io::xml::Parsed parsed = io::xml::parse(bytes);
+  if (!parsed.root) throw std::runtime_error("not well-formed XML: " + parsed.error);
+  return std::move(*parsed.root);
+}
 
 // One row of an invoice as the tests store it.
 struct StoredRow {
@@ -52,7 +60,7 @@ class ExportTest : public ::testing::Test {
   Table& accounting(const TableDef& table);  // open in the context's session
   std::size_t guid_rows(Int id_fak);
   std::string read(const Text& suite_path) const;
-  xml::Element parsed(const Text& suite_path) const { return xml::parse(read(suite_path)); }
+  io::xml::Node parsed(const Text& suite_path) const { return read_xml(read(suite_path)); }
   // The folder of a test's files, as a suite path ending in a separator.
   Text out_folder(std::string_view name) const;
   static std::string expected_file(std::string_view name);

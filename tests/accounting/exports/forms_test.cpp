@@ -3,7 +3,7 @@
 
 #include "accounting/exports/isdoc/forms.h"
 #include "accounting/exports/xml/frame.h"
-#include "io/xml_document.h"
+#include "io/xml.h"
 
 namespace dilna {
 namespace {
@@ -64,22 +64,23 @@ TEST(DocumentXmlHostNodes, ANodeIsCopiedWithItsSubtreeAndItsNamedAttributes) {
   HostNode nameless{std::nullopt, Text("ztraceno"), std::vector<HostNode>{{Text("Pod"), Text("x"), {}, {}}}, {}};
   HostNode node{Text("Extra"), std::nullopt, std::vector<HostNode>{child, nameless},
                 std::vector<HostAttribute>{{Text("zdroj"), Text("host")}, {std::nullopt, Text("bez jména")}}};
-  xml::Document document("Faktura");
-  xml::Node head = document.root().add("Hlavicka");
+  io::xml::Document document("Faktura");
+  io::xml::Element head = document.root().add("Hlavicka");
   head.add("Cislo", "F1");
   document_xml::export_xml_head_other_add_element(head, node);
   document_xml::export_xml_head_other_add_element(head, nameless);  // skipped with its children
 
-  const xml::Element parsed = xml::parse(document.bytes("UTF-8"));
-  const xml::Element& hlavicka = parsed.children.at(0);
+  const io::xml::Parsed parsed = io::xml::parse(document.bytes("UTF-8"));
+  ASSERT_TRUE(parsed.root) << parsed.error;
+  const io::xml::Node& hlavicka = parsed.root->children.at(0);
   ASSERT_EQ(hlavicka.children.size(), 2U);  // the new element is the last child
-  const xml::Element& extra = hlavicka.children[1];
+  const io::xml::Node& extra = hlavicka.children[1];
   EXPECT_EQ(extra.name, "Extra");
-  EXPECT_EQ(extra.text, "");  // a value that is not a text: no text, children still copied
-  EXPECT_EQ(extra.attributes, (std::map<std::string, std::string>{{"zdroj", "host"}}));
+  EXPECT_EQ(extra.own_text(), "");  // a value that is not a text: no text, children still copied
+  EXPECT_EQ(extra.attributes, (std::vector<std::pair<std::string, std::string>>{{"zdroj", "host"}}));
   ASSERT_EQ(extra.children.size(), 1U);
-  EXPECT_EQ(extra.children[0].text, "Vůz přistaven");
-  EXPECT_EQ(extra.children[0].attributes, (std::map<std::string, std::string>{{"typ", "1"}}));
+  EXPECT_EQ(extra.children[0].text(), "Vůz přistaven");
+  EXPECT_EQ(extra.children[0].attributes, (std::vector<std::pair<std::string, std::string>>{{"typ", "1"}}));
 }
 
 }  // namespace

@@ -64,32 +64,32 @@ TEST_F(HistoryXmlTest, TheInvoiceHistoryOfTheSharedInvoiceIsTheExpectedFile) {
   const std::string written = read(invoice.in._xml_file_history);
   EXPECT_EQ(written, expected("history2010.xml", written));
   EXPECT_EQ(vehicles.asked, 4711);
-  const xml::Element doc = xml::parse(written);
-  const xml::Element& h = *doc.child("Hlavicka");
+  const io::xml::Node doc = read_xml(written);
+  const io::xml::Node& h = *doc.child("Hlavicka");
   // Rule P1: filled name and address lines are written empty; the empty second street is absent.
-  EXPECT_EQ(h.child("Naz_Organ1")->text, "");
-  EXPECT_EQ(h.child("Misto")->text, "");
+  EXPECT_EQ(h.child("Naz_Organ1")->text(), "");
+  EXPECT_EQ(h.child("Misto")->text(), "");
   EXPECT_EQ(h.child("Ulice2"), nullptr);
-  EXPECT_EQ(h.child("Ico_Organ")->text, "27081753");
-  EXPECT_EQ(h.child("Spec_Sym")->text, "");
-  EXPECT_EQ(h.child("Iflags")->text, "5");
+  EXPECT_EQ(h.child("Ico_Organ")->text(), "27081753");
+  EXPECT_EQ(h.child("Spec_Sym")->text(), "");
+  EXPECT_EQ(h.child("Iflags")->text(), "5");
   EXPECT_NE(h.child("Iflags0"), nullptr);
   EXPECT_EQ(h.child("Iflags1"), nullptr);
-  EXPECT_EQ(h.child("Iflags2")->text, "1");
-  EXPECT_EQ(h.at("Vozidlo/V_KM")->text, "48210,00");
-  EXPECT_EQ(h.at("Vozidlo/V_CENA")->text, "3,00");
-  EXPECT_EQ(h.at("Vozidlo/V_KLIMA")->text, "T");
-  EXPECT_EQ(h.at("Vozidlo/V_DAT_REG")->text, "02.05.2017");
+  EXPECT_EQ(h.child("Iflags2")->text(), "1");
+  EXPECT_EQ(h.at("Vozidlo/V_KM")->text(), "48210,00");
+  EXPECT_EQ(h.at("Vozidlo/V_CENA")->text(), "3,00");
+  EXPECT_EQ(h.at("Vozidlo/V_KLIMA")->text(), "T");
+  EXPECT_EQ(h.at("Vozidlo/V_DAT_REG")->text(), "02.05.2017");
   for (const char* absent : {"V_Z_HLEDAT", "V_DAT_OLD", "V_TAZNE", "V_POZN"})
     EXPECT_EQ(h.at(std::string("Vozidlo/") + absent), nullptr) << absent;
-  EXPECT_EQ(h.child("Narod_Spec")->text, "1");
-  const std::vector<const xml::Element*> rows = doc.child("Radky")->all("Radek");
+  EXPECT_EQ(h.child("Narod_Spec")->text(), "1");
+  const std::vector<const io::xml::Node*> rows = doc.child("Radky")->children_named("Radek");
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[1]->child("Mnozstvi")->text, "0,5000");
-  EXPECT_EQ(rows[1]->child("Cena_Jed")->text, "1190,0000");
-  EXPECT_EQ(rows[2]->child("Mnozstvi")->text, "4,0000");
-  EXPECT_EQ(rows[2]->child("Cena_Jed")->text, "425,0000");  // 1700 for four pieces
-  EXPECT_EQ(rows[0]->child("Cast_B_D"), nullptr);           // a text row has no amounts
+  EXPECT_EQ(rows[1]->child("Mnozstvi")->text(), "0,5000");
+  EXPECT_EQ(rows[1]->child("Cena_Jed")->text(), "1190,0000");
+  EXPECT_EQ(rows[2]->child("Mnozstvi")->text(), "4,0000");
+  EXPECT_EQ(rows[2]->child("Cena_Jed")->text(), "425,0000");  // 1700 for four pieces
+  EXPECT_EQ(rows[0]->child("Cast_B_D"), nullptr);             // a text row has no amounts
   EXPECT_EQ(rows[0]->child("Cena_Jed"), nullptr);
 }
 
@@ -98,11 +98,11 @@ TEST_F(HistoryXmlTest, TheSiteWordOrTheObjectUnlocksTheCustomersAddress) {
   stand_on(id);
   host.tc.cHoxa_ini_sit = "[SIT]\nHISTORYFULLADDRESS=1\n";
   ASSERT_TRUE(export_xml_history(context, invoice, exports));
-  EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Naz_Organ1")->text, "Stavby Polák a syn s.r.o.");
+  EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Naz_Organ1")->text(), "Stavby Polák a syn s.r.o.");
   host.tc.cHoxa_ini_sit.clear();
   invoice.in._gdpr_povolit = true;
   ASSERT_TRUE(export_xml_history(context, invoice, exports));
-  EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Misto")->text, "Kolín");
+  EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Misto")->text(), "Kolín");
 }
 
 TEST_F(HistoryXmlTest, TheEmbeddedInvoiceEndsTheLastRow) {
@@ -110,10 +110,10 @@ TEST_F(HistoryXmlTest, TheEmbeddedInvoiceEndsTheLastRow) {
   stand_on(id);
   exports._xml_with_isdoc = true;
   ASSERT_TRUE(export_xml_history(context, invoice, exports));
-  const xml::Element doc = parsed(invoice.in._xml_file_history);
-  const std::vector<const xml::Element*> rows = doc.child("Radky")->all("Radek");
-  EXPECT_NE(rows.back()->text.find("<Invoice xmlns=\"http://isdoc.cz/namespace/invoice\""), std::string::npos);
-  EXPECT_EQ(rows.front()->text, "");
+  const io::xml::Node doc = parsed(invoice.in._xml_file_history);
+  const std::vector<const io::xml::Node*> rows = doc.child("Radky")->children_named("Radek");
+  EXPECT_NE(rows.back()->own_text().find("<Invoice xmlns=\"http://isdoc.cz/namespace/invoice\""), std::string::npos);
+  EXPECT_EQ(rows.front()->own_text(), "");
   EXPECT_TRUE(io::list_folder(real_suite_path(context, host.tc.cfn_dblsystemroot + "DocArch")).empty());
 }
 
@@ -187,29 +187,29 @@ TEST_F(InternalHistoryTest, TheHeaderTakesTheStoredInvoicesIdAndTheRowsStay) {
   for (int run = 0; run < 2; ++run) {
     ASSERT_TRUE(export_xml_history(context, internal, exports)) << internal.common.result.popischyby;
     EXPECT_EQ(exports._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
-    const xml::Element doc = parsed(exports._xml_file_history);
-    EXPECT_EQ(doc.attributes.at("Version"), "2.008");
-    EXPECT_EQ(doc.at("Hlavicka/Id_Fak")->text, std::to_string(stored));
-    EXPECT_EQ(doc.at("Hlavicka/Cast_Sum")->text, "142,00");
-    EXPECT_EQ(doc.at("Hlavicka/Storno_Text")->text, "storno");
+    const io::xml::Node doc = parsed(exports._xml_file_history);
+    EXPECT_EQ(doc.attribute("Version"), "2.008");
+    EXPECT_EQ(doc.at("Hlavicka/Id_Fak")->text(), std::to_string(stored));
+    EXPECT_EQ(doc.at("Hlavicka/Cast_Sum")->text(), "142,00");
+    EXPECT_EQ(doc.at("Hlavicka/Storno_Text")->text(), "storno");
     for (const char* absent : {"Spec_Sym", "Kurz_Vyst", "Konst_Sym", "Banka", "Mena"})
       EXPECT_EQ(doc.at(std::string("Hlavicka/") + absent), nullptr) << absent;
-    const std::vector<const xml::Element*> radky = doc.child("Radky")->all("Radek");
+    const std::vector<const io::xml::Node*> radky = doc.child("Radky")->children_named("Radek");
     ASSERT_EQ(radky.size(), 2u);  // the cost row is left out, also on the second run
-    EXPECT_EQ(radky[0]->child("Id_Fak")->text, "0");
-    EXPECT_EQ(radky[0]->child("Mnozstvi")->text, "2,0000");
+    EXPECT_EQ(radky[0]->child("Id_Fak")->text(), "0");
+    EXPECT_EQ(radky[0]->child("Mnozstvi")->text(), "2,0000");
     EXPECT_EQ(radky[0]->child("Cena_Jed"), nullptr);
-    EXPECT_EQ(radky[0]->child("Sleva")->text, "10,00");
+    EXPECT_EQ(radky[0]->child("Sleva")->text(), "10,00");
   }
   EXPECT_TRUE(session.is_open("fi_hlav"));
 }
 
 TEST_F(InternalHistoryTest, WithoutALookupOrItsCursorsTheIdIsZeroOrTheExportFails) {
   ASSERT_TRUE(export_xml_history(context, internal, exports));
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text, "0");
+  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text(), "0");
   internal.uct_objekt = 2;  // no cash document of that number
   ASSERT_TRUE(export_xml_history(context, internal, exports));
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text, "0");
+  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text(), "0");
   session.close("cfi_hlav");
   EXPECT_FALSE(export_xml_history(context, internal, exports));
   EXPECT_EQ(internal.common.result.kodchyby, 201);

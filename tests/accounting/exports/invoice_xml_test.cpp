@@ -53,24 +53,24 @@ TEST_F(InvoiceXmlTest, Version2002OfTheSharedInvoiceIsTheExpectedFile) {
   const std::string written = read(invoice.in._xml_file);
   EXPECT_EQ(written, expected("invoice2002.xml", written));
   EXPECT_EQ(written.find("\xC3"), std::string::npos);  // windows-1250 throughout
-  const xml::Element doc = xml::parse(written);
-  const xml::Element& doklad = *doc.child("Doklad");
-  EXPECT_EQ(doklad.child("Cast_Sum")->text, "2172,00");
-  EXPECT_EQ(doklad.child("Dph_Proc")->text, "21,00");
+  const io::xml::Node doc = read_xml(written);
+  const io::xml::Node& doklad = *doc.child("Doklad");
+  EXPECT_EQ(doklad.child("Cast_Sum")->text(), "2172,00");
+  EXPECT_EQ(doklad.child("Dph_Proc")->text(), "21,00");
   EXPECT_EQ(doklad.child("Dat_Uhrady"), nullptr);
   EXPECT_EQ(doklad.child("Externi"), nullptr);
-  EXPECT_EQ(doklad.child("Zak_Prijal")->text, "Eva Marková");
-  const std::vector<const xml::Element*> rows = doklad.all("Radek");
+  EXPECT_EQ(doklad.child("Zak_Prijal")->text(), "Eva Marková");
+  const std::vector<const io::xml::Node*> rows = doklad.children_named("Radek");
   ASSERT_EQ(rows.size(), 5u);  // the cost row is left out
-  EXPECT_EQ(rows[1]->child("Mnozstvi")->text, "0,5000");
-  EXPECT_EQ(rows[1]->child("Kod_Poloz")->text, "PR-0112");
-  EXPECT_EQ(rows[1]->child("Id_Skl_Pol")->text, "815");
-  EXPECT_EQ(rows[1]->child("Kalkul_Vz")->text, "KV-88");
-  EXPECT_EQ(rows[2]->child("Sleva")->text, "10,00");
-  EXPECT_EQ(rows[2]->child("Exter_Dok")->text, "VYD2400031");
-  EXPECT_EQ(rows[3]->child("Parov_Sym")->text, "ZF2400003");
+  EXPECT_EQ(rows[1]->child("Mnozstvi")->text(), "0,5000");
+  EXPECT_EQ(rows[1]->child("Kod_Poloz")->text(), "PR-0112");
+  EXPECT_EQ(rows[1]->child("Id_Skl_Pol")->text(), "815");
+  EXPECT_EQ(rows[1]->child("Kalkul_Vz")->text(), "KV-88");
+  EXPECT_EQ(rows[2]->child("Sleva")->text(), "10,00");
+  EXPECT_EQ(rows[2]->child("Exter_Dok")->text(), "VYD2400031");
+  EXPECT_EQ(rows[3]->child("Parov_Sym")->text(), "ZF2400003");
   EXPECT_EQ(rows[3]->child("Kod_Poloz"), nullptr);  // no item line: the empty item number
-  EXPECT_EQ(rows[0]->child("Dph_Proc")->text, "0,0000");
+  EXPECT_EQ(rows[0]->child("Dph_Proc")->text(), "0,0000");
 }
 
 TEST_F(InvoiceXmlTest, Version1006WritesEveryElementAndLogsTheFile) {
@@ -82,10 +82,10 @@ TEST_F(InvoiceXmlTest, Version1006WritesEveryElementAndLogsTheFile) {
   ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
   const std::string written = read(out_folder("xml2") + "0421_28456712_FV2400017.xml");
   EXPECT_EQ(written, expected("invoice1006.xml", written));
-  const xml::Element doklad = *xml::parse(written).child("Doklad");
-  EXPECT_EQ(doklad.child("Externi")->text, "F");
-  EXPECT_EQ(doklad.child("Dat_Uhrady")->text, "  .  .    ");
-  EXPECT_EQ(doklad.child("Uhrazeno")->text, "0,00");
+  const io::xml::Node doklad = *read_xml(written).child("Doklad");
+  EXPECT_EQ(doklad.child("Externi")->text(), "F");
+  EXPECT_EQ(doklad.child("Dat_Uhrady")->text(), "  .  .    ");
+  EXPECT_EQ(doklad.child("Uhrazeno")->text(), "0,00");
   EXPECT_NE(doklad.child("Email"), nullptr);
   EXPECT_NE(doklad.child("Fleet_Cislo"), nullptr);
   EXPECT_EQ(doklad.child("Dodavatel"), nullptr);
@@ -176,7 +176,7 @@ TEST_F(InvoiceXmlTest, ThePairingExceptionHidesPairingsOfTheRowsOwnJobOrder) {
     rows.set(row, fi_radky::parov_dat, Date::ymd(2024, 3, 1));
     ASSERT_TRUE(rows.commit());
     ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
-    const xml::Element radek = *parsed(invoice.in._xml_file).at("Doklad/Radek");
+    const io::xml::Node radek = *parsed(invoice.in._xml_file).at("Doklad/Radek");
     EXPECT_EQ(radek.child("Parov_Sym") != nullptr, c.kept) << c.works_id << " " << c.job_order << " " << c.symbol;
     EXPECT_EQ(radek.child("Parov_Dat") != nullptr, c.kept);
   }
@@ -201,9 +201,9 @@ TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
   const Int second = store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, "123"); }, {});
   session.close_all();
   EXPECT_TRUE(vytvor_xml(context, invoice, exports, std::nullopt, Text("123")));
-  EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text, std::to_string(second));
+  EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text(), std::to_string(second));
   EXPECT_TRUE(vytvor_xml(context, invoice, exports, first, Text("123")));
-  EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text, std::to_string(first));
+  EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text(), std::to_string(first));
   EXPECT_TRUE(session.is_open("fi_hlav"));
 
   struct Case {

@@ -13,13 +13,13 @@ namespace {
 class Isdoc51Test : public ExportTest {
  protected:
   Isdoc51Test() { exports._isdoc_path = out_folder("isdoc51"); }
-  xml::Element exported(Int id) {
+  io::xml::Node exported(Int id) {
     EXPECT_TRUE(export_xmlisdoc(context, invoice, exports, id));
     return parsed(exports._isdoc_file);
   }
-  static Text text_at(const xml::Element& e, std::string_view path) {
-    const xml::Element* found = e.at(path);
-    return found ? found->text : "<missing>";
+  static Text text_at(const io::xml::Node& e, std::string_view path) {
+    const io::xml::Node* found = e.at(path);
+    return found ? found->text() : "<missing>";
   }
 };
 
@@ -43,9 +43,9 @@ TEST_F(Isdoc51Test, TheSharedInvoiceIsTheExpectedFile) {
   EXPECT_NE(written.find(codepage::to_cp1250("Stavby Polák a syn s.r.o.")), std::string::npos);
   EXPECT_EQ(guid_rows(id), 0u);
 
-  const xml::Element doc = xml::parse(written);
-  EXPECT_EQ(doc.attributes.at("version"), "5.1");
-  EXPECT_EQ(doc.attributes.count("xmlns:ino"), 0u);
+  const io::xml::Node doc = read_xml(written);
+  EXPECT_EQ(doc.attribute("version"), "5.1");
+  EXPECT_FALSE(doc.attribute("xmlns:ino"));
   EXPECT_EQ(text_at(doc, "UUID"), std::to_string(id));
   EXPECT_EQ(doc.child("IssuingSystem"), nullptr);
   EXPECT_EQ(doc.child("Extensions"), nullptr);
@@ -57,7 +57,7 @@ TEST_F(Isdoc51Test, TheSharedInvoiceIsTheExpectedFile) {
   EXPECT_EQ(text_at(doc, "AccountingCustomerParty/Party/PostalAddress/BuildingNumber"), " ");
   EXPECT_EQ(doc.at("AccountingCustomerParty/Party/RegisterIdentification"), nullptr);
   EXPECT_EQ(text_at(doc, "BuyerCustomerParty/Party/PartyName/Name"), "Stavby Polák a syn s.r.o.");
-  const xml::Element& line = *doc.at("InvoiceLines/InvoiceLine");
+  const io::xml::Node& line = *doc.at("InvoiceLines/InvoiceLine");
   EXPECT_EQ(text_at(line, "OrderReference/ExternalOrderID"), "0");
   EXPECT_EQ(text_at(line, "OrderReference/IssueDate"), "2001-01-01");
   EXPECT_EQ(text_at(line, "LineExtensionAmountCurr"), "0.00");
@@ -85,7 +85,7 @@ TEST_F(Isdoc51Test, TheEndCustomerAndThePostalAddressGetTheirOwnParties) {
         t.set(h, fi_hlav::zp_platby, "H");
       },
       {});
-  const xml::Element doc = exported(id);
+  const io::xml::Node doc = exported(id);
   EXPECT_EQ(text_at(doc, "BuyerCustomerParty/Party/PartyIdentification/UserID"), "1003");
   EXPECT_EQ(text_at(doc, "BuyerCustomerParty/Party/PostalAddress/PostalZone"), " ");
   EXPECT_EQ(text_at(doc, "BuyerCustomerParty/Party/PostalAddress/Country/IdentificationCode"), "PL");
@@ -101,7 +101,7 @@ TEST_F(Isdoc51Test, TheEndCustomerAndThePostalAddressGetTheirOwnParties) {
 TEST_F(Isdoc51Test, ACreditNoteNamesTheCorrectedInvoiceByItsId) {
   const Int original = store_invoice({}, {});
   const Int credit = store_invoice([&](Table& t, Row& h) { t.set(h, fi_hlav::storno_id, original); }, {});
-  const xml::Element doc = exported(credit);
+  const io::xml::Node doc = exported(credit);
   EXPECT_EQ(text_at(doc, "DocumentType"), "2");
   EXPECT_EQ(text_at(doc, "OriginalDocumentReference/UUID"), std::to_string(original));
   EXPECT_EQ(doc.at("OriginalDocumentReference/IssueDate"), nullptr);
@@ -111,7 +111,7 @@ TEST_F(Isdoc51Test, ACreditNoteNamesTheCorrectedInvoiceByItsId) {
         t.set(h, fi_hlav::storno_dr, 1);
       },
       {});
-  const xml::Element lost = exported(orphan);
+  const io::xml::Node lost = exported(orphan);
   EXPECT_EQ(text_at(lost, "OriginalDocumentReference/ID"), "");
   EXPECT_EQ(text_at(lost, "OriginalDocumentReference/UUID"), "0");
 }

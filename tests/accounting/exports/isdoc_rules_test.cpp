@@ -21,14 +21,14 @@ class IsdocRulesTest : public ExportTest {
     if (exports._isdoc_path.empty() && !no_folder) exports._isdoc_path = out_folder("isdoc");
     return export_xmlisdoc523(context, invoice, exports, id, branch);
   }
-  xml::Element exported(Int id, std::optional<Int> branch = {}) {
+  io::xml::Node exported(Int id, std::optional<Int> branch = {}) {
     EXPECT_TRUE(run(id, branch));
     return parsed(exports._isdoc_file);
   }
   Int store(const Edit& edit, const std::vector<StoredRow>& rows) { return store_invoice(edit, rows); }
-  static Text text_at(const xml::Element& e, std::string_view path) {
-    const xml::Element* found = e.at(path);
-    return found ? found->text : "<missing>";
+  static Text text_at(const io::xml::Node& e, std::string_view path) {
+    const io::xml::Node* found = e.at(path);
+    return found ? found->text() : "<missing>";
   }
   bool no_folder = false;
 };
@@ -100,7 +100,7 @@ TEST_F(IsdocRulesTest, EachRunHasItsOwnUuidAndACreditNoteNamesTheFirst) {
         .base = Decimal(-100),
         .rate = Decimal(21),
         .vat = Decimal(-21)}});
-  const xml::Element doc = exported(credit);
+  const io::xml::Node doc = exported(credit);
   EXPECT_EQ(text_at(doc, "DocumentType"), "2");
   EXPECT_EQ(text_at(doc, "OriginalDocumentReference/ID"), "FV2400017");
   EXPECT_EQ(text_at(doc, "OriginalDocumentReference/IssueDate"), "2024-03-15");
@@ -128,7 +128,7 @@ TEST_F(IsdocRulesTest, DocumentTypeFollowsCancellationStateAndInvoiceType) {
           t.set(h, fi_hlav::storno_dr, c.storno_dr);
         },
         {});
-    const xml::Element doc = exported(id);
+    const io::xml::Node doc = exported(id);
     EXPECT_EQ(text_at(doc, "DocumentType"), c.expected) << c.type << c.storno_dr;
     EXPECT_EQ(doc.child("OriginalDocumentReference") != nullptr, c.reference);
     if (c.reference) {
@@ -160,9 +160,9 @@ TEST_F(IsdocRulesTest, AForeignInvoiceCarriesCurrencyAmounts) {
         .rate = Decimal(21),
         .vat = Decimal(210),
         .foreign = Decimal::from_text("48.40")}});
-  const xml::Element doc = exported(id);
+  const io::xml::Node doc = exported(id);
   EXPECT_EQ(text_at(doc, "CurrRate"), "25.5000");
-  const xml::Element* line = doc.at("InvoiceLines/InvoiceLine");
+  const io::xml::Node* line = doc.at("InvoiceLines/InvoiceLine");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(text_at(*line, "LineExtensionAmountCurr"), "40.00");  // 1000 / 25 at the issue rate
   EXPECT_EQ(text_at(*line, "LineExtensionAmountTaxInclusiveCurr"), "48.40");
@@ -192,7 +192,7 @@ TEST_F(IsdocRulesTest, AHomeInvoiceHasNoCurrencyElements) {
   std::size_t curr = 0;
   for (std::size_t at = bytes.find("Curr>"); at != std::string::npos; at = bytes.find("Curr>", at + 1)) ++curr;
   EXPECT_EQ(curr, 4u);
-  const xml::Element doc = xml::parse(bytes);
+  const io::xml::Node doc = read_xml(bytes);
   EXPECT_EQ(doc.at("TaxTotal/TaxSubTotal/TaxableAmountCurr"), nullptr);
   EXPECT_EQ(doc.at("LegalMonetaryTotal/PayableAmountCurr"), nullptr);
   EXPECT_EQ(doc.at("InvoiceLines/InvoiceLine/LineExtensionAmountCurr"), nullptr);
@@ -260,7 +260,7 @@ TEST_F(IsdocRulesTest, TheDepositMethodComesOnlyFromAnIssuedDepositInvoice) {
 TEST_F(IsdocRulesTest, TypesRAndPGiveNoDepositsAndFewLines) {
   std::vector<StoredRow> rows = shared_rows();
   const Int advance = store([](Table& t, Row& h) { t.set(h, fi_hlav::typ_fak, "R"); }, rows);
-  const xml::Element r = exported(advance);
+  const io::xml::Node r = exported(advance);
   ASSERT_NE(r.child("InvoiceLines"), nullptr);
   EXPECT_EQ(r.child("InvoiceLines")->children.size(), 1u);  // the text row only
   EXPECT_EQ(r.child("TaxedDeposits"), nullptr);
@@ -284,7 +284,7 @@ TEST_F(IsdocRulesTest, PaymentMeansFollowThePaymentKind) {
   pay("PP2400009", Date::ymd(2024, 3, 20));
   pay("PP2400004", Date::ymd(2024, 3, 22));
   ASSERT_TRUE(pairings.commit());
-  const xml::Element paid = exported(cash);
+  const io::xml::Node paid = exported(cash);
   EXPECT_EQ(text_at(paid, "PaymentMeans/Payment/PaymentMeansCode"), "10");
   EXPECT_EQ(text_at(paid, "PaymentMeans/Payment/Details/DocumentID"), "PP2400009");
   EXPECT_EQ(text_at(paid, "PaymentMeans/Payment/Details/IssueDate"), "2024-03-22");
@@ -299,7 +299,7 @@ TEST_F(IsdocRulesTest, PaymentMeansFollowThePaymentKind) {
         t.set(h, fi_hlav::banka, "");
       },
       {});
-  const xml::Element blank = exported(empty);
+  const io::xml::Node blank = exported(empty);
   EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/PaymentMeansCode"), "42");
   EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/Details/ID"), "0");
   EXPECT_EQ(text_at(blank, "PaymentMeans/Payment/Details/BankCode"), "0000");
@@ -315,13 +315,43 @@ TEST_F(IsdocRulesTest, AnEqualCompanyAccountWinsOverOneThatMerelyBeginsWithIt) {
     card.accounts.push_back(CardBankAccount{.akz = 0, .predc = "", .cislo = "555", .swift = "X", .iban = "CZ00OFF"});
   });
   host.tc.companies = &companies;
-  const xml::Element doc = exported(store({}, {}));
+  const io::xml::Node doc = exported(store({}, {}));
   EXPECT_EQ(text_at(doc, "PaymentMeans/Payment/Details/IBAN"), "CZ6501000000194411220033");
   EXPECT_EQ(text_at(doc, "PaymentMeans/Payment/Details/BIC"), "KOMBCZPP");
   const Int prefix = store([](Table& t, Row& h) { t.set(h, fi_hlav::cis_u_plat, "19-44112"); }, {});
   EXPECT_EQ(text_at(exported(prefix), "PaymentMeans/Payment/Details/IBAN"), "CZ00WRONG");
   const Int unused = store([](Table& t, Row& h) { t.set(h, fi_hlav::cis_u_plat, "555"); }, {});
   EXPECT_EQ(text_at(exported(unused), "PaymentMeans/Payment/Details/IBAN"), "0");
+}
+
+TEST_F(IsdocRulesTest, TheSuppliersRegisterEntryAndContactPersonComeFromItsCard) {
+  const Int id = store({}, {});
+  const io::xml::Node plain = exported(id);  // the sample company has neither
+  EXPECT_EQ(text_at(plain, "AccountingSupplierParty/Party/RegisterIdentification/RegisterKeptAt"), "0");
+  EXPECT_EQ(text_at(plain, "AccountingSupplierParty/Party/Contact/Name"), "0");
+  EXPECT_EQ(text_at(plain, "AccountingSupplierParty/Party/Contact/ElectronicMail"), "0");
+
+  EditedCompanies companies(*cards, [](CompanyCard& card) {
+    card.f_registr = " C 4711 vedená u KS v Praze ";
+    card.contacts.push_back(CardContact{.zk_prijmeni = "Novák",
+                                        .zk_jmeno1 = " Jan",
+                                        .aTelSpoj = {{.kind = 10, .zs_spoj = "602111222", .nazev = "Telefon práce"},
+                                                     {.kind = 40, .zs_spoj = " jan@horak.cz ", .nazev = "El. adresa"},
+                                                     {.kind = 10, .zs_spoj = " 777 ", .nazev = "Telefon"},
+                                                     {.kind = 20, .zs_spoj = "311", .nazev = "Fax"}}});
+  });
+  host.tc.companies = &companies;
+  const io::xml::Node doc = exported(id);
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/RegisterIdentification/RegisterKeptAt"),
+            "C 4711 vedená u KS v Praze");
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/Contact/Name"), "Jan  Novák");  // no middle name
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/Contact/Telephone"), "777");    // the later one
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/Contact/ElectronicMail"), "jan@horak.cz");
+  ASSERT_TRUE(export_xmlisdoc(context, invoice, exports, id));
+  const io::xml::Node v51 = parsed(exports._isdoc_file);
+  EXPECT_EQ(text_at(v51, "AccountingSupplierParty/Party/Contact/Telephone"), "777");
+  EXPECT_EQ(text_at(v51, "SellerSupplierParty/Party/RegisterIdentification/RegisterKeptAt"),
+            "C 4711 vedená u KS v Praze");
 }
 
 TEST_F(IsdocRulesTest, TheFolderComesFromTheSettingsFileWhenNoneIsGiven) {
@@ -395,18 +425,18 @@ TEST_F(IsdocRulesTest, HostNodesBecomeExtensionsOfTheJobOrdersTheyName) {
                                                                {.nodeName = "bez", .nodeValue = std::nullopt}}};
   exports._isDoc_head = std::vector<HostNode>{node, HostNode{.nodeName = "jina", .nodeValue = "z000123"}};
   exports._isDoc_Item = std::vector<HostNode>{node};
-  const xml::Element doc = exported(id);
-  const std::vector<const xml::Element*> header = doc.all("Extensions");
+  const io::xml::Node doc = exported(id);
+  const std::vector<const io::xml::Node*> header = doc.children_named("Extensions");
   ASSERT_EQ(header.size(), 2u);  // the order element, then the one kept node
-  EXPECT_EQ(header[1]->attributes.at("typ"), "servis");
-  EXPECT_EQ(header[1]->attributes.count("bez"), 0u);
+  EXPECT_EQ(header[1]->attribute("typ"), "servis");
+  EXPECT_FALSE(header[1]->attribute("bez"));
   ASSERT_EQ(header[1]->children.size(), 3u);
   EXPECT_EQ(header[1]->children[0].name, "ino:zakazka");
-  EXPECT_EQ(header[1]->children[0].text, " Z000123 ");
-  EXPECT_EQ(header[1]->children[1].text, "48210");
+  EXPECT_EQ(header[1]->children[0].text(), " Z000123 ");
+  EXPECT_EQ(header[1]->children[1].text(), "48210");
   EXPECT_EQ(header[1]->children[2].name, "ino:vuz");
-  for (const xml::Element* line : doc.child("InvoiceLines")->all("InvoiceLine"))
-    EXPECT_EQ(line->all("Extensions").size(), 1u);
+  for (const io::xml::Node* line : doc.child("InvoiceLines")->children_named("InvoiceLine"))
+    EXPECT_EQ(line->children_named("Extensions").size(), 1u);
 }
 
 TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) {
@@ -416,7 +446,7 @@ TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) 
   ASSERT_TRUE(headers.seek(deposit_invoice_id));  // the host stands on another invoice
   accounting(fi_radky::table).set_filter([](const Row&) { return false; });
   headers.set_filter([](const Row& row) { return row[fi_hlav::typ_fak] == "Z"; });
-  const xml::Element doc = exported(id);
+  const io::xml::Node doc = exported(id);
   EXPECT_EQ(doc.child("InvoiceLines")->children.size(), 4u);
   EXPECT_EQ(text_at(doc, "TaxedDeposits/TaxedDeposit/ClassifiedTaxCategory/VATCalculationMethod"), "1");
   EXPECT_EQ(headers.current()[fi_hlav::id_fak], deposit_invoice_id);
@@ -424,14 +454,14 @@ TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) 
 
 TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   const Int id = store_shared_invoice();
-  const xml::Element branch = exported(id, 2);
+  const io::xml::Node branch = exported(id, 2);
   EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyName/Name"),
             "Autoservis Horák s.r.o. pobočka Kutná Hora");
   EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
-  const xml::Element unknown = exported(id, 55);
+  const io::xml::Node unknown = exported(id, 55);
   EXPECT_EQ(text_at(unknown, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
   exports.catalogue_exception = CatalogueException{.ico = "28456712", .catalogue_id = "KAT-9"};
-  const xml::Element listed = exported(id);
+  const io::xml::Node listed = exported(id);
   EXPECT_EQ(text_at(listed, "AccountingSupplierParty/Party/PartyIdentification/CatalogFirmIdentification"), "KAT-9");
   EXPECT_EQ(text_at(listed, "AccountingCustomerParty/Party/PartyIdentification/CatalogFirmIdentification"), "0");
 }

@@ -68,15 +68,15 @@ TEST_F(IsdocxTest, APackageHoldsTheAttachmentsAndTheInvoiceWithConfirmedDigests)
   EXPECT_NE(host.ui.boxes()[0].text.find("] nebyla nalezena!\rNebude vložena"), std::string::npos);
 
   const std::string isdoc = read(out_folder("isdoc") + "0421_28456712_27081753_FV2400017.isdoc");
-  const xml::Element doc = xml::parse(isdoc);
-  const std::vector<const xml::Element*> supplements = doc.child("SupplementsList")->all("Supplement");
+  const io::xml::Node doc = read_xml(isdoc);
+  const std::vector<const io::xml::Node*> supplements = doc.child("SupplementsList")->children_named("Supplement");
   ASSERT_EQ(supplements.size(), 4u);
   const char* names[] = {"Obchodni podminky.pdf", "nahled.PDF", "Obchodni podminky (2).pdf", "_FV2400017 (2).isdoc"};
   for (std::size_t i = 0; i < supplements.size(); ++i) {
-    EXPECT_EQ(supplements[i]->child("Filename")->text, names[i]);
-    EXPECT_EQ(supplements[i]->child("DigestMethod")->attributes.at("Algorithm"),
+    EXPECT_EQ(supplements[i]->child("Filename")->text(), names[i]);
+    EXPECT_EQ(supplements[i]->child("DigestMethod")->attribute("Algorithm"),
               "http://www.w3.org/2000/09/xmldsig#sha256");
-    EXPECT_EQ(supplements[i]->attributes.count("preview"), 0u);  // row 1 was the missing one
+    EXPECT_FALSE(supplements[i]->attribute("preview"));  // row 1 was the missing one
   }
   EXPECT_EQ((*exports._prilohyidsocx)[1].name, "Obchodni podminky.pdf");
   EXPECT_EQ((*exports._prilohyidsocx)[1].path->front(), '"');
@@ -87,7 +87,7 @@ TEST_F(IsdocxTest, APackageHoldsTheAttachmentsAndTheInvoiceWithConfirmedDigests)
   ASSERT_EQ(std::system(("unzip -qq -o '" + real_package + "' -d '" + unpacked + "'").c_str()), 0);
   for (std::size_t i = 0; i < supplements.size(); ++i) {
     const std::string sum = output_of("sha256sum '" + unpacked + "/" + names[i] + "'");
-    EXPECT_EQ(io::base64(from_hex(sum.substr(0, 64))), supplements[i]->child("DigestValue")->text) << names[i];
+    EXPECT_EQ(io::base64(from_hex(sum.substr(0, 64))), supplements[i]->child("DigestValue")->text()) << names[i];
   }
   EXPECT_EQ(io::read_file(unpacked + "/_FV2400017.isdoc"), isdoc);
   const std::string listing = output_of("unzip -Z1 '" + real_package + "'");
@@ -107,9 +107,9 @@ TEST_F(IsdocxTest, EveryExportPacksInAFolderOfItsOwn) {
   EXPECT_NE(*(*exports._prilohyidsocx)[0].path, first);
   EXPECT_EQ(output_of("unzip -Z1 '" + real_suite_path(context, exports._isdoc_file) + "'"),
             "podminky.pdf\n_FV2400017.isdoc\n");
-  EXPECT_EQ(xml::parse(read(out_folder("isdoc") + "0421_28456712_27081753_FV2400017.isdoc"))
+  EXPECT_EQ(read_xml(read(out_folder("isdoc") + "0421_28456712_27081753_FV2400017.isdoc"))
                 .at("SupplementsList/Supplement")
-                ->attributes.at("preview"),
+                ->attribute("preview"),
             "true");
 }
 
@@ -118,7 +118,7 @@ TEST_F(IsdocxTest, AListWithoutUsableRowsGivesAnEmptyListAndThePlainFile) {
   exports._prilohyidsocx = std::vector<AttachmentRow>{{.path = "", .name = "x"}, {.path = attachment_a, .name = ""}};
   ASSERT_TRUE(run(id));
   EXPECT_EQ(exports._isdoc_file, out_folder("isdoc") + "0421_28456712_27081753_FV2400017.isdoc");
-  const xml::Element doc = parsed(exports._isdoc_file);
+  const io::xml::Node doc = parsed(exports._isdoc_file);
   ASSERT_NE(doc.child("SupplementsList"), nullptr);
   EXPECT_TRUE(doc.child("SupplementsList")->children.empty());
   EXPECT_TRUE(host.ui.boxes().empty());

@@ -76,8 +76,8 @@ TEST_F(ExportLookups, TheOrderDateIsReadByKeyOnceTheOpeningHasGivenTheTableItsTa
   }
   exports._isdoc_path = out_folder("isdoc51");
   ASSERT_TRUE(export_xmlisdoc(context, invoice, exports, id, std::nullopt));
-  const xml::Element doc = parsed(exports._isdoc_file);
-  EXPECT_EQ(doc.at("OrderReferences/OrderReference/IssueDate")->text, "2024-03-10");  // the POK record aside
+  const io::xml::Node doc = parsed(exports._isdoc_file);
+  EXPECT_EQ(doc.at("OrderReferences/OrderReference/IssueDate")->text(), "2024-03-10");  // the POK record aside
   // The export's opening stored the tag for good.
   EXPECT_TRUE(accounting(fi_hobj::table).has_tag("SUBS_OBJ"));
 }
@@ -98,7 +98,7 @@ TEST_F(ExportLookups, ACashDocumentIsFoundByItsTextIdWithoutAWalk) {
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text(" POK-7 "))))
       << cash.common.result.kodchyby;
   EXPECT_LE(headers.rows_read() - before, 4);
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Cis_Fak")->text, "PP241007");
+  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Cis_Fak")->text(), "PP241007");
   EXPECT_FALSE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text("POK-42"))));
 }
 

@@ -50,16 +50,16 @@ void record_guid(Run& run, const Text& guid) {
 }
 
 // 5.1 names the corrected invoice by its number and its id, which is its UUID there.
-void write_original_reference_51(Run& run, xml::Node invoice) {
+void write_original_reference_51(Run& run, io::xml::Element invoice) {
   const Table& headers = run.context.data->table(fi_hlav::table.name);
   const std::optional<Row> corrected = headers.first(fi_hlav::XID_FAK, run.header[fi_hlav::storno_id]);
-  xml::Node reference = invoice.add("OriginalDocumentReference");
+  io::xml::Element reference = invoice.add("OriginalDocumentReference");
   reference.add("ID", corrected ? text::trim((*corrected)[fi_hlav::cis_fak]) : Text{});
   reference.add("UUID", corrected ? std::to_string((*corrected)[fi_hlav::id_fak]) : Text("0"));
 }
 
 // 5.1's order reference: the order number and the latest date of its order records.
-void write_order_references(Run& run, xml::Node invoice) {
+void write_order_references(Run& run, io::xml::Element invoice) {
   const Text order = text::trim(run.header[fi_hlav::objednavka]);
   if (order.empty()) return;
   std::optional<Date> latest;
@@ -75,13 +75,13 @@ void write_order_references(Run& run, xml::Node invoice) {
     // A table that could not be given its key yet (read only, or in use) is walked whole.
     for (const Row& row : records.all()) take(row);
   }
-  xml::Node reference = invoice.add("OrderReferences").add("OrderReference");
+  io::xml::Element reference = invoice.add("OrderReferences").add("OrderReference");
   reference.add("SalesOrderID", order);
   reference.add("ExternalOrderID");
   reference.add("IssueDate", latest && !latest->empty() ? date_text(*latest) : Text("2001-01-01"));
 }
 
-bool write_original_reference(Run& run, xml::Node invoice) {
+bool write_original_reference(Run& run, io::xml::Element invoice) {
   const Table& headers = run.context.data->table(fi_hlav::table.name);
   const std::optional<Row> corrected = headers.first(fi_hlav::XID_FAK, run.header[fi_hlav::storno_id]);
   const Int corrected_id = corrected ? (*corrected)[fi_hlav::id_fak] : 0;
@@ -90,7 +90,7 @@ bool write_original_reference(Run& run, xml::Node invoice) {
   const std::optional<Row> first_export = guids.first(fi_guid::IIDFAK, corrected_id);
   Text uuid = first_export ? text::trim((*first_export)[fi_guid::guid]) : new_uuid(run);
   if (uuid.empty()) return refuse_guid(run);
-  xml::Node reference = invoice.add("OriginalDocumentReference");
+  io::xml::Element reference = invoice.add("OriginalDocumentReference");
   reference.add("ID", corrected ? text::trim((*corrected)[fi_hlav::cis_fak]) : Text{});
   reference.add("IssueDate", date_text(corrected ? (*corrected)[fi_hlav::dat_pr_od] : run.header[fi_hlav::dat_pr_od]));
   reference.add("UUID", uuid);
@@ -98,7 +98,7 @@ bool write_original_reference(Run& run, xml::Node invoice) {
 }
 
 // The rest of the 5.1 header: the invoice's id as its UUID, no GUID and no identifier row.
-bool write_header_51(Run& run, xml::Node invoice) {
+bool write_header_51(Run& run, io::xml::Element invoice) {
   const Row& h = run.header;
   invoice.add("UUID", std::to_string(h[fi_hlav::id_fak]));
   invoice.add("IssueDate", date_text(h[fi_hlav::dat_pr_od]));
@@ -120,7 +120,7 @@ bool write_header_51(Run& run, xml::Node invoice) {
 
 bool write_header(Run& run) {
   const Row& h = run.header;
-  xml::Node invoice = run.document.root();
+  io::xml::Element invoice = run.document.root();
   invoice.set_attribute("xmlns", "http://isdoc.cz/namespace/invoice");
   invoice.set_attribute("version", run.v51() ? "5.1" : "5.2.3");
   if (!run.v51()) invoice.set_attribute("xmlns:ino", ino_namespace);

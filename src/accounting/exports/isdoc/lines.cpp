@@ -38,8 +38,8 @@ std::string_view vat_method(Run& run, Int method, MethodOf of) {
   return of == MethodOf::line ? "0" : "1";
 }
 
-void add_tax_category(xml::Node parent, const Decimal& rate, std::string_view method) {
-  xml::Node category = parent.add("ClassifiedTaxCategory");
+void add_tax_category(io::xml::Element parent, const Decimal& rate, std::string_view method) {
+  io::xml::Element category = parent.add("ClassifiedTaxCategory");
   category.add("Percent", number(rate));
   category.add("VATCalculationMethod", method);
 }
@@ -53,22 +53,22 @@ Decimal foreign_amount(const Row& header, const Decimal& home) {
   return (home / rate * Decimal(header[fi_hlav::jednotka])).money();
 }
 
-void write_line(Run& run, xml::Node lines, const Row& row) {
+void write_line(Run& run, io::xml::Element lines, const Row& row) {
   const Row& h = run.header;
-  xml::Node line = lines.add("InvoiceLine");
+  io::xml::Element line = lines.add("InvoiceLine");
   line.add("ID", std::to_string(row[fi_radky::cis_radku]));
-  xml::Node order = line.add("OrderReference");
+  io::xml::Element order = line.add("OrderReference");
   order.add("SalesOrderID", "0");
   // 5.1 writes the same placeholder references on every line.
   order.add("ExternalOrderID", run.v51() ? Text("0") : text::trim(h[fi_hlav::objednavka]));
   order.add("IssueDate", run.v51() ? Text("2001-01-01") : date_text(h[fi_hlav::dat_pr_od]));
   order.add("LineID", "0");
   if (run.v51()) {
-    xml::Node note = line.add("DeliveryNoteReference");
+    io::xml::Element note = line.add("DeliveryNoteReference");
     note.add("ID", "0");
     note.add("IssueDate", "2001-01-01");
     note.add("LineID", "0");
-    xml::Node original = line.add("OriginalDocumentReference");
+    io::xml::Element original = line.add("OriginalDocumentReference");
     original.add("ID", "0");
     original.add("IssueDate", "2001-01-01");
     original.add("UUID", "0");
@@ -92,7 +92,7 @@ void write_line(Run& run, xml::Node lines, const Row& row) {
   line.add("UnitPriceTaxInclusive", number(row[fi_radky::cena_jed] + vat / per));
   add_tax_category(line, row[fi_radky::dph_proc], vat_method(run, h[fi_hlav::dph_vyp], MethodOf::line));
   line.add("Note", or_fallback(row[fi_radky::pol_text], " "));
-  xml::Node item = line.add("Item");
+  io::xml::Element item = line.add("Item");
   item.add("Description", or_fallback(row[fi_radky::pol_text], " "));
   item.add("CatalogueItemIdentification").add("ID", "0");
   item.add("SellersItemIdentification").add("ID", or_fallback(row[fi_radky::pol_cislo], "0"));
@@ -141,8 +141,8 @@ Text deposit_symbol(const Row& row) {
   return blank ? text::left(tail, *blank) : tail;
 }
 
-void write_deposit(Run& run, xml::Node deposits, const Row& row) {
-  xml::Node deposit = deposits.add("TaxedDeposit");
+void write_deposit(Run& run, io::xml::Element deposits, const Row& row) {
+  io::xml::Element deposit = deposits.add("TaxedDeposit");
   deposit.add("ID", or_fallback(row[fi_radky::pol_text], "0"));
   deposit.add("VariableSymbol", deposit_symbol(row));
   deposit.add("TaxableDepositAmountCurr", "0");
@@ -158,11 +158,11 @@ void write_deposit(Run& run, xml::Node deposits, const Row& row) {
 
 void write_lines(Run& run) {
   const Text type = run.header[fi_hlav::typ_fak];
-  xml::Node lines = run.document.root().add("InvoiceLines");
+  io::xml::Element lines = run.document.root().add("InvoiceLines");
   for (const Row& row : run.rows)
     if (admitted_as_line(type, row[fi_radky::druh_radku])) write_line(run, lines, row);
   if (!full_type(type)) return;
-  std::optional<xml::Node> deposits;
+  std::optional<io::xml::Element> deposits;
   for (const Row& row : run.rows) {
     if (row[fi_radky::druh_radku] != row_kind::deposit) continue;
     if (!deposits) deposits = run.document.root().add("TaxedDeposits");

@@ -92,7 +92,7 @@ void write_supplements(Run& run) {
   if (!list || list->empty() || !list->front().path) return;
   Text shown_folder;
   run.package_folder = new_package_folder(run, shown_folder);
-  xml::Node supplements = run.document.root().add("SupplementsList");
+  io::xml::Element supplements = run.document.root().add("SupplementsList");
   if (!run.package_folder) {
     warn(run, "Dočasný adresář příloh ISDOCX: [" + shown_folder + "] nebylo možno vytvořit!\r\r" +
                   "Přílohy do souboru ISDOCX nebude možno vložit!");
@@ -126,7 +126,7 @@ void write_supplements(Run& run) {
     taken.insert(unique);
     row.path = "\"" + copy + "\"";
     row.name = unique;
-    xml::Node supplement = supplements.add("Supplement");
+    io::xml::Element supplement = supplements.add("Supplement");
     supplement.add("Filename", unique);
     supplement.add("DigestMethod").set_attribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#sha256");
     supplement.add("DigestValue", io::base64(io::sha256_of_file(copy)));

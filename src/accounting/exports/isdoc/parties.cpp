@@ -83,31 +83,31 @@ struct PartyValues {
 };
 
 // The one writer of every party of both versions.
-void write_party(xml::Node parent, std::string_view role, const PartyValues& v) {
-  xml::Node party = parent.add(role).add("Party");
-  xml::Node id = party.add("PartyIdentification");
+void write_party(io::xml::Element parent, std::string_view role, const PartyValues& v) {
+  io::xml::Element party = parent.add(role).add("Party");
+  io::xml::Element id = party.add("PartyIdentification");
   id.add("UserID", v.user_id);
   id.add("CatalogFirmIdentification", v.catalogue);
   id.add("ID", v.id);
   party.add("PartyName").add("Name", v.name);
-  xml::Node address = party.add("PostalAddress");
+  io::xml::Element address = party.add("PostalAddress");
   address.add("StreetName", v.street);
   address.add("BuildingNumber", v.building);
   address.add("CityName", v.city);
   address.add("PostalZone", v.zone);
-  xml::Node country = address.add("Country");
+  io::xml::Element country = address.add("Country");
   country.add("IdentificationCode", v.country.code);
   country.add("Name", v.country.name);
-  xml::Node scheme = party.add("PartyTaxScheme");
+  io::xml::Element scheme = party.add("PartyTaxScheme");
   scheme.add("CompanyID", v.company_id);
   scheme.add("TaxScheme", "VAT");
   if (v.register_kept_at) {
-    xml::Node reg = party.add("RegisterIdentification");
+    io::xml::Element reg = party.add("RegisterIdentification");
     reg.add("RegisterKeptAt", *v.register_kept_at);
     reg.add("RegisterFileRef", "0");
     reg.add("RegisterDate", "2001-01-01");
   }
-  xml::Node contact = party.add("Contact");
+  io::xml::Element contact = party.add("Contact");
   contact.add("Name", v.contact_name);
   contact.add("Telephone", v.telephone);
   contact.add("ElectronicMail", v.email);
@@ -125,8 +125,7 @@ Country customer_country(std::string_view stat) {
   return czech;  // "CZE..." and every unknown code
 }
 
-// The supplier's party from the branch card. The host's company card carries no register entry
-// and no contact person: those read as empty, with each version's placeholder.
+// The supplier's party from the branch card.
 PartyValues supplier_values(const Run& run, const Supplier& supplier) {
   const CompanyCard& card = supplier.card;
   const CardAddress& a = card.address();
@@ -143,16 +142,24 @@ PartyValues supplier_values(const Run& run, const Supplier& supplier) {
   v.zone = or_fallback(without_blanks(a.za_psc), "0");
   v.country = supplier_country(run.context);
   v.company_id = or_fallback(card.f_dic, "0");
-  v.register_kept_at = Text("0");
-  if (run.v51()) {
-    // 5.1 takes telephone and e-mail from the contact person only.
-    v.contact_name = v.telephone = v.email = " ";
-  } else {
-    v.contact_name = "0";
-    const Text telephone = supplier.telephone.empty() ? supplier.mobile : supplier.telephone;
-    v.telephone = or_fallback(telephone, "0");
-    v.email = or_fallback(supplier.email, "0");
+  v.register_kept_at = or_fallback(card.f_registr, "0");
+  // 5.1 takes telephone and e-mail from the contact person only; 5.2.3 starts from the branch's.
+  Text telephone = run.v51() ? Text{} : supplier.telephone.empty() ? supplier.mobile : supplier.telephone;
+  Text email = run.v51() ? Text{} : supplier.email;
+  Text contact_name;
+  if (!card.contacts.empty()) {
+    const CardContact& person = card.contacts.front();
+    contact_name = joined_names({person.zk_jmeno1, person.zk_jmeno2, person.zk_prijmeni});
+    // The person's connections are told apart by their names; a later one replaces an earlier.
+    for (const CardConnection& c : person.aTelSpoj) {
+      if (text::starts_with(c.nazev, "Telefon")) telephone = text::trim(c.zs_spoj);
+      if (text::starts_with(c.nazev, "El. adresa")) email = text::trim(c.zs_spoj);
+    }
   }
+  const Text placeholder = run.v51() ? " " : "0";
+  v.contact_name = or_fallback(contact_name, placeholder);
+  v.telephone = or_fallback(telephone, placeholder);
+  v.email = or_fallback(email, placeholder);
   return v;
 }
 
@@ -224,7 +231,7 @@ void write_order_extension(Run& run) {
   const std::optional<Text>& given = run.invoice.in._objednavka;
   const Text order =
       given && !text::trim(*given).empty() ? text::trim(*given) : text::trim(run.header[fi_hlav::objednavka]);
-  xml::Node element = run.document.root().add("Extensions").add("ino:orderelement");
+  io::xml::Element element = run.document.root().add("Extensions").add("ino:orderelement");
   element.add("ino:id_orderelement", "1");
   element.add("ino:Ordernumber", order);
   element.add("ino:OrderDepartment", run.exports._stred_odber.value_or(Text{}));
@@ -232,12 +239,12 @@ void write_order_extension(Run& run) {
 
 }  // namespace
 
-void add_extensions(xml::Node parent, const HostNodes& nodes, std::string_view job_order) {
+void add_extensions(io::xml::Element parent, const HostNodes& nodes, std::string_view job_order) {
   if (!nodes) return;
   const Text wanted = text::trim(job_order);
   for (const HostNode& node : *nodes) {
     if (!node.nodeName || !node.nodeValue || text::trim(*node.nodeValue) != wanted) continue;
-    xml::Node extensions = parent.add("Extensions");
+    io::xml::Element extensions = parent.add("Extensions");
     extensions.add("ino:" + *node.nodeName, *node.nodeValue);
     if (node.childNodes)
       for (const HostNode& child : *node.childNodes)

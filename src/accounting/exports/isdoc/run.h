@@ -7,7 +7,7 @@
 #include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/exports/isdoc/export_tables.h"
 #include "accounting/foundation/document_state.h"
-#include "io/xml_document.h"
+#include "io/xml.h"
 #include "tables/row.h"
 
 namespace dilna {
@@ -33,7 +33,7 @@ struct Run {
   ExportTables& tables;
   Row header;             // the invoice
   std::vector<Row> rows;  // its rows in storage order
-  xml::Document document{"Invoice"};
+  io::xml::Document document{"Invoice"};
   // The package folder (a real path) and its attachments, when the host listed any.
   std::optional<std::string> package_folder;
   std::vector<PackedFile> attachments;
@@ -62,6 +62,6 @@ Text save(Run& run, const Text& folder);
 std::optional<Text> pack(Run& run, const Text& folder, const Text& saved);
 
 // Appends the host's extension nodes whose value names the job order.
-void add_extensions(xml::Node parent, const HostNodes& nodes, std::string_view job_order);
+void add_extensions(io::xml::Element parent, const HostNodes& nodes, std::string_view job_order);
 
 }  // namespace dilna::isdoc

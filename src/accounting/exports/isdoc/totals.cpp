@@ -31,7 +31,7 @@ bool deposit(std::string_view kind) { return kind == row_kind::deposit; }
 class AmountWriter {
  public:
   // 5.1 writes every currency twin; 5.2.3 only on a foreign-currency invoice.
-  explicit AmountWriter(xml::Node parent, const Run& run)
+  explicit AmountWriter(io::xml::Element parent, const Run& run)
       : parent_(parent), foreign_(run.foreign_currency() || run.v51()) {}
   void curr_first(std::string_view name, std::string_view value) {
     curr(name);
@@ -46,7 +46,7 @@ class AmountWriter {
   void curr(std::string_view name) {
     if (foreign_) parent_.add(Text(name) + "Curr", "0");
   }
-  xml::Node parent_;
+  io::xml::Element parent_;
   bool foreign_;
 };
 
@@ -63,9 +63,9 @@ void write_tax_total(Run& run) {
     if (deposit(kind)) sums.deposits.add(row);
     if (taxed(kind) || deposit(kind)) vat += row[fi_radky::cast_dph];
   }
-  xml::Node total = run.document.root().add("TaxTotal");
+  io::xml::Element total = run.document.root().add("TaxTotal");
   for (const auto& [rate, sums] : by_rate) {
-    xml::Node sub = total.add("TaxSubTotal");
+    io::xml::Element sub = total.add("TaxSubTotal");
     AmountWriter w(sub, run);
     w.curr_first("TaxableAmount", number(sums.taxed.base));
     w.curr_first("TaxInclusiveAmount", number(sums.taxed.gross));
@@ -112,7 +112,7 @@ void write_monetary_total(Run& run) {
   w.curr_after("PayableAmount", number(payable(run)));
 }
 
-void write_cash_details(Run& run, xml::Node details) {
+void write_cash_details(Run& run, io::xml::Element details) {
   const Table& pairings = run.context.data->table(fi_parov::table.name);
   std::optional<Text> document;
   std::optional<Date> date;
@@ -154,7 +154,7 @@ std::optional<CompanyAccount> company_account(const Run& run, std::string_view w
   return std::nullopt;
 }
 
-void write_bank_details(Run& run, xml::Node details) {
+void write_bank_details(Run& run, io::xml::Element details) {
   const Row& h = run.header;
   const std::optional<CompanyAccount> account = company_account(run, h[fi_hlav::cis_u_plat]);
   details.add("PaymentDueDate", date_text(h[fi_hlav::dat_splat]));
@@ -177,11 +177,11 @@ void write_totals(Run& run) {
 
 void write_payment_means(Run& run) {
   const Text kind = text::trim(run.header[fi_hlav::zp_platby]);
-  xml::Node payment = run.document.root().add("PaymentMeans").add("Payment");
+  io::xml::Element payment = run.document.root().add("PaymentMeans").add("Payment");
   payment.add("PaidAmount", number(payable(run)));
   const bool cash = kind == "H";
   payment.add("PaymentMeansCode", cash ? "10" : kind == "K" ? "48" : "42");
-  xml::Node details = payment.add("Details");
+  io::xml::Element details = payment.add("Details");
   if (cash)
     write_cash_details(run, details);
   else

@@ -56,7 +56,7 @@ bool hidden_address(const CashSources& s) {
          !text::at(text::upper(s.context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS");
 }
 
-void write_header(xml::Node parent, const CashSources& s, const CashState& cash) {
+void write_header(io::xml::Element parent, const CashSources& s, const CashState& cash) {
   const Row& h = s.header;
   const auto add = [&](std::string_view name, Form form, const Value& value, bool write, int decimals = 0) {
     document_xml::add_element(parent, name, form, value, decimals, write);
@@ -135,7 +135,8 @@ Decimal history_unit_price(const Row& row) {
   return !base.is_zero() && !quantity.is_zero() ? base / quantity : base;
 }
 
-void write_row(xml::Node radek, const CashSources& s, const Row& row, const CashLine* item, const Text& kalkul_old) {
+void write_row(io::xml::Element radek, const CashSources& s, const Row& row, const CashLine* item,
+               const Text& kalkul_old) {
   const auto add = [&](std::string_view name, Form form, const Value& value, bool write, int decimals = 0) {
     document_xml::add_element(radek, name, form, value, decimals, write);
   };
@@ -201,11 +202,11 @@ std::vector<Row> cash_rows(const Context& context, const Row& header) {
   return out;
 }
 
-void build(xml::Document& document, const CashSources& s, const CashState& cash, const Text& kalkul_old) {
+void build(io::xml::Document& document, const CashSources& s, const CashState& cash, const Text& kalkul_old) {
   document.root().set_attribute("Version", s.version == CashVersion::v1001 ? "1.001" : "2.007");
-  xml::Node header = document.root().add(s.version == CashVersion::v1001 ? "Doklad" : "Hlavicka");
+  io::xml::Element header = document.root().add(s.version == CashVersion::v1001 ? "Doklad" : "Hlavicka");
   write_header(header, s, cash);
-  xml::Node rows = s.version == CashVersion::v1001 ? header : document.root().add("Radky");
+  io::xml::Element rows = s.version == CashVersion::v1001 ? header : document.root().add("Radky");
   for (std::size_t i = 0; i < s.rows.size(); ++i) {
     const CashLine* item = i < cash._polozky.size() ? &cash._polozky[i] : nullptr;
     write_row(rows.add("Radek"), s, s.rows[i], item, kalkul_old);
@@ -247,7 +248,7 @@ bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
   const Row header = context.data->table(fi_plat::table.name).current();
   const std::vector<Row> rows = cash_rows(context, header);
   const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
-  xml::Document document("Faktura");
+  io::xml::Document document("Faktura");
   build(document, {context, exports, job, header, rows, CashVersion::v1001}, cash, exports._kalkul_vz_old);
   document_xml::make_folder(context, exports._xml_path);
   const Text path = document_xml::document_file(context, exports._xml_path, header[fi_plat::cis_doklad]);
@@ -277,7 +278,7 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
     const std::vector<Row> rows = cash_rows(context, *header);
     document_xml::require_vehicle_module(exports);
     const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
-    xml::Document xml_document("Faktura");
+    io::xml::Document xml_document("Faktura");
     build(xml_document, {context, exports, job, *header, rows, CashVersion::h2007}, cash, exports._kalkul_vz_old);
     if (no_folder(exports._xml_path_history)) fail(error_number::general, std::string(document_xml_text::no_folder));
     document_xml::make_folder(context, exports._xml_path_history);

@@ -51,20 +51,21 @@ bool is_empty(const Value& value) {
   return true;
 }
 
-void add_element(xml::Node parent, std::string_view name, Form form, const Value& value, int decimals, bool written) {
+void add_element(io::xml::Element parent, std::string_view name, Form form, const Value& value, int decimals,
+                 bool written) {
   if (written) parent.add(name, form_text(form, value, decimals));
 }
 
-void export_xml_head_other_add_element(xml::Node parent, const HostNode& node) {
+void export_xml_head_other_add_element(io::xml::Element parent, const HostNode& node) {
   if (!node.nodeName) return;
-  xml::Node element = parent.add(*node.nodeName, node.nodeValue.value_or(Text{}));
+  io::xml::Element element = parent.add(*node.nodeName, node.nodeValue.value_or(Text{}));
   copy_host_nodes(element, node.childNodes);
   if (node.Attributes)
     for (const HostAttribute& a : *node.Attributes)
       if (a.nodeName && a.nodeValue) element.set_attribute(*a.nodeName, *a.nodeValue);
 }
 
-void copy_host_nodes(xml::Node parent, const HostNodes& nodes) {
+void copy_host_nodes(io::xml::Element parent, const HostNodes& nodes) {
   if (!nodes) return;
   for (const HostNode& node : *nodes) export_xml_head_other_add_element(parent, node);
 }
@@ -100,7 +101,7 @@ bool make_folder(const Context& context, const Text& folder) {
   return true;
 }
 
-void save(const Context& context, const xml::Document& document, const Text& path, std::string_view placeholder,
+void save(const Context& context, const io::xml::Document& document, const Text& path, std::string_view placeholder,
           std::string_view raw) {
   std::string bytes = document.bytes("windows-1250");
   if (!placeholder.empty()) {

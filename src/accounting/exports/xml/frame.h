@@ -7,7 +7,7 @@
 
 #include "accounting/exports/isdoc/export_inputs.h"
 #include "base/value.h"
-#include "io/xml_document.h"
+#include "io/xml.h"
 
 namespace dilna {
 struct Context;
@@ -27,15 +27,16 @@ enum class Written {
 Text form_text(Form form, const Value& value, int decimals = 0);
 bool is_empty(const Value& value);
 // Adds the element when its rule asks for it.
-void add_element(xml::Node parent, std::string_view name, Form form, const Value& value, int decimals, bool written);
+void add_element(io::xml::Element parent, std::string_view name, Form form, const Value& value, int decimals,
+                 bool written);
 
 // `export_xml_head_other_add_element`: copies one host node, with its subtree, as the last
 // child of `parent`. A node without a name is skipped with its children; a value that is not a
 // text gives an element without text; its children follow its own text; only attributes with
 // both a name and a value are copied.
-void export_xml_head_other_add_element(xml::Node parent, const HostNode& node);
+void export_xml_head_other_add_element(io::xml::Element parent, const HostNode& node);
 // Copies the host's nodes, in order, as last children of `parent`.
-void copy_host_nodes(xml::Node parent, const HostNodes& nodes);
+void copy_host_nodes(io::xml::Element parent, const HostNodes& nodes);
 
 // The progress window `frmefaktury` of the invoice exports; each pause is a second.
 class XmlWindow {
@@ -55,8 +56,8 @@ Text document_file(const Context& context, const Text& folder, std::string_view 
 
 // Saves the document in windows-1250 over any older file, whole or not at all. `raw` replaces
 // the placeholder text with bytes that go into the file unchanged.
-void save(const Context& context, const xml::Document& document, const Text& path, std::string_view placeholder = {},
-          std::string_view raw = {});
+void save(const Context& context, const io::xml::Document& document, const Text& path,
+          std::string_view placeholder = {}, std::string_view raw = {});
 
 // The folder of a suite path, made when missing; false for an empty folder.
 bool make_folder(const Context& context, const Text& folder);

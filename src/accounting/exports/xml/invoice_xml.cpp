@@ -275,7 +275,7 @@ bool privacy_hides(const Sources& s, std::string_view name) {
   return false;
 }
 
-void write_header(xml::Node parent, const Sources& s, const Text& email) {
+void write_header(io::xml::Element parent, const Sources& s, const Text& email) {
   const Version version = s.version;
   for (const HeaderElement& e : header_elements) {
     const Rule rule = header_rule(version, e.name);
@@ -305,7 +305,7 @@ std::optional<Decimal> item_quantity(const RowSources& rs) {
   return q;
 }
 
-void write_row(xml::Node radek, const RowSources& rs) {
+void write_row(io::xml::Element radek, const RowSources& rs) {
   const Version version = rs.document.version;
   const bool hidden = pairing_hidden(rs);
   const std::optional<Decimal> quantity = item_quantity(rs);
@@ -330,15 +330,15 @@ void write_row(xml::Node radek, const RowSources& rs) {
 
 // The document's rows in storage order, without the cost rows, each with the item line of its
 // position. The internal document's cursor holds its rows only.
-std::optional<xml::Node> write_rows(xml::Node parent, const Sources& s, const Table& rows) {
-  std::optional<xml::Node> last;
+std::optional<io::xml::Element> write_rows(io::xml::Element parent, const Sources& s, const Table& rows) {
+  std::optional<io::xml::Element> last;
   std::size_t position = 0;
   const auto write = [&](const Row& row) {
     if (row[fi_radky::druh_radku] == row_kind::cost) return;
     if (s.version == Version::h2008 && row[fi_radky::subsystem] != "VYF") return;
     const InvoiceLine* item = position < s.items.size() ? &s.items[position] : nullptr;
     ++position;
-    xml::Node radek = parent.add("Radek");
+    io::xml::Element radek = parent.add("Radek");
     write_row(radek, RowSources{s, row, item});
     last = radek;
   };
@@ -415,11 +415,11 @@ std::string_view version_text(Version v) {
 
 // Builds the layout: `Doklad` with the header and its rows, or the history's `Hlavicka` and
 // `Radky`. Returns the last row, which carries an embedded e-invoice.
-std::optional<xml::Node> build(xml::Document& document, const Sources& s, const Table& rows) {
-  xml::Node root = document.root();
+std::optional<io::xml::Element> build(io::xml::Document& document, const Sources& s, const Table& rows) {
+  io::xml::Element root = document.root();
   root.set_attribute("Version", version_text(s.version));
   if (!is_history(s.version)) {
-    xml::Node doklad = root.add("Doklad");
+    io::xml::Element doklad = root.add("Doklad");
     write_header(doklad, s, Text{});  // 1.006's e-mail needs the support module's cursors, not at hand
     return write_rows(doklad, s, rows);
   }
@@ -428,8 +428,8 @@ std::optional<xml::Node> build(xml::Document& document, const Sources& s, const 
 }
 
 // Embeds the invoice's e-invoice in the last row and saves the document.
-void save_with_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, xml::Document& document,
-                     std::optional<xml::Node> last_row, const Row& header, const Text& path) {
+void save_with_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, io::xml::Document& document,
+                     std::optional<io::xml::Element> last_row, const Row& header, const Text& path) {
   std::optional<std::string> isdoc;
   // The e-invoice belongs to the last row; without rows the file goes without it.
   if (exports._xml_with_isdoc && last_row) {
@@ -451,10 +451,10 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   }
   document_xml::XmlWindow window(context, exports.xml_window, invoice.in._xml_logo,
                                  v2002 ? "Export faktury [export_xml]" : "Export faktury [export_xml2]");
-  xml::Document document("Faktura");
+  io::xml::Document document("Faktura");
   const JobOrder job = job_order_of(invoice);
   const Sources sources{context, exports, job, header, invoice._polozky, version};
-  std::optional<xml::Node> last_row = build(document, sources, context.data->table(fi_radky::table.name));
+  std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
   if (Table* headers = context.data->find(fi_hlav::table.name)) context.data->select(headers->alias());
   if (!io::exists(real_suite_path(context, folder))) window.show("Vytváří cílový adresář", folder, true);
   document_xml::make_folder(context, folder);
@@ -542,9 +542,9 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
     document_xml::require_vehicle_module(exports);
     const Row header = current_invoice(context);
     const JobOrder job = job_order_of(invoice);
-    xml::Document document("Faktura");
+    io::xml::Document document("Faktura");
     const Sources sources{context, exports, job, header, invoice._polozky, Version::h2010};
-    std::optional<xml::Node> last_row = build(document, sources, context.data->table(fi_radky::table.name));
+    std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
     require_folder(in._xml_path_history);
     document_xml::make_folder(context, in._xml_path_history);
     const Text path = document_xml::document_file(context, in._xml_path_history, header[fi_hlav::cis_fak]);
@@ -572,7 +572,7 @@ bool export_xml_history(Context& context, InternalState& internal, ExportInputs&
               id && *id > 0)
             headers.set(header, fi_hlav::id_fak, *id);
         const JobOrder job = job_order_of(internal, exports);
-        xml::Document document("Faktura");
+        io::xml::Document document("Faktura");
         const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
         build(document, sources, rows);
         require_folder(exports._xml_path_history);

@@ -25,7 +25,7 @@ JobOrder job_order_of(const CashState& cash, const ExportInputs& e) {
           e._zak_text, e._kalkul_vz_old,   in._popis_vozu, in.iflags,   in._gdpr_povolit};
 }
 
-void write_job_order_block(xml::Node parent, const JobOrder& job, const ExportInputs& e, bool every_element) {
+void write_job_order_block(io::xml::Element parent, const JobOrder& job, const ExportInputs& e, bool every_element) {
   const auto add = [&](std::string_view name, Form form, const Value& value, int decimals = 0) {
     add_element(parent, name, form, value, decimals, every_element || !is_empty(value));
   };
@@ -49,10 +49,10 @@ void write_job_order_block(xml::Node parent, const JobOrder& job, const ExportIn
     parent.add("Id_Ws_Partnera", std::to_string(partner));
 }
 
-void write_supplier(xml::Node parent, const Context& context) {
+void write_supplier(io::xml::Element parent, const Context& context) {
   const CompanyCard& company = context.goTC.oFirma;
   const CardAddress& a = company.address();
-  xml::Node d = parent.add("Dodavatel");
+  io::xml::Element d = parent.add("Dodavatel");
   d.add("Pf", "0");  // the host's company card carries no legal form
   d.add("Firma1", text::trim(a.za_firma1).empty() ? text::trim(company.f_nazev) : text::trim(a.za_firma1));
   d.add("Firma2", text::trim(a.za_firma2));
@@ -90,7 +90,8 @@ void require_vehicle_module(const ExportInputs& exports) {
   if (exports.vehicles == nullptr) fail(error_number::general, "VehicleModule není k dispozici");
 }
 
-void write_history_tail(xml::Node parent, const Context& context, const JobOrder& job, const ExportInputs& exports) {
+void write_history_tail(io::xml::Element parent, const Context& context, const JobOrder& job,
+                        const ExportInputs& exports) {
   write_supplier(parent, context);
   parent.add("Iflags", std::to_string(job.iflags));
   for (int bit = 0; bit <= 30; ++bit)
@@ -98,7 +99,7 @@ void write_history_tail(xml::Node parent, const Context& context, const JobOrder
   parent.add("Popis_Vozu", text::trim(job._popis_vozu));
   if (job._id_vozu.value_or(0) > 0) {
     require_vehicle_module(exports);
-    xml::Node vehicle = parent.add("Vozidlo");
+    io::xml::Element vehicle = parent.add("Vozidlo");
     for (const auto& [member, value] : exports.vehicles->card(*job._id_vozu)) {
       if (text::upper(text::trim(member)) == "V_Z_HLEDAT") continue;
       if (std::optional<Text> t = card_member_text(value)) vehicle.add(member, *t);

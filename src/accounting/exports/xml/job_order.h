@@ -6,7 +6,7 @@
 
 #include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/document_state.h"
-#include "io/xml_document.h"
+#include "io/xml.h"
 
 namespace dilna {
 struct Context;
@@ -28,12 +28,14 @@ JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
 // `Id_Vozu` to `Zak_Text`, the host's nodes and `Id_Ws_Partnera`. With `every_element` (1.006)
 // each is written also when empty, the fleet number as `Fleet_Cislo`; the partner id only when
 // it is not zero.
-void write_job_order_block(xml::Node parent, const JobOrder& job, const ExportInputs& exports, bool every_element);
+void write_job_order_block(io::xml::Element parent, const JobOrder& job, const ExportInputs& exports,
+                           bool every_element);
 // `Dodavatel`: the issuing company of the host's company card.
-void write_supplier(xml::Node parent, const Context& context);
+void write_supplier(io::xml::Element parent, const Context& context);
 // The history's `Dodavatel`, `Iflags` with one element per set bit, `Popis_Vozu`, the vehicle
 // card `Vozidlo` (raises Error without the vehicle module) and `Narod_Spec`.
-void write_history_tail(xml::Node parent, const Context& context, const JobOrder& job, const ExportInputs& exports);
+void write_history_tail(io::xml::Element parent, const Context& context, const JobOrder& job,
+                        const ExportInputs& exports);
 // The vehicle module is needed by every history export, also without a vehicle.
 void require_vehicle_module(const ExportInputs& exports);
 
