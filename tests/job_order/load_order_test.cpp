@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "application/application_object.h"
 #include "job_order/cuszakazka.h"
+#include "schema/order_extras.h"
+#include "schema/settings.h"
 #include "support/order_builder.h"
 
 namespace dilna::testing {
@@ -155,6 +158,55 @@ TEST_F(LoadOrder, FindsOneOrderAmongManyByItsKey) {
   EXPECT_EQ(order.s.order.header.zak_tach, "");
 }
 
+// Whatever the number of stored orders, the load reads the order, the vehicle's visits and the
+// customer's orders by key: a bounded number of rows of the open orders and the archive.
+TEST_F(LoadOrder, ReadsABoundedNumberOfOrderRowsWhateverTheNumberStored) {
+  ApplicationObject app;
+  app.oObecneNastaveni = Record();
+  app.oObecneNastaveni->set(zakazky::z_statzjis, Int{1});
+  app.oObecneNastaveni->set(zakazky::z_histzjis, Int{1});
+  shop.host.context.goApp = &app;
+  Table& history = shop.session.create_cursor(cHistorie::table.name, cHistorie::table);
+  shop.connections.begin();
+  for (int n = 3; n <= 300; ++n) {
+    const Text number = fmt::format("ZB{:06}", n);
+    shop.order(number)
+        .set(aozak::z_id, Int{1000 + n})
+        .set(aozak::v_id, Int{2000 + n})
+        .set(aozak::akaros, fmt::format("TMBJJ7NE5J{:07}", n))
+        .set(aozak::aspz, fmt::format("1A{:05}", n))
+        .store();
+    Row archived = shop.archive->append();
+    shop.archive->set(archived, aozak::czak, number);
+    shop.archive->set(archived, aozak::z_id, Int{1000 + n});
+    shop.archive->set(archived, aozak::akaros, fmt::format("TMBJJ7NE5J{:07}", n));
+  }
+  shop.aozak->commit();
+  shop.archive->commit();
+  shop.connections.end();
+  shop.order("ZA000003")
+      .set(aozak::z_id, Int{501})
+      .set(aozak::v_id, Int{77})
+      .set(aozak::akaros, vehicle_card().v_vin)
+      .set(aozak::adatuzp, Date::ymd(2023, 9, 1))
+      .set(aozak::akoncena, Decimal(700))
+      .store();
+
+  cuszakazka order(shop.host.context);
+  const Int open_before = shop.aozak->rows_read();
+  const Int archive_before = shop.archive->rows_read();
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001");
+  EXPECT_EQ(order.s.order.vehicle.v_poc_na, 1);  // ZA000003; the order itself has no taxable date
+  EXPECT_EQ(order.s.order.orderer.poc_na, 1);
+  int listed = 0;
+  for (const Row& row : history.all()) listed += row[cHistorie::czak] == "ZA000003" ? 1 : 100;
+  EXPECT_EQ(listed, 1);
+  // The order and the two orders of its customer and its vehicle, none of the other 596.
+  EXPECT_LE(shop.aozak->rows_read() - open_before, 6);
+  EXPECT_LE(shop.archive->rows_read() - archive_before, 2);
+}
+
 TEST_F(LoadOrder, ANewOrderWithoutNumberIsLabelledAndDated) {
   cuszakazka order(shop.host.context);
   order.s.prepared.dzk_id = "Z";
@@ -169,6 +221,29 @@ TEST_F(LoadOrder, ANewOrderWithoutNumberIsLabelledAndDated) {
   EXPECT_TRUE(order.s.order.header.zak_datpv.empty());                 // no vehicle
   const DateTime now = shop.host.clock.local_now();                    // the station's time, seconds included
   EXPECT_EQ(order.s.order.header.zak_casprij, fmt::format("{:02}:{:02}:00", now.hour(), now.minute()));
+}
+
+TEST_F(LoadOrder, ANewOrderWithoutNumberTakesIdRatesAndAccountFromTheRowTheHostPositioned) {
+  shop.host.tc.oFirma.accounts = {
+      CardBankAccount{.id = 3, .predc = "19", .cislo = "123457", .bkod = "0100", .nazev = "KB"}};
+  Row prepared = shop.order("")
+                     .set(aozak::asazdph1, Decimal(21))
+                     .set(aozak::asazdph2, Decimal(12))
+                     .set(aozak::asazdph5, Decimal(10))
+                     .set(aozak::fu_id, Int{3})
+                     .store();
+  shop.aozak->go(prepared.recno());
+  cuszakazka order(shop.host.context);
+  order.s.prepared.dzk_id = "Z";
+  order.s.prepared.tzk_id = "A";
+  order.vyprazdneni(0);
+  order.naplneni(0, "");
+  EXPECT_EQ(order.s.order.aozak_id, prepared[aozak::aozak_id]);
+  EXPECT_EQ(order.s.order.vat.sazba_dph[1], Decimal(21));
+  EXPECT_EQ(order.s.order.vat.sazba_dph[2], Decimal(12));
+  EXPECT_EQ(order.s.order.vat.sazba_dph[5], Decimal(10));
+  EXPECT_EQ(order.s.order.header.zak_ucet_id, 3);
+  EXPECT_EQ(order.s.order.header.zak_ucet, "19-123457/0100  KB");
 }
 
 }  // namespace

@@ -388,7 +388,10 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
     order.s.prepared.tzk_id = text::char_at(run.tcZakazka, 1);
   }
   order.s.order.czak = run.tcZakazka;
-  const Row current = record.value_or(aozak.blank());
+  // The row aozak stands on: the order found, blank past the end when there is none, and for a
+  // new order without a number the row the host has positioned, whose id, VAT rates and bank
+  // account the new order takes.
+  const Row current = aozak.current();
   order.s.order.aozak_id = current[aozak::aozak_id];
   if (existing) take_identity(order, current);
 
