@@ -1,6 +1,8 @@
 #include "devhost/sample_workshop.h"
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "devhost/sample_company.h"
 #include "host/table_homes.h"
@@ -155,6 +157,36 @@ void order_variants(Table& t) {
   }
 }
 
+// The stock cards of the parts the sample orders issue: every movement names its card, whose
+// unit the documents print beside the quantity.
+struct StockCard {
+  Int id;
+  const char *part, *description, *unit, *location;
+};
+constexpr StockCard stock_cards[] = {
+    {3001, "5W30-LL-5L", "Motorový olej 5W-30 Longlife", "l", "O-01"},
+    {3002, "04E115561H", "Filtr olejový", "ks", "A-12"},
+    {3003, "5Q0698151", "Destičky brzdové přední", "sada", "B-03"},
+    {3004, "1K0129620D", "Filtr vzduchový", "ks", "A-14"},
+    {3005, "5Q0615301F", "Kotouč brzdový přední", "ks", "B-07"},
+};
+
+Int stock_card_of(std::string_view part) {
+  for (const StockCard& card : stock_cards)
+    if (card.part == part) return card.id;
+  throw std::logic_error("the sample has no stock card for " + std::string(part));
+}
+
+void fill_stock_cards(Table& cards) {
+  for (const StockCard& x : stock_cards) {
+    Row r = cards.append();
+    cards.set(r, sklad::poloz_id, x.id);
+    cards.set(r, sklad::spopis, x.description);
+    cards.set(r, sklad::sjedno, x.unit);
+    cards.set(r, sklad::smisto, x.location);
+  }
+}
+
 void open_order(Table& orders, Table& texts, Table& positions, Table& movements) {
   const Date received = Date::ymd(2024, 3, 14);
   Row o = orders.append();
@@ -226,6 +258,7 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
     Row m = movements.append();
     movements.set(m, skarty::czak, sample_order);
     movements.set(m, skarty::sklad_id, x.warehouse);
+    movements.set(m, skarty::poloz_id, stock_card_of(x.part));
     movements.set(m, skarty::sjkpov, x.part);
     movements.set(m, skarty::snazev, x.name);
     movements.set(m, skarty::sjedno, x.unit);
@@ -297,6 +330,7 @@ void part(Table& movements, const char* czak, Int id, const Part& x) {
   movements.set(m, skarty::czak, czak);
   movements.set(m, skarty::id, id);
   movements.set(m, skarty::sklad_id, x.warehouse);
+  movements.set(m, skarty::poloz_id, stock_card_of(x.part));
   movements.set(m, skarty::sjkpov, x.part);
   movements.set(m, skarty::snazev, x.name);
   movements.set(m, skarty::sjedno, x.unit);
@@ -392,7 +426,8 @@ void build_sample_workshop(DataSession& session, const TechnicalContext& tc) {
                  created(session, tc, skarty::table));
   contract_price_order(created(session, tc, aozak::table), created(session, tc, aopozice::table),
                        created(session, tc, skarty::table), created(session, tc, zak_smlc::table));
-  for (const TableDef* def : {&sklad::table, &skrezer::table, &skobjed::table, &skkobjed::table, &skidro::table})
+  fill_stock_cards(created(session, tc, sklad::table));
+  for (const TableDef* def : {&skrezer::table, &skobjed::table, &skkobjed::table, &skidro::table})
     created(session, tc, *def);
 }
 

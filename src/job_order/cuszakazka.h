@@ -1,6 +1,7 @@
 #pragma once
 // The job-order object as the host sees it: its state and one-line operations that call the
 // loading steps and the final bill of the same names.
+#include "job_order/bill/bill_by_job.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/loading/steps.h"
 
@@ -31,6 +32,7 @@ class cuszakazka : public HostObject, public JobOrder {
   }
   void eet_dotaz_na_kody() { dilna::eet_dotaz_na_kody(*this); }
   void rekapitu(const BillArguments& arguments) { rekapitu_run(*this, arguments); }
+  bool rekapitu_tisk_joby_new() { return dilna::rekapitu_tisk_joby_new(*this); }
   void doplnky() { dilna::doplnky(*this, nullptr); }
   void zjisti_uschovu_pneu() { dilna::zjisti_uschovu_pneu(*this); }
   void kampane() { dilna::kampane(*this); }

@@ -426,6 +426,68 @@ TEST_F(BillByJob, WithoutTheSplitEachJobShowsItsPrintedLabour) {
   EXPECT_EQ(whole, (std::vector<Decimal>{dec("2820"), dec("280")}));
 }
 
+// The host's variant of the bill by job takes the order's own jobs by job number (Motor 1,
+// Brzdy 2, Karoserie 3, which has no line; a job of another order stays out), then the
+// unassigned block, and writes only the after-discount subtotal per job: the discount and "MJ"
+// rows keep the whole order's 200.00, 1620.00 and 80.00.
+//  Motor:  M300 900.00 in MJ: (3,4) 900 - 900 = 0.00, total 900.00
+//  Brzdy:  A100 900.00, M200 720.00 in MJ: (3,4) 1620 - 720 = 900.00, total 1620.00
+//  Karoserie: no section with a line of its own, total 0.00
+//  unassigned: X400 300.00: (3,4) 300.00, total 300.00
+TEST_F(BillByJob, TheHostsVariantBlocksTheOrdersOwnJobsAndKeepsTheWholeDiscounts) {
+  Table& jobs = *shop.session.find("zak_jobs");
+  for (Row& row : rows_of(jobs)) jobs.set(row, zak_jobs::cis_job, row[zak_jobs::ajobs_id] == 12 ? Int{1} : Int{2});
+  auto add_job = [&](Int id, const char* czak, Int number, const char* title) {
+    Row r = jobs.append();
+    jobs.set(r, zak_jobs::ajobs_id, id);
+    jobs.set(r, zak_jobs::czak, Text(czak));
+    jobs.set(r, zak_jobs::cis_job, number);
+    jobs.set(r, zak_jobs::nadpis, Text(title));
+  };
+  add_job(20, "ZA000001", 3, "Karoserie");
+  add_job(30, "ZA000002", 0, "Cizí");
+  bill();
+  ASSERT_TRUE(order->rekapitu_tisk_joby_new());
+
+  const Text heading = shop.host.texts.PS("QOR74");
+  const Text captions = text::left(shop.host.texts.PS("QOR75"), 10);
+  const Text unassigned = shop.host.texts.PS("QOR30725");
+  auto labour_block = [&](Int job, const Text& title, std::vector<Cells> lines, const char* printed,
+                          const char* total) {
+    std::vector<Cells> rows = {{16, 1, "", title, {}, {}, job}};
+    if (job == 0) rows.push_back({1, 0, "", "", {}, {}, 0});
+    rows.push_back({3, 1, "", heading, {}, {}, job});
+    rows.push_back({3, 2, captions, "", {}, {}, job});
+    for (const Cells& line : lines) {
+      rows.push_back(line);
+      rows.push_back({3, 9, "", "˙", {}, {}, job});
+    }
+    const std::vector<Cells> tail = {{3, 3, "", "", {}, {}, job},
+                                     {3, 4, "", "", dec(printed), {}, job},
+                                     {3, 6, "", "", dec("200"), {}, job},
+                                     {3, 7, "", "", dec("1620"), {}, job},
+                                     {3, 8, "", "", dec("80"), {}, job},
+                                     {14, 14, "", "", {}, {}, job},
+                                     {9, 10, "", title, dec(total), {}, job}};
+    rows.insert(rows.end(), tail.begin(), tail.end());
+    return rows;
+  };
+  std::vector<Cells> expected;
+  for (const std::vector<Cells>& block :
+       {labour_block(12, "Motor", {{3, 0, "M300", "", dec("900"), dec("1089"), 12}}, "0", "900"),
+        labour_block(3, "Brzdy",
+                     {{3, 0, "A100", "", dec("900"), dec("1089"), 3}, {3, 0, "M200", "", dec("720"), dec("871.2"), 3}},
+                     "900", "1620"),
+        std::vector<Cells>{{16, 1, "", "Karoserie", {}, {}, 20},
+                           {14, 14, "", "", {}, {}, 20},
+                           {9, 10, "", "Karoserie", dec("0"), {}, 20}},
+        labour_block(0, unassigned, {{3, 0, "X400", "", dec("300"), dec("363"), 0}}, "300", "300")})
+    expected.insert(expected.end(), block.begin(), block.end());
+  const std::vector<Row> rows = rows_of(*shop.session.find("rekapitu_joby"));
+  expect_rows(rows, expected);
+  for (const Row& row : rows) EXPECT_EQ(row[b::pres_joby], 1);
+}
+
 TEST_F(BillByJob, AVariantWithoutBillByJobBuildsNone) {
   bill();
   ASSERT_NE(shop.session.find("rekapitu_joby"), nullptr);

@@ -4,9 +4,19 @@
 
 #include <sstream>
 
+#include "accounting/documents/interni_doklad.h"
+#include "accounting/documents/pohledavka.h"
+#include "accounting/documents/pokladna.h"
+#include "application/app_serw.h"
 #include "devhost/bill_print.h"
 #include "devhost/cards.h"
 #include "devhost/sample_workshop.h"
+#include "host/table_homes.h"
+#include "job_order/bill/bill_tables.h"
+#include "job_order/cuszakazka.h"
+#include "schema/all.h"
+#include "schema/order_jobs.h"
+#include "schema/stock_orders.h"
 #include "support/sample_installation.h"
 
 namespace dilna::testing {
@@ -76,6 +86,37 @@ TEST_F(SampleBills, DiscountsAndLinesAsPrinted) {
   EXPECT_NE(printed.find("  1K0129620D    Filtr vzduchový"), std::string::npos) << printed;
   EXPECT_NE(printed.find("1493.03"), std::string::npos);  // the material subtotal
   EXPECT_NE(printed.find("263.48"), std::string::npos);   // its discount: 68.40 + 195.075
+}
+
+// Closing the plain order: its movements name their stock cards, so the cash rows print the
+// card's unit before all but a single piece: 4.5 l of oil is named "5 l", the one filter not
+// (the parts in part-number order).
+TEST_F(SampleBills, TheClosingCashRowsCarryTheStockCardsUnit) {
+  Context& context = sample.host.context;
+  for (const TableDef* def :
+       {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table, &sklad::table, &skrezer::table,
+        &skobjed::table, &skkobjed::table, &vzk::table, &zak_smlc::table})
+    sample.session.open(table_path(context.goTC, *def), {.alias = std::string(def->name), .def = def});
+  app_serw application(context);
+  application.nacti_meny(context);
+  context.goApp = &application;
+  otevri_c_polozky_rekapitu(sample.session);
+  pohledavka invoice{context};
+  pokladna cash{context};
+  interni_doklad internal{context};
+  cuszakazka order(context);
+  BillArguments arguments;
+  arguments.tcCzak = devhost::sample_order;
+  arguments.tiAkce = bill_action::closing;
+  arguments.toVyfa = &invoice;
+  arguments.toPOK = &cash;
+  arguments.toInt = &internal;
+  order.rekapitu(arguments);
+  context.goApp = nullptr;
+  std::vector<Text> names;
+  for (const CashLine& row : cash.state._polozky)
+    if (row.kind_code == 2) names.push_back(row.name.value_or(""));
+  EXPECT_EQ(names, (std::vector<Text>{"04E115561H Filtr olejový", "5 l 5W30-LL-5L Motorový olej 5W-30 Longlife"}));
 }
 
 TEST_F(SampleBills, UnknownOrderIsRefused) {

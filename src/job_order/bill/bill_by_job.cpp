@@ -27,10 +27,28 @@ constexpr Int no_bill_by_job = Int{1} << 5;
 // Sections that keep their rows in a job's block only when the job has lines in them.
 constexpr Int sections_with_lines[] = {1, 3, 4, 5, 6, 7};
 
+// The row kind of a section's subtotal after discount.
+constexpr Int subtotal_row = 4;
+
 bool is_line_or_text(Int nadpis) { return nadpis == 0 || nadpis == 9; }
 
+// What the bill by job reads: the finished bill, its package lines and whether the "MJ"
+// positions are split off the labour subtotal.
+struct ByJobSources {
+  const Table& bill;
+  const Table* packages;
+  bool split_mj;
+};
+
+// The two ways of building the bill by job differ in where the job list comes from and in
+// whether a job's block shows its own discounts.
+struct ByJobRules {
+  std::vector<Int> (*jobs)(const JobOrder& order, const Table& bill);
+  bool own_discounts;
+};
+
 // The distinct jobs of the bill in ascending order, the unassigned lines (0) last.
-std::vector<Int> jobs_of_bill(const Table& bill) {
+std::vector<Int> jobs_of_bill(const JobOrder&, const Table& bill) {
   std::set<Int> ids;
   for (const Row& row : bill.all()) ids.insert(row[b::ajobs_id]);
   std::vector<Int> jobs;
@@ -39,6 +57,28 @@ std::vector<Int> jobs_of_bill(const Table& bill) {
   if (ids.contains(0)) jobs.push_back(0);
   return jobs;
 }
+
+// Whether the bill has a named line or text of no job in its text, labour, reservation,
+// purchase-order, issued-material or repair-description section.
+bool has_unassigned_lines(const Table& bill) {
+  for (const Row& row : bill.all()) {
+    const Int kod = row[b::kod];
+    if (kod >= 1 && kod <= 6 && row[b::ajobs_id] == 0 && !text::trim(row[b::ctext]).empty()) return true;
+  }
+  return false;
+}
+
+// The order's own jobs by job number, then the unassigned lines (0) when the bill has any.
+std::vector<Int> jobs_of_order(const JobOrder& order, const Table& bill) {
+  std::vector<Int> jobs;
+  if (Table* table = open_alias(order.context, zak_jobs::table.name))
+    for (const Row& row : table->find(zak_jobs::CZAK, order.s.order.czak)) jobs.push_back(row[zak_jobs::ajobs_id]);
+  if (has_unassigned_lines(bill)) jobs.push_back(0);
+  return jobs;
+}
+
+constexpr ByJobRules by_bill_jobs{jobs_of_bill, true};
+constexpr ByJobRules by_order_jobs{jobs_of_order, false};
 
 // The rows of the bill a job's block starts from: every heading, caption and subtotal outside
 // the package section, and the job's own lines and texts.
@@ -88,7 +128,7 @@ Row add_block_row(Table& block, const Row& values) {
   return row;
 }
 
-void write_block(const JobOrder& order, const BillRun& run, Table& block, Int job,
+void write_block(const JobOrder& order, const ByJobSources& sources, const ByJobRules& rules, Table& block, Int job,
                  const std::map<Text, Int>& packages) {
   const Title title = job_title(order, job);
   if (title.found) {
@@ -97,22 +137,21 @@ void write_block(const JobOrder& order, const BillRun& run, Table& block, Int jo
     block.set(row, b::ajobs_id, job);
     block.set(row, b::pres_joby, Int{1});
   }
-  const std::vector<Row> rows = working_copy(*run.bill, job);
+  const std::vector<Row> rows = working_copy(sources.bill, job);
   const std::set<Int> left_out = sections_left_out(rows);
   const auto values = order.s.order.oJobsVal.find(job_key(job));
   const JobValues* own = values == order.s.order.oJobsVal.end() ? nullptr : &values->second;
-  const bool split_mj = run.settings.z_tisklakm == 1;
   for (const Row& source : rows) {
     if (left_out.contains(source[b::kod])) continue;
     Row row = add_block_row(block, source);
     block.set(row, b::ajobs_id, job);
-    if (own == nullptr) continue;
-    if (const std::optional<Decimal> amount = job_subtotal(*own, source[b::kod], source[b::nadpis], split_mj))
+    if (own == nullptr || (!rules.own_discounts && source[b::nadpis] != subtotal_row)) continue;
+    if (const std::optional<Decimal> amount = job_subtotal(*own, source[b::kod], source[b::nadpis], sources.split_mj))
       block.set(row, b::ccena, *amount);
   }
   for (const auto& [code, first_job] : packages) {
     if (first_job != job) continue;
-    for (const Row& row : run.bill->all())
+    for (const Row& row : sources.bill.all())
       if (row[b::kod] == 13 && row[b::paket] == code) add_block_row(block, row);
   }
   Row total = add_bill_row(block, 9, 10);
@@ -149,16 +188,36 @@ Decimal job_total(const JobValues& job) {
   return job.yCelkemPoziceTisk + job.reze_posleve + job.obje_posleve + job.mate_posleve;
 }
 
-bool rekapitu_tisk_joby(JobOrder& order, const BillRun& run) {
+namespace {
+
+// Drops the previous run's bill by job and builds it anew under the given rules; false, with no
+// rekapitu_joby, when jobs are off, the order's variant bills without them, or no bill exists.
+bool build_bill_by_job(JobOrder& order, const Table* bill, const Table* packages, bool split_mj,
+                       const ByJobRules& rules) {
   DataSession* session = order.context.data;
   if (session == nullptr) return false;
   if (session->is_open(by_job_alias)) session->close(by_job_alias);
   if (order.s.switches.iJobs == 0 || (order.s.oVzk[vzk::vzk_flags] & no_bill_by_job) != 0) return false;
-  if (run.bill == nullptr) return false;
+  if (bill == nullptr) return false;
   Table& block = session->create_cursor(by_job_alias, rekapitu::table);
-  const std::map<Text, Int> packages = package_blocks(run.packages);
-  for (Int job : jobs_of_bill(*run.bill)) write_block(order, run, block, job, packages);
+  const ByJobSources sources{*bill, packages, split_mj};
+  const std::map<Text, Int> package_rows = package_blocks(packages);
+  for (Int job : rules.jobs(order, *bill)) write_block(order, sources, rules, block, job, package_rows);
   return true;
+}
+
+}  // namespace
+
+bool rekapitu_tisk_joby(JobOrder& order, const BillRun& run) {
+  return build_bill_by_job(order, run.bill, run.packages, run.settings.z_tisklakm == 1, by_bill_jobs);
+}
+
+bool rekapitu_tisk_joby_new(JobOrder& order) {
+  DataSession* session = order.context.data;
+  if (session == nullptr) return false;
+  const bool split_mj = read_bill_settings(order.context).z_tisklakm == 1;
+  return build_bill_by_job(order, session->find(rekapitu::table.name), session->find(rekapipa::table.name), split_mj,
+                           by_order_jobs);
 }
 
 }  // namespace dilna

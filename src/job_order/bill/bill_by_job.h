@@ -19,4 +19,10 @@ Decimal job_total(const JobValues& job);
 // or the order's variant bills without them (rekapitu_tisk_joby).
 bool rekapitu_tisk_joby(JobOrder& order, const BillRun& run);
 
+// The same from the last run's bill, for a host to call, in two points otherwise: the blocks are
+// the order's own jobs by job number, with the unassigned lines last only when the bill names
+// one, and each block shows its own subtotals but the whole order's discounts
+// (rekapitu_tisk_joby_new).
+bool rekapitu_tisk_joby_new(JobOrder& order);
+
 }  // namespace dilna
