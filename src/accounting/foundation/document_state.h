@@ -138,6 +138,7 @@ struct InvoiceInputs : SharedDocumentInputs {
   std::optional<Int> _id_old_fak;     // the invoice a credit note or cancellation refers to
   std::optional<Int> _id_rady;        // number series
   std::optional<Int> _id_provozovny;  // branch
+  Decimal _dph_zak_p, _dph_sni_p;     // not read by the module
   std::optional<Text> _parov_sym, _evc_fak, _zp_doprav, _vin_kod, _spz_kod, _memo_1, _memo_2, _memo_3;
   std::optional<Text> _cis_u_plat, _banka, _konst_sym, _zp_platby;
   std::optional<Text> _fak_text2, _fak_text3, _poznamka_dobropis, _hromadna;
