@@ -189,15 +189,17 @@ bool renumber(Renumbering& r, CashState& cash) {
   return ok;
 }
 
-// The final number: asked again while the service answers "?????", at most five calls.
+bool usable(const NumberResult& answer) { return answer.ok() && !is_retry_number(text::trim(answer.cCisloDokladu)); }
+
+// The final number. A first refusal is final; a number beginning "?????" is asked for again, at
+// most five calls in all, and a refusal among those retries does not stop them.
 NumberResult take_number(DocumentNumbering& numbering, Int series, const Date& date) {
   NumberResult answer;
   numbering.NoveCislo(series, number_request::take, date, answer);
   if (!answer.ok()) return answer;
-  for (int retry = 0; retry < 4 && is_retry_number(text::trim(answer.cCisloDokladu)); ++retry) {
+  for (int retry = 0; retry < 4 && !usable(answer); ++retry) {
     answer = {};
     numbering.NoveCislo(series, number_request::take, date, answer);
-    if (answer.ok() && !is_retry_number(text::trim(answer.cCisloDokladu))) break;
   }
   return answer;
 }
@@ -231,7 +233,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
     discard(session);
     return false;
   };
-  if (!answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu))) return fail(true);
+  if (!usable(answer)) return fail(true);
   if (result.noveID < 1) return fail(false);
 
   const Text* temporary = result.number_text();

@@ -560,5 +560,27 @@ TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
   EXPECT_EQ(stored_rows("fi_plat"), 1u);
 }
 
+// The first scripted answer goes to the series test, the rest to the final number's calls.
+TEST_F(CashWriterTest, ARefusalAmongTheRetriesDoesNotStopThem) {
+  using Kind = devhost::ScriptedNumber::Kind;
+  for (Kind kind : {Kind::retry, Kind::retry, Kind::failure}) numbering->script().push({.kind = kind});
+  EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
+  EXPECT_EQ(stored_rows("fi_plat"), 1u);
+}
+
+TEST_F(CashWriterTest, TheFifthCallDecidesTheNumber) {
+  using Kind = devhost::ScriptedNumber::Kind;
+  numbering->script().push({.kind = Kind::retry});  // the series test
+  for (int call = 0; call < 4; ++call) numbering->script().push({.kind = Kind::retry});
+  numbering->script().push({.kind = Kind::failure, .message = "Řada je zamčena"});
+  pokladna cash(context);
+  cash.state.common.tichy_chod = true;
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  EXPECT_FALSE(cash.zapisdoklad());
+  EXPECT_EQ(cash.result().kodchyby, 99);
+  EXPECT_EQ(cash.result().popischyby, "Řada je zamčena; 0");
+  EXPECT_EQ(stored_rows("fi_plat"), 0u);
+}
+
 }  // namespace
 }  // namespace dilna::testing
