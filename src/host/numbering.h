@@ -50,15 +50,22 @@ class NumberingService {
 // A number that the service asks to be requested again: it begins with five question marks.
 inline bool is_retry_number(const std::string& number) { return number.rfind("?????", 0) == 0; }
 
-// The next number of a series for `date`, asked again while the service answers "?????" with
-// success: at most five requests, stopping at a refusal. Whether the last answer is usable is
-// the caller's test.
+// A success whose number is a number, not the "?????" of a service that asks to be asked again.
+inline bool usable_number(const NumberResult& answer) {
+  return answer.ok() && !is_retry_number(text::trim(answer.cCisloDokladu));
+}
+
+// The next number of a series for `date`. A first refusal is final; a number beginning "?????"
+// is asked for again, at most five calls in all, stopping at the first success with a usable
+// number: a refusal among those retries does not stop them. Whether the last answer is usable
+// is the caller's test.
 inline NumberResult take_number(DocumentNumbering& numbering, Int series, const Date& date) {
   NumberResult answer;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  numbering.NoveCislo(series, number_request::take, date, answer);
+  if (!answer.ok()) return answer;
+  for (int retry = 0; retry < 4 && !usable_number(answer); ++retry) {
     answer = {};
     numbering.NoveCislo(series, number_request::take, date, answer);
-    if (!answer.ok() || !is_retry_number(text::trim(answer.cCisloDokladu))) break;
   }
   return answer;
 }

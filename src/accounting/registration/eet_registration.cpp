@@ -121,7 +121,8 @@ bool register_sale(Context& context, SaleToRegister& sale) {
   sale.in._eet_radek = id;
   fill_print_fields(sale.in, eet_print_codes(row));
 
-  if (answer.result == eet_result::accepted && text::length(answer.fik) >= fiscal_code_length) {
+  // The fiscal code confirms the sale, whatever warning the office's result adds to it.
+  if (text::length(text::trim(answer.fik)) >= fiscal_code_length) {
     commit_submission(*context.data, *submissions);
     return true;
   }

@@ -218,7 +218,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
     discard(session);
     return false;
   };
-  if (!answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu))) return fail(true);
+  if (!usable_number(answer)) return fail(true);
   if (result.noveID < 1) return fail(false);
 
   const Text* temporary = result.number_text();

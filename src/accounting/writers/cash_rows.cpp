@@ -79,8 +79,9 @@ std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional
 
 bool in_range(Int k, Int from, Int to) { return k >= from && k <= to; }
 
-// The row's account and centre by the rules of its kind: the workshop rules in the workshop,
-// list 205 for the kinds no workshop rule covers; every other row keeps its own account.
+// The row's account and centre by the rules of its kind: the workshop rules for a workshop kind
+// of any application, list 205 for the kinds no workshop rule covers; every other row keeps its
+// own account.
 RowAccounts rule_accounts(CashWrite& write, const CashLine& line, Int kind) {
   const CashInputs& in = write.in();
   if (in_range(kind, 110, 139) || in_range(kind, 210, 229))
@@ -92,8 +93,8 @@ RowAccounts rule_accounts(CashWrite& write, const CashLine& line, Int kind) {
                                .kind = kind},
                               write.cost);
   const bool workshop = in_range(kind, 1, 8) || in_range(kind, 50, 98) || in_range(kind, 10000, 29999);
-  if (in._id_aplikace.value_or(0) != 106 || !workshop) return {};
-  const RuleDocument document{._id_aplikace = 106,
+  if (!workshop) return {};
+  const RuleDocument document{._id_aplikace = in._id_aplikace.value_or(0),
                               ._zakazka = or_empty(in._zakazka),
                               ._skupina = or_empty(in._skupina),
                               .keys = document_key_switches(write.rule_books.rules)};

@@ -3,14 +3,12 @@
 // source keeps its posting; both headers are marked reversed. What the source booked elsewhere
 // is undone by the reversal itself: an advance gets a negative register row, applied deposits
 // return to the register, an invoice payment gets a negative payment row.
-#include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/cash_write.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
-#include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
@@ -118,16 +116,7 @@ bool check_and_prepare(Storno& s) {
   s.invoice = paid_invoice(write, s.source);
   if (s.source[fi_plat::fiskal] > 0 && write.context.goTC.iNarodSpec == national_variant::czech) in._eet_gener = true;
 
-  write.series = in._id_cisrady.value_or(0);
-  if (write.series <= 0) write.series = s.source[fi_plat::id_rady];
-  if (write.series <= 0)
-    if (const std::optional<Row> desk = code_list_row(write.table("ci_polo"), 101, write.desk))
-      write.series = std::atoi(text::trim((*desk)[ci_polo::hod2]).c_str());
-  NumberResult answer;
-  write.context.goTC.DoklRady_Cislovac(*write.context.data)->CisloDokladu(write.series, number_request::test, answer);
-  if (!answer.ok()) return refuse(write, cash_code::numbering_failed, cash_text::series_refused);
-  write.number = temporary_cash_number(write.context);
-  return true;
+  return choose_series(write, s.source[fi_plat::id_rady]);
 }
 
 void write_reversed_header(Storno& s) {

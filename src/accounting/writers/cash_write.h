@@ -111,7 +111,12 @@ struct CashWrite {
 bool open_and_check_cash(CashWrite& write);
 // The currency of a foreign document and, under strict checks, the stated totals (codes 31 to 43).
 bool check_currency_and_totals(CashWrite& write);
-bool choose_desk_and_series(CashWrite& write);
+// The desk: `_pokladna_cis`, else the one the application's list-202 row names (refusal 103).
+bool choose_desk(CashWrite& write);
+// The series: `_id_cisrady` above 0, else `reversed_series` (a storno's source), else the desk's
+// series in code list 101. The numbering service must accept it (refusal 6); the write then gets
+// its temporary number, "New" and eight characters of the clock.
+bool choose_series(CashWrite& write, Int reversed_series = 0);
 // The item lines' cells checked and the amounts rounded to the heller (refusals 50 to 201).
 bool check_cash_lines(CashWrite& write);
 bool sum_cash_lines(CashWrite& write);
@@ -141,8 +146,6 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
 // The document XML and history XML of the stored document, by their switches. The numbers
 // the host reads stay what the write left; an error no export catches is handed back.
 std::exception_ptr run_cash_exports(CashWrite& write);
-// The temporary number of a new document: "New" and eight characters of the clock.
-Text temporary_cash_number(const Context& context);
 // A deposit returned to the register: an application of `base` (the negated deduction) of the
 // deposit `deposit_id` of ledger subsystem `subsystem`, as an application is recorded.
 void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base);

@@ -72,8 +72,6 @@ Int whole_number(const Text& value) {
 
 }  // namespace
 
-Text temporary_cash_number(const Context& context) { return temporary_number(context); }
-
 std::optional<Text> fiscal_receipt_id(const Row& header) {
   const Text guid = text::trim(header[fi_plat::guid]);
   if (!text::starts_with(text::upper(guid), "O-")) return std::nullopt;
@@ -95,9 +93,8 @@ bool open_and_check_cash(CashWrite& write) {
   return true;
 }
 
-bool choose_desk_and_series(CashWrite& write) {
+bool choose_desk(CashWrite& write) {
   CashInputs& in = write.in();
-  const Table& lists = write.table("ci_polo");
   write.desk = or_empty(in._pokladna_cis);
   if (write.desk.empty()) {
     const ApplicationKey key{.application = in._id_aplikace.value_or(0),
@@ -107,18 +104,23 @@ bool choose_desk_and_series(CashWrite& write) {
                              .cost_centre = or_empty(in._stredisko)};
     const std::vector<ApplicationRowStep> steps = {
         {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
-    if (std::optional<Row> row = search_application_rows(lists, key, steps))
+    if (std::optional<Row> row = search_application_rows(write.table("ci_polo"), key, steps))
       write.desk = text::trim((*row)[ci_polo::hod3]);
   }
   if (write.desk.empty()) return refuse(write, cash_code::no_desk, cash_text::no_desk);
   in._pokladna_cis = write.desk;
+  return true;
+}
 
-  write.series = in._id_cisrady.value_or(0);
+bool choose_series(CashWrite& write, Int reversed_series) {
+  write.series = write.in()._id_cisrady.value_or(0);
+  if (write.series <= 0) write.series = reversed_series;
   if (write.series <= 0) {
-    const std::optional<Row> desk = code_list_row(lists, 101, write.desk);
+    // Expenses have a series of their own when the settings number them apart.
     const Row settings = settings_row(write.table("uc_nast"));
     const bool expense_series = !write.receipt() && settings[uc_nast::po_cislovani] == 2;
-    if (desk) write.series = whole_number((*desk)[expense_series ? ci_polo::hod3 : ci_polo::hod2]);
+    if (const std::optional<Row> desk = code_list_row(write.table("ci_polo"), 101, write.desk))
+      write.series = whole_number((*desk)[expense_series ? ci_polo::hod3 : ci_polo::hod2]);
   }
   NumberResult answer;
   write.context.goTC.DoklRady_Cislovac(*write.context.data)->CisloDokladu(write.series, number_request::test, answer);
@@ -291,7 +293,7 @@ bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args, Cas
   if (!open_and_check_cash(write)) return false;
   if (write.args.storno) return reverse_cash_document(write);
   if (!check_currency_and_totals(write)) return false;
-  if (!choose_desk_and_series(write)) return false;
+  if (!choose_desk(write) || !choose_series(write)) return false;
   if (!write.pays_invoice() && !check_cash_lines(write)) return false;
   if (!write.pays_invoice() && !sum_cash_lines(write)) return false;
   write_balance_line(write);

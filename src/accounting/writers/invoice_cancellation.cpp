@@ -503,7 +503,7 @@ void number_reversal(Reversal& r) {
   InvoiceWrite& write = r.write;
   // A reversal is numbered for its own document date.
   const NumberResult answer = take_number(*write.numbering, r.series, r.day);
-  if (unusable(answer)) {
+  if (!usable_number(answer)) {
     write.ok = false;
     write.result().refuse(writer_code::numbering_failed, fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek));
     write.result().noveCislo = text::trim(answer.cCisloDokladu);
@@ -519,7 +519,7 @@ void number_reversal(Reversal& r) {
   if (write.in()._id_rad_vydej.value_or(0) > 0) {
     NumberResult slip;
     write.numbering->NoveCislo(*write.in()._id_rad_vydej, number_request::take, r.day, slip);
-    if (unusable(slip)) return fail(fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
+    if (!usable_number(slip)) return fail(fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
     write.in()._cislo_vydej = text::trim(slip.cCisloDokladu);
   }
   if (write.header_id < 1) return fail(write.result().popischyby);

@@ -268,7 +268,7 @@ bool take_internal_number(InvoiceWrite& write) {
   const Date issue = in._dat_pr_od.value_or(Date{});
   write.ldatcis = issue.empty() ? write.context.clock.local_now().date() : issue;
   const NumberResult answer = request_number(write, in._cislo_fak.value_or(0));
-  if (unusable(answer))
+  if (!usable_number(answer))
     return refuse(write, writer_code::numbering_failed, fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek));
   write.number = text::trim(answer.cCisloDokladu);
   write.took_number = true;

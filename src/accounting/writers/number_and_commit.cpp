@@ -57,7 +57,7 @@ void take_final_number(InvoiceWrite& write) {
   Text text;
   for (int round = 0; round < 3; ++round) {
     const NumberResult answer = request_number(write, in._cislo_fak.value_or(0));
-    if (unusable(answer)) {
+    if (!usable_number(answer)) {
       code = writer_code::numbering_failed;
       text = fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek);
       continue;
@@ -84,7 +84,7 @@ void take_final_number(InvoiceWrite& write) {
   if (in._id_rad_vydej.value_or(0) > 0) {
     NumberResult slip;
     write.numbering->NoveCislo(*in._id_rad_vydej, number_request::take, write.ldatcis, slip);
-    if (unusable(slip))
+    if (!usable_number(slip))
       return fail_numbering(write, writer_code::numbering_failed, fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
     in._cislo_vydej = text::trim(slip.cCisloDokladu);
   }
@@ -248,8 +248,6 @@ void post(InvoiceWrite& write) {
 NumberResult request_number(InvoiceWrite& write, Int series) {
   return take_number(*write.numbering, series, write.ldatcis);
 }
-
-bool unusable(const NumberResult& answer) { return !answer.ok() || is_retry_number(text::trim(answer.cCisloDokladu)); }
 
 // A failure after the invoice was prepared: nothing of it is stored.
 void fail_storing(InvoiceWrite& write) {

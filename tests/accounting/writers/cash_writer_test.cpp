@@ -298,6 +298,36 @@ TEST_F(CashWriterTest, SoldMaterialBringsItsCostRow) {
                                                    {"604000", "D", Decimal(1000)}}));
 }
 
+// The workshop rules assign every workshop row of a cash document, whatever its application:
+// here a labour row of application 110 takes the account and centre of its mechanic's row.
+TEST_F(CashWriterTest, ALabourRowOfAnyApplicationTakesItsMechanicsAccount) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::vy_vykon_uc, Int{1});
+  settings.set(s, uc_nast::vy_vykon_st, Int{1});
+  settings.set(s, uc_nast::uc_ipar1, Int{0});
+  session.close("uc_nast");
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  add(lists, {{"cislo_ci", Int{204}},
+              {"cislo_po", Text("7")},
+              {"hod1", Text("S7")},
+              {"hod2", Text("602710")},
+              {"hod5", Text("110")}});
+  session.close("ci_polo");
+
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  cash.state.in._id_aplikace = 110;
+  CashLine& line = cash.state._polozky[0];
+  line.kind_code = item_kind::labour;
+  line.mechanic = 7;
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  const std::vector<Row> rows = stored_rows_of(*cash.result().number_text());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(text::trim(rows.front()[fi_polo::ucet_pol]), "602710");
+  EXPECT_EQ(text::trim(rows.front()[fi_polo::stredisko]), "S7");
+}
+
 TEST_F(CashWriterTest, AnAdvanceEntersTheDepositRegisterUnderItsFinalNumber) {
   pokladna cash(context);
   fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
@@ -558,6 +588,28 @@ TEST_F(CashWriterTest, ANumberAskedAgainIsTakenOnTheRetry) {
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
   EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
   EXPECT_EQ(stored_rows("fi_plat"), 1u);
+}
+
+// The first scripted answer goes to the series test, the rest to the final number's calls.
+TEST_F(CashWriterTest, ARefusalAmongTheRetriesDoesNotStopThem) {
+  using Kind = devhost::ScriptedNumber::Kind;
+  for (Kind kind : {Kind::retry, Kind::retry, Kind::failure}) numbering->script().push({.kind = kind});
+  EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
+  EXPECT_EQ(stored_rows("fi_plat"), 1u);
+}
+
+TEST_F(CashWriterTest, TheFifthCallDecidesTheNumber) {
+  using Kind = devhost::ScriptedNumber::Kind;
+  numbering->script().push({.kind = Kind::retry});  // the series test
+  for (int call = 0; call < 4; ++call) numbering->script().push({.kind = Kind::retry});
+  numbering->script().push({.kind = Kind::failure, .message = "Řada je zamčena"});
+  pokladna cash(context);
+  cash.state.common.tichy_chod = true;
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  EXPECT_FALSE(cash.zapisdoklad());
+  EXPECT_EQ(cash.result().kodchyby, 99);
+  EXPECT_EQ(cash.result().popischyby, "Řada je zamčena; 0");
+  EXPECT_EQ(stored_rows("fi_plat"), 0u);
 }
 
 }  // namespace

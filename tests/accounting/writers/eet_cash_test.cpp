@@ -112,6 +112,15 @@ TEST_F(EetCashTest, EveryOutcomeOfTheSending) {
       {{failed_answer(-2)}, 3, 312, false},
       {{failed_answer(-3)}, 1, 313, false},
       {{failed_answer(5, "Neplatný podpis")}, 1, 310, false},
+      // A fiscal code confirms the sale even when the office adds a warning to it.
+      {{[] {
+         EetAnswer warned = accepted_answer();
+         warned.result = 5;
+         return warned;
+       }()},
+       1,
+       0,
+       true},
   };
   std::size_t documents = 0;
   for (const Case& c : cases) {
