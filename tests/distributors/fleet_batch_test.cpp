@@ -251,15 +251,15 @@ TEST_F(FleetBatch, AnUnexpectedErrorStopsTheRunAndKeepsTheControlFile) {
   EXPECT_TRUE(archived().empty());
 }
 
-TEST_F(FleetBatch, AnEmptyRangeSucceedsAndArchivesUnderAFreeName) {
+TEST_F(FleetBatch, AnEmptyRangeSucceedsAndReplacesAnArchivedFileOfTheSameName) {
   fs::create_directories(archive());
   io::write_file((archive() / "Davka_2024_04_01_18_05_00.txt").string(), "earlier");
-  for (const char* expected : {"Davka_2024_04_01_18_05_00_2.txt", "Davka_2024_04_01_18_05_00_3.txt"}) {
-    control_file("DAVKA_OD=31.03.2024\r\nDAVKA_DO=01.03.2024\r\n");  // ends before it starts
-    EXPECT_EQ(run(), 1);
-    EXPECT_TRUE(fs::exists(archive() / expected)) << expected;
-  }
-  EXPECT_EQ(io::read_file((archive() / "Davka_2024_04_01_18_05_00.txt").string()), "earlier");
+  const std::string content = "DAVKA_OD=31.03.2024\r\nDAVKA_DO=01.03.2024\r\n";  // ends before it starts
+  control_file(content);
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(archived(), std::vector<std::string>{"Davka_2024_04_01_18_05_00.txt"});
+  EXPECT_EQ(io::read_file((archive() / "Davka_2024_04_01_18_05_00.txt").string()), content);
+  EXPECT_FALSE(fs::exists(control()));
   EXPECT_TRUE(server.requests().empty());
   EXPECT_EQ(log_text(), "");
 }

@@ -57,6 +57,7 @@ TEST_F(PreInvoiceCheck, FindingsAreCollectedInOrder) {
       {"123456", "TMBJJ7NE0J0123456", 1, {own, 0}, 2, "      - ELI10\r\n"},
       {"123456", "TMBJJ7NE0J0123456", -1, {own}, 2, "      - ELI9\r\n"},
       {"km 5", "TMBJJ7NE0J0123456", 1, {}, 2, "      - ELI7\r\n"},
+      {"0.5.1", "TMBJJ7NE0J0123456", 1, {}, 1, ""},  // reads 0.5, which is not 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.odometer + std::string(" ") + std::to_string(c.state));

@@ -17,7 +17,15 @@ namespace {
 Decimal leading_number(std::string_view value) {
   const std::string trimmed = text::trim(value);
   std::size_t end = 0;
-  while (end < trimmed.size() && (std::isdigit(static_cast<unsigned char>(trimmed[end])) || trimmed[end] == '.')) ++end;
+  bool point = false;  // the number ends at a second point: "12.5.1" reads 12.5
+  for (; end < trimmed.size(); ++end) {
+    const char c = trimmed[end];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (!std::isdigit(static_cast<unsigned char>(c))) {
+      break;
+    }
+  }
   return Decimal::parse(trimmed.substr(0, end)).value_or(Decimal());
 }
 

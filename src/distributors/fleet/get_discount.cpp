@@ -154,7 +154,9 @@ bool get_discount::zapis_do_fleet(bool good) {
   return step([&] {
     if (!fleet_row_) return;
     Table& rows = table("fleet");
-    Row row = *rows.first(fleet::CZAK, (*fleet_row_)[fleet::czak]);
+    std::optional<Row> found = rows.first(fleet::CZAK, (*fleet_row_)[fleet::czak]);
+    if (!found) dilna::fail(error_number::general, "Řádek fleet zakázky zmizel během výpočtu slev");
+    Row& row = *found;
     rows.set(row, fleet::chk_sl_ok, Int{good ? 1 : -1});
     rows.set(row, fleet::chk_sl_msg, cErrorMessage);
     if (eElitCode) {  // a refused list keeps the percentages stored before

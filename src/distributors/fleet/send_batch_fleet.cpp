@@ -231,11 +231,10 @@ bool send_batch_fleet::archivuj_davku() {
   return step([&] {
     const std::string folder = system_path(batch_archive_folder);
     io::make_folders(folder);
-    // A control file of the same second already archived stays; this one gets "_2", "_3".
-    const std::string name = batch_archive_name(dDavka, cDavka_Cas);
-    std::string target = io::joined(folder, name);
-    for (int n = 2; io::exists(target); ++n)
-      target = io::joined(folder, io::file_stem(name) + "_" + std::to_string(n) + ".txt");
+    // The name comes from the control file's own change time, so a file of that name is this
+    // control file archived before: the new copy replaces it.
+    const std::string target = io::joined(folder, batch_archive_name(dDavka, cDavka_Cas));
+    io::delete_file(target);
     io::move_file(cFileDavka, target);
   });
 }
