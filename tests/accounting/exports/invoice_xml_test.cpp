@@ -94,6 +94,23 @@ TEST_F(InvoiceXmlTest, Version1006WritesEveryElementAndLogsTheFile) {
   EXPECT_EQ(io::read_file(log), "15.03.2024 10:00:00\t FV2400017\r\n15.03.2024 10:00:00\t FV2400017\r\n");
 }
 
+TEST_F(InvoiceXmlTest, AHeaderWithoutTheSpecialRateColumnsWritesThemAsZeroOnlyIn1006) {
+  store_shared_invoice();
+  // A row of no table stands for older data: it has none of the header's columns.
+  const Row older;
+  ASSERT_FALSE(older.has(fi_hlav::dph_zvl_z));
+  ASSERT_TRUE(export_xml2(context, invoice, exports, older));
+  const io::xml::Node v1006 = *read_xml(read(out_folder("xml2") + "0421_28456712_.xml")).child("Doklad");
+  ASSERT_NE(v1006.child("Dph_Zvl_Z"), nullptr);
+  EXPECT_EQ(v1006.child("Dph_Zvl_Z")->text(), "0,00");
+  ASSERT_NE(v1006.child("Dph_Zvl_D"), nullptr);
+  EXPECT_EQ(v1006.child("Dph_Zvl_D")->text(), "0,00");
+  ASSERT_TRUE(export_xml(context, invoice, exports, older));
+  const io::xml::Node v2002 = *read_xml(read(out_folder("xml") + "0421_28456712_.xml")).child("Doklad");
+  EXPECT_EQ(v2002.child("Dph_Zvl_Z"), nullptr);
+  EXPECT_EQ(v2002.child("Dph_Zvl_D"), nullptr);
+}
+
 TEST_F(InvoiceXmlTest, AnEmptyFolderWritesNothing) {
   const Int id = store_shared_invoice();
   invoice.in._xml_path = "";

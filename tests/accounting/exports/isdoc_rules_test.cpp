@@ -5,6 +5,7 @@
 #include "accounting/exports/isdoc/forms.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "export_fixture.h"
+#include "host/users.h"
 #include "io/files.h"
 #include "io/paths.h"
 #include "schema/invoices.h"
@@ -452,6 +453,19 @@ TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) 
   EXPECT_EQ(headers.current()[fi_hlav::id_fak], deposit_invoice_id);
 }
 
+// The host's user service: user 1 works at branch 2.
+class UserDirectoryStub final : public UserDirectory {
+ public:
+  int uzivatel_DO(Int user_id, int, UserRecord& record) override {
+    asked.push_back(user_id);
+    if (!found || user_id != 1) return 0;
+    record = UserRecord{.uzi_id = 1, .uzi_jmeno = "Horák", .f_id = 2};
+    return 1;
+  }
+  std::vector<Int> asked;
+  bool found = true;
+};
+
 TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   const Int id = store_shared_invoice();
   const io::xml::Node branch = exported(id, 2);
@@ -460,6 +474,16 @@ TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
   const io::xml::Node unknown = exported(id, 55);
   EXPECT_EQ(text_at(unknown, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
+  // Without the host's user table, the host's user service names the writer's branch.
+  UserDirectoryStub directory;
+  context.goTC.users = &directory;
+  const io::xml::Node from_service = exported(id);
+  EXPECT_EQ(directory.asked, std::vector<Int>{1});
+  EXPECT_EQ(text_at(from_service, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
+  directory.found = false;
+  const io::xml::Node not_found = exported(id);
+  EXPECT_EQ(text_at(not_found, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
+  context.goTC.users = nullptr;
   exports.catalogue_exception = CatalogueException{.ico = "28456712", .catalogue_id = "KAT-9"};
   const io::xml::Node listed = exported(id);
   EXPECT_EQ(text_at(listed, "AccountingSupplierParty/Party/PartyIdentification/CatalogFirmIdentification"), "KAT-9");

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/users.h"
 #include "io/files.h"
 #include "schema/invoices.h"
 #include "schema/open_items.h"
@@ -59,7 +60,8 @@ bool refuse(Run& run, Int code, std::string_view text, bool in_window) {
   return false;
 }
 
-// The branch of the invoice's user, from the host's user table; 0 when it names none.
+// The branch of the invoice's user, from the host's user table, or from the host's user service
+// when that table is not there at all; 0 when neither names one.
 Int branch_of_user(Context& context, Int user_id) {
   const std::string path = real_suite_path(context, context.goTC.cfn_tcdata + "uzivatel\\uzivev_d");
   DataSession& data = *context.data;
@@ -70,14 +72,18 @@ Int branch_of_user(Context& context, Int user_id) {
     opened = true;
   }
   Int branch = 0;
-  if (users != nullptr) {
-    for (const Row& row : users->all()) {
-      const Value id = row.value("uzi_id");
-      if (id.is<Int>() && id.get<Int>() == user_id) {
-        const Value f_id = row.value("f_id");
-        if (f_id.is<Int>()) branch = f_id.get<Int>();
-        break;
-      }
+  if (users == nullptr) {
+    UserRecord record;
+    UserDirectory* service = context.goTC.users;
+    if (service != nullptr && service->uzivatel_DO(user_id, 0, record) == 1) branch = record.f_id;
+    return branch;
+  }
+  for (const Row& row : users->all()) {
+    const Value id = row.value("uzi_id");
+    if (id.is<Int>() && id.get<Int>() == user_id) {
+      const Value f_id = row.value("f_id");
+      if (f_id.is<Int>()) branch = f_id.get<Int>();
+      break;
     }
   }
   if (opened) data.close("uzivev_d_isdoc");

@@ -87,7 +87,7 @@ void write_line(Run& run, io::xml::Element lines, const Row& row) {
   line.add("LineExtensionAmountTaxInclusive", number(base + vat));
   line.add("LineExtensionTaxAmount", number(vat));
   line.add("UnitPrice", number(row[fi_radky::cena_jed]));
-  // The VAT per unit: a fraction of an hour carries its VAT per whole hour.
+  // The VAT per unit: the row's VAT divided by its quantity, by 1 when the quantity is 0.
   const Decimal per = quantity.is_zero() ? Decimal(1) : quantity;
   line.add("UnitPriceTaxInclusive", number(row[fi_radky::cena_jed] + vat / per));
   add_tax_category(line, row[fi_radky::dph_proc], vat_method(run, h[fi_hlav::dph_vyp], MethodOf::line));
