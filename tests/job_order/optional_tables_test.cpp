@@ -91,7 +91,7 @@ TEST_F(OptionalTables, TheLoadRunsOnWithoutEachOfThem) {
   const auto folder = shop.host.folder.path() / "inst/data/servis/zakazky";
   for (const OptionalTable& c : cases) {
     SCOPED_TRACE(c.what);
-    Table& table = shop.session.is_open(c.def->name)          ? shop.session.table(c.def->name)
+    Table& table = shop.session.is_open(c.def->name)     ? shop.session.table(c.def->name)
                    : c.def->home.root != TableRoot::none ? shop.session.create(folder / c.def->name, *c.def)
                                                          : shop.session.create_cursor(c.def->name, *c.def);
     c.fill(table, order_id);
