@@ -54,7 +54,8 @@ std::optional<int> code_of(const std::string& reply) {
 
 std::chrono::milliseconds seconds(int whole) { return std::chrono::milliseconds(whole * 1000); }
 
-// The command's name: its capital letters up to the parameter.
+// Whether a command is the parameterless command `name`; an item text that merely contains
+// the name is not.
 bool is_command(std::string_view command, std::string_view name) { return command == name; }
 
 }  // namespace

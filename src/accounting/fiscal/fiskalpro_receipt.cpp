@@ -91,9 +91,10 @@ class ReceiptRun {
   std::string return_reference() const;
   bool fpayd_goes_out(ReceiptKind kind) const;
 
-  // Sends one command: guarded by the step flag, or always.
-  void step(std::string_view command) {
-    if (link_.llOK) send(command);
+  // Sends one command: guarded by the step flag, or always. `receipt_close` marks the
+  // receipt's own closing frame, whose refusal the user hears of.
+  void step(std::string_view command, bool receipt_close = false) {
+    if (link_.llOK) send(command, receipt_close);
   }
   void always(std::string_view command, bool receipt_close = false) { send(command, receipt_close); }
   void send(std::string_view command, bool receipt_close = false);
@@ -276,7 +277,7 @@ void ReceiptRun::send_deposit() {
   step("FPAYI1");
   step("FPAYA" + amount(total));
   log_frames_ = true;
-  if (!t6()) step("FTCLOSE");
+  if (!t6()) step("FTCLOSE", true);
 }
 
 void ReceiptRun::send_withdrawal() {
@@ -288,7 +289,7 @@ void ReceiptRun::send_withdrawal() {
   step("FPAYRHotovosť");
   step("FPAYI1");
   step("FPAYA" + amount(total));
-  step("FTCLOSE");
+  step("FTCLOSE", true);
 }
 
 void ReceiptRun::send_payment(ReceiptKind kind) {

@@ -167,6 +167,24 @@ TEST_F(FiskalProTest, RefusedCloseOfAnUnfailedReceiptIsShown) {
   EXPECT_EQ(box_texts(), (std::vector<std::string>{"Ekasa je zablokována chybným dokladem!"}));
 }
 
+// A deposit or withdrawal that the register refuses to close is not on the register.
+class RefusedCashMoveCloseTest : public FiskalProTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedCashMoveCloseTest, IsShown) {
+  const bool deposit = GetParam()[0] == 'P';
+  serve([](const std::string& command) {
+    if (command == "FTCLOSE") return ScriptedRegister::code(42);
+    return accepting(command);
+  });
+  header(GetParam(), d("500.00"), deposit ? "VKLAD" : "");
+  item({"Hotovost", Decimal(1), deposit ? d("500.00") : d("-500.00"), Decimal(), Decimal()});
+  run("VX520", "TEST_STAVU_TM=NO\r\n");
+  EXPECT_EQ(reg->commands().back(), "FTCLOSE");
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{"Ekasa je zablokována chybným dokladem!"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DepositAndWithdrawal, RefusedCashMoveCloseTest, ::testing::Values("P", "V"));
+
 TEST_F(FiskalProTest, ReplySplitAcrossPacketsIsReadWhole) {
   serve([](const std::string& command) {
     if (command == "FRSTAT")
