@@ -1,10 +1,17 @@
 #include "application/app.h"
 
+#include "application/app_paths.h"
 #include "host/context.h"
+#include "io/files.h"
 
 namespace dilna {
 
-bool host_supports_sql(const Context& context) { return (context.goTC.i_SqlVersions & 1) != 0; }
+bool host_supports_sql(const Context& context) {
+  if (context.goTC.i_SqlVersions) return (*context.goTC.i_SqlVersions & 1) != 0;
+  // A host that gives no number is an older one: its SQL connection settings tell.
+  const std::string& disk = context.goTC.cfn_tcdisk;
+  return !disk.empty() && io::exists(real_path_below(context, disk, "DataSQL\\Connection.ini").string());
+}
 
 app::app(const Context& context) {
   iNuvel_libs = host_supports_sql(context) ? 1 : 0;

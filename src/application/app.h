@@ -25,7 +25,8 @@ class app : public ApplicationObject {
   std::string runtime_version;      // the run time's major version, one character
 };
 
-// Whether the host reports SQL support: bit 0 of its i_SqlVersions.
+// Whether the host reports SQL support: bit 0 of its i_SqlVersions, or, when it gives no number,
+// whether its disk folder holds DataSQL\\Connection.ini.
 bool host_supports_sql(const Context& context);
 
 }  // namespace dilna

@@ -6,6 +6,7 @@
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
+#include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -117,7 +118,11 @@ void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, Cop
   std::string number;
   try {
     number = nove_cislo_zakazky(context, *t.orders, text::left(code, 1), text::right(code, 1), series, reason);
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    // A numbering service that fails refuses the copy as one that gives no number; its error
+    // is still the one recorded.
+    DialogSuppressed quiet(context.goEr);
+    context.goEr.Handle("goApp", e, context.data_session_id);
     number.clear();
   }
   if (text::trim(number).empty()) throw Refusal{copy_result::no_number, "10620399"};
@@ -259,10 +264,11 @@ std::optional<Record> kopie_zakazky(app_serw& app, Context& context, const Order
     refusal = refused_source;
   else if (!copy.variant.is<Text>())
     refusal = refused_variant;
-  DataSession& session = copy.session != nullptr ? *copy.session : *context.data;
+  // The given session is current for the whole copy, the numbering service's request too.
+  SessionSwitch in_session(context, copy.session);
   if (!refusal) {
     try {
-      return copy_order(app, context, copy, session);
+      return copy_order(app, context, copy, *context.data);
     } catch (const Refusal& r) {
       refusal = r;
     }

@@ -5,6 +5,7 @@
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
+#include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -170,7 +171,9 @@ std::string kontrola_zakazek(Context& context, const std::string& key, const Val
   return other_open_orders(context, data.table("AOZAK"), key, order_number, style);
 }
 
-void gen_xml(Context& context, const std::string& action, JobOrderView& order, DataSession*) {
+void gen_xml(Context& context, const std::string& action, JobOrderView& order, DataSession* session) {
+  // The support module's export reads the order's tables in the session it was given.
+  SessionSwitch in_session(context, session);
   try {
     const PartnerExport* chosen = chosen_export(context, action);
     if (chosen == nullptr || context.modules.support == nullptr) return;

@@ -3,6 +3,7 @@
 #include "application/sibling_links.h"
 
 #include "application/app_serw.h"
+#include "application/session_switch.h"
 #include "application/user_rights.h"
 #include "base/error.h"
 #include "base/text.h"
@@ -82,21 +83,6 @@ void check_block(app_serw& app, Context& context, const WarrantyBlock& block) {
   if (slot.state == warranty_state::ready) slot.state = state_with_rights(context, block.rights_application);
   if (block.brand_id != 0 && slot.state > 0) slot.link->iZnac_id = block.brand_id;
 }
-
-// Makes the context's data session `session` for the life of the object.
-class SessionSwitch {
- public:
-  SessionSwitch(Context& context, DataSession* session) : context_(context), before_(context.data) {
-    if (session != nullptr) context_.data = session;
-  }
-  ~SessionSwitch() { context_.data = before_; }
-  SessionSwitch(const SessionSwitch&) = delete;
-  SessionSwitch& operator=(const SessionSwitch&) = delete;
-
- private:
-  Context& context_;
-  DataSession* before_;
-};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
+#include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "application/value_texts.h"
 #include "base/text.h"
@@ -20,21 +21,6 @@ namespace {
 constexpr const char* settings_path = "Servis\\Free\\OsNaZa_f.DBF";
 constexpr const char* defaults_path = "Servis\\Ciselnik\\defset.dbf";
 constexpr Int personal_settings_defaults = 1;  // ds_typ of the defaults of a personal settings row
-
-// Makes the context's data session `session` until the end of the scope.
-class SessionSwitch {
- public:
-  SessionSwitch(Context& context, DataSession* session) : context_(context), before_(context.data) {
-    if (session != nullptr) context_.data = session;
-  }
-  ~SessionSwitch() { context_.data = before_; }
-  SessionSwitch(const SessionSwitch&) = delete;
-  SessionSwitch& operator=(const SessionSwitch&) = delete;
-
- private:
-  Context& context_;
-  DataSession* before_;
-};
 
 Table& open_unless_open(Context& context, std::string_view alias, const char* path) {
   if (Table* open = context.data->find(alias)) return *open;

@@ -66,7 +66,8 @@ struct TechnicalContext {
   std::string cPlatforma;
   bool lProvozovny = false;  // the company has branches
   bool lDevMode = false;
-  int i_SqlVersions = 0;
+  // The SQL versions the host supports, bit 0 any; empty when the host gives no number.
+  std::optional<int> i_SqlVersions;
   std::string cworksid;  // the works id of the installation
   std::optional<std::string> cVersion_cId;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "application/app.h"
 #include "application/app_serw.h"
 #include "application/site_flags.h"
@@ -67,6 +70,27 @@ TEST(MinimalApp, ChoosesTheAccountingLibraryBySqlSupport) {
   // Either object serves where the module reads goApp.
   host.context.goApp = &without;
   EXPECT_EQ(host.context.goApp->cNuvel_libs_library, "..\\nuvel_libs\\classlbs\\nuvelw");
+}
+
+TEST(MinimalApp, WithoutAHostNumberTheSqlConnectionSettingsDecide) {
+  TestHost host;
+  host.tc.cfn_dataroot = "C:\\ROOT\\DATA\\";
+  const std::filesystem::path disk = host.folder.path() / "disk";
+  std::filesystem::create_directories(disk / "DataSQL");
+  host.tc.cfn_tcdisk = disk.string();
+
+  EXPECT_EQ(app(host.context).iNuvel_libs, 0);  // no number, no settings file
+
+  std::ofstream(disk / "DataSQL" / "Connection.ini") << "[SQL]\n";
+  app found(host.context);
+  EXPECT_EQ(found.iNuvel_libs, 1);
+  EXPECT_EQ(found.cNuvel_libs_library, "..\\nuvel_libs\\classlbs\\nuvelwsql");
+
+  // A number, even one without bit 0, decides over the file.
+  host.tc.i_SqlVersions = 0;
+  EXPECT_EQ(app(host.context).iNuvel_libs, 0);
+  host.tc.i_SqlVersions = 1;
+  EXPECT_EQ(app(host.context).iNuvel_libs, 1);
 }
 
 using GeneralSettings = SampleCompany;

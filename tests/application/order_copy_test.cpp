@@ -19,14 +19,18 @@ namespace {
 class ScriptedSeries final : public NumberingService {
  public:
   std::deque<std::string> numbers;
-  std::vector<Int> asked;  // the series ids asked for
-  std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession&) override {
+  std::vector<Int> asked;                    // the series ids asked for
+  std::vector<const DataSession*> sessions;  // the data session of each numbering object
+  bool raises = false;
+  std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) override {
+    sessions.push_back(&session);
     struct Numbering final : DocumentNumbering {
       ScriptedSeries& s;
       explicit Numbering(ScriptedSeries& series) : s(series) {}
       void NoveCislo(Int, int, const Date&, NumberResult&) override {}
       void CisloDokladu(Int series, int, NumberResult& result) override {
         s.asked.push_back(series);
+        if (s.raises) throw Error(error_number::general, "numbering failed");
         if (s.numbers.empty()) {
           result = {0, "", "Řada je vyčerpána"};
           return;
@@ -180,6 +184,29 @@ TEST_F(OrderCopy, ARefusedCommitRollsTheRelationBack) {
   EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
   EXPECT_TRUE(rows("servis/zakazky/zakvztah", "look").empty());
   EXPECT_TRUE(session.is_open("ZAKVZTAH"));  // the caller's table stays open
+}
+
+TEST_F(OrderCopy, WorksInTheGivenDataSessionAndGivesTheCallersBack) {
+  DataSession other(connections);
+  series.numbers = {"000008"};
+  ASSERT_TRUE(kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), &other, {}, {}, {}}));
+  EXPECT_EQ(series.sessions, (std::vector<const DataSession*>{&other}));  // numbered in the given session
+  EXPECT_EQ(context().data, &session);
+  EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 5U);
+
+  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA999999"), Value("ZB"), &other, {}, {}, {}}));
+  EXPECT_EQ(app.iErrorNo, copy_result::source_not_found);
+  EXPECT_EQ(context().data, &session);
+}
+
+TEST_F(OrderCopy, ANumberingServiceThatFailsRefusesTheCopyAndIsRecorded) {
+  series.raises = true;
+  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_EQ(app.iErrorNo, copy_result::no_number);
+  EXPECT_EQ(app.cErrorMessage, host.texts.PS("10620399"));
+  ASSERT_FALSE(recorded_errors().empty());
+  EXPECT_EQ(recorded_errors().front(), (std::pair<int, bool>{error_number::general, true}));
+  EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
 }
 
 TEST_F(OrderCopy, NumberingSkipsUsedNumbersAndStopsAtTheEndOfTheSeries) {

@@ -23,6 +23,8 @@ class FakeExports final : public SupportModule {
   std::optional<int> fleet_result;
   std::string fleet_message;
   bool raises = false;
+  const Context* context = nullptr;  // when set, the data session of each call is noted
+  std::vector<const DataSession*> sessions;
 
   std::unique_ptr<PartnerXmlExport> create_xml() override {
     struct Xml final : PartnerXmlExport {
@@ -31,6 +33,7 @@ class FakeExports final : public SupportModule {
         return std::find(owner->methods.begin(), owner->methods.end(), name) != owner->methods.end();
       }
       void call(std::string_view method, JobOrderView&) override {
+        if (owner->context != nullptr) owner->sessions.push_back(owner->context->data);
         if (owner->raises) throw Error(error_number::general, "export failed");
         owner->called.emplace_back(method);
       }
@@ -117,9 +120,11 @@ TEST_F(SampleCompany, PartnerExportsNeverRaise) {
   FakeExports support;
   support.raises = true;
   context().modules.support = &support;
+  support.context = &context();
   DataSession other(connections);
   gen_xml(context(), partner_action::order_created, order, &other);
   EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{error_number::general, true}}));
+  EXPECT_EQ(support.sessions, (std::vector<const DataSession*>{&other}));  // the export ran in the given session
   EXPECT_EQ(context().data, &session);
 }
 
