@@ -129,22 +129,32 @@ TEST(ServiceDescription, FetchedByGetAndBaseTypesChainOnceRound) {
   EXPECT_EQ(soap.cErrorMsg, "Unable to retrieve WSDL Document");
   EXPECT_EQ(server.last_request().target, "/ws.asmx?WSDL");
 
-  const std::string types =
-      "<w:types><s:schema>"
-      "<s:complexType name=\"A\"><s:complexContent><s:extension base=\"t:B\"><s:sequence>"
-      "<s:element name=\"a\" type=\"s:string\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
-      "<s:complexType name=\"B\"><s:complexContent><s:extension base=\"t:A\"><s:sequence>"
-      "<s:element name=\"b\" type=\"s:int\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
-      "</s:schema></w:types>";
-  const std::string op = "<w:operation name=\"A\"><w:input message=\"In\"/><w:output message=\"Out\"/></w:operation>";
-  server.reply({.body = wsdl(types + rpc_messages + "<w:portType name=\"P\">" + op + "</w:portType><w:binding>" + op +
-                             "</w:binding><w:service name=\"S\"><w:port><soap:address location=\"http://x\"/>"
-                             "</w:port></w:service>")});
+  const auto description = [&](const std::string& types_element) {
+    const std::string op = "<w:operation name=\"A\"><w:input message=\"In\"/><w:output message=\"Out\"/></w:operation>";
+    return wsdl(
+        "<" + types_element +
+        "><s:schema>"
+        "<s:complexType name=\"A\"><s:complexContent><s:extension base=\"t:B\"><s:sequence>"
+        "<s:element name=\"a\" type=\"s:string\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
+        "<s:complexType name=\"B\"><s:complexContent><s:extension base=\"t:A\"><s:sequence>"
+        "<s:element name=\"b\" type=\"s:int\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
+        "</s:schema></" +
+        types_element + ">" + rpc_messages + "<w:portType name=\"P\">" + op + "</w:portType><w:binding>" + op +
+        "</w:binding><w:service name=\"S\"><w:port><soap:address location=\"http://x\"/>"
+        "</w:port></w:service>");
+  };
+  server.reply({.body = description("types")});
   ASSERT_NE(soap.ParseServiceWSDL(server.url() + "/ws.asmx?WSDL", true), nullptr) << soap.cErrorMsg;
   std::vector<SDLType::Property> rows;
   EXPECT_EQ(soap.AGetTypeProperties(rows, "A"), 2);
   EXPECT_EQ(rows[0].name, "a");
   EXPECT_EQ(rows[1].name, "b");
+
+  // Types are read from "types" or "wsdl:types" only: under the description's own "w:" prefix they are not.
+  server.reply({.body = description("w:types")});
+  ASSERT_NE(soap.ParseServiceWSDL(server.url() + "/ws.asmx?WSDL", true), nullptr) << soap.cErrorMsg;
+  EXPECT_FALSE(soap.IsWSDLObject("A"));
+  EXPECT_EQ(soap.oSDL->nTypeCount, 0);
 }
 
 }  // namespace

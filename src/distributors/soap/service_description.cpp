@@ -265,9 +265,9 @@ bool ambroSoap::parse_description(const std::string& text, bool read_types) {
   if (read < sdl->aMethods.size()) sdl->aMethods.resize(read);
 
   if (read_types) {
+    // The types are looked for under these two names only, whatever prefix the description uses.
     const Node* types = root.child("types");
     if (types == nullptr) types = root.child("wsdl:types");
-    if (types == nullptr) types = root.child(r.p + "types");
     const Node* first = types ? types->first_element() : nullptr;
     if (first != nullptr) {
       const std::string s = first->prefix().empty() ? "" : first->prefix() + ":";
