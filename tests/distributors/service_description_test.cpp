@@ -24,11 +24,11 @@ TEST(ServiceDescription, ReadsTheECatalogueDescription) {
   ASSERT_NE(sdl, nullptr) << soap.cErrorMsg;
   EXPECT_EQ(sdl->cInterface, "wsISConnector");
   EXPECT_EQ(sdl->cServerUrl, "http://h/ws.asmx");
-  EXPECT_EQ(sdl->cDescription, "eCat registration");
+  EXPECT_EQ(sdl->cDescription, "");  // its "wsdl:documentation" is not the unprefixed "documentation"
   ASSERT_EQ(sdl->nCount, 1);
   const SDLMethod* m = sdl->GetMethod("GetVehicleRegistration");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->cDescription, "Registration of a car reference");
+  EXPECT_EQ(m->cDescription, "");
   ASSERT_EQ(m->nCount, 1);
   EXPECT_EQ(m->aParameters[0].name, "request");
   EXPECT_EQ(m->aParameters[0].type, "tns:RegistrationRequest");
@@ -51,20 +51,23 @@ TEST(ServiceDescription, RpcOperationsFromAllPortTypesAndBindings) {
   ambroSoap soap;
   const cSDLInterface* sdl = soap.ParseServiceWSDL(wsdl(
       rpc_messages +
-      "<w:portType name=\"P1\"><w:operation name=\"A\"><w:input message=\"t:In\"/><w:output message=\"t:Out\"/>"
-      "</w:operation></w:portType>"
+      "<w:portType name=\"P1\"><w:operation name=\"A\"><documentation>does A</documentation>"
+      "<w:input message=\"t:In\"/><w:output message=\"t:Out\"/></w:operation></w:portType>"
       "<w:portType name=\"P2\"><w:operation name=\"B\"><w:input message=\"t:Missing\"/><w:output message=\"t:Out\"/>"
       "</w:operation></w:portType>"
       "<w:binding name=\"B1\"><w:operation name=\"A\"><soap:operation/>"
       "<w:input><soap:body namespace=\"urn:body\"/></w:input></w:operation></w:binding>"
       "<w:binding name=\"B2\"><w:operation name=\"B\"/><w:operation name=\"C\"/></w:binding>"
-      "<w:service name=\"S\"><w:port><soap:address location=\"http://x/s\"/></w:port></w:service>"));
+      "<w:service name=\"S\"><documentation>the service</documentation>"
+      "<w:port><soap:address location=\"http://x/s\"/></w:port></w:service>"));
   ASSERT_NE(sdl, nullptr) << soap.cErrorMsg;
+  EXPECT_EQ(sdl->cDescription, "the service");
   ASSERT_EQ(sdl->nCount, 3);
   const SDLMethod* a = sdl->GetMethod("A");
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->nCount, 2);
   EXPECT_EQ(a->aParameters[1].type, "complex");
+  EXPECT_EQ(a->cDescription, "does A");
   EXPECT_EQ(a->cResultName, "r");
   EXPECT_EQ(a->cSoapAction, "");
   EXPECT_EQ(a->cMethodNameSpaceUri, "urn:body");
@@ -126,22 +129,32 @@ TEST(ServiceDescription, FetchedByGetAndBaseTypesChainOnceRound) {
   EXPECT_EQ(soap.cErrorMsg, "Unable to retrieve WSDL Document");
   EXPECT_EQ(server.last_request().target, "/ws.asmx?WSDL");
 
-  const std::string types =
-      "<w:types><s:schema>"
-      "<s:complexType name=\"A\"><s:complexContent><s:extension base=\"t:B\"><s:sequence>"
-      "<s:element name=\"a\" type=\"s:string\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
-      "<s:complexType name=\"B\"><s:complexContent><s:extension base=\"t:A\"><s:sequence>"
-      "<s:element name=\"b\" type=\"s:int\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
-      "</s:schema></w:types>";
-  const std::string op = "<w:operation name=\"A\"><w:input message=\"In\"/><w:output message=\"Out\"/></w:operation>";
-  server.reply({.body = wsdl(types + rpc_messages + "<w:portType name=\"P\">" + op + "</w:portType><w:binding>" + op +
-                             "</w:binding><w:service name=\"S\"><w:port><soap:address location=\"http://x\"/>"
-                             "</w:port></w:service>")});
+  const auto description = [&](const std::string& types_element) {
+    const std::string op = "<w:operation name=\"A\"><w:input message=\"In\"/><w:output message=\"Out\"/></w:operation>";
+    return wsdl(
+        "<" + types_element +
+        "><s:schema>"
+        "<s:complexType name=\"A\"><s:complexContent><s:extension base=\"t:B\"><s:sequence>"
+        "<s:element name=\"a\" type=\"s:string\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
+        "<s:complexType name=\"B\"><s:complexContent><s:extension base=\"t:A\"><s:sequence>"
+        "<s:element name=\"b\" type=\"s:int\"/></s:sequence></s:extension></s:complexContent></s:complexType>"
+        "</s:schema></" +
+        types_element + ">" + rpc_messages + "<w:portType name=\"P\">" + op + "</w:portType><w:binding>" + op +
+        "</w:binding><w:service name=\"S\"><w:port><soap:address location=\"http://x\"/>"
+        "</w:port></w:service>");
+  };
+  server.reply({.body = description("types")});
   ASSERT_NE(soap.ParseServiceWSDL(server.url() + "/ws.asmx?WSDL", true), nullptr) << soap.cErrorMsg;
   std::vector<SDLType::Property> rows;
   EXPECT_EQ(soap.AGetTypeProperties(rows, "A"), 2);
   EXPECT_EQ(rows[0].name, "a");
   EXPECT_EQ(rows[1].name, "b");
+
+  // Types are read from "types" or "wsdl:types" only: under the description's own "w:" prefix they are not.
+  server.reply({.body = description("w:types")});
+  ASSERT_NE(soap.ParseServiceWSDL(server.url() + "/ws.asmx?WSDL", true), nullptr) << soap.cErrorMsg;
+  EXPECT_FALSE(soap.IsWSDLObject("A"));
+  EXPECT_EQ(soap.oSDL->nTypeCount, 0);
 }
 
 }  // namespace

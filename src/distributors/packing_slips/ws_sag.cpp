@@ -47,79 +47,101 @@ struct Overflow {
 
 }  // namespace
 
+// What the four calls differ in; the exchange itself is one.
 struct ws_sag::Call {
   const char* name;
-  bool integration;
-  bool lines;
-  bool declaration;
+  bool integration;    // through the maker's integration endpoint, with its credential
+  bool lines;          // the lines of one slip, else the list of slips
+  bool declaration;    // an XML declaration before the envelope
   const char* prefix;  // of the request and parameter elements, with its colon
   const char* request_element;
-  const char* third;
+  const char* third;  // the third and fourth parameter elements, after user and pass
   const char* fourth;
   const char* request_file;
-  bool request_in_temp;
+  bool request_in_temp;  // the request file goes to the temporary folder, not the archive
   const char* reply_file;
   const char* action;
   const char* content_type;
 };
 
-ws_sag::ws_sag(Context& context, PackingSlipForm& form, const DistributorSettings& settings)
-    : context_(context), form_(form), settings_(settings) {}
-
 namespace {
 
-using C = const char*;
-const struct {
-  C name;
-  bool integration, lines, declaration;
-  C prefix, element, third, fourth, request_file;
-  bool in_temp;
-  C reply_file, action, content_type;
-} calls[] = {
-    {"getcustpackingslipheaders", false, false, false, "stg:", "GetCustPackingSlipHeaders", "DateFromDDMMYYYY",
-     "DateToDDMMYYYY", "getCustPackingSlipheadersReq.xml", false, "GetCustPackingSlipHeaders",
-     "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipHeaders", "application/xml;charset=UTF-8"},
-    {"getcustpackingsliplines", false, true, true, "stg:", "GetCustPackingSlipLines", "packingSlipId",
-     "deliveryDateDDMMYYYY", "GetCustPackingSlipLinesReq.xml", true, "GetCustPackingSlipLines",
-     "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipLines", "text/xml;charset=UTF-8"},
-    {"thp_tavrel_sag_getcustpackingslipheaders", true, false, true, "", "GetCustPackingSlipHeadersRequest",
-     "DateFromDDMMYYYY", "DateToDDMMYYYY", "THP_getCustPackingSlipheadersReq.xml", false,
-     "THP_GetCustPackingSlipHeaders", "GetCustPackingSlipHeaders", "text/xml;charset=UTF-8"},
-    {"thp_tavrel_sag_getcustpackingsliplines", true, true, true, "", "GetCustPackingSlipLinesRequest", "packingSlipId",
-     "deliveryDateDDMMYYYY", "THP_Tavrel_SAG_GetCustPackingSlipLinesReq.xml", false,
-     "THP_Tavrel_SAG_GetCustPackingSlipLines", "GetCustPackingSlipLines", "text/xml;charset=UTF-8"},
-};
+const ws_sag::Call direct_headers{"getcustpackingslipheaders",
+                                  false,
+                                  false,
+                                  false,
+                                  "stg:",
+                                  "GetCustPackingSlipHeaders",
+                                  "DateFromDDMMYYYY",
+                                  "DateToDDMMYYYY",
+                                  "getCustPackingSlipheadersReq.xml",
+                                  false,
+                                  "GetCustPackingSlipHeaders",
+                                  "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipHeaders",
+                                  "application/xml;charset=UTF-8"};
+const ws_sag::Call direct_lines{"getcustpackingsliplines",
+                                false,
+                                true,
+                                true,
+                                "stg:",
+                                "GetCustPackingSlipLines",
+                                "packingSlipId",
+                                "deliveryDateDDMMYYYY",
+                                "GetCustPackingSlipLinesReq.xml",
+                                true,
+                                "GetCustPackingSlipLines",
+                                "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipLines",
+                                "text/xml;charset=UTF-8"};
+const ws_sag::Call integration_headers{"thp_tavrel_sag_getcustpackingslipheaders",
+                                       true,
+                                       false,
+                                       true,
+                                       "",
+                                       "GetCustPackingSlipHeadersRequest",
+                                       "DateFromDDMMYYYY",
+                                       "DateToDDMMYYYY",
+                                       "THP_getCustPackingSlipheadersReq.xml",
+                                       false,
+                                       "THP_GetCustPackingSlipHeaders",
+                                       "GetCustPackingSlipHeaders",
+                                       "text/xml;charset=UTF-8"};
+const ws_sag::Call integration_lines{"thp_tavrel_sag_getcustpackingsliplines",
+                                     true,
+                                     true,
+                                     true,
+                                     "",
+                                     "GetCustPackingSlipLinesRequest",
+                                     "packingSlipId",
+                                     "deliveryDateDDMMYYYY",
+                                     "THP_Tavrel_SAG_GetCustPackingSlipLinesReq.xml",
+                                     false,
+                                     "THP_Tavrel_SAG_GetCustPackingSlipLines",
+                                     "GetCustPackingSlipLines",
+                                     "text/xml;charset=UTF-8"};
 
 }  // namespace
 
+ws_sag::ws_sag(Context& context, PackingSlipForm& form, const DistributorSettings& settings)
+    : context_(context), form_(form), settings_(settings) {}
+
 int ws_sag::getcustpackingslipheaders() {
-  const auto& c = calls[0];
-  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
-           c.in_temp, c.reply_file, c.action, c.content_type});
+  run(direct_headers);
   return 0;
 }
 
 void ws_sag::getcustpackingsliplines(const PackingSlipLinesParameter& parameter) {
-  const auto& c = calls[1];
-  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
-           c.in_temp, c.reply_file, c.action, c.content_type},
-      parameter.lcCode, parameter.lcDate);
+  run(direct_lines, parameter.lcCode, parameter.lcDate);
 }
 
 int ws_sag::thp_tavrel_sag_getcustpackingslipheaders() {
-  const auto& c = calls[2];
   // The integration endpoint stays the form's address for every later call of the form.
   form_._adresaws = settings_.packing_slip_integration_url;
-  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
-           c.in_temp, c.reply_file, c.action, c.content_type});
+  run(integration_headers);
   return 0;
 }
 
 void ws_sag::thp_tavrel_sag_getcustpackingsliplines(const PackingSlipLinesParameter& parameter) {
-  const auto& c = calls[3];
-  run(Call{c.name, c.integration, c.lines, c.declaration, c.prefix, c.element, c.third, c.fourth, c.request_file,
-           c.in_temp, c.reply_file, c.action, c.content_type},
-      parameter.lcCode, parameter.lcDate);
+  run(integration_lines, parameter.lcCode, parameter.lcDate);
 }
 
 std::string ws_sag::real(std::string_view suite_path) const {

@@ -50,12 +50,13 @@ class ws_sag {
   static std::string dttoxml(const DateTime& value);
   std::string get_statkod() const;
 
+  struct Call;  // what one of the four calls sends and where it archives
+
   io::HttpTimeouts timeouts;  // 30 s for each stage
   // The exchange with the service; tests may put a failing one in its place.
   std::function<io::HttpReply(const io::HttpRequest&)> http = io::http_send;
 
  private:
-  struct Call;
   void run(const Call& call, const std::string& code = {}, const std::string& date = {});
   std::string request_text(const Call& call, const std::string& third, const std::string& fourth, bool masked) const;
   bool judge_and_parse(const Call& call, const io::xml::Node& reply);

@@ -174,12 +174,8 @@ bool ambroSoap::parse_description(const std::string& text, bool read_types) {
   }
   auto sdl = std::make_unique<cSDLInterface>();
   sdl->cInterface = service_name;
-  for (const auto& c : service->children) {
-    if (c.is_element() && c.local_name() == "documentation") {
-      sdl->cDescription = c.text();
-      break;
-    }
-  }
+  // "documentation" is looked up as written, without a prefix, like every name here.
+  if (const Node* documentation = service->child("documentation")) sdl->cDescription = documentation->text();
   const Node* port = service->child(r.p + "port");
   const Node* address = port ? port->first_element() : nullptr;
   const auto location = address ? address->attribute("location") : std::nullopt;
@@ -207,9 +203,7 @@ bool ambroSoap::parse_description(const std::string& text, bool read_types) {
     method.cName = name;
     for (const Node* op : children_of_all(root.children_named(r.p + "portType"), r.p + "operation")) {
       if (attribute_or(*op, "name") != name) continue;
-      for (const auto& c : op->children) {
-        if (c.is_element() && c.local_name() == "documentation") method.cDescription = c.text();
-      }
+      if (const Node* documentation = op->child("documentation")) method.cDescription = documentation->text();
       break;
     }
     const auto parts = input->children_named(r.p + "part");
@@ -271,9 +265,9 @@ bool ambroSoap::parse_description(const std::string& text, bool read_types) {
   if (read < sdl->aMethods.size()) sdl->aMethods.resize(read);
 
   if (read_types) {
+    // The types are looked for under these two names only, whatever prefix the description uses.
     const Node* types = root.child("types");
     if (types == nullptr) types = root.child("wsdl:types");
-    if (types == nullptr) types = root.child(r.p + "types");
     const Node* first = types ? types->first_element() : nullptr;
     if (first != nullptr) {
       const std::string s = first->prefix().empty() ? "" : first->prefix() + ":";
