@@ -1,17 +1,12 @@
 #include "devhost/bill_print.h"
 
+#include <optional>
 #include <ostream>
 
-#include "application/app_serw.h"
-#include "base/error.h"
-#include "host/table_homes.h"
+#include "devhost/order_bill.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/cuszakazka.h"
 #include "schema/job_orders.h"
-#include "schema/order_jobs.h"
-#include "schema/stock.h"
-#include "schema/stock_orders.h"
-#include "schema/warehouses.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -20,16 +15,6 @@ namespace dilna::devhost {
 namespace {
 
 namespace b = rekapitu;
-
-// Opens a stored table under its own name; one the installation lacks stays closed, as the
-// bill expects of an optional table.
-void open_if_present(DataSession& session, const TechnicalContext& tc, const TableDef& def) {
-  if (session.is_open(def.name)) return;
-  try {
-    session.open(table_path(tc, def), {.alias = std::string(def.name), .def = &def});
-  } catch (const Error&) {
-  }
-}
 
 Text amount(const Decimal& value) { return text::padded_left(value.to_string(2), 12); }
 
@@ -105,40 +90,21 @@ void print_totals(std::ostream& out, const JobOrderState& s, const Text& symbol)
 }  // namespace
 
 bool print_bill(Context& context, const Text& czak, std::ostream& out) {
-  DataSession& session = *context.data;
-  const TechnicalContext& tc = context.goTC;
-  for (const TableDef* def : {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table,
-                              &sklad::table, &skrezer::table, &skobjed::table, &skkobjed::table, &vzk::table,
-                              &zak_values::table, &zak_finpol::table, &dfinpol::table, &zak_smlc::table})
-    open_if_present(session, tc, *def);
-  Table* orders = session.find("aozak");
-  if (orders == nullptr || !orders->first(aozak::CZAK, czak)) return false;
-  app_serw application(context);
-  application.nacti_meny(context);
-  context.goApp = &application;
-  otevri_c_polozky_rekapitu(session);
-  cuszakazka order(context);
-  // The host sets the currency of an order not yet invoiced, as its order form does.
-  const Row stored = *orders->first(aozak::CZAK, czak);
-  const Text currency = text::trim(stored[aozak::me_kod]);
-  if (!currency.empty() && currency != tc.ccurrency_kod) {
-    BillCurrency& c = order.s.currency;
-    c.me_kod = currency;
-    c.me_cizi = true;
-    c.me_kurz = stored[aozak::me_kurz];
-    c.me_jedn = Decimal(stored[aozak::me_jedn]);
-    c.me_symbol = currency;
-  }
-  BillArguments arguments;
-  arguments.tcCzak = czak;
-  order.rekapitu(arguments);
-  const JobOrderState& s = order.s;
-  out << "Zakázka " << text::rtrim(s.order.czak) << "  " << text::trim(s.order.orderer.h.firma1) << "\n";
-  if (s.currency.me_cizi) out << "Měna " << s.currency.me_kod << ", kurz " << s.currency.me_kurz.to_string() << "\n";
-  for (const Row& row : session.find("REKAPITU")->all()) print_line(out, row);
-  if (s.order.totals.lSmluvniCena) print_contract_price(out, *session.find("REKAPISMLC"), s.order.totals.ySmluvniCena);
-  print_totals(out, s, tc.ccurrency_symbol);
-  context.goApp = nullptr;
+  open_order_tables(context);
+  Table* orders = context.data->find("aozak");
+  if (orders == nullptr) return false;
+  const std::optional<Row> stored = orders->first(aozak::CZAK, czak);
+  if (!stored) return false;
+  run_bill(context, *stored, {}, [&](const cuszakazka& order) {
+    const JobOrderState& s = order.s;
+    out << "Zakázka " << text::rtrim(s.order.czak) << "  " << text::trim(s.order.orderer.h.firma1) << "\n";
+    if (s.currency.me_cizi) out << "Měna " << s.currency.me_kod << ", kurz " << s.currency.me_kurz.to_string() << "\n";
+    DataSession& session = *context.data;
+    for (const Row& row : session.find("REKAPITU")->all()) print_line(out, row);
+    if (s.order.totals.lSmluvniCena)
+      print_contract_price(out, *session.find("REKAPISMLC"), s.order.totals.ySmluvniCena);
+    print_totals(out, s, context.goTC.ccurrency_symbol);
+  });
   return true;
 }
 

@@ -4,16 +4,18 @@
 
 #include <optional>
 
+#include "accounting/documents/interni_doklad.h"
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/foundation/folders.h"
 #include "devhost/numbering.h"
+#include "devhost/order_bill.h"
 #include "devhost/sample_company.h"
 #include "host/context.h"
 #include "host/table_homes.h"
+#include "job_order/cuszakazka.h"
 #include "schema/job_orders.h"
-#include "schema/stock.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -39,59 +41,57 @@ Billing billing_of(const Row& order) {
   return order[aozak::uct_objekt] == 1 ? Billing::invoice : Billing::none;
 }
 
-// The order's VAT rate of a line's VAT type: 1 basic, 2 reduced, 5 second reduced, else exempt.
-Decimal rate_of(const Row& order, Int vat_type) {
-  switch (vat_type) {
-    case 1:
-      return order[aozak::asazdph1];
-    case 2:
-      return order[aozak::asazdph2];
-    case 5:
-      return order[aozak::asazdph5];
-    default:
-      return Decimal{};
-  }
+// What the documents' headers take from the finished bill: its final bases and VAT per class
+// and the amount to pay.
+struct BillSums {
+  TotalsFamily final_values;
+  Decimal to_pay;
+};
+
+// The order's three closing documents. The bill's closing run fills the item arrays of all
+// three at one row index; the order's billing decides which of them is written.
+struct ClosingDocuments {
+  explicit ClosingDocuments(Context& context) : invoice(context), cash(context), internal(context) {}
+  pohledavka invoice;
+  pokladna cash;
+  interni_doklad internal;
+};
+
+// Runs the order's closing bill into the three documents and returns its sums.
+BillSums close_bill(Context& context, const Row& order, ClosingDocuments& documents) {
+  BillArguments arguments;
+  arguments.tiAkce = bill_action::closing;
+  arguments.toVyfa = &documents.invoice;
+  arguments.toPOK = &documents.cash;
+  arguments.toInt = &documents.internal;
+  BillSums sums;
+  run_bill(context, order, arguments, [&](const cuszakazka& job) {
+    sums.final_values = job.s.order.totals.zaro;
+    sums.to_pay = job.s.order.totals.koncova_cena;
+  });
+  return sums;
 }
 
-// The bill of an order: its labour positions and its parts issues as invoice lines.
-std::vector<InvoiceLine> bill_lines(DataSession& session, const TechnicalContext& tc, const Row& order) {
-  const Text number = order[aozak::czak];
-  std::vector<InvoiceLine> lines;
-  Table& positions = session.open(table_path(tc, aopozice::table), {.alias = "dh_aopozice"});
-  for (const Row& p : positions.find(aopozice::CZAK, number))
-    lines.push_back({.kind = LineKind::item,
-                     .name = p[aopozice::btext1],
-                     .unit = p[aopozice::bmj],
-                     .quantity = p[aopozice::bskut],
-                     .unit_price = p[aopozice::bhodc],
-                     .vat_rate = rate_of(order, p[aopozice::typdph]),
-                     .job_order = number,
-                     .kind_code = item_kind::labour,
-                     .mechanic = p[aopozice::bcmech1],
-                     .kod_poloz = p[aopozice::bpol]});
-  session.close("dh_aopozice");
-  Table& movements = session.open(table_path(tc, skarty::table), {.alias = "dh_skarty"});
-  for (const Row& m : movements.find(skarty::CZAK_A, number))
-    lines.push_back({.kind = LineKind::item,
-                     .name = m[skarty::snazev],
-                     .unit = m[skarty::sjedno],
-                     .quantity = -m[skarty::spocet],    // an issue is stored negative
-                     .unit_price = m[skarty::skcenac],  // the sale price after discount
-                     .vat_rate = rate_of(order, m[skarty::typdph]),
-                     .job_order = number,
-                     .kind_code = item_kind::stock_material,
-                     .mechanic = m[skarty::bmech],
-                     .purchase_price = m[skarty::scena],
-                     .issue_slip = m[skarty::cvyd],
-                     .warehouse = m[skarty::sklad_id],
-                     .kod_poloz = m[skarty::sjkpov]});
-  session.close("dh_skarty");
-  return lines;
+// The stated VAT breakdown of a document is the bill's, class by class, and its total the
+// bill's amount to pay: the writer checks the document's rows against both.
+template <class Inputs>
+void state_bill_totals(Inputs& in, const BillSums& bill) {
+  const TotalsFamily& t = bill.final_values;
+  in._dph_zak_z = t.posleve_of(VatClass::basic);
+  in._dph_zak_d = t.dan_of(VatClass::basic);
+  in._dph_sni_z = t.posleve_of(VatClass::reduced);
+  in._dph_sni_d = t.dan_of(VatClass::reduced);
+  in._dph_zvl_z = t.posleve_of(VatClass::second_reduced);
+  in._dph_zvl_d = t.dan_of(VatClass::second_reduced);
+  in._dph_bez_z = t.posleve_of(VatClass::none);
+  in._cast_cel = bill.to_pay;
 }
 
-// The header inputs and the stated totals of the bill: each class's base is the sum of its
-// lines, its VAT computed once from that base.
-void fill_invoice(Context& context, pohledavka& invoice, const Row& order, std::vector<InvoiceLine> lines) {
+// The customer billed: the order's payer, else its orderer.
+Int customer_of(const Row& order) { return order[aozak::f_id] > 0 ? order[aozak::f_id] : order[aozak::z_id]; }
+
+// The header inputs of the order's invoice, due in fourteen days.
+void fill_invoice(Context& context, pohledavka& invoice, const Row& order, const BillSums& bill) {
   InvoiceInputs& in = invoice.state.in;
   const Date today = context.goTC.dwkdate;
   in._dan_udaj = "D";
@@ -100,66 +100,19 @@ void fill_invoice(Context& context, pohledavka& invoice, const Row& order, std::
   in._cislo_fak = sample_series::invoices;
   in._id_aplikace = 106;
   in._id_operace = 0;
-  in._id_organ = order[aozak::f_id] > 0 ? order[aozak::f_id] : order[aozak::z_id];
+  in._id_organ = customer_of(order);
   in._id_vozu = order[aozak::v_id];
   in._zp_platby = "P";
   in._zakazka = order[aozak::czak];
   in._stredisko = order[aozak::stredisko];
   in._druh_vyp_dph = 0;
   invoice.writer._uzi_id = order[aozak::uzi_id_zal] > 0 ? order[aozak::uzi_id_zal] : 1;
-  Decimal basic, reduced, exempt;
-  const Decimal basic_rate = order[aozak::asazdph1];
-  for (const InvoiceLine& line : lines) {
-    const Decimal amount = (*line.quantity * *line.unit_price).money();
-    if (line.vat_rate->is_zero())
-      exempt += amount;
-    else if (*line.vat_rate == basic_rate)
-      basic += amount;
-    else
-      reduced += amount;
-  }
-  auto vat = [&](const Decimal& base, const Decimal& rate) {
-    return invoice.state.common.oDPH.dph(base, rate, vat_method::from_net, vat_rounding::arithmetic, 2).money();
-  };
-  in._dph_zak_z = basic;
-  in._dph_zak_d = vat(basic, basic_rate);
-  in._dph_sni_z = reduced;
-  in._dph_sni_d = vat(reduced, order[aozak::asazdph2]);
-  in._dph_bez_z = exempt;
-  in._cast_cel = basic + *in._dph_zak_d + reduced + *in._dph_sni_d + exempt;
-  invoice.state._polozky = std::move(lines);
+  state_bill_totals(in, bill);
 }
 
-// The bill's lines as the lines of a cash receipt: each line's whole amount, rounded to the
-// heller, its quantity in its object, and the purchase total of a part.
-std::vector<CashLine> cash_lines(const std::vector<InvoiceLine>& bill) {
-  std::vector<CashLine> lines;
-  for (const InvoiceLine& line : bill) {
-    const Decimal quantity = line.quantity.value_or(Decimal{});
-    CashLine cash{.name = line.name,
-                  .amount = (quantity * line.unit_price.value_or(Decimal{})).money(),
-                  .vat_rate = line.vat_rate,
-                  .plant = Text("1"),
-                  .job_order = line.job_order,
-                  .kind_code = line.kind_code,
-                  .mechanic = line.mechanic,
-                  .issue_slip = line.issue_slip,
-                  .object = LineObject{.polozka_mnozstvi = quantity, .polozka_jednotka = line.unit},
-                  .costing_order = line.job_order,
-                  .warehouse = line.warehouse,
-                  .kod_poloz = line.kod_poloz};
-    if (line.purchase_price) cash.purchase_total = (quantity * *line.purchase_price).money();
-    lines.push_back(std::move(cash));
-  }
-  return lines;
-}
-
-// The receipt of an order paid in cash: the bill's stated totals as on the invoice, the amount
-// paid rounded to whole crowns, as a cash desk takes it.
-void fill_cash(Context& context, pokladna& cash, const Row& order, const std::vector<InvoiceLine>& bill) {
-  pohledavka priced(context);  // the bill's stated totals, worked out as for an invoice
-  fill_invoice(context, priced, order, bill);
-  const InvoiceInputs& totals = priced.state.in;
+// The header inputs of the receipt of an order paid in cash at the Kolín desk; the amount
+// paid is rounded to whole crowns, as a cash desk takes it.
+void fill_cash(Context& context, pokladna& cash, const Row& order, const BillSums& bill) {
   CashInputs& in = cash.state.in;
   in._datum = context.goTC.dwkdate;
   in._druh_platby = "P";
@@ -170,19 +123,13 @@ void fill_cash(Context& context, pokladna& cash, const Row& order, const std::ve
   in._id_operace = 0;
   in._pokladna_cis = "211000";
   in._id_cisrady = sample_series::cash;
-  in._id_organ = totals._id_organ;
-  in._id_vozu = totals._id_vozu;
-  in._zakazka = totals._zakazka;
-  in._stredisko = totals._stredisko;
+  in._id_organ = customer_of(order);
+  in._id_vozu = order[aozak::v_id];
+  in._zakazka = order[aozak::czak];
+  in._stredisko = order[aozak::stredisko];
   in._ucel = "Zakázka " + text::trim(order[aozak::czak]);
-  in._dph_zak_z = totals._dph_zak_z;
-  in._dph_zak_d = totals._dph_zak_d;
-  in._dph_sni_z = totals._dph_sni_z;
-  in._dph_sni_d = totals._dph_sni_d;
-  in._dph_bez_z = totals._dph_bez_z;
   in._zaok = 2;  // to whole crowns
-  in._cast_cel = totals._cast_cel->rounded(0);
-  cash.state._polozky = cash_lines(bill);
+  state_bill_totals(in, bill);
 }
 
 // What the writer stored, or its refusal.
@@ -236,8 +183,9 @@ bool marking_order(Context& context, SeriesNumbering& numbering, Table& orders, 
 
 // Bills one locked order paid in cash: the cash receipt of its bill.
 void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
-  pokladna cash(context);
-  fill_cash(context, cash, order, bill_lines(*context.data, context.goTC, order));
+  ClosingDocuments documents(context);
+  pokladna& cash = documents.cash;
+  fill_cash(context, cash, order, close_bill(context, order, documents));
   const bool stored =
       marking_order(context, numbering, orders, order, *cash.state.in._datum, [&] { return cash.zapisdoklad(); });
   const DocumentResult& result = written(cash, stored, orders);
@@ -248,8 +196,9 @@ void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, R
 
 // Bills one locked order by an invoice; the order row is marked when the numbers are confirmed.
 void bill(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
-  pohledavka invoice(context);
-  fill_invoice(context, invoice, order, bill_lines(*context.data, context.goTC, order));
+  ClosingDocuments documents(context);
+  pohledavka& invoice = documents.invoice;
+  fill_invoice(context, invoice, order, close_bill(context, order, documents));
   const bool stored = marking_order(context, numbering, orders, order, *invoice.state.in._dat_pr_od,
                                     [&] { return invoice.zapispohledavku(); });
   const DocumentResult& result = written(invoice, stored, orders);
@@ -288,6 +237,7 @@ void close_one(Context& context, SeriesNumbering& numbering, Table& orders, cons
 int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
                  std::ostream& out) {
   DataSession& session = *context.data;
+  open_order_tables(context);
   Table& table = session.open(table_path(context.goTC, aozak::table),
                               {.alias = "dh_aozak", .buffering = Buffering::table_optimistic});
   int exit_code = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // `dilna-host close`: closes job orders as a host does. Each order is locked and read again,
-// billed from its stored labour positions and parts issues, and written by the writer of its
-// billing document; the order is marked as invoiced by the numbering's confirmation, so the
-// marking and the document are stored in the writer's one transaction or not at all.
+// its bill's closing run fills the rows of three new documents, and the writer of its billing
+// document writes the one the order names, with the bill's VAT breakdown and amount to pay; the order is marked as
+// invoiced by the numbering's confirmation, so the marking and the document are stored in the writer's one transaction
+// or not at all.
 #include <ostream>
 #include <string>
 #include <vector>

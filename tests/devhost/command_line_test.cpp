@@ -147,5 +147,33 @@ TEST_F(CommandLine, RefusalsChangeNothing) {
   }
 }
 
+// Closing bills each order by its document through the bill's closing run and prints a line per
+// order; an order that names no document is refused with its code, the others still close.
+// The numbers carry the year of the day the command runs, so only their series is checked.
+TEST_F(CommandLine, CloseBillsEachOrderByItsDocument) {
+  const fs::path dir = installed();
+  Outcome o = host({"close", dir.string(), "Z1000001", "Z1000002", "Z1000003"});
+  EXPECT_EQ(o.exit_code, 1) << o.err;  // one order refused
+  EXPECT_EQ(o.err, "");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = o.out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(o.out.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u) << o.out;
+  // 0.8 h x 950 + 4.5 l x 289 + 342 = 2402.50 and its 21 % VAT 504.525, to the heller.
+  EXPECT_TRUE(lines[0].starts_with("Z1000001: faktura FV")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(" na 2907.03 Kč")) << lines[0];
+  const std::string isdoc = lines[1].substr(std::string("  ISDOC: ").size());
+  EXPECT_TRUE(lines[1].starts_with("  ISDOC: " + (dir / "isdoc").string() + "/")) << lines[1];
+  EXPECT_TRUE(fs::exists(isdoc)) << isdoc;
+  EXPECT_EQ(lines[2], "Z1000002: kód 4: Zakázku Z1000002 nelze uzavřít: není určen doklad.");
+  // 0.8 h x 950 + 342.45 = 1102.45 with 231.51 of VAT is 1333.96, paid in whole crowns.
+  EXPECT_TRUE(lines[3].starts_with("Z1000003: pokladní doklad PP")) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with(" na 1334.00 Kč")) << lines[3];
+
+  Outcome again = host({"close", dir.string(), "Z1000003"});
+  EXPECT_EQ(again.exit_code, 1);
+  EXPECT_TRUE(again.out.starts_with("Z1000003: kód 3: Zakázka Z1000003 je již vyfakturována dokladem PP")) << again.out;
+}
+
 }  // namespace
 }  // namespace dilna

@@ -1,7 +1,9 @@
-// Closing the sample workshop's order paid in cash: its bill becomes a posted cash receipt of
-// the Kolín desk, rounded to whole crowns, and the order is marked with the receipt's number.
+// Closing the sample workshop's order paid in cash: the closing run of its bill fills the rows
+// of a posted cash receipt of the Kolín desk, rounded to whole crowns, and the order is marked
+// with the receipt's number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "devhost/close_orders.h"
@@ -47,10 +49,33 @@ TEST_F(CloseCashOrderTest, TheOrderPaidInCashBecomesAPostedReceiptRoundedToCrown
   EXPECT_EQ(h[fi_plat::cast_dane], Decimal::from_text("231.51"));
   EXPECT_EQ(h[fi_plat::cast_b_d], Decimal::from_text("1102.49"));  // with the 0.04 of the rounding
   EXPECT_TRUE(h[fi_plat::zauctovano]);
-  Decimal rounding;
-  for (const Row& r : stored("fi_polo"))
-    if (r[fi_polo::cis_radku] == 999997) rounding += r[fi_polo::cast_b_d];
-  EXPECT_EQ(rounding, Decimal::from_text("0.04"));
+  // The receipt's rows are the bill's lines, each named by its code and text as the bill names
+  // it; a single piece shows no unit. The cash desk's rounding follows as its own row.
+  struct ExpectedRow {
+    Int number;
+    Text text;
+    const char *quantity, *unit_price, *base, *vat, *account;
+  };
+  const std::vector<ExpectedRow> expected = {
+      {1, "0101 Výměna motorového oleje", "0.8", "950", "760", "159.6", "602000"},
+      {2, "04E115561H Filtr olejový", "1", "342.45", "342.45", "71.91", "604000"},  // 342.45 x 21 % = 71.9145
+      {999997, "zaokrouhlení částky", "1", "0.04", "0.04", "0", "648000"},
+  };
+  std::vector<Row> rows = stored("fi_polo");
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a[fi_polo::cis_radku] < b[fi_polo::cis_radku]; });
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    const Row& r = rows[i];
+    EXPECT_EQ(r[fi_polo::cis_radku], expected[i].number);
+    EXPECT_EQ(text::trim(r[fi_polo::pol_text]), expected[i].text);
+    EXPECT_EQ(r[fi_polo::mnozstvi], Decimal::from_text(expected[i].quantity));
+    EXPECT_EQ(r[fi_polo::cena_jed], Decimal::from_text(expected[i].unit_price));
+    EXPECT_EQ(r[fi_polo::cast_b_d], Decimal::from_text(expected[i].base));
+    EXPECT_EQ(r[fi_polo::cast_dph], Decimal::from_text(expected[i].vat));
+    EXPECT_EQ(text::trim(r[fi_polo::ucet_pol]), expected[i].account);
+  }
   const std::vector<Row> desk = stored("fi_fina");
   ASSERT_EQ(desk.size(), 1u);
   EXPECT_EQ(desk[0][fi_fina::kon_stav], Decimal(1334));
