@@ -7,6 +7,21 @@
 
 namespace dilna {
 
+// The first distributor's code of the company's country, by the national variant (iNarodSpec):
+// the services of both distributors name the calling company by it.
+inline std::string distributor_country_code(int national_variant) {
+  switch (national_variant) {
+    case 2:
+      return "ELIT_SK";
+    case 3:
+      return "ELIT_PL";
+    case 4:
+      return "ELIT_UA";
+    default:
+      return "ELIT_CZ";
+  }
+}
+
 struct DistributorSettings {
   // The first distributor's e-catalogue: SOAP service base (scheme and host, no closing
   // slash) and web-page base, per national variant; the catalogue user when none is known.

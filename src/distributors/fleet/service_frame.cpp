@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/text.h"
+#include "host/distributor_settings.h"
 #include "schema/warehouses.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -78,18 +79,7 @@ DistributorCredentials FleetService::credentials() const {
   return {};
 }
 
-std::string FleetService::get_statkod() const {
-  switch (context.goTC.iNarodSpec) {
-    case 2:
-      return "ELIT_SK";
-    case 3:
-      return "ELIT_PL";
-    case 4:
-      return "ELIT_UA";
-    default:
-      return "ELIT_CZ";
-  }
-}
+std::string FleetService::get_statkod() const { return distributor_country_code(context.goTC.iNarodSpec); }
 
 std::unique_ptr<frmKomunik400> FleetService::call_service(std::string_view service, const DistributorCredentials& who,
                                                           ServiceParameters parameters) const {

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "distributors/packing_slips/value_converters.h"
+#include "host/distributor_settings.h"
 #include "io/files.h"
 #include "io/paths.h"
 #include "schema/packing_slips.h"
@@ -400,17 +401,6 @@ std::string ws_sag::dttoxml(const DateTime& value) {
                      value.date().day(), value.hour(), value.minute(), value.second());
 }
 
-std::string ws_sag::get_statkod() const {
-  switch (context_.goTC.iNarodSpec) {
-    case 2:
-      return "ELIT_SK";
-    case 3:
-      return "ELIT_PL";
-    case 4:
-      return "ELIT_UA";
-    default:
-      return "ELIT_CZ";
-  }
-}
+std::string ws_sag::get_statkod() const { return distributor_country_code(context_.goTC.iNarodSpec); }
 
 }  // namespace dilna
