@@ -428,6 +428,19 @@ void ensure_catalogue(Connection& c) {
       "field TEXT NOT NULL, transform TEXT NOT NULL, descending INTEGER NOT NULL, PRIMARY KEY (tbl, tag, pos))");
 }
 
+// The catalogue rows of one tag: a row per key part, naming its field and transform.
+void catalogue_tag(Connection& c, const Layout& layout, const StoredTag& t) {
+  for (std::size_t i = 0; i < t.parts.size(); ++i)
+    c.prepare("INSERT INTO _dilna_tags VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        .bind(1, layout.table)
+        .bind(2, t.name)
+        .bind(3, static_cast<Int>(i))
+        .bind(4, layout.fields[static_cast<std::size_t>(t.parts[i].field)].name)
+        .bind(5, std::string_view(transform_name(t.parts[i].transform)))
+        .bind(6, Int{t.descending ? 1 : 0})
+        .run();
+}
+
 bool table_exists(Connection& c, const std::string& table) {
   Statement& s = c.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
   Reset r(s);
@@ -461,16 +474,7 @@ void create_table(Connection& c, const Layout& layout) {
         .bind(6, Int{f.decimals})
         .run();
   }
-  for (const StoredTag& t : layout.tags)
-    for (std::size_t i = 0; i < t.parts.size(); ++i)
-      c.prepare("INSERT INTO _dilna_tags VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-          .bind(1, layout.table)
-          .bind(2, t.name)
-          .bind(3, static_cast<Int>(i))
-          .bind(4, layout.fields[static_cast<std::size_t>(t.parts[i].field)].name)
-          .bind(5, std::string_view(transform_name(t.parts[i].transform)))
-          .bind(6, Int{t.descending ? 1 : 0})
-          .run();
+  for (const StoredTag& t : layout.tags) catalogue_tag(c, layout, t);
 }
 
 std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table) {
@@ -606,15 +610,7 @@ void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag
       update.run();
     }
     c.prepare("DELETE FROM _dilna_tags WHERE tbl = ?1 AND tag = ?2").bind(1, stored.table).bind(2, t.name).run();
-    for (std::size_t i = 0; i < t.parts.size(); ++i)
-      c.prepare("INSERT INTO _dilna_tags VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-          .bind(1, stored.table)
-          .bind(2, t.name)
-          .bind(3, static_cast<Int>(i))
-          .bind(4, stored.fields[static_cast<std::size_t>(t.parts[i].field)].name)
-          .bind(5, std::string_view(transform_name(t.parts[i].transform)))
-          .bind(6, Int{t.descending ? 1 : 0})
-          .run();
+    catalogue_tag(c, stored, t);
   }
 }
 
