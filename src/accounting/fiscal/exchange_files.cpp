@@ -34,11 +34,12 @@ std::optional<std::string> ExchangeFolder::read(std::string_view name) const {
   }
 }
 
-void ExchangeFolder::remove(std::string_view name) const {
+bool ExchangeFolder::remove(std::string_view name) const {
   try {
     io::delete_file(path_of(name));
+    return true;
   } catch (const Error&) {
-    // The device program may hold the file; it is replaced or deleted next time.
+    return false;
   }
 }
 

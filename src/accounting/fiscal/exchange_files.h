@@ -21,7 +21,8 @@ class ExchangeFolder {
   bool write(std::string_view name, std::string_view text) const;
   // The bytes of a file; nothing when it is missing or cannot be read.
   std::optional<std::string> read(std::string_view name) const;
-  void remove(std::string_view name) const;
+  // Deletes a file; false when it is still there (the device program holds it).
+  bool remove(std::string_view name) const;
 
   // Checks up to `checks` times, `pace` apart, while the file is (or is not) there; true when
   // the wait ended because it changed.
