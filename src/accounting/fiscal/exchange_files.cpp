@@ -1,6 +1,7 @@
 #include "accounting/fiscal/exchange_files.h"
 
 #include "base/codepage.h"
+#include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
 #include "io/paths.h"
@@ -57,6 +58,13 @@ bool ExchangeFolder::wait_for(std::string_view name, int checks, std::chrono::mi
     context_.clock.sleep(pace);
   }
   return has(name);
+}
+
+std::vector<std::string> answer_lines(std::string_view answer) {
+  std::vector<std::string> lines =
+      text::split(text::replace_all(text::replace_all(answer, "\r\n", "\n"), "\r", "\n"), "\n");
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
 }
 
 std::string without_controls(std::string_view value, std::string_view also) {

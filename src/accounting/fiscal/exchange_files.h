@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dilna {
 
@@ -33,6 +34,10 @@ class ExchangeFolder {
   Context& context_;
   std::string folder_;
 };
+
+// The lines of a device's answer, split at CR, LF or CR LF; empty lines inside count, a break
+// at the very end adds none.
+std::vector<std::string> answer_lines(std::string_view answer);
 
 // Control characters in a value become blanks, so that a text cannot end a line or start
 // the device's markup.

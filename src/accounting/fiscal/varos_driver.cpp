@@ -53,13 +53,6 @@ constexpr StatusBit status_bits[] = {
 // A value inside a command line: no control character and no markup caret.
 std::string clean(std::string_view value) { return without_controls(value, "^"); }
 
-std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> lines =
-      text::split(text::replace_all(text::replace_all(bytes, "\r\n", "\n"), "\r", "\n"), "\n");
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
 bool invoice_payment_for_codes(const ReceiptModel& model) { return pays_invoice_any_spelling(model.classification); }
 
 std::string tax_code(const Context& context, const Row& row, const ReceiptModel& model, const Decimal& total) {
@@ -159,7 +152,7 @@ bool VarosRun::test_status() {
   }
   context_.clock.sleep(milliseconds(200));
   const std::optional<std::string> bytes = status_.has(info_file) ? status_.read(info_file) : status_.read(status_file);
-  const std::vector<std::string> lines = lines_of(bytes.value_or(""));
+  const std::vector<std::string> lines = answer_lines(bytes.value_or(""));
   bool may_send = true;
   if (lines.size() >= 2 && text::starts_with(lines[0], "9999")) {
     const long long word = std::atoll(text::trim(lines[1]).c_str());
@@ -283,7 +276,7 @@ void VarosRun::send_receipt() {
     return;
   }
   context_.clock.sleep(milliseconds(100));
-  const std::vector<std::string> lines = lines_of(answers_.read(info_file).value_or(""));
+  const std::vector<std::string> lines = answer_lines(answers_.read(info_file).value_or(""));
   if (lines.size() < 2) {
     box(no_answer, box_style::question_icon, document_test_title, seconds(7));
     return;
