@@ -59,6 +59,39 @@ TEST_F(EasyPosTest, WithdrawalWithoutAnswerIsToldAfterTwentySeconds) {
   EXPECT_LE(clock.slept(), std::chrono::seconds(21));
 }
 
+// Records what it was asked to start; the program then answers.
+class RecordedStarter final : public ProgramStarter {
+ public:
+  void open(const std::string& program, const std::string& folder) override {
+    started.push_back(program);
+    folders.push_back(folder);
+  }
+  std::vector<std::string> started, folders;
+};
+
+TEST_F(EasyPosTest, SilentRegisterGetsItsProgramStartedAndIsHeardThen) {
+  header("P", d("12.00"));
+  item({"Olej", Decimal(1), d("10.00"), d("2.00"), Decimal(20)});
+  const FiscalContext s = settings("TIMEWAIT=1");
+  io::write_file(folder() + "/easycomm.exe", "MZ");
+  RecordedStarter starter;
+  devices.programs = &starter;
+  clock.on_sleep = [this, &starter](std::chrono::milliseconds) {
+    if (!starter.started.empty() && !answered) {
+      answered = true;
+      io::write_file(folder() + "/out.dat", "OK");
+    }
+  };
+  fis_easypos(context, document(), s, devices);
+  ASSERT_EQ(starter.started.size(), 1u);
+  EXPECT_TRUE(starter.started[0].ends_with("/easycomm.exe")) << starter.started[0];
+  EXPECT_TRUE(host.ui.boxes().empty());
+  EXPECT_FALSE(io::exists(folder() + "/out.dat"));
+  // 0.1 s, the pause, twenty seconds of polls, the pause again before the next polls.
+  EXPECT_GE(clock.slept(), std::chrono::milliseconds(100 + 1000 + 20000 + 1000));
+  EXPECT_LT(clock.slept(), std::chrono::seconds(23));
+}
+
 struct RecordsCase {
   const char* what;
   const char* classification;
