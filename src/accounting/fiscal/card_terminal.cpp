@@ -45,9 +45,8 @@ std::string outcome_of(const std::string& reply, const io::TcpClient& socket) {
 void wait_for_card_payment(Context& context, const FiscalContext& settings, FiscalDevices& devices) {
   context.ui.message_box(
       {"Zaplatit kartou a stisknout OK", box_style::information_icon, std::string(title), std::chrono::seconds(25)});
-  const std::string wait_text = context.goTC.iNarodSpec == national_variant::slovak
-                                    ? "Čakajte prosím, komunikujem s tlačiarňou."
-                                    : "Čekajte prosím, komunikuji s terminálem.";
+  const std::string wait_text(context.goTC.iNarodSpec == national_variant::slovak ? fiskalpro::slovak_wait_line
+                                                                                  : fiskalpro::czech_wait_line);
   const std::string closing = fiskalpro::frame("FTCLOSE");
   std::string reply;
   for (int poll = 1; poll <= polls; ++poll) {

@@ -50,6 +50,10 @@ inline constexpr int card_refused = 18;
 inline constexpr std::string_view box_title = "Test stavu FiskalPro";
 inline constexpr std::chrono::seconds box_timeout{9};
 
+// The status line while a register works: Slovak, or the Czech words of the T6 as a terminal.
+inline constexpr std::string_view slovak_wait_line = "Čakajte prosím, komunikujem s tlačiarňou.";
+inline constexpr std::string_view czech_wait_line = "Čekajte prosím, komunikuji s terminálem.";
+
 // "chyba LAN spojenia": the register cannot be reached.
 void tell_no_connection(Context& context);
 

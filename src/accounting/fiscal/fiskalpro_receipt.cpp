@@ -141,8 +141,7 @@ class ReceiptRun {
     if (devices_.status) devices_.status->show(text);
   }
   std::string wait_text() const {
-    return slovak(context_) || !t6() ? "Čakajte prosím, komunikujem s tlačiarňou."
-                                     : "Čekajte prosím, komunikuji s terminálem.";
+    return std::string(slovak(context_) || !t6() ? fiskalpro::slovak_wait_line : fiskalpro::czech_wait_line);
   }
 
   FiskalProModel model_;
