@@ -124,16 +124,18 @@ struct HeldBackCase {
   const char* classification;
   Commands tender;   // the cash tender and what follows it
   const char* item;  // the amount frame of the one item
+  int variant = national_variant::slovak;
+  const char* card = "0.00";
 };
 
 class T6HeldBackTest : public T6RulesTest, public ::testing::WithParamInterface<HeldBackCase> {};
 
-// A Slovak receipt of 25.00 with a rounding of -0.01: only mode 2 sends it as a payment
-// rounding; in mode 1 it is folded into the item, so the items still make up the total.
+// A receipt of 25.00 with a rounding of -0.01: only mode 2 sends it as a payment rounding; in
+// mode 1 it is folded into the item, so the items still make up the total.
 TEST_P(T6HeldBackTest, ReachesTheRegisterOnce) {
   const HeldBackCase& c = GetParam();
-  host.tc.iNarodSpec = national_variant::slovak;
-  header("P", d("25.00"), c.classification);
+  host.tc.iNarodSpec = c.variant;
+  header("P", d("25.00"), c.classification, d(c.card));
   set_header("varib_sym", Value("2024001"));
   item({"Stierač", Decimal(1), d("20.84"), d("4.17"), Decimal(20)});
   rounding(d("-0.01"));
@@ -156,7 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
         HeldBackCase{2,
                      "UHRADA FA",
                      {"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYD-0.01", "FPAYA25.00", "FTCLOSE"},
-                     "FITEMA25.00"}));
+                     "FITEMA25.00"},
+        // A Czech receipt that has a card part keeps its cash part, and so its payment rounding;
+        // the terminal's one poll follows the close.
+        HeldBackCase{2,
+                     "",
+                     {"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYD-0.01", "FPAYA15.00", "FPAYRPlatobné karty",
+                      "FPAYI2", "FPAYA10.00", "FPAYC2024001", "FTEXT", "FTCLOSE", "FTCLOSE"},
+                     "FITEMA25.01",
+                     national_variant::czech,
+                     "10.00"},
+        HeldBackCase{1,
+                     "",
+                     {"FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYA15.00", "FPAYRPlatobné karty", "FPAYI2",
+                      "FPAYA10.00", "FPAYC2024001", "FTEXT", "FTCLOSE", "FTCLOSE"},
+                     "FITEMA25.00",
+                     national_variant::czech,
+                     "10.00"}));
 
 struct PaymentCase {
   const char* what;
