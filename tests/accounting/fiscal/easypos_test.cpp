@@ -52,9 +52,11 @@ TEST_F(EasyPosTest, WithdrawalWithoutAnswerIsToldAfterTwentySeconds) {
   header("V", d("100.00"));
   item({"Nákup", Decimal(1), d("100.00"), d("0.00"), Decimal(0)});
   const FiscalContext s = settings();
+  // The previous document's answer is not taken for this one's.
+  io::write_file(folder() + "/OUT.DAT", "CHYBA: starý doklad");
   fis_easypos(context, document(), s, devices);
   EXPECT_EQ(file("in1.dat"), "V;-100.00\r\n");
-  EXPECT_EQ(host.ui.boxes().back().text, "Nie je odpoveď z tlačového manažéra! ");
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{"Nie je odpoveď z tlačového manažéra! "}));
   EXPECT_GE(clock.slept(), std::chrono::seconds(20));
   EXPECT_LE(clock.slept(), std::chrono::seconds(21));
 }
