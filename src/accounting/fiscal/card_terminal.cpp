@@ -15,19 +15,6 @@ int byte_at(const std::string& reply, std::size_t position) {
   return position <= reply.size() ? static_cast<unsigned char>(reply[position - 1]) : 0;
 }
 
-// One poll: the receives until one brings 3 bytes; each receive replaces the last.
-std::string poll_terminal(Context& context, const FiscalContext& settings, io::TcpClient& socket) {
-  std::string reply;
-  const DateTime start = context.clock.now();
-  for (int receive = 0; receive < settings.NUMB_CYCL; ++receive) {
-    reply = socket.receive();
-    if (reply.size() >= 3) break;
-    if (context.clock.now().unix_seconds() - start.unix_seconds() >= fiskalpro::longest_loop.count()) break;
-    context.clock.sleep(fiskalpro::poll_pace);
-  }
-  return reply;
-}
-
 std::string two_digits(int value) {
   if (value >= 100) return "**";
   return text::padded_left(std::to_string(value), 2);
@@ -58,14 +45,15 @@ std::string outcome_of(const std::string& reply, const io::TcpClient& socket) {
 void wait_for_card_payment(Context& context, const FiscalContext& settings, FiscalDevices& devices) {
   context.ui.message_box(
       {"Zaplatit kartou a stisknout OK", box_style::information_icon, std::string(title), std::chrono::seconds(25)});
-  const std::string wait_text = context.goTC.iNarodSpec == national_variant::slovak
-                                    ? "Čakajte prosím, komunikujem s tlačiarňou."
-                                    : "Čekajte prosím, komunikuji s terminálem.";
+  const std::string wait_text(context.goTC.iNarodSpec == national_variant::slovak ? fiskalpro::slovak_wait_line
+                                                                                  : fiskalpro::czech_wait_line);
   const std::string closing = fiskalpro::frame("FTCLOSE");
   std::string reply;
   for (int poll = 1; poll <= polls; ++poll) {
     devices.socket.send(closing);
-    reply = poll_terminal(context, settings, devices.socket);
+    // Each receive replaces the last: the poll's reply is what its last receive brought.
+    reply.clear();
+    fiskalpro::poll_until(context, devices.socket, settings.NUMB_CYCL, 3, reply, fiskalpro::Keep::last_receive);
     const int code = byte_at(reply, 2);
     if (code == fiskalpro::reply_code::card_accepted || code == fiskalpro::reply_code::card_refused) break;
     if (devices.status) devices.status->show(wait_text + " (" + std::to_string(poll) + ")");

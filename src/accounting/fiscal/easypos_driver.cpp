@@ -84,7 +84,7 @@ std::vector<std::string> records_of(const ReceiptModel& model, const Row& header
   return records;
 }
 
-bool only_blanks(const std::string& text) { return text.find_first_not_of(" \r\n\t") == std::string::npos; }
+bool only_blanks(const std::string& text) { return text.find_first_not_of(" \r\n") == std::string::npos; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "accounting/fiscal/exchange_files.h"
 
 #include "base/codepage.h"
+#include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
 #include "io/paths.h"
@@ -34,11 +35,12 @@ std::optional<std::string> ExchangeFolder::read(std::string_view name) const {
   }
 }
 
-void ExchangeFolder::remove(std::string_view name) const {
+bool ExchangeFolder::remove(std::string_view name) const {
   try {
     io::delete_file(path_of(name));
+    return true;
   } catch (const Error&) {
-    // The device program may hold the file; it is replaced or deleted next time.
+    return false;
   }
 }
 
@@ -56,6 +58,13 @@ bool ExchangeFolder::wait_for(std::string_view name, int checks, std::chrono::mi
     context_.clock.sleep(pace);
   }
   return has(name);
+}
+
+std::vector<std::string> answer_lines(std::string_view answer) {
+  std::vector<std::string> lines =
+      text::split(text::replace_all(text::replace_all(answer, "\r\n", "\n"), "\r", "\n"), "\n");
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
 }
 
 std::string without_controls(std::string_view value, std::string_view also) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dilna {
 
@@ -21,7 +22,8 @@ class ExchangeFolder {
   bool write(std::string_view name, std::string_view text) const;
   // The bytes of a file; nothing when it is missing or cannot be read.
   std::optional<std::string> read(std::string_view name) const;
-  void remove(std::string_view name) const;
+  // Deletes a file; false when it is still there (the device program holds it).
+  bool remove(std::string_view name) const;
 
   // Checks up to `checks` times, `pace` apart, while the file is (or is not) there; true when
   // the wait ended because it changed.
@@ -32,6 +34,10 @@ class ExchangeFolder {
   Context& context_;
   std::string folder_;
 };
+
+// The lines of a device's answer, split at CR, LF or CR LF; empty lines inside count, a break
+// at the very end adds none.
+std::vector<std::string> answer_lines(std::string_view answer);
 
 // Control characters in a value become blanks, so that a text cannot end a line or start
 // the device's markup.

@@ -52,6 +52,11 @@ std::optional<int> code_of(const std::string& reply) {
   return static_cast<unsigned char>(reply[1]);
 }
 
+// Whether a receive loop begun at `start` has run its longest.
+bool too_long(const Context& context, const DateTime& start) {
+  return context.clock.now().unix_seconds() - start.unix_seconds() >= longest_loop.count();
+}
+
 std::chrono::milliseconds seconds(int whole) { return std::chrono::milliseconds(whole * 1000); }
 
 // Whether a command is the parameterless command `name`; an item text that merely contains
@@ -82,13 +87,13 @@ std::string frame(std::string_view command) {
 
 std::string amount(const Decimal& value) { return value.to_string(2); }
 
-void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t enough, std::string& held) {
+void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t enough, std::string& held, Keep keep) {
   const DateTime start = context.clock.now();
   for (int poll = 0; poll < polls && held.size() < enough; ++poll) {
     const std::string got = socket.receive();
+    if (keep == Keep::last_receive) held.clear();
     held += got;
-    if (held.size() >= enough || !socket.is_open()) break;
-    if (context.clock.now().unix_seconds() - start.unix_seconds() >= longest_loop.count()) break;
+    if (held.size() >= enough || !socket.is_open() || too_long(context, start)) break;
     if (got.empty()) context.clock.sleep(poll_pace);
   }
 }
@@ -96,7 +101,7 @@ void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t 
 void drain(Context& context, io::TcpClient& socket, std::string& held) {
   const DateTime start = context.clock.now();
   std::chrono::milliseconds quiet{0};
-  while (quiet < drain_quiet && context.clock.now().unix_seconds() - start.unix_seconds() < longest_loop.count()) {
+  while (quiet < drain_quiet && !too_long(context, start)) {
     const std::string got = socket.receive();
     if (!got.empty()) {
       held += got;
@@ -117,10 +122,14 @@ CodeMeaning meaning_of(std::optional<int> code) {
   return {"Unknow error: " + (code ? std::to_string(*code) : std::string()), false};
 }
 
+void tell_no_connection(Context& context) {
+  context.ui.message_box({"chyba LAN spojenia", box_style::stop_icon, "FiskalPro", box_timeout});
+}
+
 bool JudgedLink::connect() {
   socket_.set_buffer_size(5000);
   if (socket_.open(settings_.TCP_IP, settings_.PORT_IP, std::chrono::seconds(9))) return true;
-  context_.ui.message_box({"chyba LAN spojenia", box_style::stop_icon, "FiskalPro", box_timeout});
+  tell_no_connection(context_);
   return false;
 }
 

@@ -31,8 +31,11 @@ inline constexpr std::chrono::seconds longest_loop{10};
 // Receiving goes on while bytes keep coming with pauses no longer than this.
 inline constexpr std::chrono::milliseconds drain_quiet{100};
 
-// Polls up to `polls` times, appending to `held`, until it holds `enough` bytes.
-void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t enough, std::string& held);
+// What a receive loop keeps: everything that arrives, or only what its last receive brought.
+enum class Keep { everything, last_receive };
+// Polls up to `polls` times until `held` holds `enough` bytes.
+void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t enough, std::string& held,
+                Keep keep = Keep::everything);
 // Receives and appends while bytes keep coming.
 void drain(Context& context, io::TcpClient& socket, std::string& held);
 
@@ -46,6 +49,13 @@ inline constexpr int card_refused = 18;
 
 inline constexpr std::string_view box_title = "Test stavu FiskalPro";
 inline constexpr std::chrono::seconds box_timeout{9};
+
+// The status line while a register works: Slovak, or the Czech words of the T6 as a terminal.
+inline constexpr std::string_view slovak_wait_line = "Čakajte prosím, komunikujem s tlačiarňou.";
+inline constexpr std::string_view czech_wait_line = "Čekajte prosím, komunikuji s terminálem.";
+
+// "chyba LAN spojenia": the register cannot be reached.
+void tell_no_connection(Context& context);
 
 // The reply reader of the VX520 and N5: one run's step flag and last reply.
 class JudgedLink {

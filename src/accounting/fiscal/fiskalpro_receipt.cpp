@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "accounting/fiscal/card_terminal.h"
+#include "accounting/fiscal/exchange_files.h"
 #include "accounting/fiscal/fiskalpro_link.h"
 #include "accounting/fiscal/receipt_model.h"
 #include "base/codepage.h"
@@ -19,6 +20,9 @@ namespace {
 using fiskalpro::amount;
 using fiskalpro::frame;
 
+// A no-rounding mode that no setting reaches: the payment rounding is never sent.
+constexpr int never = 3;
+
 // What sets the three registers apart.
 struct RegisterTraits {
   bool judged_replies;     // VX520 and N5 judge every reply; the T6 reads none
@@ -31,9 +35,30 @@ struct RegisterTraits {
   bool card_reference;  // "FPAYC" after the card tender of a sale
 };
 
-constexpr RegisterTraits vx520_traits{true, false, 3, 3, false, false, "Platobná karta", false};
-constexpr RegisterTraits n5_traits{true, true, 1, 2, true, false, "Platobná karta", false};
-constexpr RegisterTraits t6_traits{false, true, 2, 2, false, true, "Platobné karty", true};
+constexpr RegisterTraits vx520_traits{.judged_replies = true,
+                                      .holds_rounding = false,
+                                      .fpayd_sale_mode = never,
+                                      .fpayd_payment_mode = never,
+                                      .asks_receipt_id = false,
+                                      .small_lines_give_way = false,
+                                      .card_name = "Platobná karta",
+                                      .card_reference = false};
+constexpr RegisterTraits n5_traits{.judged_replies = true,
+                                   .holds_rounding = true,
+                                   .fpayd_sale_mode = 1,
+                                   .fpayd_payment_mode = 2,
+                                   .asks_receipt_id = true,
+                                   .small_lines_give_way = false,
+                                   .card_name = "Platobná karta",
+                                   .card_reference = false};
+constexpr RegisterTraits t6_traits{.judged_replies = false,
+                                   .holds_rounding = true,
+                                   .fpayd_sale_mode = 2,
+                                   .fpayd_payment_mode = 2,
+                                   .asks_receipt_id = false,
+                                   .small_lines_give_way = true,
+                                   .card_name = "Platobné karty",
+                                   .card_reference = true};
 
 const RegisterTraits& traits_of(FiskalProModel model) {
   switch (model) {
@@ -99,7 +124,7 @@ class ReceiptRun {
   void always(std::string_view command, bool receipt_close = false) { send(command, receipt_close); }
   void send(std::string_view command, bool receipt_close = false);
 
-  void send_items(ReceiptKind kind);
+  void send_items();
   void send_tenders(ReceiptKind kind);
   void send_deposit();
   void send_withdrawal();
@@ -107,6 +132,7 @@ class ReceiptRun {
   void send_sale(ReceiptKind kind);
   void ask_receipt_id();
 
+  bool connect();
   bool t6_connect();
   bool t6_status_test();
   void t6_closing_exchange();
@@ -115,8 +141,7 @@ class ReceiptRun {
     if (devices_.status) devices_.status->show(text);
   }
   std::string wait_text() const {
-    return slovak(context_) || !t6() ? "Čakajte prosím, komunikujem s tlačiarňou."
-                                     : "Čekajte prosím, komunikuji s terminálem.";
+    return std::string(slovak(context_) || !t6() ? fiskalpro::slovak_wait_line : fiskalpro::czech_wait_line);
   }
 
   FiskalProModel model_;
@@ -244,7 +269,7 @@ void ReceiptRun::send_tenders(ReceiptKind kind) {
   pay("Ostatné", three_or_more ? "6" : "5", receipt_._total_ostat, false);
 }
 
-void ReceiptRun::send_items(ReceiptKind) {
+void ReceiptRun::send_items() {
   std::size_t number = 0;
   for (const ReceiptLine& line : receipt_._polozky) {
     status_line(wait_text() + " (" + std::to_string(++number) + ")");
@@ -316,7 +341,7 @@ void ReceiptRun::send_payment(ReceiptKind kind) {
 void ReceiptRun::send_sale(ReceiptKind kind) {
   step(kind == ReceiptKind::negative_sale ? "FTOPEN2" : "FTOPEN0");
   step("FTEXT" + text::trim(head_text()));
-  send_items(kind);
+  send_items();
   step("FTOTA" + amount(document_.header[qfi_plat::cast_cel]));
   items_refused_ = !link_.llOK;
   send_tenders(kind);
@@ -329,9 +354,7 @@ void ReceiptRun::ask_receipt_id() {
   always("FTDOCINFO");
   const std::string reply = link_.PomLcReceive;
   if (text::trim(reply).size() > 4) {
-    std::vector<std::string> lines =
-        text::split(text::replace_all(text::replace_all(reply, "\r\n", "\n"), "\r", "\n"), "\n");
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    const std::vector<std::string> lines = answer_lines(reply);
     // A receipt whose items the register refused is not the one it reports.
     if (lines.size() > 5 && !items_refused_) {
       const std::string id = codepage::from_cp1250(text::trim(lines.back()));
@@ -341,6 +364,15 @@ void ReceiptRun::ask_receipt_id() {
   always("FTCLOSE");
 }
 
+// Opens the run's connection, and tells the user when the register cannot be reached.
+bool ReceiptRun::connect() {
+  if (!t6()) return link_.connect();
+  if (t6_connect()) return true;
+  fiskalpro::tell_no_connection(context_);
+  return false;
+}
+
+// Closes the T6's connection and opens a fresh one: each stage of a run has its own.
 bool ReceiptRun::t6_connect() {
   io::TcpClient& socket = devices_.socket;
   socket.set_buffer_size(5000);
@@ -391,12 +423,8 @@ bool ReceiptRun::t6_status_test() {
     for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
     box(joined, box_style::information_icon, "FiskalPro T6", 29);
   }
-  if (stop) return false;
-  if (!t6_connect()) {
-    box("chyba LAN spojenia", box_style::stop_icon, "FiskalPro", 9);
-    return false;
-  }
-  return true;
+  // The receipt gets a connection of its own.
+  return !stop && connect();
 }
 
 void ReceiptRun::t6_closing_exchange() {
@@ -425,11 +453,7 @@ void ReceiptRun::t6_write_log() {
 
 void ReceiptRun::run() {
   link_.llOK = true;
-  if (t6() ? !t6_connect() : !link_.connect()) {
-    if (t6())
-      context_.ui.message_box({"chyba LAN spojenia", box_style::stop_icon, "FiskalPro", std::chrono::seconds(9)});
-    return;
-  }
+  if (!connect()) return;
   const bool status_test = settings_.status_test_on();
   std::optional<ReceiptModel> built = build_receipt(context_, document_, model_options());
   if (!built) return;

@@ -21,8 +21,7 @@ struct ReceiptLine {
   Decimal unit_price;  // gross
   Decimal amount;      // gross
   std::string tax_code;
-  // Net amount and VAT difference of an ordinary row, for choosing the line that takes the
-  // total rounding.
+  // Net amount of the row, for choosing the line that takes the total rounding.
   Decimal net;
 };
 

@@ -24,9 +24,12 @@ constexpr std::string_view status_file = "fm_sts.bin";
 constexpr std::string_view full_file = "fm_sts.ful";
 constexpr std::string_view cannot_create = "Súbor pre tlačový manažér nie je možné vytvoriť! ";
 constexpr std::string_view no_answer = "Nie je odpoveď z tlačového manažéra! ";
+constexpr std::string_view unreadable_answer = "Nie je odpoveď z tlačového manažéra!! ";
 constexpr std::string_view empty_answer = "Odpoveď z tlačového manažéra je prázdná! ";
 constexpr std::string_view fiscal_test_title = "Test stavu fiskálu";
 constexpr std::string_view document_test_title = "Test stavu dokladu";
+// Message-box style bit: the second button (here "No") is the default.
+constexpr int second_button_default = 256;
 
 // Bits of the printer's status word, in the order their texts are shown.
 struct StatusBit {
@@ -49,13 +52,6 @@ constexpr StatusBit status_bits[] = {
 
 // A value inside a command line: no control character and no markup caret.
 std::string clean(std::string_view value) { return without_controls(value, "^"); }
-
-std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> lines =
-      text::split(text::replace_all(text::replace_all(bytes, "\r\n", "\n"), "\r", "\n"), "\n");
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
 
 bool invoice_payment_for_codes(const ReceiptModel& model) { return pays_invoice_any_spelling(model.classification); }
 
@@ -88,9 +84,10 @@ std::string quantity_text(const Decimal& quantity) {
 
 class VarosRun {
  public:
-  VarosRun(Context& context, FiscalDocument& document, const FiscalContext& settings)
+  VarosRun(Context& context, FiscalDocument& document, const FiscalContext& settings, DeviceStatus* notices)
       : context_(context),
         document_(document),
+        notices_(notices),
         commands_(context, settings.VAROSIN),
         answers_(context, settings.VAROSOUT),
         status_(context, settings.VAROSTM),
@@ -103,7 +100,13 @@ class VarosRun {
   void box(std::string_view text, int style, std::string_view title, std::optional<milliseconds> timeout) {
     context_.ui.message_box({std::string(text), style, std::string(title), timeout});
   }
-  void notice(std::string_view text, milliseconds duration);
+  // A notice stays for its time while the run waits, and then goes; unlike a message box it
+  // asks nothing of the user.
+  void notice(std::string_view text, milliseconds duration) {
+    if (notices_) notices_->show(text);
+    context_.clock.sleep(duration);
+    if (notices_) notices_->clear();
+  }
   bool write_status_query() { return commands_.write(command_file, status_query + "\r\n"); }
   bool test_status();
   void send_receipt();
@@ -116,18 +119,13 @@ class VarosRun {
 
   Context& context_;
   FiscalDocument& document_;
+  DeviceStatus* notices_;  // null: notices are not shown, but their time is still waited
   ExchangeFolder commands_, answers_, status_;
   bool status_test_;
   bool print_order_;
   ReceiptModel receipt_;
   bool acknowledge_ = false;
 };
-
-void VarosRun::notice(std::string_view text, milliseconds duration) {
-  // A notice shows for its time and closes by itself; the host may draw it as a status line.
-  context_.ui.message_box({std::string(text), box_style::ok, "", duration});
-  context_.clock.sleep(duration);
-}
 
 bool VarosRun::test_status() {
   if (!write_status_query()) {
@@ -148,13 +146,13 @@ bool VarosRun::test_status() {
   if (!answered) answered = status_.has(info_file) || status_.has(status_file);
   if (!answered) {
     const int answer = context_.ui.message_box({std::string(no_answer) + "\rPOKRAČOVAŤ ???",
-                                                box_style::yes_no + box_style::question_icon + 256,
+                                                box_style::yes_no + box_style::question_icon + second_button_default,
                                                 std::string(fiscal_test_title), std::nullopt});
     return answer == box_answer::yes;
   }
   context_.clock.sleep(milliseconds(200));
   const std::optional<std::string> bytes = status_.has(info_file) ? status_.read(info_file) : status_.read(status_file);
-  const std::vector<std::string> lines = lines_of(bytes.value_or(""));
+  const std::vector<std::string> lines = answer_lines(bytes.value_or(""));
   bool may_send = true;
   if (lines.size() >= 2 && text::starts_with(lines[0], "9999")) {
     const long long word = std::atoll(text::trim(lines[1]).c_str());
@@ -278,7 +276,7 @@ void VarosRun::send_receipt() {
     return;
   }
   context_.clock.sleep(milliseconds(100));
-  const std::vector<std::string> lines = lines_of(answers_.read(info_file).value_or(""));
+  const std::vector<std::string> lines = answer_lines(answers_.read(info_file).value_or(""));
   if (lines.size() < 2) {
     box(no_answer, box_style::question_icon, document_test_title, seconds(7));
     return;
@@ -303,16 +301,19 @@ void VarosRun::check_acknowledgement() {
   context_.clock.sleep(milliseconds(200));
   const std::optional<std::string> bytes = status_.read(status_file);
   if (!bytes) {
-    box("Nie je odpoveď z tlačového manažéra!! ", box_style::question_icon, fiscal_test_title, seconds(7));
+    box(unreadable_answer, box_style::question_icon, fiscal_test_title, seconds(7));
     return;
   }
   if (bytes->empty())
     notice(empty_answer, seconds(5));
   else if ((*bytes)[0] != '\x06')
     box("Problém pri zápise dokladu", box_style::stop_icon, "Zápis nemusí byť OK", seconds(20));
-  status_.remove(status_file);
-  status_.remove(info_file);
-  status_.remove(full_file);
+  // A file that the print manager still holds ends the check; the rest stay for the next run.
+  for (std::string_view answer : {status_file, info_file, full_file}) {
+    if (status_.remove(answer)) continue;
+    box(unreadable_answer, box_style::question_icon, fiscal_test_title, seconds(7));
+    return;
+  }
 }
 
 void VarosRun::run() {
@@ -337,8 +338,8 @@ void VarosRun::run() {
 
 }  // namespace
 
-void fis_fm5000v(Context& context, FiscalDocument& document, const FiscalContext& settings, FiscalDevices&) {
-  VarosRun(context, document, settings).run();
+void fis_fm5000v(Context& context, FiscalDocument& document, const FiscalContext& settings, FiscalDevices& devices) {
+  VarosRun(context, document, settings, devices.status).run();
 }
 
 }  // namespace dilna

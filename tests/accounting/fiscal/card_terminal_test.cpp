@@ -12,13 +12,6 @@ namespace {
 using Commands = std::vector<std::string>;
 using Reply = ScriptedRegister::Reply;
 
-class RecordedStatus final : public DeviceStatus {
- public:
-  void show(std::string_view text) override { lines.emplace_back(text); }
-  void clear() override { lines.emplace_back("(cleared)"); }
-  std::vector<std::string> lines;
-};
-
 class CardTerminalTest : public FiscalTest {
  protected:
   void SetUp() override {

@@ -236,14 +236,21 @@ TEST_F(FiskalProTest, DroppedConnectionEndsTheReceiptQuickly) {
   EXPECT_EQ(guid(), "");
 }
 
-TEST_F(FiskalProTest, RefusedConnectionIsTold) {
-  serve(accepting);
+class RefusedConnectionTest : public FiskalProTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedConnectionTest, IsToldAndNothingElse) {
+  host.tc.iNarodSpec = national_variant::czech;
   small_sale();
-  device("VX520");
+  device(GetParam());
   ini("TCP/IP=127.0.0.1\r\nPORT/IP=1\r\n");
   zapisfiskal(context, document(), devices);
-  EXPECT_EQ(box_texts(), (std::vector<std::string>{"chyba LAN spojenia"}));
+  ASSERT_EQ(host.ui.boxes().size(), 1u);
+  EXPECT_EQ(host.ui.boxes()[0].text, "chyba LAN spojenia");
+  EXPECT_EQ(host.ui.boxes()[0].title, "FiskalPro");
+  EXPECT_EQ(host.ui.boxes()[0].style, box_style::stop_icon);
 }
+
+INSTANTIATE_TEST_SUITE_P(Registers, RefusedConnectionTest, ::testing::Values("VX520", "FPN5", "FPT6"));
 
 class N5Test : public FiskalProTest {};
 

@@ -21,6 +21,14 @@
 
 namespace dilna::testing {
 
+// The status lines and notices that a driver shows, in order.
+class RecordedStatus final : public DeviceStatus {
+ public:
+  void show(std::string_view text) override { lines.emplace_back(text); }
+  void clear() override { lines.emplace_back("(cleared)"); }
+  std::vector<std::string> lines;
+};
+
 struct Item {
   const char* text;
   Decimal quantity;
@@ -29,6 +37,7 @@ struct Item {
   Decimal rate;
   Int number = 1;
   Int kind = 2;
+  const char* account = "604000";
 };
 
 class FiscalTest : public ::testing::Test {
@@ -76,6 +85,7 @@ class FiscalTest : public ::testing::Test {
     row_cursor->set(row, qfi_polo::cis_radku, item.number);
     row_cursor->set(row, qfi_polo::druh_rad, item.kind);
     row_cursor->set(row, qfi_polo::sklad, Int{1});
+    row_cursor->set(row, qfi_polo::ucet_pol, std::string(item.account));
   }
   void rounding(Decimal amount) { item({"zaokrouhlení částky", Decimal(1), amount, Decimal(), Decimal(), 999997}); }
   void device(const char* key) {

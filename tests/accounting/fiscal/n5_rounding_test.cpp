@@ -137,5 +137,68 @@ INSTANTIATE_TEST_SUITE_P(Replies, N5ReceiptIdTest,
                                            // Empty lines inside count.
                                            DocInfoCase{"1\r\r\n\n4\n5\nO-XYZ", "O-XYZ"}));
 
+struct RefusalCase {
+  const char* refused;  // the command the register refuses, with code 15
+  Commands tail;        // the last frames sent
+  const char* stored;
+};
+
+class N5RefusalTest : public N5RoundingTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// Only a refusal among the items leaves the id that the register reports unstored: after it
+// the register holds no receipt of this document.
+TEST_P(N5RefusalTest, DecidesWhetherTheReportedIdIsStored) {
+  const RefusalCase& c = GetParam();
+  reg = std::make_unique<ScriptedRegister>([refused = std::string(c.refused)](const std::string& command) {
+    if (command == refused) return ScriptedRegister::code(15);
+    if (command == "FTDOCINFO") return Reply{{std::string("\x06\x06\x00", 3) + "1\n2\n3\n4\n5\nO-2024-0077\n"}};
+    return accepting(command);
+  });
+  header("P", d("25.00"));
+  item({"Stierač", Decimal(1), d("20.83"), d("4.17"), Decimal(20)});
+  set_header("guid", Value("earlier"));
+  device("FPN5");
+  ini("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(reg->port()) + "\r\nTEST_STAVU_TM=NO\r\n");
+  zapisfiskal(context, document(), devices);
+  const Commands sent = reg->commands();
+  ASSERT_GE(sent.size(), c.tail.size());
+  EXPECT_EQ(Commands(sent.end() - static_cast<long>(c.tail.size()), sent.end()), c.tail);
+  EXPECT_EQ(guid(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, N5RefusalTest,
+    ::testing::Values(RefusalCase{"FTOPEN0", {"FTOPEN0", "FTCLOSE", "FTDOCINFO", "FTCLOSE"}, "earlier"},
+                      RefusalCase{"FTOTA25.00", {"FTOTA25.00", "FTCLOSE", "FTDOCINFO", "FTCLOSE"}, "earlier"},
+                      RefusalCase{"FPAYA25.00", {"FPAYA25.00", "FTCLOSE", "FTDOCINFO", "FTCLOSE"}, "O-2024-0077"},
+                      RefusalCase{"FTCLOSE", {"FTCLOSE", "FTDOCINFO", "FTCLOSE"}, "O-2024-0077"},
+                      // A refused receipt UID sends nothing more.
+                      RefusalCase{"FTUIDP240001-05032024140709", {"FTUIDP240001-05032024140709"}, "earlier"}));
+
+struct NoIdCase {
+  const char* kind;
+  const char* total;
+  const char* classification;
+};
+
+class N5NoIdTest : public N5RoundingTest, public ::testing::WithParamInterface<NoIdCase> {};
+
+TEST_P(N5NoIdTest, AsksNoReceiptIdOutsideASale) {
+  const NoIdCase& c = GetParam();
+  header(c.kind, d(c.total), c.classification);
+  item({"Platba", Decimal(1), c.kind[0] == 'V' ? -d(c.total) : d(c.total), Decimal(), Decimal()});
+  set_header("guid", Value("earlier"));
+  run(0, Reply{{std::string("\x06\x06\x00", 3) + "1\n2\n3\n4\n5\nO-2024-0077\n"}});
+  const Commands sent = reg->commands();
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "FTDOCINFO"), sent.end());
+  EXPECT_EQ(sent.back(), "FTCLOSE");
+  EXPECT_EQ(guid(), "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, N5NoIdTest,
+                         ::testing::Values(NoIdCase{"P", "500.00", "VKLAD"}, NoIdCase{"V", "300.00", ""},
+                                           NoIdCase{"P", "121.00", "UHRADA FA"},
+                                           NoIdCase{"P", "-121.00", "UHRADA FA"}));
+
 }  // namespace
 }  // namespace dilna::testing
