@@ -31,4 +31,9 @@ void ApplicationObject::zavri_dbf(Context& context, DataSession* session, std::i
   if (!selected.empty() && s.is_open(selected)) s.select(selected);
 }
 
+void host_error(Context& context, const Error& error) {
+  if (context.goApp != nullptr) context.goApp->ierror = error.number();
+  context.goEr.Handle("goApp", error, context.data_session_id);
+}
+
 }  // namespace dilna
