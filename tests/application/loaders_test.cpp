@@ -254,12 +254,17 @@ TEST_F(Loaders, ANewUserGetsASettingsRowFromTheDefaults) {
     d.set(row, defset::ds_typ, Int{1});
     d.set(row, defset::property, Text("o_neni"));
     d.set(row, defset::value, Text("1"));
+    Row capitals = d.append();  // a field named in capitals is the same field
+    d.set(capitals, defset::ds_typ, Int{1});
+    d.set(capitals, defset::property, Text(" O_POHLED "));
+    d.set(capitals, defset::value, Text("2"));
     session.close("d");
   }
   session.close("defset");
   host.tc.uzi_id = 6;
   goApp.osobni_nastaveni(context());
   EXPECT_EQ((*goApp.oZakOsna)[osnaza_f::o_nastav], 0b10000);
+  EXPECT_EQ((*goApp.oZakOsna)[osnaza_f::o_pohled], 2);
   EXPECT_TRUE(recorded_errors().empty());
 }
 
