@@ -215,6 +215,17 @@ TEST_F(Procedures, LockConflictsGetTheirOwnMessage) {
             "Soubor používá jiný uživatel");
   ASSERT_EQ(host.ui.boxes().size(), 1U);
   EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{1705, true}}));
+
+  host.texts.set("10631875", "Záznam používá jiný uživatel");
+  const std::pair<int, const char*> cases[] = {{109, "Záznam používá jiný uživatel"},
+                                               {130, "Záznam používá jiný uživatel"},
+                                               {108, "Soubor používá jiný uživatel"},
+                                               {1, "Chyba"}};
+  for (const auto& [number, shown] : cases)
+    EXPECT_EQ(hlaseni(context(), {.text = "Chyba", .error = CaughtError{number, "", "", 0}, .quiet = true}), shown)
+        << number;
+  EXPECT_EQ(host.ui.boxes().size(), 1U);  // quiet: no further box
+  EXPECT_EQ(recorded_errors().size(), 1U);
 }
 
 // A converter that writes a file, then fails or not.
