@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application/app_paths.h"
+#include "application/session_switch.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "host/pdf_converter.h"
@@ -48,21 +49,6 @@ void write_pdf(Context& context, const std::string& report_file, Table* rows, co
   pdf->process(report_file, rows);
   pdf->finalize();
 }
-
-// Puts back the caller's selected alias on every way out.
-class SelectionKept {
- public:
-  explicit SelectionKept(DataSession& session) : session_(session), alias_(session.selected_alias()) {}
-  ~SelectionKept() {
-    if (!alias_.empty() && session_.is_open(alias_)) session_.select(alias_);
-  }
-  SelectionKept(const SelectionKept&) = delete;
-  SelectionKept& operator=(const SelectionKept&) = delete;
-
- private:
-  DataSession& session_;
-  std::string alias_;
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "application/app_paths.h"
 #include "application/application_object.h"
+#include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "host/context.h"
 #include "schema/settings.h"
@@ -89,7 +90,7 @@ namespace {
 template <class OnOpeningFailure>
 Int counted_id(Context& context, OnOpeningFailure opening_failed) {
   DataSession& session = *context.data;
-  const std::string selected = session.selected_alias();
+  SelectionKept selection(session);
   Int id = 0;
   try {
     TableCloser tables(session);
@@ -104,7 +105,6 @@ Int counted_id(Context& context, OnOpeningFailure opening_failed) {
   } catch (const Error&) {
     // The caller stores 0 as the id: the counter never raises.
   }
-  if (!selected.empty() && session.is_open(selected)) session.select(selected);
   return id;
 }
 
