@@ -199,6 +199,22 @@ TEST_F(Procedures, SupportLogRowsAndTheirErrorLines) {
   EXPECT_EQ(rows[0][podpory::p_popis], "Seznam\r\nE:  1705 - Přístup odepřen\r\nP:  opodpory\r\nL:  12\r\n");
 }
 
+TEST_F(Procedures, ASupportLogRowThatCannotBeWrittenWholeIsNotWritten) {
+  // An older log without the station's name.
+  static constexpr FieldInfo older_fields[] = {podpory::p_soubor, podpory::p_znacka, podpory::p_stat,
+                                               podpory::p_aplik,  podpory::p_datcas, podpory::p_vysledek,
+                                               podpory::p_popis,  podpory::p_uzi_id, podpory::p_uzi_jm,
+                                               podpory::p_sta_id, podpory::p_jmenos};
+  static constexpr TableDef older{"podpory", older_fields};
+  host.tc.cfn_dataroot = (layout.root / "older").string() + "/";
+  session.create(layout.root / "older/free/podpory", older, {.alias = "make"});
+  session.close("make");
+  podpory_zapis_log(context(), {"KX", 16, Int{1}, "Seznam", {}, {}});
+  EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{error_number::field_missing, true}}));
+  EXPECT_TRUE(session.open(layout.root / "older/free/podpory", {.alias = "look"}).all().all().empty());
+  EXPECT_EQ(connections.level(), 0);
+}
+
 TEST_F(Procedures, HeadingsFallBackToTheAreasDefault) {
   EXPECT_EQ(dokl_nadp(context(), 1, "ZA", 101), "");  // no table
   emptied("servis/ciselnik/pop_dokl", pop_dokl::table, "make");
