@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "application/session_switch.h"
 #include "application/table_utilities.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -26,9 +27,13 @@ bool ApplicationObject::podporaznacky(const Context& context, int brand) const {
 
 void ApplicationObject::zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases) const {
   DataSession& s = session != nullptr ? *session : *context.data;
-  const std::string selected = s.selected_alias();
+  SelectionKept selection(s);
   ZAVRI_DBF(s, std::vector<Value>(aliases));
-  if (!selected.empty() && s.is_open(selected)) s.select(selected);
+}
+
+void host_error(Context& context, const Error& error) {
+  if (context.goApp != nullptr) context.goApp->ierror = error.number();
+  context.goEr.Handle("goApp", error, context.data_session_id);
 }
 
 }  // namespace dilna

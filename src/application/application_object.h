@@ -14,6 +14,7 @@ namespace dilna {
 
 struct Context;
 class DataSession;
+class Error;
 
 // Folders of the installation, as suite paths that end with a backslash. The cfl_ ones are
 // folders of this computer, the cfn_ ones shared folders of the installation.
@@ -54,6 +55,10 @@ class ApplicationObject {
 // A served brand as the host lists it (aZnacPodpory): its number, whatever leading zeros or
 // blanks it has; none for a text that is no number.
 std::optional<int> listed_brand(std::string_view listed);
+
+// The host's handling of a run-time error that a general procedure leaves to it: the number
+// lands in goApp's ierror (when there is a goApp) and the error goes to the host's handler.
+void host_error(Context& context, const Error& error);
 
 // The path members from the host's folders; needs paths.cfl_home beforehand.
 void _cfn_data_nastav(AppPaths& paths, const Context& context);

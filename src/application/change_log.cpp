@@ -19,13 +19,6 @@ Value field_value(const Record& record, std::string_view field) {
 
 bool same_kind(const Value& a, const Value& b) { return a.storage().index() == b.storage().index(); }
 
-// The fewest decimals from 0 to `most` that hold the number exactly, else `fallback`.
-int fewest_decimals(const Decimal& number, int most, int fallback) {
-  for (int d = 0; d <= most; ++d)
-    if (number.rounded(d) == number) return d;
-  return fallback;
-}
-
 std::string digits(const Date& date) {
   if (date.empty()) return std::string(8, ' ');
   return fmt::format("{:04d}{:02d}{:02d}", date.year(), date.month(), date.day());

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "application/app_paths.h"
+#include "application/session_switch.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
@@ -33,15 +34,13 @@ constexpr DefaultHeading default_headings[] = {
 // selected alias comes back.
 class OwnInstance {
  public:
-  OwnInstance(DataSession& session, const std::filesystem::path& path)
-      : session_(session), selected_(session.selected_alias()) {
+  OwnInstance(DataSession& session, const std::filesystem::path& path) : session_(session), selection_(session) {
     for (int n = 1; alias_.empty(); ++n)
       if (!session.is_open("pop_dokl_" + std::to_string(n))) alias_ = "pop_dokl_" + std::to_string(n);
     table_ = &session.open(path, {.alias = alias_});
   }
   ~OwnInstance() {
     if (session_.is_open(alias_)) session_.close(alias_);
-    if (!selected_.empty() && session_.is_open(selected_)) session_.select(selected_);
   }
   OwnInstance(const OwnInstance&) = delete;
   OwnInstance& operator=(const OwnInstance&) = delete;
@@ -50,7 +49,7 @@ class OwnInstance {
 
  private:
   DataSession& session_;
-  std::string selected_;
+  SelectionKept selection_;  // a member: the selection comes back after the destructor closed the instance
   std::string alias_;
   Table* table_ = nullptr;
 };

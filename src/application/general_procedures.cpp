@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application/app_paths.h"
+#include "application/application_object.h"
 #include "application/table_closer.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -55,9 +56,11 @@ Decimal OKRC(const Row& settings, const Decimal& amount) {
   return amount.rounded(static_cast<int>(decimals));
 }
 
-HourlyRates HOD_SAZBA(const Row& position, const Table& rate_types, const std::string& variant) {
+HourlyRates HOD_SAZBA(const Row& position, Table& rate_types, const std::string& variant) {
   if (variant.empty()) return {};
   if (position[aopozice::bkods] == rates_on_the_position) return {position[aopozice::bhodc], position[aopozice::bhodm]};
+  // The caller's rate table is left in the order of its rate types, as it always was.
+  rate_types.set_order(typsazby::PROFESE.name);
   for (const Row& rate : rate_types.find(typsazby::PROFESE, position[aopozice::bkods])) {
     const std::string list = rate[typsazby::yy_rcc];
     for (auto at = text::at(list, variant); at; at = text::at(list, variant, *at + 1))
@@ -68,13 +71,16 @@ HourlyRates HOD_SAZBA(const Row& position, const Table& rate_types, const std::s
 
 Substitutes POCET_NAHRAD(Context& context, const std::string& part) {
   Substitutes s{0, {{part, 0}}, part};
+  // The host's error handling tells a caller of a table that did not open through ierror.
+  if (context.goApp != nullptr) context.goApp->ierror = 0;
   try {
     TableCloser tables(*context.data);
     const Table& table =
         tables.use("SNAHRADY", real_path_below(context, context.goTC.cfn_dataroot, "SKLADY\\SNAHRADY.DBF"));
     follow(table, s, part, snahrady::SJKPOV, snahrady::n_jkpon, 1);
     follow(table, s, part, snahrady::N_JKPON, snahrady::sjkpov, -1);
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    host_error(context, e);
     return {-1, {{part, 0}}, part};
   }
   s.count = static_cast<int>(s.list.size()) - 1;

@@ -25,8 +25,8 @@ struct HourlyRates {
 };
 // The two hourly rates of a labour position for a variant code: its own for rate type 99,
 // else those of the first rate row of its type whose list holds the code on the
-// two-character grid.
-HourlyRates HOD_SAZBA(const Row& position, const Table& rate_types, const std::string& variant);
+// two-character grid. A search leaves `rate_types` in the order PROFESE.
+HourlyRates HOD_SAZBA(const Row& position, Table& rate_types, const std::string& variant);
 
 struct SubstitutePart {
   std::string part;
@@ -38,6 +38,8 @@ struct Substitutes {
   std::string last;  // the newest part of the forward chain
 };
 // The chain of substitute parts of a part, both ways, from "SKLADY\SNAHRADY" below the data root.
+// A table that does not open goes to the host's error handling (goApp's ierror, cleared
+// first) and gives the count -1.
 Substitutes POCET_NAHRAD(Context& context, const std::string& part);
 
 // First character in capitals, the rest small.

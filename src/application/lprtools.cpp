@@ -3,7 +3,7 @@
 #include "application/value_texts.h"
 #include "base/codepage.h"
 #include "base/text.h"
-#include "io/child_process.h"
+#include "host/context.h"
 #include "io/named_mutex.h"
 
 namespace dilna {
@@ -12,8 +12,7 @@ namespace {
 constexpr std::string_view marked = "ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž";
 constexpr std::string_view plain = "ACDEEINORSTUUYZacdeeinorstuuyz";
 
-// The program that opens a link with the user's default application.
-constexpr const char* link_opener = "xdg-open";
+constexpr int normal_window = 1;
 
 }  // namespace
 
@@ -43,6 +42,10 @@ std::string kamtoccp(std::string_view bytes) { return codepage::from_kamenicky(b
 
 bool FirstInstance(const std::string& name) { return io::create_named_mutex(name); }
 
-int StartEmail(const std::string& address) { return io::start_program(link_opener, {"mailto:" + address}); }
+bool StartEmail(Context& context, const std::string& address) {
+  if (context.shell == nullptr) return false;
+  context.shell->execute({.file = "mailto:" + address, .verb = "open", .window_mode = normal_window});
+  return true;
+}
 
 }  // namespace dilna

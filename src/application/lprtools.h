@@ -10,6 +10,8 @@
 
 namespace dilna {
 
+struct Context;
+
 // The text with the Czech letters "ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž" without their marks.
 std::string bezdiakr(std::string_view text);
 
@@ -30,8 +32,9 @@ std::string kamtoccp(std::string_view bytes);
 // True for the first process that asks for the name; it keeps it while it runs.
 bool FirstInstance(const std::string& name);
 
-// Opens the default mail program on "mailto:" + address; the address goes to the opener as one
-// argument. 0 on success.
-int StartEmail(const std::string& address);
+// Opens the default mail program on "mailto:" + address through the station's shell, in a
+// normal window. The link goes over as one argument, never as part of a command line. False
+// when the station has no shell.
+bool StartEmail(Context& context, const std::string& address);
 
 }  // namespace dilna

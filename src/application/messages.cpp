@@ -7,8 +7,11 @@
 namespace dilna {
 namespace {
 
+// The error of a change to a row that the station has not locked.
+constexpr int record_not_locked = 130;
+
 // Run-time errors of another station's lock: a row, or a whole file.
-bool row_in_use(int number) { return number == error_number::record_in_use || number == 130; }
+bool row_in_use(int number) { return number == error_number::record_in_use || number == record_not_locked; }
 bool file_in_use(int number) { return number == error_number::file_in_use || number == error_number::file_access; }
 
 }  // namespace

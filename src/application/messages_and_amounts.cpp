@@ -53,7 +53,7 @@ Decimal dph(const Context& context, const Decimal& amount, const Decimal& rate, 
   if (rounding < vat_rounding::up || rounding > vat_rounding::arithmetic) rounding = defaults.idph_zaok;
   const int places = decimals.value_or(defaults.idph_desm);
   const Decimal coefficient =
-      (method == vat_method::from_net ? rate / Decimal(100) : rate / (Decimal(100) + rate)).rounded(4);
+      method == vat_method::from_net ? (rate / Decimal(100)).rounded(4) : cdph::coefficient(rate);
   return rounded_vat(amount.rounded(4) * coefficient, rounding, places);
 }
 

@@ -3,6 +3,7 @@
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
+#include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "host/context.h"
 #include "schema/settings.h"
@@ -21,7 +22,7 @@ const Record* OperationsClassifier::oOperace(Int number) const {
 bool napln_tr_oper(app_serw& app, Context& context) {
   OperationsClassifier& classifier = app.oTridnikOperaci.emplace();
   DataSession& session = *context.data;
-  const std::string selected = session.selected_alias();
+  SelectionKept selection(session);
   TableCloser tables(session);
   Table* table = nullptr;
   try {
@@ -39,7 +40,6 @@ bool napln_tr_oper(app_serw& app, Context& context) {
       classifier.members[row[tr_oper::oper_id]] = classifier.aOperace.size() - 1;
     }
   });
-  if (!selected.empty() && session.is_open(selected)) session.select(selected);
   return true;
 }
 

@@ -105,6 +105,11 @@ std::string other_open_orders(Context& context, const Table& orders, const std::
   return text;
 }
 
+// ---- Rights upgrade.
+
+constexpr Int workshop_application = 106;  // apl_id of the workshop's rights
+constexpr Int job_order_rights = 3;        // upp_1id of its job-order rights
+
 // ---- Partner exports.
 
 struct PartnerExport {
@@ -190,7 +195,7 @@ void skript_tvorba_dbps(Context& context) {
     Table& rights =
         tables.use("UZIVATEL", real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
     for (Row row : rights.all().all()) {
-      if (row[uzivpp_d::apl_id] != 106 || row[uzivpp_d::upp_1id] != 3) continue;
+      if (row[uzivpp_d::apl_id] != workshop_application || row[uzivpp_d::upp_1id] != job_order_rights) continue;
       // Rights are counted from 1; a list shorter than the position holds a blank there.
       const std::size_t credit_notes = order_right::create_credit_note_orders - 1;
       std::string list = row[uzivpp_d::upp_sezn];

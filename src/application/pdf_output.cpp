@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application/app_paths.h"
+#include "application/session_switch.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "host/pdf_converter.h"
@@ -12,14 +13,19 @@
 namespace dilna {
 namespace {
 
-// Eight characters from the clock, unique for every tenth of a second of the day.
-std::string unique_name(const Context& context) {
+// The output file: the temporary folder and eight characters from the clock. A name that a
+// report of the same second already took is stepped on, so one PDF never replaces another.
+std::string output_file(Context& context) {
   const DateTime now = context.clock.local_now();
   static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  long long n = static_cast<long long>(now.date().days()) * 86400 + now.seconds_of_day();
-  std::string name(8, '0');
-  for (int i = 7; i >= 0 && n > 0; --i, n /= 36) name[static_cast<std::size_t>(i)] = digits[n % 36];
-  return name;
+  const std::string folder = with_backslash(context.goTC.cfl_apptemp);
+  for (long long n = static_cast<long long>(now.date().days()) * 86400 + now.seconds_of_day();; ++n) {
+    std::string name(8, '0');
+    for (long long rest = n, i = 7; i >= 0 && rest > 0; --i, rest /= 36)
+      name[static_cast<std::size_t>(i)] = digits[rest % 36];
+    const std::string output = folder + name + ".pdf";
+    if (!io::exists(real_path(context, output).string())) return output;
+  }
 }
 
 bool has_open_pdfs(std::string_view company) {
@@ -44,21 +50,6 @@ void write_pdf(Context& context, const std::string& report_file, Table* rows, co
   pdf->finalize();
 }
 
-// Puts back the caller's selected alias on every way out.
-class SelectionKept {
- public:
-  explicit SelectionKept(DataSession& session) : session_(session), alias_(session.selected_alias()) {}
-  ~SelectionKept() {
-    if (!alias_.empty() && session_.is_open(alias_)) session_.select(alias_);
-  }
-  SelectionKept(const SelectionKept&) = delete;
-  SelectionKept& operator=(const SelectionKept&) = delete;
-
- private:
-  DataSession& session_;
-  std::string alias_;
-};
-
 }  // namespace
 
 std::string vytvor_pdf(Context& context, const std::string& report_file, const std::optional<std::string>& alias,
@@ -73,7 +64,7 @@ std::string vytvor_pdf(Context& context, const std::string& report_file, const s
       data.select(*alias);
       rows = data.selected();
     }
-    output = with_backslash(context.goTC.cfl_apptemp) + unique_name(context) + ".pdf";
+    output = output_file(context);
     write_pdf(context, report_file, rows, real_path(context, output).string(), values);
   } catch (const Error& e) {
     error = CaughtError::of(e);

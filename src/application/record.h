@@ -24,7 +24,7 @@ class Record {
     if (const T* typed = v.get_if<T>()) return *typed;
     return T{};
   }
-  // The member's value; null when the record has no such member.
+  // The member's value, its name in any letter case; null when the record has no such member.
   Value value(std::string_view name) const;
   bool has(std::string_view name) const;
   bool has(const FieldInfo& field) const { return has(field.name); }
@@ -42,8 +42,8 @@ class Record {
 
  private:
   Row row_;
-  std::map<std::string, Value, std::less<>> set_;
-  std::vector<std::string> added_;  // members the row lacks, in the order they were added
+  std::map<std::string, Value, std::less<>> set_;  // by the member name in small letters
+  std::vector<std::string> added_;                 // members the row lacks, in the order they were added
 };
 
 }  // namespace dilna

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "application/app_paths.h"
+#include "application/application_object.h"
+#include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "host/context.h"
 #include "schema/settings.h"
@@ -81,21 +83,40 @@ Int next_id(Context& context, Table& counter, const std::filesystem::path& path)
 
 }  // namespace
 
-Int ZZID(Context& context) {
+namespace {
+
+// The id from the counter, its table opened unless the caller has it open; `opening_failed`
+// hears of a counter table that cannot be opened. Any other failure gives 0.
+template <class OnOpeningFailure>
+Int counted_id(Context& context, OnOpeningFailure opening_failed) {
   DataSession& session = *context.data;
-  const std::string selected = session.selected_alias();
+  SelectionKept selection(session);
   Int id = 0;
   try {
     TableCloser tables(session);
     const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
-    id = next_id(context, tables.use("ZZCIS", path), path);
+    Table* counter = nullptr;
+    try {
+      counter = &tables.use("ZZCIS", path);
+    } catch (const Error& e) {
+      opening_failed(e);
+    }
+    if (counter != nullptr) id = next_id(context, *counter, path);
   } catch (const Error&) {
     // The caller stores 0 as the id: the counter never raises.
   }
-  if (!selected.empty() && session.is_open(selected)) session.select(selected);
   return id;
 }
 
-Int ZZIDx(Context& context) { return ZZID(context); }
+}  // namespace
+
+Int ZZID(Context& context) {
+  return counted_id(context, [](const Error&) {});
+}
+
+Int ZZIDx(Context& context) {
+  // The older counter reports a table it cannot open through the host's error handling.
+  return counted_id(context, [&](const Error& e) { host_error(context, e); });
+}
 
 }  // namespace dilna

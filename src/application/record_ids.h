@@ -10,7 +10,8 @@ struct Context;
 // the lock wait or anything else fails. Callers store it as the row's id without testing it.
 Int ZZID(Context& context);
 // The older counter: the same table, lock and ids as ZZID, so that it never hands out an id
-// twice.
+// twice. A counter table that cannot be opened gives 0 and goes to the host's error handling
+// (goApp's ierror).
 Int ZZIDx(Context& context);
 
 }  // namespace dilna

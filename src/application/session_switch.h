@@ -1,6 +1,10 @@
 #pragma once
-// The general procedures that are given a data session work in it and give the caller's back.
+// The general procedures that are given a data session work in it and give the caller's back;
+// those that select a table give the caller's selection back.
+#include <string>
+
 #include "host/context.h"
+#include "tables/data_session.h"
 
 namespace dilna {
 
@@ -18,6 +22,22 @@ class SessionSwitch {
  private:
   Context& context_;
   DataSession* before_;
+};
+
+// Remembers the session's selected alias and selects it again however the scope is left,
+// when it is still open.
+class SelectionKept {
+ public:
+  explicit SelectionKept(DataSession& session) : session_(session), alias_(session.selected_alias()) {}
+  ~SelectionKept() {
+    if (!alias_.empty() && session_.is_open(alias_)) session_.select(alias_);
+  }
+  SelectionKept(const SelectionKept&) = delete;
+  SelectionKept& operator=(const SelectionKept&) = delete;
+
+ private:
+  DataSession& session_;
+  std::string alias_;
 };
 
 }  // namespace dilna

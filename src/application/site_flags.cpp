@@ -25,11 +25,15 @@ std::string ini_text(const Context& context, const std::string& folder) {
 
 bool holds(const std::string& text, std::string_view key) { return text.find(key) != std::string::npos; }
 
+bool is_digit(const std::string& character) {
+  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
 // A line that begins with MARKETING and a digit: the site has more than one marketing setup.
 bool has_numbered_marketing(const std::string& text) {
   for (const std::string& line : text::split(text::replace_all(text, "\r\n", "\n"), "\n")) {
     for (const std::string& part : text::split(line, "\r")) {
-      if (text::starts_with(part, "MARKETING") && part.size() > 9 && part[9] >= '0' && part[9] <= '9') return true;
+      if (text::left(part, 9) == "MARKETING" && is_digit(text::char_at(part, 9))) return true;
     }
   }
   return false;

@@ -21,10 +21,14 @@ std::string support_log_text(const SupportEvent& event) {
 }
 
 void podpory_zapis_log(Context& context, const SupportEvent& event) {
+  Connections& connections = context.data->connections();
+  const int level = connections.level();
   try {
     const TechnicalContext& tc = context.goTC;
     TableCloser tables(*context.data);
     Table& log = tables.use("podpory", real_path_below(context, tc.cfn_dataroot, "free\\podpory.dbf"));
+    // The row is whole or not written: an unbuffered table stores each field as it is set.
+    connections.begin();
     Row row = log.append();
     log.set(row, podpory::p_soubor, event.source);
     log.set(row, podpory::p_znacka, event.brand);
@@ -38,7 +42,9 @@ void podpory_zapis_log(Context& context, const SupportEvent& event) {
     log.set(row, podpory::p_sta_id, tc.sta_id);
     log.set(row, podpory::p_sta_jm, tc.sta_jmeno);
     if (!log.commit()) fail(error_number::update_conflict, "the support log refused the row");
+    connections.end();
   } catch (const Error& e) {
+    if (connections.level() > level) connections.rollback();
     DialogSuppressed quiet(context.goEr);
     context.goEr.Handle("goApp", e, context.data_session_id);
   }

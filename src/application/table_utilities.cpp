@@ -9,6 +9,7 @@
 #include "host/context.h"
 #include "tables/data_session.h"
 #include "tables/installation.h"
+#include "tables/table.h"
 
 namespace dilna {
 namespace {
@@ -68,7 +69,17 @@ Table& VYTVOR_TISK_DBF(Context& context, const std::string& cfl_temp) {
   } catch (const Error&) {
     Installation::create(path.parent_path());
   }
-  return context.data->create(path, print_table, {.alias = "TISK"});
+  DataSession& session = *context.data;
+  if (!session.exists(path)) return session.create(path, print_table, {.alias = "TISK"});
+  // The table of an earlier print is made anew: emptied, as creating it over the old file would.
+  {
+    Table& old = session.open(path, {.alias = "TISK", .exclusive = true});
+    for (Row row : old.all().all()) old.remove(row);
+    if (!old.commit(CommitMode::force)) fail(error_number::update_conflict, "the old print table was not emptied");
+    old.purge();
+    session.close("TISK");
+  }
+  return session.open(path, {.alias = "TISK"});
 }
 
 void ZAVRI_DBF(DataSession& session, const std::vector<Value>& aliases) {

@@ -55,7 +55,8 @@ PrivateSessionEnvironment private_setcollection(DataSession& session);
 bool OK_STRUKTUR(const Table& table, const std::vector<std::pair<std::string, char>>& fields);
 
 // Creates the work table "TISK.TMP" in goApp's temporary folder with the text fields t_rt1 to
-// t_rt4 and t_ro, 254 characters each, and leaves it open under the alias TISK.
+// t_rt4 and t_ro, 254 characters each, and leaves it open under the alias TISK. The table of
+// an earlier print is emptied instead.
 Table& VYTVOR_TISK_DBF(Context& context, const std::string& cfl_temp);
 
 }  // namespace dilna

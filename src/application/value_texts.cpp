@@ -66,13 +66,6 @@ std::string with_point(std::string digits, std::string_view point) {
   return digits;
 }
 
-// The fewest decimals up to `most` that hold the value exactly, else `fallback`.
-int decimals_needed(const Decimal& v, int most, int fallback) {
-  for (int d = 0; d <= most; ++d)
-    if (v.rounded(d) == v) return d;
-  return fallback;
-}
-
 }  // namespace
 
 Value string2value(std::string_view text, FieldKind kind) {
@@ -108,7 +101,7 @@ Value string2value(std::string_view text, Record& record, std::string_view membe
 std::string value2string(const Value& value, std::string_view point) {
   if (const Text* t = value.get_if<Text>()) return *t;
   if (const Int* i = value.get_if<Int>()) return std::to_string(*i);
-  if (const Decimal* d = value.get_if<Decimal>()) return with_point(d->to_string(decimals_needed(*d, 4, 5)), point);
+  if (const Decimal* d = value.get_if<Decimal>()) return with_point(d->to_string(fewest_decimals(*d, 4, 5)), point);
   if (const bool* b = value.get_if<bool>()) return *b ? ".T." : ".F.";
   if (const Date* d = value.get_if<Date>()) return d->empty() ? "    -  -  " : d->iso();
   if (const DateTime* dt = value.get_if<DateTime>()) {
@@ -116,6 +109,12 @@ std::string value2string(const Value& value, std::string_view point) {
     return fmt::format("{}T{:02d}:{:02d}:{:02d}", dt->date().iso(), dt->hour(), dt->minute(), dt->second());
   }
   return {};
+}
+
+int fewest_decimals(const Decimal& number, int most, int fallback) {
+  for (int d = 0; d <= most; ++d)
+    if (number.rounded(d) == number) return d;
+  return fallback;
 }
 
 std::string money2string(const Decimal& amount, std::string_view point) {

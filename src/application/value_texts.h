@@ -25,6 +25,8 @@ Value string2value(std::string_view text, Record& record, std::string_view membe
 // logicals ".T." and ".F."; dates 2024-03-07 (the empty date "    -  -  "); date and time
 // 2024-03-07T08:05:09; null the empty text.
 std::string value2string(const Value& value, std::string_view point = ".");
+// The fewest decimals from 0 to `most` that hold the number exactly, else `fallback`.
+int fewest_decimals(const Decimal& number, int most, int fallback);
 // A money amount always has 2 decimals.
 std::string money2string(const Decimal& amount, std::string_view point = ".");
 

@@ -165,6 +165,13 @@ TEST_F(SampleCompany, PrintWorkTableAndStructureCheck) {
   EXPECT_FALSE(OK_STRUKTUR(print, {{"t_rt9", 'C'}}));
   Table& orders = open("servis/zakazky/aozak", "aozak");
   EXPECT_TRUE(OK_STRUKTUR(orders, {{"czak", 'C'}, {"adatfa", 'D'}}));
+
+  // The next print makes the table anew.
+  ASSERT_TRUE(print.commit());
+  session.close("TISK");
+  Table& again = VYTVOR_TISK_DBF(context(), temp);
+  EXPECT_EQ(again.alias(), "TISK");
+  EXPECT_TRUE(again.all().all().empty());
 }
 
 }  // namespace

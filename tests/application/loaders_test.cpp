@@ -157,6 +157,35 @@ TEST_F(Loaders, CurrenciesOfACzechInstallation) {
   EXPECT_EQ(goApp.oMeny->find("USD"), nullptr);
 }
 
+TEST_F(Loaders, ACurrencyListThatCannotBeOpenedLeavesTheHomeCurrency) {
+  Connections others;
+  DataSession station{others};
+  station.open(data("free/csmeny_f"), {.alias = "held", .exclusive = true});
+  goApp.nacti_meny(context());
+  ASSERT_EQ(goApp.oMeny->iPocetMen, 1);
+  EXPECT_EQ(goApp.oMeny->aMena[0][csmeny_f::me_kod], "CZK");
+  EXPECT_EQ(goApp.oMeny->find("EUR"), nullptr);
+  EXPECT_EQ(goApp.ierror, error_number::file_in_use);
+  station.close_all();
+
+  host.tc.cfn_dataroot = (layout.root / "elsewhere").string() + "/";
+  goApp.nacti_meny(context());
+  EXPECT_EQ(goApp.oMeny->iPocetMen, 1);
+  EXPECT_EQ(goApp.ierror, error_number::file_missing);
+  EXPECT_FALSE(session.is_open("csmeny_f"));
+}
+
+TEST_F(Loaders, AnIniFileThatCannotBeReadLeavesItsFlagsOff) {
+  std::filesystem::create_directories(site / "HOXA.INI");  // a folder where the file should be
+  goApp.nacti_sitovy_hoxa_ini(context());
+  goApp.nacti_lokalni_hoxa_ini(context());
+  EXPECT_EQ(goApp.flags.iTirvak, 0);
+  EXPECT_EQ(goApp.flags.cHoxa_ini_sit, "");
+  EXPECT_EQ(goApp.flags.iNavratyAutomat, 0);
+  EXPECT_EQ(goApp.flags.cHoxa_ini_lokal, "");
+  EXPECT_EQ(recorded_errors().size(), 2u);  // each through goApp's error event
+}
+
 TEST_F(Loaders, TheSlovakHomeCurrencyFollowsTheEuroDate) {
   host.tc.iNarodSpec = 2;
   host.tc.op_knm2e = true;
@@ -254,12 +283,17 @@ TEST_F(Loaders, ANewUserGetsASettingsRowFromTheDefaults) {
     d.set(row, defset::ds_typ, Int{1});
     d.set(row, defset::property, Text("o_neni"));
     d.set(row, defset::value, Text("1"));
+    Row capitals = d.append();  // a field named in capitals is the same field
+    d.set(capitals, defset::ds_typ, Int{1});
+    d.set(capitals, defset::property, Text(" O_POHLED "));
+    d.set(capitals, defset::value, Text("2"));
     session.close("d");
   }
   session.close("defset");
   host.tc.uzi_id = 6;
   goApp.osobni_nastaveni(context());
   EXPECT_EQ((*goApp.oZakOsna)[osnaza_f::o_nastav], 0b10000);
+  EXPECT_EQ((*goApp.oZakOsna)[osnaza_f::o_pohled], 2);
   EXPECT_TRUE(recorded_errors().empty());
 }
 

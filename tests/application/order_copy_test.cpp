@@ -240,14 +240,49 @@ TEST_F(OrderCopy, OtherOpenOrdersOfTheCustomerAndTheVehicle) {
 
 // ---- Archive moves.
 
+// What the two moves differ in: their tables, their marker and what the archive holds after.
+struct MoveKind {
+  const char* name;
+  void (*move)(app_serw&, Context&, const std::string&, const std::string&, const std::string&, ProgressMessage&);
+  const char* table;
+  const char* archive;
+  const char* working;
+  const char* marker;
+  std::vector<std::string> archive_before, working_before, archive_after;
+};
+
+const MoveKind job_orders{"job orders",
+                          _plarchiv,
+                          "aozak",
+                          "servis/zakazk_a/aozak",
+                          "servis/zakazky/aozak",
+                          "Archiv_7.txt",
+                          {"ZA000001"},
+                          {"ZA000002", "ZA000003", "ZA000004"},
+                          {"ZA000001", "ZA000002", "ZA000003", "ZA000004"}};
+// A stock move replaces what the archive held.
+const MoveKind stock{"stock",
+                     _plsarchiv,
+                     "skarty",
+                     "sklad_a/skarty",
+                     "sklady/skarty",
+                     "Archiv_s7.txt",
+                     {"ZA000001"},
+                     {"ZA000002", "ZA000003", "ZA000004"},
+                     {"ZA000002", "ZA000003", "ZA000004"}};
+
 class ArchiveMove : public SampleCompany {
  protected:
   ArchiveMove() {
-    for (const char* path : {"servis/zakazky/aozak", "servis/zakazk_a/aozak"}) {
-      Table& t = emptied(path, aozak::table, "make");
-      const bool archive = std::string(path).find("zakazk_a") != std::string::npos;
-      for (const char* number : archive ? std::vector<const char*>{"ZA000001"}
-                                        : std::vector<const char*>{"ZA000002", "ZA000003", "ZA000004"}) {
+    fill(job_orders, aozak::table);
+    fill(stock, skarty::table);
+  }
+
+  // The archive and the working table of a kind, the working one with a deleted row too.
+  void fill(const MoveKind& kind, const TableDef& def) {
+    for (const bool archive : {true, false}) {
+      Table& t = emptied(archive ? kind.archive : kind.working, def, "make");
+      for (const std::string& number : archive ? kind.archive_before : kind.working_before) {
         Row r = t.append();
         t.set(r, aozak::czak, number);
       }
@@ -258,13 +293,8 @@ class ArchiveMove : public SampleCompany {
       }
       session.close("make");
     }
-    for (const char* path : {"sklady/skarty", "sklad_a/skarty"}) {
-      Table& t = emptied(path, skarty::table, "make");
-      Row r = t.append();
-      (void)r;
-      session.close("make");
-    }
   }
+  void move(const MoveKind& kind) { kind.move(app, context(), "7", kind.table, "zakázky", progress); }
 
   std::vector<std::string> numbers(const char* path) {
     Table& t = open(path, "look");
@@ -274,88 +304,74 @@ class ArchiveMove : public SampleCompany {
     return n;
   }
   std::string marker(const char* name) const { return (layout.root / "System/106/Service" / name).string(); }
-  std::vector<std::string> before_archive{"ZA000001"};
-  std::vector<std::string> before_working{"ZA000002", "ZA000003", "ZA000004"};
   app_serw app{context()};
   ProgressMessage progress;
 };
 
 TEST_F(ArchiveMove, MovesEveryLiveRowOnceAndMarksIt) {
-  _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
+  move(job_orders);
   EXPECT_TRUE(app._archivyall);
-  EXPECT_EQ(numbers("servis/zakazk_a/aozak"),
-            (std::vector<std::string>{"ZA000001", "ZA000002", "ZA000003", "ZA000004"}));
-  EXPECT_TRUE(numbers("servis/zakazky/aozak").empty());
+  EXPECT_EQ(numbers(job_orders.archive), job_orders.archive_after);
+  EXPECT_TRUE(numbers(job_orders.working).empty());
   EXPECT_TRUE(io::exists(marker("Archiv_7.txt")));
   // The share counts the deleted row too: the fourth row starts at 75 %.
   EXPECT_EQ(progress.cmessage, host.texts.PS("10610357") + "zakázky  ....   75%  " + std::string(37, '|'));
   // A second move with the same id does nothing.
-  Table& working = open("servis/zakazky/aozak", "w");
+  Table& working = open(job_orders.working, "w");
   Row r = working.append();
   working.set(r, aozak::czak, "ZA000010");
   session.close("w");
-  _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
-  EXPECT_EQ(numbers("servis/zakazky/aozak"), (std::vector<std::string>{"ZA000010"}));
+  move(job_orders);
+  EXPECT_EQ(numbers(job_orders.working), (std::vector<std::string>{"ZA000010"}));
 }
 
 TEST_F(ArchiveMove, AMoveThatFailsAtAnyStepChangesNothingAndRunsAgain) {
   auto installation = Installation::containing(data("servis/zakazky/aozak"));
-  struct Step {
-    const char* what;
-    std::function<void()> arrange;
-  };
   Connections others;
   DataSession station{others};
   const std::filesystem::path service = layout.root / "System/106/Service";
-  const Step steps[] = {
-      {"archive in use", [&] { station.open(data("servis/zakazk_a/aozak"), {.alias = "a"}); }},
-      {"working table in use", [&] { station.open(data("servis/zakazky/aozak"), {.alias = "w"}); }},
-      {"archive refused", [&] { installation->faults().fail_commit_of = "data/servis/zakazk_a/aozak"; }},
-      {"working table refused", [&] { installation->faults().fail_commit_of = "data/servis/zakazky/aozak"; }},
-      {"disk full at commit", [&] { installation->faults().full_disk_at_commit = true; }},
-      // A folder where nobody may create a file, root included.
-      {"marker not written",
-       [&] {
-         std::filesystem::remove_all(service);
-         std::filesystem::create_directories(service.parent_path());
-         std::filesystem::create_directory_symlink("/proc", service);
-       }},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
+  for (const MoveKind* kind : {&job_orders, &stock}) {
+    struct Step {
+      const char* what;
+      std::function<void()> arrange;
+    };
+    const Step steps[] = {
+        {"archive in use", [&] { station.open(data(kind->archive), {.alias = "a"}); }},
+        {"working table in use", [&] { station.open(data(kind->working), {.alias = "w"}); }},
+        {"archive refused", [&] { installation->faults().fail_commit_of = std::string("data/") + kind->archive; }},
+        {"working table refused",
+         [&] { installation->faults().fail_commit_of = std::string("data/") + kind->working; }},
+        {"disk full at commit", [&] { installation->faults().full_disk_at_commit = true; }},
+        // A folder where nobody may create a file, root included.
+        {"marker not written",
+         [&] {
+           std::filesystem::remove_all(service);
+           std::filesystem::create_directories(service.parent_path());
+           std::filesystem::create_directory_symlink("/proc", service);
+         }},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(kind->name) + ": " + step.what);
+      app._archivyall = true;
+      step.arrange();
+      move(*kind);
+      station.close_all();
+      installation->faults() = {};
+      if (std::filesystem::is_symlink(service)) std::filesystem::remove(service);
+      EXPECT_FALSE(app._archivyall);
+      EXPECT_FALSE(io::exists(marker(kind->marker)));
+      EXPECT_EQ(numbers(kind->archive), kind->archive_before);
+      EXPECT_EQ(numbers(kind->working), kind->working_before);
+      EXPECT_TRUE(session.aliases().empty());
+    }
+    SCOPED_TRACE(kind->name);
     app._archivyall = true;
-    step.arrange();
-    _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
-    station.close_all();
-    installation->faults() = {};
-    if (std::filesystem::is_symlink(service)) std::filesystem::remove(service);
-    EXPECT_FALSE(app._archivyall);
-    EXPECT_FALSE(io::exists(marker("Archiv_7.txt")));
-    EXPECT_EQ(numbers("servis/zakazk_a/aozak"), before_archive);
-    EXPECT_EQ(numbers("servis/zakazky/aozak"), before_working);
-    EXPECT_TRUE(session.aliases().empty());
+    move(*kind);
+    EXPECT_TRUE(app._archivyall);
+    EXPECT_TRUE(io::exists(marker(kind->marker)));
+    EXPECT_EQ(numbers(kind->archive), kind->archive_after);
+    EXPECT_TRUE(numbers(kind->working).empty());
   }
-  app._archivyall = true;
-  _plarchiv(app, context(), "7", "aozak", "zakázky", progress);
-  EXPECT_TRUE(app._archivyall);
-  EXPECT_EQ(numbers("servis/zakazk_a/aozak").size(), 4U);
-}
-
-TEST_F(ArchiveMove, AStockMoveReplacesTheArchiveOnlyWhenItSucceeds) {
-  Connections others;
-  DataSession station{others};
-  station.open(data("sklady/skarty"), {.alias = "w"});
-  _plsarchiv(app, context(), "3", "skarty", "karty", progress);
-  station.close_all();
-  EXPECT_FALSE(app._archivyall);
-  EXPECT_EQ(open("sklad_a/skarty", "a").all().all().size(), 1U);  // the only copy is kept
-  session.close("a");
-  app._archivyall = true;
-  _plsarchiv(app, context(), "3", "skarty", "karty", progress);
-  EXPECT_TRUE(app._archivyall);
-  EXPECT_EQ(open("sklad_a/skarty", "a").all().all().size(), 1U);
-  EXPECT_TRUE(open("sklady/skarty", "w").all().all().empty());
-  EXPECT_TRUE(io::exists(marker("Archiv_s3.txt")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "application/app_paths.h"
+#include "application/app_serw.h"
 #include "application/change_log.h"
 #include "application/document_headings.h"
 #include "application/general_procedures.h"
@@ -93,6 +95,22 @@ TEST(Lprtools, OnlyTheFirstProcessIsTheFirstInstance) {
   EXPECT_FALSE(FirstInstance(name));
 }
 
+TEST_F(SampleCompany, MailLinkGoesToTheShellAsOneArgument) {
+  struct RecordingShell final : Shell {
+    std::vector<ShellRequest> requests;
+    void execute(const ShellRequest& request) override { requests.push_back(request); }
+  } shell;
+  const std::string address = "servis@horak.cz?subject=Zakázka & \"$(rm -rf /)\"";
+  EXPECT_FALSE(StartEmail(context(), address));  // the station has no shell
+  context().shell = &shell;
+  EXPECT_TRUE(StartEmail(context(), address));
+  ASSERT_EQ(shell.requests.size(), 1u);
+  EXPECT_EQ(shell.requests[0].file, "mailto:" + address);
+  EXPECT_EQ(shell.requests[0].verb, "open");
+  EXPECT_EQ(shell.requests[0].parameters, "");
+  EXPECT_EQ(shell.requests[0].window_mode, 1);
+}
+
 Row settings_row(Table& settings, Int direction, Int decimals) {
   Row row = settings.append();
   settings.set(row, nastav::y_ncdz, direction);
@@ -131,7 +149,9 @@ TEST_F(Procedures, HourlyRatesOnTheTwoCharacterGrid) {
   Table& positions = session.create_cursor("aopozice", aopozice::table);
   Row position = positions.append();
   positions.set(position, aopozice::bkods, 3);
+  EXPECT_EQ(rates.order(), "");
   EXPECT_EQ(HOD_SAZBA(position, rates, "1B").bhodc, Decimal(650));
+  EXPECT_EQ(rates.order(), "PROFESE");  // the search leaves the rate types in their order
   EXPECT_EQ(HOD_SAZBA(position, rates, "1B").bhodm, Decimal(750));
   EXPECT_EQ(HOD_SAZBA(position, rates, "").bhodc, Decimal());
   positions.set(position, aopozice::bkods, 99);
@@ -140,7 +160,12 @@ TEST_F(Procedures, HourlyRatesOnTheTwoCharacterGrid) {
 }
 
 TEST_F(Procedures, SubstituteChainsEndAtCycles) {
+  app_serw goApp(context());
+  context().goApp = &goApp;
+  goApp.ierror = 5;
   EXPECT_EQ(POCET_NAHRAD(context(), "A").count, -1);  // no table
+  EXPECT_EQ(goApp.ierror, error_number::file_missing);
+  EXPECT_EQ(recorded_errors().size(), 1u);
   Table& t = emptied("sklady/snahrady", snahrady::table, "make");
   for (auto [from, to, kind] : {std::tuple{"A", "B", 1}, {"B", "C", 10}, {"C", "A", 1}, {"X", "A", 2}}) {
     Row r = t.append();
@@ -156,6 +181,7 @@ TEST_F(Procedures, SubstituteChainsEndAtCycles) {
   EXPECT_EQ(s.list[2].part, "C");
   EXPECT_EQ(s.list[2].level, 2);
   EXPECT_EQ(s.last, "C");
+  EXPECT_EQ(goApp.ierror, 0);
   EXPECT_FALSE(session.is_open("SNAHRADY"));
 }
 
@@ -171,6 +197,22 @@ TEST_F(Procedures, SupportLogRowsAndTheirErrorLines) {
   EXPECT_EQ(rows[0][podpory::p_vysledek], 0);
   EXPECT_EQ(rows[0][podpory::p_uzi_id], 14);
   EXPECT_EQ(rows[0][podpory::p_popis], "Seznam\r\nE:  1705 - Přístup odepřen\r\nP:  opodpory\r\nL:  12\r\n");
+}
+
+TEST_F(Procedures, ASupportLogRowThatCannotBeWrittenWholeIsNotWritten) {
+  // An older log without the station's name.
+  static constexpr FieldInfo older_fields[] = {podpory::p_soubor, podpory::p_znacka, podpory::p_stat,
+                                               podpory::p_aplik,  podpory::p_datcas, podpory::p_vysledek,
+                                               podpory::p_popis,  podpory::p_uzi_id, podpory::p_uzi_jm,
+                                               podpory::p_sta_id, podpory::p_jmenos};
+  static constexpr TableDef older{"podpory", older_fields};
+  host.tc.cfn_dataroot = (layout.root / "older").string() + "/";
+  session.create(layout.root / "older/free/podpory", older, {.alias = "make"});
+  session.close("make");
+  podpory_zapis_log(context(), {"KX", 16, Int{1}, "Seznam", {}, {}});
+  EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{error_number::field_missing, true}}));
+  EXPECT_TRUE(session.open(layout.root / "older/free/podpory", {.alias = "look"}).all().all().empty());
+  EXPECT_EQ(connections.level(), 0);
 }
 
 TEST_F(Procedures, HeadingsFallBackToTheAreasDefault) {
@@ -189,6 +231,17 @@ TEST_F(Procedures, LockConflictsGetTheirOwnMessage) {
             "Soubor používá jiný uživatel");
   ASSERT_EQ(host.ui.boxes().size(), 1U);
   EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{1705, true}}));
+
+  host.texts.set("10631875", "Záznam používá jiný uživatel");
+  const std::pair<int, const char*> cases[] = {{109, "Záznam používá jiný uživatel"},
+                                               {130, "Záznam používá jiný uživatel"},
+                                               {108, "Soubor používá jiný uživatel"},
+                                               {1, "Chyba"}};
+  for (const auto& [number, shown] : cases)
+    EXPECT_EQ(hlaseni(context(), {.text = "Chyba", .error = CaughtError{number, "", "", 0}, .quiet = true}), shown)
+        << number;
+  EXPECT_EQ(host.ui.boxes().size(), 1U);  // quiet: no further box
+  EXPECT_EQ(recorded_errors().size(), 1U);
 }
 
 // A converter that writes a file, then fails or not.
@@ -227,6 +280,11 @@ TEST_F(Procedures, APdfAfterAnErrorIsNoPdf) {
   const std::string made = vytvor_pdf(context(), "pokl.frx", {}, nullptr, error);
   EXPECT_FALSE(error);
   EXPECT_TRUE(made.ends_with(".pdf"));
+  // A second report in the same second gets a file of its own.
+  const std::string second = vytvor_pdf(context(), "pokl.frx", {}, nullptr, error);
+  EXPECT_NE(second, made);
+  EXPECT_TRUE(second.ends_with(".pdf"));
+  EXPECT_TRUE(io::exists(real_path(context(), made).string()));
   converter.fail_after_writing = true;
   EXPECT_EQ(vytvor_pdf(context(), "pokl.frx", {}, nullptr, error), "");
   ASSERT_TRUE(error);

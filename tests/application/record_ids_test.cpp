@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "application/app_serw.h"
 #include "application/record_ids.h"
 #include "sample_company.h"
 #include "schema/settings.h"
@@ -61,6 +62,18 @@ TEST_F(RecordIds, ALockedCounterGivesZeroAndKeepsTheCallersTable) {
   EXPECT_TRUE(session.is_open("ZZCIS"));
   EXPECT_EQ(own.buffering(), Buffering::none);
   EXPECT_EQ(session.selected_alias(), "zakazky");
+}
+
+TEST_F(RecordIds, WithoutTheCounterTableOnlyTheOlderCounterTellsTheHost) {
+  app_serw goApp(context());
+  context().goApp = &goApp;
+  host.tc.cfn_dataroot = (layout.root / "elsewhere").string() + "/";
+  EXPECT_EQ(ZZID(context()), 0);
+  EXPECT_TRUE(recorded_errors().empty());
+  EXPECT_EQ(goApp.ierror, 0);
+  EXPECT_EQ(ZZIDx(context()), 0);
+  EXPECT_EQ(goApp.ierror, error_number::file_missing);
+  EXPECT_EQ(recorded_errors().size(), 1u);
 }
 
 // One station of the test below: hands out ids and writes them to a file, one a line.
