@@ -18,10 +18,12 @@
 #include "devhost/console_ui.h"
 #include "devhost/error_log.h"
 #include "devhost/fleet_invoices.h"
+#include "devhost/host_session.h"
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
 #include "devhost/numbering.h"
 #include "devhost/sample_company.h"
+#include "devhost/sample_documents.h"
 #include "host/distributor_settings.h"
 #include "programs/entry_programs.h"
 #include "tables/connections.h"
@@ -63,6 +65,7 @@ void init(const fs::path& target) {
       DataSession session(connections);
       devhost::build_sample_installation(session, layout);
     }
+    devhost::store_sample_documents(layout);
     if (fs::exists(absolute)) fs::remove(absolute);
     fs::rename(staging, absolute);
   } catch (...) {
@@ -72,74 +75,9 @@ void init(const fs::path& target) {
   }
 }
 
-std::map<std::string, std::string> stored_texts(DataSession& session, const devhost::InstallationLayout& layout) {
-  std::map<std::string, std::string> texts;
-  Table& table = session.open(layout.host_table(devhost::texty::table), {.alias = "dh_texty"});
-  for (const Row& row : table.all(devhost::texty::KLIC)) texts[row[devhost::texty::klic]] = row[devhost::texty::text];
-  session.close("dh_texty");
-  return texts;
-}
-
-// The stand-in host around one installation: its tables, numbering, cards, texts and clock,
-// and the context the module is called with.
-class HostSession {
- public:
-  explicit HostSession(const fs::path& root) : layout_{fs::absolute(root).lexically_normal()} {
-    if (!fs::exists(root / "dilna.sqlite")) throw Refusal{"Instalace nenalezena: " + root.string()};
-    try {
-      installation_ = Installation::at(layout_.root);
-      texts_of_table_ = stored_texts(session_, layout_);
-    } catch (const Error& error) {
-      throw Refusal{"Databáze instalace je poškozená nebo nečitelná: " + std::string(error.what())};
-    }
-    register_module(registry_);
-    numbering_.emplace(installation_, layout_, clock_);
-    texts_.emplace(texts_of_table_);
-    devhost::fill_sample_context(tc_, layout_);
-    tc_.server_clock = &clock_;
-    tc_.dwkdate = clock_.local_now().date();
-    tc_.numbering = &*numbering_;
-    tc_.customers = &cards_;
-    tc_.companies = &cards_;
-    if (auto company = cards_.Firma_Karta(2)) tc_.oFirma = *company;
-    context_.emplace(tc_, *texts_, errors_, ui_, clock_);
-    context_->data = &session_;
-    context_->classes = &registry_;
-  }
-
-  Context& context() { return *context_; }
-  ClassRegistry& registry() { return registry_; }
-  // The support module's stand-in, which sends fleet invoices into the installation's outbox,
-  // and the address of the first distributor's fleet services (empty: not set).
-  void install_support_module(const std::string& fleet_services) {
-    distributors_.fleet_services = fleet_services;
-    context_->distributors = &distributors_;
-    context_->modules.support = &support_;
-  }
-  devhost::SeriesNumbering& numbering() { return *numbering_; }
-
- private:
-  devhost::InstallationLayout layout_;
-  std::shared_ptr<Installation> installation_;
-  Connections connections_;
-  DataSession session_{connections_};
-  std::map<std::string, std::string> texts_of_table_;
-  ClassRegistry registry_;
-  devhost::SystemClock clock_;
-  devhost::ConsoleUserInterface ui_{std::cout};
-  devhost::FileErrorHandler errors_{layout_.error_log(), clock_};
-  std::optional<devhost::LanguageTexts> texts_;
-  std::optional<devhost::SeriesNumbering> numbering_;
-  devhost::TableCards cards_{session_, layout_};
-  TechnicalContext tc_;
-  DistributorSettings distributors_;
-  devhost::OutboxSupportModule support_{layout_.root / "podpory" / "odeslano"};
-  std::optional<Context> context_;
-};
-
 int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument,
         const std::string& fleet_services) {
-  HostSession host(root);
+  devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
   host.install_support_module(fleet_services);
   if (!host.registry().has_program(program)) throw Refusal{"Neznámý program: " + program};
   const bool result = host.registry().run(program, host.context(), argument ? Value(*argument) : Value());
@@ -148,13 +86,13 @@ int run(const fs::path& root, const std::string& program, const std::optional<st
 }
 
 int bill(const fs::path& root, const std::string& order) {
-  HostSession host(root);
+  devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
   if (!devhost::print_bill(host.context(), order, std::cout)) throw Refusal{"Zakázka nenalezena: " + order};
   return 0;
 }
 
 int close(const fs::path& root, const std::vector<std::string>& orders) {
-  HostSession host(root);
+  devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
   return devhost::close_orders(host.context(), host.numbering(), orders, std::cout);
 }
 
@@ -203,6 +141,8 @@ int main(int argc, char** argv) {
     if (*bill_command) return bill(bill_dir, bill_order);
     return run(run_dir, program, argument, fleet_services);
   } catch (const Refusal& refusal) {
+    std::cerr << "dilna-host: " << refusal.message << "\n";
+  } catch (const devhost::HostRefusal& refusal) {
     std::cerr << "dilna-host: " << refusal.message << "\n";
   } catch (const std::exception& error) {
     std::cerr << "dilna-host: " << error.what() << "\n";

@@ -347,8 +347,9 @@ void part(Table& movements, const char* czak, Int id, const Part& x) {
 
 // Orders that bill differently: a deposit, cash, euros, and a package with discounts.
 void further_orders(Table& orders, Table& positions, Table& movements) {
-  const Date received = Date::ymd(2024, 3, 18);
+  const Date received = sample_orders_received;
   Row deposit = order_row(orders, sample_orders::with_deposit, received);
+  orders.set(deposit, aozak::uct_objekt, Int{1});  // billed by an invoice
   orders.set(deposit, aozak::azaloha, Decimal{1210});
   orders.set(deposit, aozak::azakdanzal, Decimal{1000});
   labour(positions, sample_orders::with_deposit, {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
