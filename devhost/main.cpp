@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "devhost/bill_print.h"
 #include "devhost/billing_template.h"
+#include "devhost/busy_workshop.h"
 #include "devhost/cards.h"
 #include "devhost/clocks.h"
 #include "devhost/close_orders.h"
@@ -43,9 +44,10 @@ struct Refusal {
 
 bool empty_folder(const fs::path& folder) { return fs::is_directory(folder) && fs::is_empty(folder); }
 
-// Builds the installation in a staging folder beside the target and moves it into place
-// only when it is whole, so that a failure leaves nothing behind.
-void init(const fs::path& target) {
+// Builds the installation, with `busy_orders` further open orders, in a staging folder beside
+// the target and moves it into place only when it is whole, so that a failure leaves nothing
+// behind.
+void init(const fs::path& target, int busy_orders) {
   if (fs::exists(target / "dilna.sqlite")) throw Refusal{"Instalace již existuje: " + target.string()};
   if (fs::exists(target) && !empty_folder(target))
     throw Refusal{"Složka není prázdná, instalaci do ní nelze založit: " + target.string()};
@@ -66,6 +68,7 @@ void init(const fs::path& target) {
       devhost::build_sample_installation(session, layout);
     }
     devhost::store_sample_documents(layout);
+    devhost::add_busy_orders(layout, busy_orders);
     if (fs::exists(absolute)) fs::remove(absolute);
     fs::rename(staging, absolute);
   } catch (...) {
@@ -104,6 +107,10 @@ int main(int argc, char** argv) {
   std::string init_dir;
   CLI::App* init_command = app.add_subcommand("init", "Make an installation of the sample workshop in DIR.");
   init_command->add_option("DIR", init_dir, "folder of the new installation")->required();
+  int busy_orders = 0;
+  init_command
+      ->add_option("--orders", busy_orders, "add N varied open orders, the same for the same N, after the sample's own")
+      ->check(CLI::NonNegativeNumber);
   std::string run_dir, program;
   std::optional<std::string> argument;
   CLI::App* run_command = app.add_subcommand("run", "Run an entry program of the module in the installation DIR.");
@@ -133,7 +140,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (*init_command) {
-      init(init_dir);
+      init(init_dir, busy_orders);
       std::cout << "Instalace založena: " << init_dir << "\n";
       return 0;
     }

@@ -14,10 +14,10 @@ struct Context;
 namespace dilna::devhost {
 
 struct PaidDeposit {
-  Text czak;        // the order it is paid for
+  Text czak;         // the order it is paid for
   Int customer = 0;  // who pays it: the order's payer
-  Date paid_on;     // the day of the deposit invoice and of its payment
-  Decimal base;     // without VAT
+  Date paid_on;      // the day of the deposit invoice and of its payment
+  Decimal base;      // without VAT
   Decimal vat_rate;  // in percent
 };
 
