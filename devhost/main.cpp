@@ -94,8 +94,9 @@ int bill(const fs::path& root, const std::string& order) {
   return 0;
 }
 
-int close(const fs::path& root, const std::vector<std::string>& orders) {
+int close(const fs::path& root, const std::vector<std::string>& orders, bool all) {
   devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
+  if (all) return devhost::close_all_orders(host.context(), host.numbering(), std::cout, ::isatty(STDOUT_FILENO) == 1);
   return devhost::close_orders(host.context(), host.numbering(), orders, std::cout);
 }
 
@@ -125,7 +126,11 @@ int main(int argc, char** argv) {
   CLI::App* close_command =
       app.add_subcommand("close", "Close job orders of the installation DIR: bill each and write its document.");
   close_command->add_option("DIR", close_dir, "folder of the installation")->required();
-  close_command->add_option("ORDER", close_orders, "order numbers, for example Z000123")->required();
+  bool close_all = false;
+  CLI::Option* close_order_option =
+      close_command->add_option("ORDER", close_orders, "order numbers, for example Z000123");
+  close_command->add_flag("--all", close_all, "close every open order, showing the progress on a terminal")
+      ->excludes(close_order_option);
   std::string bill_dir, bill_order;
   CLI::App* bill_command = app.add_subcommand("bill", "Print the final bill of the job order ORDER in DIR.");
   bill_command->add_option("DIR", bill_dir, "folder of the installation")->required();
@@ -138,13 +143,17 @@ int main(int argc, char** argv) {
     std::cerr << "dilna-host: " << error.what() << " (dilna-host --help)\n";
     return 2;
   }
+  if (*close_command && close_all == !close_orders.empty()) {
+    std::cerr << "dilna-host: close: give the order numbers or --all (dilna-host --help)\n";
+    return 2;
+  }
   try {
     if (*init_command) {
       init(init_dir, busy_orders);
       std::cout << "Instalace založena: " << init_dir << "\n";
       return 0;
     }
-    if (*close_command) return close(close_dir, close_orders);
+    if (*close_command) return close(close_dir, close_orders, close_all);
     if (*bill_command) return bill(bill_dir, bill_order);
     return run(run_dir, program, argument, fleet_services);
   } catch (const Refusal& refusal) {
