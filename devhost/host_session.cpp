@@ -31,6 +31,10 @@ HostSession::HostSession(const fs::path& root, std::unique_ptr<Clock> clock, std
     installation_ = Installation::at(layout_.root);
     texts_of_table_ = stored_texts(session_, layout_);
   } catch (const Error& error) {
+    // A disk that refuses writes leaves a whole store; calling it damaged would send its user
+    // to a backup.
+    if (error.number() == error_number::disk_full)
+      throw HostRefusal{"Databázi instalace nelze otevřít, disk odmítá zápis: " + std::string(error.what())};
     throw HostRefusal{"Databáze instalace je poškozená nebo nečitelná: " + std::string(error.what())};
   }
   register_module(registry_);
