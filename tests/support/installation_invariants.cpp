@@ -29,11 +29,13 @@ namespace {
 
 inline constexpr std::string_view invoice_subsystem = "VYF";
 inline constexpr std::string_view cash_subsystem = "POK";
+// A deposit with no more than a haléř left is used up: its register keeps no unapplied row.
+const Decimal deposit_used_up = Decimal::from_scaled(1, 2);
 
 // The stored rows of every table the checks read, deleted rows left out.
 struct Stored {
-  std::vector<Row> orders, series, confirmed, invoices, invoice_rows, cash_documents, cash_rows, desk_lines,
-      open_items, deposits, journals, journal_lines;
+  std::vector<Row> orders, series, confirmed, invoices, invoice_rows, cash_documents, cash_rows, desk_lines, open_items,
+      deposits, journals, journal_lines;
 };
 
 std::vector<Row> live_rows(DataSession& session, const std::filesystem::path& path) {
@@ -76,13 +78,29 @@ struct Document {
   Int series = 0;
   Decimal total;
   bool posted = false;
+  bool deposit = false;  // a deposit invoice: it takes a payment in advance and bills no order
+  Decimal deposited;     // what a deposit invoice enters into the deposit register
 };
+
+// A deposit invoice enters its item rows: their bases when it is a tax document, else their
+// gross amounts.
+Decimal deposited_by(const Row& header, const std::vector<Row>& rows) {
+  const bool tax_document = is(header[fi_hlav::dan_udaj], "D");
+  Decimal amount;
+  for (const Row& row : rows)
+    if (row[fi_radky::id_fak] == header[fi_hlav::id_fak] && is(row[fi_radky::druh_radku], row_kind::item))
+      amount += tax_document ? row[fi_radky::cast_b_d] : row[fi_radky::cast_kc];
+  return amount;
+}
 
 std::vector<Document> documents_of(const Stored& s) {
   std::vector<Document> documents;
-  for (const Row& r : s.invoices)
+  for (const Row& r : s.invoices) {
+    const bool deposit = is(r[fi_hlav::typ_fak], "Z");
     documents.push_back({text::trim(r[fi_hlav::subsystem]), r[fi_hlav::id_fak], text::trim(r[fi_hlav::cis_fak]),
-                         r[fi_hlav::id_rady], r[fi_hlav::cast_sum], r[fi_hlav::zauctovano]});
+                         r[fi_hlav::id_rady], r[fi_hlav::cast_sum], r[fi_hlav::zauctovano], deposit,
+                         deposit ? deposited_by(r, s.invoice_rows) : Decimal{}});
+  }
   for (const Row& r : s.cash_documents)
     documents.push_back({text::trim(r[fi_plat::subsystem]), r[fi_plat::id_doklad], text::trim(r[fi_plat::cis_doklad]),
                          r[fi_plat::id_rady], r[fi_plat::cast_cel], r[fi_plat::zauctovano]});
@@ -110,15 +128,17 @@ class Checks {
     broken_.push_back(fmt::format(format, std::forward<A>(args)...));
   }
 
-  // The documents that bill an order: invoices by their order number, cash documents by the
-  // order number of their rows.
+  // The documents that bill an order: invoices by their order number (a deposit invoice only
+  // takes a payment ahead of the bill), cash documents by the order number of their rows.
   std::vector<std::string> documents_billing(const std::string& order) const {
     std::vector<std::string> numbers;
     for (const Row& r : s_.invoices)
-      if (is(r[fi_hlav::zakazka], order)) numbers.push_back(text::trim(r[fi_hlav::cis_fak]));
+      if (is(r[fi_hlav::zakazka], order) && !is(r[fi_hlav::typ_fak], "Z"))
+        numbers.push_back(text::trim(r[fi_hlav::cis_fak]));
     std::set<Int> cash_ids;
     for (const Row& r : s_.cash_rows)
-      if (is(r[fi_polo::subsystem], cash_subsystem) && is(r[fi_polo::zakazka], order)) cash_ids.insert(r[fi_polo::id_fak]);
+      if (is(r[fi_polo::subsystem], cash_subsystem) && is(r[fi_polo::zakazka], order))
+        cash_ids.insert(r[fi_polo::id_fak]);
     for (const Row& r : s_.cash_documents)
       if (cash_ids.contains(r[fi_plat::id_doklad])) numbers.push_back(text::trim(r[fi_plat::cis_doklad]));
     return numbers;
@@ -152,8 +172,8 @@ class Checks {
       const Row& r = series[d.series];
       const std::string prefix = text::trim(r[devhost::doklrady::predpona]);
       const bool yearly = r[devhost::doklrady::rocni];
-      const std::regex form(fmt::format("{}{}([0-9]{{{}}})", prefix, yearly ? "([0-9]{2})" : "()",
-                                        r[devhost::doklrady::delka]));
+      const std::regex form(
+          fmt::format("{}{}([0-9]{{{}}})", prefix, yearly ? "([0-9]{2})" : "()", r[devhost::doklrady::delka]));
       std::smatch m;
       if (!std::regex_match(d.number, m, form)) {
         broken("document {} {} has no number of series {}", d.subsystem, d.id, prefix);
@@ -239,10 +259,10 @@ class Checks {
   }
 
   // Rows of a register group in date order: each carries what the rows before it left, one
-  // unapplied row at the end holds a rest that is not zero.
+  // unapplied row at the end holds a rest above `used_up`.
   template <class Amount>
   Decimal walk_group(std::string_view what, const BalanceLayout& layout, const std::vector<Row>& rows,
-                     const Decimal& full, Amount applied) {
+                     const Decimal& full, const Decimal& used_up, Amount applied) {
     Decimal balance = full;
     std::size_t open_rows = 0;
     const std::vector<Row> ordered = in_date_order(layout, rows);
@@ -258,13 +278,15 @@ class Checks {
         applied(row);
       }
     }
-    if (open_rows != (balance.is_zero() ? 0u : 1u)) broken("{}: {} open rows for a rest of {}", what, open_rows, balance.to_string(2));
+    if (open_rows != (balance.abs() > used_up ? 1u : 0u))
+      broken("{}: {} open rows for a rest of {}", what, open_rows, balance.to_string(2));
     return full - balance;
   }
 
   void open_items_hold() {
     std::map<std::pair<std::string, Int>, std::vector<Row>> groups;
-    for (const Row& r : s_.open_items) groups[{text::trim(r[fi_parov::subsystem_1]), r[fi_parov::id_doklad_1]}].push_back(r);
+    for (const Row& r : s_.open_items)
+      groups[{text::trim(r[fi_parov::subsystem_1]), r[fi_parov::id_doklad_1]}].push_back(r);
     for (const auto& [key, rows] : groups) {
       const Document* d = document(key.first, key.second);
       if (d == nullptr) {
@@ -272,11 +294,11 @@ class Checks {
         continue;
       }
       const Decimal paid = walk_group(fmt::format("open item of {}", d->number), open_item_rows, rows, d->total,
-                                      [&](const Row& payment) {
+                                      Decimal{}, [&](const Row& payment) {
                                         const std::string by = text::trim(payment[fi_parov::subsystem_2]);
                                         if (document(by, payment[fi_parov::id_doklad_2]) == nullptr)
-                                          broken("open item of {} is paid by {} {}, which is not stored", d->number,
-                                                 by, payment[fi_parov::id_doklad_2]);
+                                          broken("open item of {} is paid by {} {}, which is not stored", d->number, by,
+                                                 payment[fi_parov::id_doklad_2]);
                                       });
       if (key.first != invoice_subsystem) continue;
       for (const Row& header : s_.invoices)
@@ -299,11 +321,14 @@ class Checks {
         broken("deposit {} {} has no document", key.first, key.second);
         continue;
       }
-      walk_group(fmt::format("deposit {}", d->number), deposit_register, rows, d->total, [&](const Row& application) {
-        if (document(text::trim(application[fi_zaloh::subsystem_fak]), application[fi_zaloh::id_fak]) == nullptr)
-          broken("deposit {} is applied by {} {}, which is not stored", d->number,
-                 text::trim(application[fi_zaloh::subsystem_fak]), application[fi_zaloh::id_fak]);
-      });
+      const Decimal full = d->deposit ? d->deposited : full_amount(rows, deposit_register).amount;
+      walk_group(
+          fmt::format("deposit {}", d->number), deposit_register, rows, full, deposit_used_up,
+          [&](const Row& application) {
+            if (document(text::trim(application[fi_zaloh::subsystem_fak]), application[fi_zaloh::id_fak]) == nullptr)
+              broken("deposit {} is applied by {} {}, which is not stored", d->number,
+                     text::trim(application[fi_zaloh::subsystem_fak]), application[fi_zaloh::id_fak]);
+          });
     }
   }
 
@@ -312,7 +337,8 @@ class Checks {
     for (const Row& r : s_.desk_lines) desks[text::trim(r[fi_fina::ucet])].push_back(r);
     for (auto& [desk, lines] : desks) {
       std::sort(lines.begin(), lines.end(), [](const Row& a, const Row& b) {
-        return std::tuple(a[fi_fina::datum], a[fi_fina::p_plat_dne]) < std::tuple(b[fi_fina::datum], b[fi_fina::p_plat_dne]);
+        return std::tuple(a[fi_fina::datum], a[fi_fina::p_plat_dne]) <
+               std::tuple(b[fi_fina::datum], b[fi_fina::p_plat_dne]);
       });
       for (std::size_t i = 0; i < lines.size(); ++i) {
         const Row& line = lines[i];
@@ -336,9 +362,8 @@ class Checks {
       }
     }
     for (const Document& d : documents_)
-      if (d.subsystem == cash_subsystem &&
-          std::none_of(s_.desk_lines.begin(), s_.desk_lines.end(),
-                       [&](const Row& l) { return l[fi_fina::id_doklad] == d.id; }))
+      if (d.subsystem == cash_subsystem && std::none_of(s_.desk_lines.begin(), s_.desk_lines.end(),
+                                                        [&](const Row& l) { return l[fi_fina::id_doklad] == d.id; }))
         broken("cash document {} has no desk line", d.number);
   }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,45 +42,37 @@ unsigned round_seed() {
 std::map<std::string, std::string> billed_in(const std::string& out) {
   static const std::regex line("(?:^|\\n)(\\S+): (?:faktura|pokladní doklad) (\\S+) na ");
   std::map<std::string, std::string> billed;
-  for (std::sregex_iterator m(out.begin(), out.end(), line), end; m != end; ++m)
-    billed[(*m)[1]] = (*m)[2];
+  for (std::sregex_iterator m(out.begin(), out.end(), line), end; m != end; ++m) billed[(*m)[1]] = (*m)[2];
   return billed;
 }
 
-// The orders a run refused with a code.
-std::set<std::string> refused_in(const std::string& out, int code) {
-  const std::regex line(fmt::format("(?:^|\\n)(\\S+): kód {}: ", code));
-  std::set<std::string> refused;
-  for (std::sregex_iterator m(out.begin(), out.end(), line), end; m != end; ++m) refused.insert((*m)[1]);
-  return refused;
+// The orders a run left out because they name no billing document.
+std::set<std::string> left_out_in(const std::string& out) {
+  static const std::regex line("(?:^|\\n)(\\S+): vynechána, není určen doklad\\.");
+  std::set<std::string> left_out;
+  for (std::sregex_iterator m(out.begin(), out.end(), line), end; m != end; ++m) left_out.insert((*m)[1]);
+  return left_out;
 }
-
-inline constexpr int no_billing_document = 4;
 
 class System : public ::testing::Test {
  protected:
   void SetUp() override { fresh_installation(); }
 
+  // The sample workshop with further varied orders: invoices and cash, discounts, deposits.
   void fresh_installation() {
     fs::remove_all(root);
-    const Finished init = run_host(scratch.path(), {"init", root.string()});
+    const Finished init = run_host(scratch.path(), {"init", root.string(), "--orders", std::to_string(busy_orders)});
     ASSERT_EQ(init.exit_code, 0) << init.err;
   }
 
-  std::vector<std::string> close_arguments() const {
-    std::vector<std::string> args{"close", root.string()};
-    for (const std::string& order : open_orders(root)) args.push_back(order);
-    return args;
-  }
+  std::vector<std::string> close_arguments() const { return {"close", root.string(), "--all"}; }
 
-  // Closes what is open without disturbance: afterwards every order is billed, or refused
+  // Closes what is open without disturbance: afterwards every order is billed, or left out
   // because it names no document.
   void close_the_rest() {
-    const std::vector<std::string> open = open_orders(root);
-    if (open.empty()) return;
     const Finished run = run_host(scratch.path(), close_arguments());
-    ASSERT_EQ(run.signal, 0) << run.out << run.err;
-    const std::set<std::string> unbillable = refused_in(run.out, no_billing_document);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::set<std::string> unbillable = left_out_in(run.out);
     for (const std::string& order : open_orders(root))
       EXPECT_TRUE(unbillable.contains(order)) << order << " is still open after\n" << run.out << run.err;
   }
@@ -93,11 +86,13 @@ class System : public ::testing::Test {
       return std::set<std::string>(v.begin(), v.end());
     }();
     for (const auto& [order, number] : billed_in(run.out))
-      EXPECT_FALSE(open.contains(order)) << order << " was reported billed by " << number << " but is open\n" << run.out;
+      EXPECT_FALSE(open.contains(order)) << order << " was reported billed by " << number << " but is open\n"
+                                         << run.out;
   }
 
   test::TempFolder scratch;
   fs::path root = fs::path(scratch.path()) / "inst";
+  int busy_orders = 12;
 };
 
 // A close killed at any moment leaves the books whole, and a close started again finishes
@@ -107,7 +102,7 @@ TEST_F(System, close_killed_at_random_moments_and_started_again) {
     const unsigned seed = round_seed();
     SCOPED_TRACE(fmt::format("round {}, DILNA_STRESS_SEED={}", round, seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay_us(0, 150'000);
+    std::uniform_int_distribution<int> delay_us(0, 2'000'000);
     if (round > 0) fresh_installation();
     // Until a close outruns its kill: that one has closed all it could.
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -140,7 +135,8 @@ TEST_F(System, four_stations_close_the_same_orders_at_once) {
     std::string outputs;
     for (auto& station : stations) {
       const Finished run = station->wait();
-      EXPECT_EQ(run.signal, 0) << run.out << run.err;
+      // Another station's order is skipped, never refused: each station's lock holds while it bills.
+      EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
       for (const auto& [order, number] : billed_in(run.out)) ++billings[order];
       outputs += run.out + run.err;
     }
@@ -166,6 +162,14 @@ TEST_F(System, full_disk_refuses_the_close_whole_and_a_rerun_finishes) {
       SCOPED_TRACE(fmt::format("file size limit {}", limit));
       const Finished starved = run_host(scratch.path(), close_arguments(), {.file_size_limit = limit});
       EXPECT_EQ(starved.signal, 0) << starved.out << starved.err;
+      // A close that says it did all is believed: only orders that name no document stay open.
+      if (starved.exit_code == 0) {
+        const std::set<std::string> unbillable = left_out_in(starved.out);
+        for (const std::string& order : open_orders(root))
+          EXPECT_TRUE(unbillable.contains(order)) << order << "\n" << starved.out;
+      }
+      // A store that a full disk refuses is whole: calling it damaged would send its user to a backup.
+      EXPECT_EQ(starved.err.find("poškozená"), std::string::npos) << starved.err;
       expect_books_hold(starved.out + starved.err);
       expect_reported_truly(starved);
       if (::testing::Test::HasFailure()) return;
