@@ -147,6 +147,32 @@ TEST_F(System, four_stations_close_the_same_orders_at_once) {
   }
 }
 
+// A station killed while three others close: its lock dies with it, the others go on, and
+// nothing it left half done is stored.
+TEST_F(System, a_station_killed_among_three_closing) {
+  for (int round = 0; round < stress_rounds(); ++round) {
+    const unsigned seed = round_seed();
+    SCOPED_TRACE(fmt::format("round {}, DILNA_STRESS_SEED={}", round, seed));
+    std::mt19937 random(seed);
+    if (round > 0) fresh_installation();
+    std::vector<std::unique_ptr<HostProcess>> stations;
+    for (int i = 0; i < 4; ++i)
+      stations.push_back(std::make_unique<HostProcess>(scratch.path(), fmt::format("station{}", i), close_arguments()));
+    const int delay = std::uniform_int_distribution<int>(0, 1'000'000)(random);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    stations[0]->kill_now();
+    std::string outputs = fmt::format("station 0 killed at {} µs\n", delay);
+    for (auto& station : stations) {
+      const Finished run = station->wait();
+      outputs += run.out + run.err;
+    }
+    expect_books_hold(outputs);
+    if (::testing::Test::HasFailure()) return;
+    close_the_rest();
+    expect_books_hold("after the last close");
+  }
+}
+
 // A disk that refuses writes part-way through fails the close plainly; the books stay whole,
 // and a close without the limit finishes the work.
 TEST_F(System, full_disk_refuses_the_close_whole_and_a_rerun_finishes) {
