@@ -232,14 +232,44 @@ void close_one(Context& context, SeriesNumbering& numbering, Table& orders, cons
   }
 }
 
+// How a run over many orders went, and its line: counts of orders closed, skipped by another
+// station's doing and refused, out of those it set out to close.
+struct Tally {
+  std::size_t orders = 0, closed = 0, skipped = 0, refused = 0;
+  std::string line() const {
+    return fmt::format("Uzavřeno {} z {}, přeskočeno {}, odmítnuto {}", closed, orders, skipped, refused);
+  }
+};
+
+// Another station got there first: the order is closed, locked or gone, and is left as it is.
+bool skipped(const Refused& refused) {
+  return refused.code == order_closed || refused.code == order_locked || refused.code == order_missing;
+}
+
+// The open orders, those that name their billing document and those that do not, by number.
+struct OpenOrders {
+  std::vector<std::string> billable, without_document;
+};
+OpenOrders open_orders(Table& orders) {
+  OpenOrders open;
+  for (const Row& row : orders.all(aozak::CZAK)) {
+    if (!row[aozak::adatfa].empty()) continue;
+    (billing_of(row) == Billing::none ? open.without_document : open.billable).push_back(text::trim(row[aozak::czak]));
+  }
+  return open;
+}
+
+Table& open_orders_table(Context& context) {
+  open_order_tables(context);
+  return context.data->open(table_path(context.goTC, aozak::table),
+                            {.alias = "dh_aozak", .buffering = Buffering::table_optimistic});
+}
+
 }  // namespace
 
 int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
                  std::ostream& out) {
-  DataSession& session = *context.data;
-  open_order_tables(context);
-  Table& table = session.open(table_path(context.goTC, aozak::table),
-                              {.alias = "dh_aozak", .buffering = Buffering::table_optimistic});
+  Table& table = open_orders_table(context);
   int exit_code = 0;
   for (const std::string& number : orders) {
     try {
@@ -249,8 +279,45 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
       exit_code = 1;
     }
   }
-  session.close("dh_aozak");
+  context.data->close("dh_aozak");
   return exit_code;
+}
+
+int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line) {
+  Table& table = open_orders_table(context);
+  const OpenOrders open = open_orders(table);
+  std::ostream nowhere(nullptr);  // what an order prints while the progress line stands for it
+  const auto redraw = [&](const Tally& tally) {
+    if (progress_line) out << "\r\033[K" << tally.line() << std::flush;
+  };
+  const auto say = [&](const std::string& line) {
+    if (progress_line) out << "\r\033[K";
+    out << line << "\n";
+  };
+  for (const std::string& number : open.without_document)
+    if (!progress_line) say(fmt::format("{}: vynechána, není určen doklad.", number));
+  Tally tally{.orders = open.billable.size()};
+  redraw(tally);
+  for (const std::string& number : open.billable) {
+    try {
+      close_one(context, numbering, table, number, progress_line ? nowhere : out);
+      ++tally.closed;
+    } catch (const Refused& refused) {
+      if (skipped(refused)) {
+        ++tally.skipped;
+        if (!progress_line) say(fmt::format("{}: přeskočena: {}", number, refused.text));
+      } else {
+        ++tally.refused;
+        say(fmt::format("{}: kód {}: {}", number, refused.code, refused.text));
+      }
+    }
+    redraw(tally);
+  }
+  say(tally.line() + (open.without_document.empty()
+                          ? ""
+                          : fmt::format(", bez určeného dokladu vynecháno {}", open.without_document.size())));
+  context.data->close("dh_aozak");
+  return tally.refused == 0 ? 0 : 1;
 }
 
 }  // namespace dilna::devhost

@@ -12,16 +12,19 @@
 #include "base/error.h"
 #include "devhost/bill_print.h"
 #include "devhost/billing_template.h"
+#include "devhost/busy_workshop.h"
 #include "devhost/cards.h"
 #include "devhost/clocks.h"
 #include "devhost/close_orders.h"
 #include "devhost/console_ui.h"
 #include "devhost/error_log.h"
 #include "devhost/fleet_invoices.h"
+#include "devhost/host_session.h"
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
 #include "devhost/numbering.h"
 #include "devhost/sample_company.h"
+#include "devhost/sample_documents.h"
 #include "host/distributor_settings.h"
 #include "programs/entry_programs.h"
 #include "tables/connections.h"
@@ -41,9 +44,10 @@ struct Refusal {
 
 bool empty_folder(const fs::path& folder) { return fs::is_directory(folder) && fs::is_empty(folder); }
 
-// Builds the installation in a staging folder beside the target and moves it into place
-// only when it is whole, so that a failure leaves nothing behind.
-void init(const fs::path& target) {
+// Builds the installation, with `busy_orders` further open orders, in a staging folder beside
+// the target and moves it into place only when it is whole, so that a failure leaves nothing
+// behind.
+void init(const fs::path& target, int busy_orders) {
   if (fs::exists(target / "dilna.sqlite")) throw Refusal{"Instalace již existuje: " + target.string()};
   if (fs::exists(target) && !empty_folder(target))
     throw Refusal{"Složka není prázdná, instalaci do ní nelze založit: " + target.string()};
@@ -63,6 +67,8 @@ void init(const fs::path& target) {
       DataSession session(connections);
       devhost::build_sample_installation(session, layout);
     }
+    devhost::store_sample_documents(layout);
+    devhost::add_busy_orders(layout, busy_orders);
     if (fs::exists(absolute)) fs::remove(absolute);
     fs::rename(staging, absolute);
   } catch (...) {
@@ -72,74 +78,9 @@ void init(const fs::path& target) {
   }
 }
 
-std::map<std::string, std::string> stored_texts(DataSession& session, const devhost::InstallationLayout& layout) {
-  std::map<std::string, std::string> texts;
-  Table& table = session.open(layout.host_table(devhost::texty::table), {.alias = "dh_texty"});
-  for (const Row& row : table.all(devhost::texty::KLIC)) texts[row[devhost::texty::klic]] = row[devhost::texty::text];
-  session.close("dh_texty");
-  return texts;
-}
-
-// The stand-in host around one installation: its tables, numbering, cards, texts and clock,
-// and the context the module is called with.
-class HostSession {
- public:
-  explicit HostSession(const fs::path& root) : layout_{fs::absolute(root).lexically_normal()} {
-    if (!fs::exists(root / "dilna.sqlite")) throw Refusal{"Instalace nenalezena: " + root.string()};
-    try {
-      installation_ = Installation::at(layout_.root);
-      texts_of_table_ = stored_texts(session_, layout_);
-    } catch (const Error& error) {
-      throw Refusal{"Databáze instalace je poškozená nebo nečitelná: " + std::string(error.what())};
-    }
-    register_module(registry_);
-    numbering_.emplace(installation_, layout_, clock_);
-    texts_.emplace(texts_of_table_);
-    devhost::fill_sample_context(tc_, layout_);
-    tc_.server_clock = &clock_;
-    tc_.dwkdate = clock_.local_now().date();
-    tc_.numbering = &*numbering_;
-    tc_.customers = &cards_;
-    tc_.companies = &cards_;
-    if (auto company = cards_.Firma_Karta(2)) tc_.oFirma = *company;
-    context_.emplace(tc_, *texts_, errors_, ui_, clock_);
-    context_->data = &session_;
-    context_->classes = &registry_;
-  }
-
-  Context& context() { return *context_; }
-  ClassRegistry& registry() { return registry_; }
-  // The support module's stand-in, which sends fleet invoices into the installation's outbox,
-  // and the address of the first distributor's fleet services (empty: not set).
-  void install_support_module(const std::string& fleet_services) {
-    distributors_.fleet_services = fleet_services;
-    context_->distributors = &distributors_;
-    context_->modules.support = &support_;
-  }
-  devhost::SeriesNumbering& numbering() { return *numbering_; }
-
- private:
-  devhost::InstallationLayout layout_;
-  std::shared_ptr<Installation> installation_;
-  Connections connections_;
-  DataSession session_{connections_};
-  std::map<std::string, std::string> texts_of_table_;
-  ClassRegistry registry_;
-  devhost::SystemClock clock_;
-  devhost::ConsoleUserInterface ui_{std::cout};
-  devhost::FileErrorHandler errors_{layout_.error_log(), clock_};
-  std::optional<devhost::LanguageTexts> texts_;
-  std::optional<devhost::SeriesNumbering> numbering_;
-  devhost::TableCards cards_{session_, layout_};
-  TechnicalContext tc_;
-  DistributorSettings distributors_;
-  devhost::OutboxSupportModule support_{layout_.root / "podpory" / "odeslano"};
-  std::optional<Context> context_;
-};
-
 int run(const fs::path& root, const std::string& program, const std::optional<std::string>& argument,
         const std::string& fleet_services) {
-  HostSession host(root);
+  devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
   host.install_support_module(fleet_services);
   if (!host.registry().has_program(program)) throw Refusal{"Neznámý program: " + program};
   const bool result = host.registry().run(program, host.context(), argument ? Value(*argument) : Value());
@@ -148,13 +89,14 @@ int run(const fs::path& root, const std::string& program, const std::optional<st
 }
 
 int bill(const fs::path& root, const std::string& order) {
-  HostSession host(root);
+  devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
   if (!devhost::print_bill(host.context(), order, std::cout)) throw Refusal{"Zakázka nenalezena: " + order};
   return 0;
 }
 
-int close(const fs::path& root, const std::vector<std::string>& orders) {
-  HostSession host(root);
+int close(const fs::path& root, const std::vector<std::string>& orders, bool all) {
+  devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
+  if (all) return devhost::close_all_orders(host.context(), host.numbering(), std::cout, ::isatty(STDOUT_FILENO) == 1);
   return devhost::close_orders(host.context(), host.numbering(), orders, std::cout);
 }
 
@@ -166,6 +108,10 @@ int main(int argc, char** argv) {
   std::string init_dir;
   CLI::App* init_command = app.add_subcommand("init", "Make an installation of the sample workshop in DIR.");
   init_command->add_option("DIR", init_dir, "folder of the new installation")->required();
+  int busy_orders = 0;
+  init_command
+      ->add_option("--orders", busy_orders, "add N varied open orders, the same for the same N, after the sample's own")
+      ->check(CLI::NonNegativeNumber);
   std::string run_dir, program;
   std::optional<std::string> argument;
   CLI::App* run_command = app.add_subcommand("run", "Run an entry program of the module in the installation DIR.");
@@ -180,7 +126,11 @@ int main(int argc, char** argv) {
   CLI::App* close_command =
       app.add_subcommand("close", "Close job orders of the installation DIR: bill each and write its document.");
   close_command->add_option("DIR", close_dir, "folder of the installation")->required();
-  close_command->add_option("ORDER", close_orders, "order numbers, for example Z000123")->required();
+  bool close_all = false;
+  CLI::Option* close_order_option =
+      close_command->add_option("ORDER", close_orders, "order numbers, for example Z000123");
+  close_command->add_flag("--all", close_all, "close every open order, showing the progress on a terminal")
+      ->excludes(close_order_option);
   std::string bill_dir, bill_order;
   CLI::App* bill_command = app.add_subcommand("bill", "Print the final bill of the job order ORDER in DIR.");
   bill_command->add_option("DIR", bill_dir, "folder of the installation")->required();
@@ -193,16 +143,22 @@ int main(int argc, char** argv) {
     std::cerr << "dilna-host: " << error.what() << " (dilna-host --help)\n";
     return 2;
   }
+  if (*close_command && close_all == !close_orders.empty()) {
+    std::cerr << "dilna-host: close: give the order numbers or --all (dilna-host --help)\n";
+    return 2;
+  }
   try {
     if (*init_command) {
-      init(init_dir);
+      init(init_dir, busy_orders);
       std::cout << "Instalace založena: " << init_dir << "\n";
       return 0;
     }
-    if (*close_command) return close(close_dir, close_orders);
+    if (*close_command) return close(close_dir, close_orders, close_all);
     if (*bill_command) return bill(bill_dir, bill_order);
     return run(run_dir, program, argument, fleet_services);
   } catch (const Refusal& refusal) {
+    std::cerr << "dilna-host: " << refusal.message << "\n";
+  } catch (const devhost::HostRefusal& refusal) {
     std::cerr << "dilna-host: " << refusal.message << "\n";
   } catch (const std::exception& error) {
     std::cerr << "dilna-host: " << error.what() << "\n";

@@ -61,7 +61,8 @@ void code_lists(Table& t) {
              {"12", "DPH 12 % na výstupu", "12", "343012"},
              {"0", "Plnění bez DPH", "0", ""}});
   code_list(t, 201, {{"FV", "Faktura vydaná za servis", "311000"}, {"ZF", "Zálohová faktura", "324000"}});
-  // The workshop's operation 0: receivable kind FV, VAT codes 21 (basic), 12 (reduced), 0 (exempt).
+  // The workshop's operation 0: receivable kind FV, VAT codes 21 (basic), 12 (reduced), 0 (exempt),
+  // deposits received on 324000.
   add(t, {{"cislo_ci", Int{202}},
           {"cislo_po", Text("106")},
           {"nazev_po", Text("Servis: faktura, pokladna a DPH")},
@@ -69,6 +70,7 @@ void code_lists(Table& t) {
           {"hod2", Text("FV")},
           {"hod4", Text("21")},
           {"hod5", Text("12")},
+          {"hod7", Text("324000")},
           {"hod8", Text("0")}});
   add(t, {{"cislo_ci", Int{210}}, {"cislo_po", Text("FV")}, {"hod2", Text("1")}, {"hod3", Text("100")}});
   code_list(t, 203, {{"H", "Hotově"}, {"P", "Převodem"}, {"K", "Platební kartou"}, {"D", "Dobírkou"}});

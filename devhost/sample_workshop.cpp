@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "devhost/order_lines.h"
 #include "devhost/sample_company.h"
 #include "host/table_homes.h"
 #include "schema/all.h"
@@ -294,87 +295,38 @@ Row order_row(Table& orders, const char* czak, Date received) {
   return o;
 }
 
-struct Labour {
-  const char *code, *text, *hours, *rate, *discount;
-};
-
-void labour(Table& positions, const char* czak, const Labour& x) {
-  const Decimal hours = dec(x.hours), rate = dec(x.rate), discount = dec(x.discount);
-  Row p = positions.append();
-  positions.set(p, aopozice::czak, czak);
-  positions.set(p, aopozice::bpol, x.code);
-  positions.set(p, aopozice::bkods, Int{1});
-  positions.set(p, aopozice::bvyx, Decimal{1});
-  positions.set(p, aopozice::bnh, hours);
-  positions.set(p, aopozice::bmj, "h");
-  positions.set(p, aopozice::bskut, hours);
-  positions.set(p, aopozice::bskut1, hours);
-  positions.set(p, aopozice::bcmech1, Int{101});
-  positions.set(p, aopozice::bhodc, rate);
-  positions.set(p, aopozice::bscnc, hours * rate);
-  positions.set(p, aopozice::bkcnc, hours * rate * (1 - discount / 100));
-  positions.set(p, aopozice::bslevc, discount);
-  positions.set(p, aopozice::kulcc, Decimal{1});
-  positions.set(p, aopozice::btext1, x.text);
-  positions.set(p, aopozice::typdph, Int{1});
-}
-
-struct Part {
-  Int warehouse;
-  const char *part, *name, *unit, *quantity, *price, *discount, *purchase, *package;
-};
-
-void part(Table& movements, const char* czak, Int id, const Part& x) {
-  const Decimal price = dec(x.price), discount = dec(x.discount);
-  Row m = movements.append();
-  movements.set(m, skarty::czak, czak);
-  movements.set(m, skarty::id, id);
-  movements.set(m, skarty::sklad_id, x.warehouse);
-  movements.set(m, skarty::poloz_id, stock_card_of(x.part));
-  movements.set(m, skarty::sjkpov, x.part);
-  movements.set(m, skarty::snazev, x.name);
-  movements.set(m, skarty::sjedno, x.unit);
-  movements.set(m, skarty::spocet, -dec(x.quantity));
-  movements.set(m, skarty::kulcc, Decimal{1});
-  movements.set(m, skarty::skcenac, price * (1 - discount / 100));
-  movements.set(m, skarty::socena, price);
-  movements.set(m, skarty::sslev, discount);
-  movements.set(m, skarty::scena, dec(x.purchase));
-  movements.set(m, skarty::typdph, Int{1});
-  movements.set(m, skarty::bmech, Int{101});
-  movements.set(m, skarty::paket, x.package);
-}
-
 // Orders that bill differently: a deposit, cash, euros, and a package with discounts.
 void further_orders(Table& orders, Table& positions, Table& movements) {
-  const Date received = Date::ymd(2024, 3, 18);
+  const Date received = sample_orders_received;
   Row deposit = order_row(orders, sample_orders::with_deposit, received);
+  orders.set(deposit, aozak::uct_objekt, Int{1});  // billed by an invoice
   orders.set(deposit, aozak::azaloha, Decimal{1210});
   orders.set(deposit, aozak::azakdanzal, Decimal{1000});
-  labour(positions, sample_orders::with_deposit, {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
-  part(movements, sample_orders::with_deposit, 501,
-       {sample_warehouse::parts, "5Q0698151", "Destičky brzdové přední", "sada", "1", "1890", "0", "1240", ""});
+  append_labour(positions, sample_orders::with_deposit,
+                {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
+  append_part(movements, sample_orders::with_deposit, 501, stock_card_of("5Q0698151"),
+              {sample_warehouse::parts, "5Q0698151", "Destičky brzdové přední", "sada", "1", "1890", "0", "1240", ""});
 
   Row cash = order_row(orders, sample_orders::paid_in_cash, received);
   orders.set(cash, aozak::atypz, "H");
-  labour(positions, sample_orders::paid_in_cash, {"0101", "Výměna motorového oleje", "0.8", "950", "0"});
-  part(movements, sample_orders::paid_in_cash, 502,
-       {sample_warehouse::parts, "04E115561H", "Filtr olejový", "ks", "1", "342.45", "0", "231.20", ""});
+  append_labour(positions, sample_orders::paid_in_cash, {"0101", "Výměna motorového oleje", "0.8", "950", "0"});
+  append_part(movements, sample_orders::paid_in_cash, 502, stock_card_of("04E115561H"),
+              {sample_warehouse::parts, "04E115561H", "Filtr olejový", "ks", "1", "342.45", "0", "231.20", ""});
 
   Row euros = order_row(orders, sample_orders::in_euros, received);
   orders.set(euros, aozak::me_kod, "EUR");
   orders.set(euros, aozak::me_kurz, dec("25.20"));
   orders.set(euros, aozak::me_jedn, Int{1});
-  labour(positions, sample_orders::in_euros, {"0901", "Přezutí a vyvážení kol", "1", "800", "0"});
+  append_labour(positions, sample_orders::in_euros, {"0901", "Přezutí a vyvážení kol", "1", "800", "0"});
 
   Row discounts = order_row(orders, sample_orders::with_discounts, received);
   orders.set(discounts, aozak::atypz, "F");
-  labour(positions, sample_orders::with_discounts, {"0101", "Servisní prohlídka", "2", "950", "10"});
-  part(movements, sample_orders::with_discounts, 503,
-       {sample_warehouse::oils, "5W30-LL-5L", "Motorový olej 5W-30 Longlife", "l", "4.5", "289", "15", "198.50",
-        "SERVIS-A"});
-  part(movements, sample_orders::with_discounts, 504,
-       {sample_warehouse::parts, "1K0129620D", "Filtr vzduchový", "ks", "1", "456", "15", "301", "SERVIS-A"});
+  append_labour(positions, sample_orders::with_discounts, {"0101", "Servisní prohlídka", "2", "950", "10"});
+  append_part(movements, sample_orders::with_discounts, 503, stock_card_of("5W30-LL-5L"),
+              {sample_warehouse::oils, "5W30-LL-5L", "Motorový olej 5W-30 Longlife", "l", "4.5", "289", "15", "198.50",
+               "SERVIS-A"});
+  append_part(movements, sample_orders::with_discounts, 504, stock_card_of("1K0129620D"),
+              {sample_warehouse::parts, "1K0129620D", "Filtr vzduchový", "ks", "1", "456", "15", "301", "SERVIS-A"});
 }
 
 // A brake repair agreed at 4,500 Kč without VAT: the bill lists the agreed lines beside the work
@@ -382,12 +334,12 @@ void further_orders(Table& orders, Table& positions, Table& movements) {
 void contract_price_order(Table& orders, Table& positions, Table& movements, Table& prices) {
   const char* czak = sample_orders::contract_price;
   order_row(orders, czak, Date::ymd(2024, 3, 19));
-  labour(positions, czak, {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
-  labour(positions, czak, {"0405", "Výměna brzdových kotoučů vpředu", "1.2", "950", "0"});
-  part(movements, czak, 505,
-       {sample_warehouse::parts, "5Q0698151", "Destičky brzdové přední", "sada", "1", "1890", "0", "1240", ""});
-  part(movements, czak, 506,
-       {sample_warehouse::parts, "5Q0615301F", "Kotouč brzdový přední", "ks", "2", "1150", "0", "780", ""});
+  append_labour(positions, czak, {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
+  append_labour(positions, czak, {"0405", "Výměna brzdových kotoučů vpředu", "1.2", "950", "0"});
+  append_part(movements, czak, 505, stock_card_of("5Q0698151"),
+              {sample_warehouse::parts, "5Q0698151", "Destičky brzdové přední", "sada", "1", "1890", "0", "1240", ""});
+  append_part(movements, czak, 506, stock_card_of("5Q0615301F"),
+              {sample_warehouse::parts, "5Q0615301F", "Kotouč brzdový přední", "ks", "2", "1150", "0", "780", ""});
   struct Price {
     Int row;
     const char *code, *text, *amount;

@@ -35,6 +35,8 @@ inline constexpr const char* in_euros = "Z1000004";        // tyres billed in eu
 inline constexpr const char* with_discounts = "Z1000005";  // a package price and discounts
 inline constexpr const char* contract_price = "Z1000006";  // a brake repair at an agreed price of 4,500 Kč
 }  // namespace sample_orders
+// The day the further orders came in; their deposit was paid on it.
+inline const Date sample_orders_received = Date::ymd(2024, 3, 18);
 // The last id that the record-id counter has handed out.
 inline constexpr Int sample_last_record_id = 100;
 

@@ -53,6 +53,13 @@ void LockFile::unlock(std::uint64_t offset) {
   ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
+bool LockFile::release(std::uint64_t offset) {
+  auto it = holds_.find(offset);
+  if (it != holds_.end() && --it->second > 0) return false;
+  if (it != holds_.end()) holds_.erase(it);
+  return true;
+}
+
 std::uint64_t LockFile::offset_of(std::string_view name) {
   std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
   for (char c : name) {

@@ -4,6 +4,7 @@
 // locks when the process ends, however it ends.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string_view>
 
 namespace dilna {
@@ -21,6 +22,14 @@ class LockFile {
   bool lock(std::uint64_t offset, bool exclusive, int wait_ms);
   void unlock(std::uint64_t offset);
 
+  // Row locks that the descriptor's holder took on purpose, counted. Every alias of a session
+  // shares the descriptor, and one unlock drops the byte for all of them: a write that locks a
+  // row only while it stores it must leave the byte locked while any alias holds the row.
+  void hold(std::uint64_t offset) { ++holds_[offset]; }
+  // Gives up one hold; true when none is left.
+  bool release(std::uint64_t offset);
+  bool held(std::uint64_t offset) const { return holds_.contains(offset); }
+
   // The byte that stands for a name; byte 0 is the write gate.
   static std::uint64_t offset_of(std::string_view name);
 
@@ -28,6 +37,7 @@ class LockFile {
   void open_once();
   std::filesystem::path file_;
   int fd_ = -1;
+  std::map<std::uint64_t, int> holds_;
 };
 
 }  // namespace dilna

@@ -28,10 +28,12 @@ std::string sql_name(std::string_view identifier) {
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {
   int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
   if (rc == SQLITE_OK) return;
-  // Preparing reads the schema, so a store that may not be opened fails here first.
+  // Preparing reads the schema, so a store that may not be opened fails here first. Reading it
+  // first maps the write-ahead log's index, which a full disk refuses: that store is whole.
   int number = error_number::table_damaged;
   if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM) number = error_number::file_access;
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) number = error_number::file_in_use;
+  if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) number = error_number::disk_full;
   fail(number, fmt::format("{}: {}", sqlite3_errmsg(db), sql));
 }
 

@@ -539,23 +539,31 @@ void Table::purge() {
   a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
 }
 
+// The lock a write took for the row is let go, unless an alias of the session holds the row:
+// the byte is the session's, not the alias's.
 void AliasState::release_write_lock(Int rowid) {
-  if (locks && !locked_by_caller.contains(rowid))
-    locks->unlock(LockFile::offset_of(fmt::format("{}#{}", layout->table, rowid)));
+  if (!locks) return;
+  const std::uint64_t offset = LockFile::offset_of(fmt::format("{}#{}", layout->table, rowid));
+  if (!locks->held(offset)) locks->unlock(offset);
 }
 
 bool Table::lock(const Row& row) {
   if (!state_->locks) return true;
   Int rowid = state_->resolve(row.recno());
-  if (!state_->locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", name(), rowid)), true)) return false;
+  const std::uint64_t offset = LockFile::offset_of(fmt::format("{}#{}", name(), rowid));
+  if (state_->locked_by_caller.contains(rowid)) return true;
+  if (!state_->locks->try_lock(offset, true)) return false;
+  state_->locks->hold(offset);
   state_->locked_by_caller.insert(rowid);
   return true;
 }
 
 void Table::unlock(const Row& row) {
   Int rowid = state_->resolve(row.recno());
-  state_->locked_by_caller.erase(rowid);
-  if (state_->locks) state_->locks->unlock(LockFile::offset_of(fmt::format("{}#{}", name(), rowid)));
+  if (!state_->locks) return;
+  const std::uint64_t offset = LockFile::offset_of(fmt::format("{}#{}", name(), rowid));
+  const bool mine = state_->locked_by_caller.erase(rowid) > 0;
+  if (mine ? state_->locks->release(offset) : !state_->locks->held(offset)) state_->locks->unlock(offset);
 }
 
 // ---- navigation

@@ -1,36 +1,23 @@
 // dilna-host as its users meet it: the built command, run as a child process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "host_command.h"
 #include "support/test_host.h"
-
-extern char** environ;
 
 namespace dilna {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
+using testing::Outcome;
 
 // Every file below a folder with a digest of its bytes, so that a refused command can be
 // shown to have changed nothing.
@@ -45,28 +32,7 @@ std::map<std::string, std::size_t> snapshot(const fs::path& folder) {
 
 class CommandLine : public ::testing::Test {
  protected:
-  Outcome host(std::vector<std::string> args) {
-    args.insert(args.begin(), DILNA_HOST_BINARY);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path out = scratch.path() / "out", err = scratch.path() / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    Outcome outcome;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.out = contents(out);
-    outcome.err = contents(err);
-    return outcome;
-  }
+  Outcome host(std::vector<std::string> args) { return testing::run_host(scratch.path(), std::move(args)); }
 
   // A refusal: a non-zero exit, nothing on stdout and one line on stderr, naming the command.
   static void expect_refusal(const Outcome& o, const std::string& says) {
@@ -152,12 +118,10 @@ TEST_F(CommandLine, RefusalsChangeNothing) {
 // The numbers carry the year of the day the command runs, so only their series is checked.
 TEST_F(CommandLine, CloseBillsEachOrderByItsDocument) {
   const fs::path dir = installed();
-  Outcome o = host({"close", dir.string(), "Z1000001", "Z1000002", "Z1000003"});
+  Outcome o = host({"close", dir.string(), "Z1000001", "Z1000004", "Z1000003"});
   EXPECT_EQ(o.exit_code, 1) << o.err;  // one order refused
   EXPECT_EQ(o.err, "");
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = o.out.find('\n', at)) != std::string::npos; at = end + 1)
-    lines.push_back(o.out.substr(at, end - at));
+  const std::vector<std::string> lines = testing::lines_of(o.out);
   ASSERT_EQ(lines.size(), 4u) << o.out;
   // 0.8 h x 950 + 4.5 l x 289 + 342 = 2402.50 and its 21 % VAT 504.525, to the heller.
   EXPECT_TRUE(lines[0].starts_with("Z1000001: faktura FV")) << lines[0];
@@ -165,7 +129,7 @@ TEST_F(CommandLine, CloseBillsEachOrderByItsDocument) {
   const std::string isdoc = lines[1].substr(std::string("  ISDOC: ").size());
   EXPECT_TRUE(lines[1].starts_with("  ISDOC: " + (dir / "isdoc").string() + "/")) << lines[1];
   EXPECT_TRUE(fs::exists(isdoc)) << isdoc;
-  EXPECT_EQ(lines[2], "Z1000002: kód 4: Zakázku Z1000002 nelze uzavřít: není určen doklad.");
+  EXPECT_EQ(lines[2], "Z1000004: kód 4: Zakázku Z1000004 nelze uzavřít: není určen doklad.");
   // 0.8 h x 950 + 342.45 = 1102.45 with 231.51 of VAT is 1333.96, paid in whole crowns.
   EXPECT_TRUE(lines[3].starts_with("Z1000003: pokladní doklad PP")) << lines[3];
   EXPECT_TRUE(lines[3].ends_with(" na 1334.00 Kč")) << lines[3];

@@ -25,9 +25,10 @@ namespace series = devhost::sample_series;
 
 class SampleNumbering : public ::testing::Test, protected testing::SampleInstallation {
  protected:
+  // Numbers of 2025, a year in which the sample company has numbered nothing yet.
   std::string take(DocumentNumbering& numbering, Int series_id) {
     NumberResult r;
-    numbering.NoveCislo(series_id, number_request::take, Date::ymd(2024, 3, 15), r);
+    numbering.NoveCislo(series_id, number_request::take, Date::ymd(2025, 3, 15), r);
     EXPECT_TRUE(r.ok()) << r.cHlaseni;
     return r.cCisloDokladu;
   }
@@ -37,23 +38,23 @@ class SampleNumbering : public ::testing::Test, protected testing::SampleInstall
 
 TEST_F(SampleNumbering, ConfirmedNumbersFollowWithoutGaps) {
   auto numbering = service.DoklRady_Cislovac(session);
-  EXPECT_EQ(take(*numbering, series::invoices), "FV2400001");
-  EXPECT_EQ(take(*numbering, series::invoices), "FV2400002");
+  EXPECT_EQ(take(*numbering, series::invoices), "FV2500001");
+  EXPECT_EQ(take(*numbering, series::invoices), "FV2500002");
   EXPECT_TRUE(numbering->ulozcisla());
   numbering.reset();
-  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::invoices), "FV2400003");
+  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::invoices), "FV2500003");
 }
 
 TEST_F(SampleNumbering, UnconfirmedAndRolledBackNumbersAreHandedOutAgain) {
-  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::cash), "PP2400001");
+  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::cash), "PP2500001");
   connections.begin();
   {
     auto numbering = service.DoklRady_Cislovac(session);
-    EXPECT_EQ(take(*numbering, series::cash), "PP2400001");
+    EXPECT_EQ(take(*numbering, series::cash), "PP2500001");
     EXPECT_TRUE(numbering->ulozcisla());
   }
   connections.rollback();
-  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::cash), "PP2400001");
+  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::cash), "PP2500001");
 }
 
 TEST_F(SampleNumbering, JobOrderNumberIsConsumedAtOnceAndATestTakesNothing) {
@@ -68,18 +69,18 @@ TEST_F(SampleNumbering, JobOrderNumberIsConsumedAtOnceAndATestTakesNothing) {
 
 TEST_F(SampleNumbering, ScriptedRetryDuplicateAndFailure) {
   auto numbering = service.DoklRady_Cislovac(session);
-  EXPECT_EQ(take(*numbering, series::invoices), "FV2400001");
+  EXPECT_EQ(take(*numbering, series::invoices), "FV2500001");
   service.script().push({ScriptedNumber::Kind::retry});
   service.script().push({ScriptedNumber::Kind::duplicate});
   service.script().push({ScriptedNumber::Kind::failure, "Řada je zamčena."});
   EXPECT_TRUE(is_retry_number(take(*numbering, series::invoices)));
-  EXPECT_EQ(take(*numbering, series::invoices), "FV2400001");
+  EXPECT_EQ(take(*numbering, series::invoices), "FV2500001");
   NumberResult r;
-  numbering->NoveCislo(series::invoices, number_request::take, Date::ymd(2024, 3, 15), r);
+  numbering->NoveCislo(series::invoices, number_request::take, Date::ymd(2025, 3, 15), r);
   EXPECT_EQ(r.iVysledek, 0);
   EXPECT_EQ(r.cHlaseni, "Řada je zamčena.");
-  EXPECT_EQ(take(*numbering, series::invoices), "FV2400002");
-  numbering->NoveCislo(999, number_request::take, Date::ymd(2024, 3, 15), r);
+  EXPECT_EQ(take(*numbering, series::invoices), "FV2500002");
+  numbering->NoveCislo(999, number_request::take, Date::ymd(2025, 3, 15), r);
   EXPECT_EQ(r.iVysledek, 0);
 }
 
@@ -110,7 +111,7 @@ class Station {
   NumberResult take(Int series_id) {
     NumberResult r;
     numbering_ = service_.DoklRady_Cislovac(session_);
-    numbering_->NoveCislo(series_id, number_request::take, Date::ymd(2024, 3, 15), r);
+    numbering_->NoveCislo(series_id, number_request::take, Date::ymd(2025, 3, 15), r);
     return r;
   }
   // Confirms inside a transaction of its own, as a document writer does.
@@ -123,7 +124,7 @@ class Station {
   }
 
  private:
-  devhost::FakeClock clock_{DateTime(Date::ymd(2024, 3, 15), 9 * 3600)};
+  devhost::FakeClock clock_{DateTime(Date::ymd(2025, 3, 15), 9 * 3600)};
   std::shared_ptr<Installation> installation_;
   Connections connections_;
   DataSession session_{connections_};
@@ -176,9 +177,9 @@ TEST_F(SampleNumbering, TwoProcessesTakeUniqueGaplessNumbers) {
       numbers.insert(text.substr(start, end - start));
   }
   std::multiset<std::string> expected;
-  for (int n = 1; n <= 2 * per_station; ++n) expected.insert(fmt::format("FV24{:05}", n));
+  for (int n = 1; n <= 2 * per_station; ++n) expected.insert(fmt::format("FV25{:05}", n));
   EXPECT_EQ(numbers, expected);
-  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::invoices), fmt::format("FV24{:05}", 2 * per_station + 1));
+  EXPECT_EQ(take(*service.DoklRady_Cislovac(session), series::invoices), fmt::format("FV25{:05}", 2 * per_station + 1));
 }
 
 // A station killed while it holds an unconfirmed number blocks nobody, and the number is
@@ -190,7 +191,7 @@ TEST_F(SampleNumbering, AKilledProcessLeavesNoLockAndItsNumberIsHandedOutAgain) 
   if (child == 0) {
     Station station(layout);
     NumberResult r = station.take(series::cash);
-    char c = r.cCisloDokladu == "PP2400001" ? 1 : 0;
+    char c = r.cCisloDokladu == "PP2500001" ? 1 : 0;
     (void)!::write(ready[1], &c, 1);
     ::pause();
     ::_exit(0);
@@ -203,7 +204,7 @@ TEST_F(SampleNumbering, AKilledProcessLeavesNoLockAndItsNumberIsHandedOutAgain) 
   ::close(ready[0]);
   ::close(ready[1]);
   auto numbering = service.DoklRady_Cislovac(session);
-  EXPECT_EQ(take(*numbering, series::cash), "PP2400001");
+  EXPECT_EQ(take(*numbering, series::cash), "PP2500001");
   connections.begin();
   EXPECT_TRUE(numbering->ulozcisla());
   connections.end();

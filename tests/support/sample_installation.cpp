@@ -1,6 +1,7 @@
 #include "support/sample_installation.h"
 
 #include "devhost/sample_company.h"
+#include "devhost/sample_documents.h"
 
 namespace dilna::testing {
 
@@ -12,6 +13,7 @@ std::shared_ptr<Installation> built(const devhost::InstallationLayout& layout) {
   Connections connections;
   DataSession session(connections);
   devhost::build_sample_installation(session, layout);
+  devhost::store_sample_documents(layout);
   return installation;
 }
 

@@ -319,3 +319,35 @@ TEST_F(TablesTest, AWriteKeepsTheCallersRowLock) {
 
 }  // namespace
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// A session's aliases share its lock descriptor: a row that one alias holds stays locked when
+// another alias of the session stores a change to it, and is let go only when the holder lets
+// go. Otherwise a second station could take an order that the first is still billing.
+TEST_F(TablesTest, AnotherAliasWritingTheRowKeepsTheCallersRowLock) {
+  Table& setup = make_lines();
+  add(setup, 1, "a", 1);
+  ASSERT_TRUE(setup.commit());
+  session->close("lines");
+  Table& holder = session->open(path("data/servis/lines.dbf"), OpenOptions{.alias = "holder"});
+  Table& writer = session->open(path("data/servis/lines.dbf"),
+                                OpenOptions{.alias = "writer", .buffering = Buffering::table_optimistic});
+  DataSession other_session(connections);
+  Table& theirs = other_session.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "theirs"});
+
+  Row held = *holder.first(lines::NAME, "A");
+  ASSERT_TRUE(holder.lock(held));
+  Row row = *writer.first(lines::NAME, "A");
+  writer.set(row, lines::amount, 7);
+  ASSERT_TRUE(writer.commit());
+  EXPECT_FALSE(theirs.lock(held)) << "the write let go of the holder's lock";
+  writer.unlock(row);  // the writer never locked it: the holder's lock stays
+  EXPECT_FALSE(theirs.lock(held));
+  holder.unlock(held);
+  EXPECT_TRUE(theirs.lock(held));
+}
+
+}  // namespace
+}  // namespace dilna::testing
