@@ -218,23 +218,32 @@ bool no_folder(const Text& folder) {
   return t.empty() || t == "\\" || t == "/";
 }
 
+// The cash document that the argument names, by id or by text id; nothing when it names none.
+std::optional<Row> named_document(Table& headers, const std::variant<Int, Text>& document) {
+  if (const Int* id = std::get_if<Int>(&document)) return headers.first(fi_plat::ID_DOKLAD, *id);
+  const Text cid = text::trim(std::get<Text>(document));
+  // A table that could not be given the text id's key yet (read only, or in use) is walked.
+  RowRange rows = headers.has_tag(fi_plat::CID_DOKLAD.name) ? headers.find(fi_plat::CID_DOKLAD, cid) : headers.all();
+  for (const Row& row : rows)
+    if (text::trim(row[fi_plat::cid_doklad]) == cid && row[fi_plat::subsystem] == "POK") return row;
+  return std::nullopt;
+}
+
+// An id above 0 or a text id of more than two characters chooses the document and makes it the
+// current record (none found: past the last record); anything else exports the current one.
 std::optional<Row> chosen_document(Context& context, const std::optional<std::variant<Int, Text>>& document) {
   Table& headers = context.data->table(fi_plat::table.name);
-  if (document) {
-    if (const Int* id = std::get_if<Int>(&*document); id && *id > 0) return headers.first(fi_plat::ID_DOKLAD, *id);
-    if (const Text* cid = std::get_if<Text>(&*document); cid && text::length(text::trim(*cid)) > 2) {
-      auto chosen = [&](const Row& row) {
-        return text::trim(row[fi_plat::cid_doklad]) == text::trim(*cid) && row[fi_plat::subsystem] == "POK";
-      };
-      // A table that could not be given the text id's key yet (read only, or in use) is walked.
-      RowRange rows = headers.has_tag(fi_plat::CID_DOKLAD.name) ? headers.find(fi_plat::CID_DOKLAD, text::trim(*cid))
-                                                                : headers.all();
-      for (const Row& row : rows)
-        if (chosen(row)) return row;
-      return std::nullopt;
-    }
+  const Int* id = document ? std::get_if<Int>(&*document) : nullptr;
+  const Text* cid = document ? std::get_if<Text>(&*document) : nullptr;
+  if (!(id && *id > 0) && !(cid && text::length(text::trim(*cid)) > 2)) return headers.current();
+  std::optional<Row> found = named_document(headers, *document);
+  if (found) {
+    headers.go(found->recno());
+  } else {
+    headers.go_bottom();
+    if (!headers.eof()) headers.skip();
   }
-  return headers.current();
+  return found;
 }
 
 }  // namespace
