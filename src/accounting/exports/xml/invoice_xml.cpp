@@ -6,6 +6,7 @@
 
 #include "accounting/exports/isdoc/export_tables.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
+#include "accounting/exports/xml/customer_email.h"
 #include "accounting/exports/xml/frame.h"
 #include "accounting/exports/xml/job_order.h"
 #include "accounting/foundation/folders.h"
@@ -293,7 +294,7 @@ void write_header(io::xml::Element parent, const Sources& s, const Text& email) 
     if (version == Version::v1006 && e.name == "Stat") parent.add("Email", email);
   }
   document_xml::write_job_order_block(parent, s.job, s.exports, version == Version::v1006);
-  if (version == Version::v2002) document_xml::write_supplier(parent, s.context);
+  if (version == Version::v2002) document_xml::write_supplier(parent, s.context, true);
   if (is_history(version)) document_xml::write_history_tail(parent, s.context, s.job, s.exports);
 }
 
@@ -415,12 +416,13 @@ std::string_view version_text(Version v) {
 
 // Builds the layout: `Doklad` with the header and its rows, or the history's `Hlavicka` and
 // `Radky`. Returns the last row, which carries an embedded e-invoice.
-std::optional<io::xml::Element> build(io::xml::Document& document, const Sources& s, const Table& rows) {
+std::optional<io::xml::Element> build(io::xml::Document& document, const Sources& s, const Table& rows,
+                                      const Text& email = {}) {
   io::xml::Element root = document.root();
   root.set_attribute("Version", version_text(s.version));
   if (!is_history(s.version)) {
     io::xml::Element doklad = root.add("Doklad");
-    write_header(doklad, s, Text{});  // 1.006's e-mail needs the support module's cursors, not at hand
+    write_header(doklad, s, email);
     return write_rows(doklad, s, rows);
   }
   write_header(root.add("Hlavicka"), s, Text{});
@@ -454,7 +456,9 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   io::xml::Document document("Faktura");
   const JobOrder job = job_order_of(invoice);
   const Sources sources{context, exports, job, header, invoice._polozky, version};
-  std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
+  const Text email =
+      v2002 ? Text{} : document_xml::customer_email(context, invoice.in._xml_mail, header[fi_hlav::id_fak]);
+  std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name), email);
   if (Table* headers = context.data->find(fi_hlav::table.name)) context.data->select(headers->alias());
   if (!io::exists(real_suite_path(context, folder))) window.show("Vytváří cílový adresář", folder, true);
   document_xml::make_folder(context, folder);

@@ -49,11 +49,11 @@ void write_job_order_block(io::xml::Element parent, const JobOrder& job, const E
     parent.add("Id_Ws_Partnera", std::to_string(partner));
 }
 
-void write_supplier(io::xml::Element parent, const Context& context) {
+void write_supplier(io::xml::Element parent, const Context& context, bool with_contact_person) {
   const CompanyCard& company = context.goTC.oFirma;
   const CardAddress& a = company.address();
   io::xml::Element d = parent.add("Dodavatel");
-  d.add("Pf", "0");  // the host's company card carries no legal form
+  d.add("Pf", std::to_string(company.f_pf));
   d.add("Firma1", text::trim(a.za_firma1).empty() ? text::trim(company.f_nazev) : text::trim(a.za_firma1));
   d.add("Firma2", text::trim(a.za_firma2));
   d.add("Ulice1", text::trim(a.za_ulice1));
@@ -62,9 +62,15 @@ void write_supplier(io::xml::Element parent, const Context& context) {
   d.add("Misto", text::trim(a.za_misto));
   d.add("Ico", text::trim(company.f_ico));
   d.add("Dic", text::trim(company.f_dic));
-  // The host's company card carries no contact person: the five elements stay empty, as the
-  // history's privacy rule leaves them without permission anyway.
-  for (std::string_view contact : {"Prijmeni", "Jmeno1", "Jmeno2", "Titul1", "Titul2"}) d.add(contact);
+  // The card's first contact person; a card without one, or a history without permission,
+  // still carries the five elements, empty.
+  static const CardContact nobody;
+  const CardContact& person = with_contact_person && !company.contacts.empty() ? company.contacts.front() : nobody;
+  d.add("Prijmeni", text::trim(person.zk_prijmeni));
+  d.add("Jmeno1", text::trim(person.zk_jmeno1));
+  d.add("Jmeno2", text::trim(person.zk_jmeno2));
+  d.add("Titul1", text::trim(person.zk_titul1));
+  d.add("Titul2", text::trim(person.zk_titul2));
 }
 
 namespace {
@@ -92,7 +98,7 @@ void require_vehicle_module(const ExportInputs& exports) {
 
 void write_history_tail(io::xml::Element parent, const Context& context, const JobOrder& job,
                         const ExportInputs& exports) {
-  write_supplier(parent, context);
+  write_supplier(parent, context, job._gdpr_povolit);  // rule P2
   parent.add("Iflags", std::to_string(job.iflags));
   for (int bit = 0; bit <= 30; ++bit)
     if (job.iflags & (Int{1} << bit)) parent.add("Iflags" + std::to_string(bit), "1");

@@ -30,8 +30,9 @@ JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
 // it is not zero.
 void write_job_order_block(io::xml::Element parent, const JobOrder& job, const ExportInputs& exports,
                            bool every_element);
-// `Dodavatel`: the issuing company of the host's company card.
-void write_supplier(io::xml::Element parent, const Context& context);
+// `Dodavatel`: the issuing company of the host's company card, with its contact person when
+// `with_contact_person` (the history writes the person only with the object's permission).
+void write_supplier(io::xml::Element parent, const Context& context, bool with_contact_person);
 // The history's `Dodavatel`, `Iflags` with one element per set bit, `Popis_Vozu`, the vehicle
 // card `Vozidlo` (raises Error without the vehicle module) and `Narod_Spec`.
 void write_history_tail(io::xml::Element parent, const Context& context, const JobOrder& job,
