@@ -24,9 +24,9 @@ class InvoiceXmlTest : public ExportTest {
     invoice.in._zak_prijal = "Eva Marková";
     invoice.in._kalkul_vz_old = "KV-88   ";
     invoice.in._id_ws_partnera = 25;
-    exports._stav_km = 48210;
-    exports._typ_vozu = "Škoda Octavia III";
-    exports._dat_prijat = Date::ymd(2024, 3, 12);
+    invoice.in._stav_km = 48210;
+    invoice.in._typ_vozu = "Škoda Octavia III";
+    invoice.in._dat_prijat = Date::ymd(2024, 3, 12);
     exports._head_other =
         std::vector<HostNode>{{.nodeName = "Servis",
                                .nodeValue = "A",

@@ -14,14 +14,20 @@ struct Context;
 
 namespace dilna::document_xml {
 
+// The job-order and vehicle values of the document object that the XML carries.
 struct JobOrder {
-  std::optional<Int> _id_vozu, _id_ws_partnera;
+  std::optional<Int> _id_vozu, _id_ws_partnera, _stav_km;
+  Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;
+  Date _dat_prijat, _dat_uzav, _zak_pred_dat;
+  Decimal _zalohy_cel;
   Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old, _popis_vozu;
   Int iflags = 0;
   bool _gdpr_povolit = false;
 };
 
+// The invoice's own properties.
 JobOrder job_order_of(const InvoiceState& invoice);
+// The internal and the cash document take their job-order values from the export inputs.
 JobOrder job_order_of(const InternalState& internal, const ExportInputs& exports);
 JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
 
