@@ -238,6 +238,17 @@ TEST_F(InvoiceXmlTest, TheEmbeddedInvoiceTravelsAsItsOwnUtf8Bytes) {
   EXPECT_EQ(guid_rows(id), 1u);
 }
 
+TEST_F(InvoiceXmlTest, TheEmbeddingRunsBeforeTheFileIsMadeAndLeavesNoTemporaryFile) {
+  const Int id = store_shared_invoice();
+  exports._xml_with_isdoc = true;
+  io::make_folders((layout.root / "out").string());
+  io::write_file((layout.root / "out" / "blocked").string(), "x");  // a file where the folder should be
+  invoice.in._xml_path = out_folder("blocked");
+  EXPECT_THROW(export_xml(context, invoice, exports, header(id)), Error);
+  EXPECT_EQ(guid_rows(id), 1u);  // the e-invoice was made and read
+  EXPECT_TRUE(io::list_folder(real_suite_path(context, host.tc.cfn_dblsystemroot + "DocArch")).empty());
+}
+
 TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {
   const Int id = store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::naz_organ1, "ŘÁĎ ňů"); },
                                {{.kind = "P", .number = 1, .text = "Díl"}});

@@ -429,17 +429,22 @@ std::optional<io::xml::Element> build(io::xml::Document& document, const Sources
   return write_rows(root.add("Radky"), s, rows);
 }
 
-// Embeds the invoice's e-invoice in the last row and saves the document.
-void save_with_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, io::xml::Document& document,
-                     std::optional<io::xml::Element> last_row, const Row& header, const Text& path) {
+// The invoice's e-invoice, when asked, as a CDATA placeholder at the end of the last row and
+// the bytes that replace it on saving. Without rows the file goes without it.
+struct Embedding {
   std::optional<std::string> isdoc;
-  // The e-invoice belongs to the last row; without rows the file goes without it.
-  if (exports._xml_with_isdoc && last_row) {
-    isdoc = embedded_isdoc(context, invoice, exports, header);
-    if (isdoc) last_row->add_cdata(embedding_placeholder);
-  }
-  document_xml::save(context, document, path, isdoc ? embedding_placeholder : std::string_view{},
-                     isdoc ? std::string_view(*isdoc) : std::string_view{});
+
+  std::string_view placeholder() const { return isdoc ? embedding_placeholder : std::string_view{}; }
+  std::string_view bytes() const { return isdoc ? std::string_view(*isdoc) : std::string_view{}; }
+};
+
+Embedding embed_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports,
+                      std::optional<io::xml::Element> last_row, const Row& header) {
+  Embedding embedding;
+  if (!exports._xml_with_isdoc || !last_row) return embedding;
+  embedding.isdoc = embedded_isdoc(context, invoice, exports, header);
+  if (embedding.isdoc) last_row->add_cdata(embedding_placeholder);
+  return embedding;
 }
 
 bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, const Row& header,
@@ -459,12 +464,14 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   const Text email =
       v2002 ? Text{} : document_xml::customer_email(context, invoice.in._xml_mail, header[fi_hlav::id_fak]);
   std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name), email);
+  // Only 2.002 embeds the e-invoice, before its own file is made.
+  const Embedding embedding = v2002 ? embed_isdoc(context, invoice, exports, last_row, header) : Embedding{};
   if (Table* headers = context.data->find(fi_hlav::table.name)) context.data->select(headers->alias());
   if (!io::exists(real_suite_path(context, folder))) window.show("Vytváří cílový adresář", folder, true);
   document_xml::make_folder(context, folder);
   const Text path = document_xml::document_file(context, folder, header[fi_hlav::cis_fak]);
   if (v2002) {
-    save_with_isdoc(context, invoice, exports, document, last_row, header, path);
+    document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
     window.show("Generuji exportní soubor", path, false);
     invoice.in._xml_file = io::exists(real_suite_path(context, path)) ? path : Text{};
   } else {
@@ -550,9 +557,10 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
     const Sources sources{context, exports, job, header, invoice._polozky, Version::h2010};
     std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
     require_folder(in._xml_path_history);
+    const Embedding embedding = embed_isdoc(context, invoice, exports, last_row, header);
     document_xml::make_folder(context, in._xml_path_history);
     const Text path = document_xml::document_file(context, in._xml_path_history, header[fi_hlav::cis_fak]);
-    save_with_isdoc(context, invoice, exports, document, last_row, header, path);
+    document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
     context.data->select(fi_hlav::table.name);
     in._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
     return true;
