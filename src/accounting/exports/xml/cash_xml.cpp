@@ -52,8 +52,7 @@ Text job_order_number(const CashSources& s, const CashState& cash) {
 
 // Rule P1 of the history, as for the invoice.
 bool hidden_address(const CashSources& s) {
-  return s.version == CashVersion::h2007 && !s.job._gdpr_povolit &&
-         !text::at(text::upper(s.context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS");
+  return s.version == CashVersion::h2007 && !document_xml::full_address_allowed(s.context, s.job._gdpr_povolit);
 }
 
 void write_header(io::xml::Element parent, const CashSources& s, const CashState& cash) {
@@ -80,12 +79,9 @@ void write_header(io::xml::Element parent, const CashSources& s, const CashState
   add("Dic_Organ", Form::text, h.value("dic"), filled(h.value("dic")));
   address("Naz_Organ1", h.value("naz_1"));
   address("Naz_Organ2", h.value("naz_2"));
-  for (const char* field : {"ulice1", "ulice2", "psc", "misto", "stat"}) {
-    static constexpr std::pair<std::string_view, std::string_view> names[] = {
-        {"ulice1", "Ulice1"}, {"ulice2", "Ulice2"}, {"psc", "Psc"}, {"misto", "Misto"}, {"stat", "Stat"}};
-    for (const auto& [f, name] : names)
-      if (f == field) address(name, h.value(field));
-  }
+  for (const auto& [name, field] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"Ulice1", "ulice1"}, {"Ulice2", "ulice2"}, {"Psc", "psc"}, {"Misto", "misto"}, {"Stat", "stat"}})
+    address(name, h.value(field));
   add("Varib_Sym", Form::text, h.value("varib_sym"), true);
   add("Zp_Platby", Form::text, Text("H"), true);  // a cash document is paid in cash
   add("Dan_Udaj", Form::text, h.value("dan_udaj"), filled(h.value("dan_udaj")));
@@ -116,14 +112,6 @@ void write_header(io::xml::Element parent, const CashSources& s, const CashState
   add("Stornovano", Form::logical, h.value("stornovany"), true);
   document_xml::write_job_order_block(parent, s.job, s.exports, false);
   if (s.version == CashVersion::h2007) document_xml::write_history_tail(parent, s.context, s.job, s.exports);
-}
-
-// Under the pairing exception of the configured works id, a row whose pairing symbol begins
-// with its own job order carries neither pairing element.
-bool pairing_hidden(const CashSources& s, const Row& row) {
-  const Text& works = s.exports.pairing_exception_works_id;
-  if (works.empty() || works != s.context.goTC.cworksid) return false;
-  return text::starts_with(text::trim(row[fi_polo::parov_sym]), text::trim(row[fi_polo::zakazka]));
 }
 
 // The unit price of the history: the stored one, else the amount per unit, else the amount.
@@ -186,7 +174,8 @@ void write_row(io::xml::Element radek, const CashSources& s, const Row& row, con
   Int stock = row[fi_polo::id_poloz_skl];
   if (stock <= 0) stock = item && item->id_skl_pol ? *item->id_skl_pol : 0;
   add("Id_Skl_Pol", Form::integer, Value(stock), stock != 0);
-  if (!pairing_hidden(s, row)) {
+  if (!document_xml::pairing_hidden(s.context, s.exports.pairing_exception_works_id, row[fi_polo::parov_sym],
+                                    row[fi_polo::zakazka])) {
     optional("Parov_Sym", "parov_sym", Form::text);
     optional("Parov_Dat", "parov_dat", Form::date);
   }
@@ -211,11 +200,6 @@ void build(io::xml::Document& document, const CashSources& s, const CashState& c
     const CashLine* item = i < cash._polozky.size() ? &cash._polozky[i] : nullptr;
     write_row(rows.add("Radek"), s, s.rows[i], item, kalkul_old);
   }
-}
-
-bool no_folder(const Text& folder) {
-  const Text t = text::trim(folder);
-  return t.empty() || t == "\\" || t == "/";
 }
 
 // The cash document that the argument names, by id or by text id; nothing when it names none.
@@ -250,7 +234,7 @@ std::optional<Row> chosen_document(Context& context, const std::optional<std::va
 
 bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
   // Without a folder there is no file: a backslash alone would name the root.
-  if (no_folder(exports._xml_path)) {
+  if (document_xml::names_no_folder(exports._xml_path)) {
     exports._xml_file.clear();
     return true;
   }
@@ -289,7 +273,8 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
     const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
     io::xml::Document xml_document("Faktura");
     build(xml_document, {context, exports, job, *header, rows, CashVersion::h2007}, cash, exports._kalkul_vz_old);
-    if (no_folder(exports._xml_path_history)) fail(error_number::general, std::string(document_xml_text::no_folder));
+    if (document_xml::names_no_folder(exports._xml_path_history))
+      fail(error_number::general, std::string(document_xml_text::no_folder));
     document_xml::make_folder(context, exports._xml_path_history);
     const Text path = document_xml::document_file(context, exports._xml_path_history, (*header)[fi_plat::cis_doklad]);
     document_xml::save(context, xml_document, path);

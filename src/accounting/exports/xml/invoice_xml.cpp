@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "accounting/exports/isdoc/export_tables.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/xml/customer_email.h"
@@ -180,12 +182,9 @@ constexpr HeaderElement header_elements[] = {
     {"Vyber", "vyber", Form::integer, Written::not_empty},
 };
 
-// Under the pairing exception of the configured works id, a row whose pairing symbol begins
-// with its own job order carries neither pairing element.
 bool pairing_hidden(const RowSources& s) {
-  const Text& works = s.document.exports.pairing_exception_works_id;
-  if (works.empty() || works != s.document.context.goTC.cworksid) return false;
-  return text::starts_with(text::trim(s.row[fi_radky::parov_sym]), text::trim(s.row[fi_radky::zakazka]));
+  return document_xml::pairing_hidden(s.document.context, s.document.exports.pairing_exception_works_id,
+                                      s.row[fi_radky::parov_sym], s.row[fi_radky::zakazka]);
 }
 
 Value stock_item_id(const RowSources& s) {
@@ -269,11 +268,8 @@ Rule header_rule(Version v, std::string_view name) {
 // object or the site allows it; a filled line is otherwise written empty.
 bool privacy_hides(const Sources& s, std::string_view name) {
   static constexpr std::string_view lines[] = {"Naz_Organ1", "Naz_Organ2", "Ulice1", "Ulice2", "Psc", "Misto", "Stat"};
-  if (!is_history(s.version) || s.job._gdpr_povolit) return false;
-  if (text::at(text::upper(s.context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS")) return false;
-  for (std::string_view l : lines)
-    if (l == name) return true;
-  return false;
+  if (!is_history(s.version) || document_xml::full_address_allowed(s.context, s.job._gdpr_povolit)) return false;
+  return std::find(std::begin(lines), std::end(lines), name) != std::end(lines);
 }
 
 void write_header(io::xml::Element parent, const Sources& s, const Text& email) {
@@ -382,12 +378,6 @@ std::optional<std::string> embedded_isdoc(Context& context, InvoiceState& invoic
 // own bytes: UTF-8 inside the windows-1250 file, as the receivers read it.
 constexpr std::string_view embedding_placeholder = "@@dilna-embedded-isdoc@@";
 
-// A folder of the settings that names none: empty, or the lone separator of an empty line.
-bool names_no_folder(const Text& folder) {
-  const Text trimmed = text::trim(folder);
-  return trimmed.empty() || trimmed == "\\" || trimmed == "/";
-}
-
 void log_1006(const Context& context, const Row& header) {
   const std::string log = real_suite_path(context, context.goTC.cfn_dblsystemroot + "102\\files\\exp_xml2.inf");
   if (!io::exists(log)) return;  // the log is never created here
@@ -452,7 +442,7 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   const bool v2002 = version == Version::v2002;
   const Text folder = v2002 ? invoice.in._xml_path : invoice.in._xml_path2;
   // Without a folder there is no file: a backslash alone would name the root.
-  if (names_no_folder(folder)) {
+  if (document_xml::names_no_folder(folder)) {
     if (v2002) invoice.in._xml_file.clear();
     return true;
   }
@@ -484,7 +474,7 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
 }
 
 void require_folder(const Text& folder) {
-  if (names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
+  if (document_xml::names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
 }
 
 // The stored invoice or cash document of the internal document's number, by the object's
