@@ -260,7 +260,7 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
   }
   if (!header || header->blank()) {
     DocumentResult& r = cash.common.result;
-    r.kodchyby = 2;
+    r.kodchyby = history_document_not_found;
     r.radekchyby = -1;
     r.noveID = -1;
     r.noveCislo = Int{-1};
