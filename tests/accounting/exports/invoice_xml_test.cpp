@@ -95,6 +95,12 @@ TEST_F(InvoiceXmlTest, Version1006WritesEveryElementAndLogsTheFile) {
   EXPECT_EQ(invoice.in._xml_file, "");
   // 10:00:00 local time of the fixed clock, a tab and a blank before the number.
   EXPECT_EQ(io::read_file(log), "15.03.2024 10:00:00\t FV2400017\r\n15.03.2024 10:00:00\t FV2400017\r\n");
+  // A preliminary date that the object does not hold leaves the element without content.
+  EXPECT_EQ(doklad.child("Predbezny_Datum")->text(), "");
+  invoice.in._zak_pred_dat = Date::ymd(2024, 3, 20);
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  EXPECT_EQ(parsed(out_folder("xml2") + "0421_28456712_FV2400017.xml").at("Doklad/Predbezny_Datum")->text(),
+            "20.03.2024");
 }
 
 TEST_F(InvoiceXmlTest, TheSupplierIsTheCompanyCardWithItsLegalFormAndContactPerson) {

@@ -19,7 +19,7 @@ JobOrder job_order_of(const InvoiceState& invoice) {
           ._fleet_cislo = in._fleet_cislo.value_or(Text{}),
           ._dat_prijat = in._dat_prijat.value_or(Date{}),
           ._dat_uzav = in._dat_uzav.value_or(Date{}),
-          ._zak_pred_dat = in._zak_pred_dat.value_or(Date{}),
+          ._zak_pred_dat = in._zak_pred_dat,
           ._zalohy_cel = in._zalohy_cel.value_or(Decimal(0)),
           ._zak_prijal = in._zak_prijal,
           ._zak_uzav = in._zak_uzav,
@@ -81,7 +81,11 @@ void write_job_order_block(io::xml::Element parent, const JobOrder& job, const E
   add("Zalohy_Cel", Form::number, job._zalohy_cel, 2);
   add(every_element ? "Fleet_Cislo" : "CFS", Form::text, job._fleet_cislo);
   add("Predbezna_Cena", Form::text, job._zak_pred_cena);
-  add("Predbezny_Datum", Form::date, job._zak_pred_dat);
+  // 1.006 writes the element without content when the property holds no date.
+  if (job._zak_pred_dat)
+    add("Predbezny_Datum", Form::date, *job._zak_pred_dat);
+  else if (every_element)
+    parent.add("Predbezny_Datum");
   add("Zak_Text", Form::text, job._zak_text);
   copy_host_nodes(parent, e._head_other);
   if (const Int partner = job._id_ws_partnera.value_or(0); partner != 0)

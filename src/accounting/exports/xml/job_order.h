@@ -18,7 +18,8 @@ namespace dilna::document_xml {
 struct JobOrder {
   std::optional<Int> _id_vozu, _id_ws_partnera, _stav_km;
   Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;
-  Date _dat_prijat, _dat_uzav, _zak_pred_dat;
+  Date _dat_prijat, _dat_uzav;
+  std::optional<Date> _zak_pred_dat;  // none: the property holds no date
   Decimal _zalohy_cel;
   Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old, _popis_vozu;
   Int iflags = 0;
