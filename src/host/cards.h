@@ -108,6 +108,7 @@ struct CompanyCard {
   Int f_id = 0;
   std::string f_ico, f_dic, f_nazev;
   std::string f_registr;  // the commercial-register entry
+  int f_pf = 0;           // the company's legal-form code
   int f_platdph = 1;      // 0: the company is not a VAT payer
   Int f_hucid = 0;        // the main bank account
   std::vector<CardAddress> addresses;

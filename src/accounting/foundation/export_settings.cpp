@@ -1,5 +1,6 @@
 #include "accounting/foundation/export_settings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,18 @@ namespace {
 
 constexpr std::size_t longest_line = 254;
 
+// A line ends at CR, LF or CR LF, or after 254 characters (one byte each in windows-1250): the
+// rest of a longer line is read as the next line.
 std::vector<Text> first_lines(const std::string& bytes, std::size_t count) {
   std::vector<Text> lines;
   std::size_t start = 0;
   while (lines.size() < count && start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(
-        text::left(codepage::from_cp1250(std::string_view(bytes).substr(start, end - start)), longest_line));
+    std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    const bool cut = end - start > longest_line;
+    if (cut) end = start + longest_line;
+    lines.push_back(codepage::from_cp1250(std::string_view(bytes).substr(start, end - start)));
     start = end;
+    if (cut) continue;
     if (start < bytes.size() && bytes[start] == '\r') ++start;
     if (start < bytes.size() && bytes[start] == '\n') ++start;
   }

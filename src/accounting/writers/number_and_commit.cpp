@@ -285,9 +285,12 @@ std::exception_ptr run_exports(InvoiceWrite& write) {
     if (in._xml_gener) run_export(write, [&] { export_xml(context, invoice, exports, header); });
     if (in._xml_gener_history)
       run_export(write, [&] { export_xml_history(context, invoice, exports, HistoryCall::from_writer); });
+    // The invoice types of the settings choose among new invoices; a cancellation or credit
+    // note is exported whatever its type.
     const Text type = text::trim(header[fi_hlav::typ_fak]);
     const Text wanted = text::trim(in._xml_typ2);
-    if (in._xml_gener2 && (wanted.empty() || (!type.empty() && text::at(wanted, type))))
+    const bool any_type = write.args.storno || wanted.empty();
+    if (in._xml_gener2 && (any_type || (!type.empty() && text::at(wanted, type))))
       run_export(write, [&] { export_xml2(context, invoice, exports, header); });
     if (exports._isdoc_gener)
       run_export(write, [&] { export_isdoc(context, invoice, exports, write.header_id, in._id_provozovny); });

@@ -115,6 +115,7 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   store_cash(42, "D", {{1, "P", Decimal(2), Decimal(0), Decimal(300), Decimal(63), "ks", "Z000777"}});
   // By id, another than the current one.
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{41})));
+  EXPECT_EQ(accounting(fi_plat::table).current()[fi_plat::id_doklad], 41);  // the chosen one is current
   io::xml::Node doc = parsed(exports._xml_file_history);
   EXPECT_EQ(doc.attribute("Version"), "2.007");
   const io::xml::Node& h = *doc.child("Hlavicka");
@@ -141,6 +142,7 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   EXPECT_EQ(cash.common.result.kodchyby, 2);
   EXPECT_EQ(cash.common.result.noveID, -1);
   EXPECT_EQ(exports._xml_file_history, "");
+  EXPECT_TRUE(accounting(fi_plat::table).eof());
 }
 
 TEST_F(CashXmlTest, WithoutTheVehicleModuleTheHistoryFails) {

@@ -96,13 +96,18 @@ TEST_F(HistoryXmlTest, TheInvoiceHistoryOfTheSharedInvoiceIsTheExpectedFile) {
 TEST_F(HistoryXmlTest, TheSiteWordOrTheObjectUnlocksTheCustomersAddress) {
   const Int id = store_shared_invoice();
   stand_on(id);
+  host.tc.oFirma.contacts = {{.zk_prijmeni = "Horák", .zk_jmeno1 = "Pavel"}};
   host.tc.cHoxa_ini_sit = "[SIT]\nHISTORYFULLADDRESS=1\n";
   ASSERT_TRUE(export_xml_history(context, invoice, exports));
   EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Naz_Organ1")->text(), "Stavby Polák a syn s.r.o.");
+  // The site word does not unlock the company's contact person (rule P2).
+  EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Dodavatel/Prijmeni")->text(), "");
   host.tc.cHoxa_ini_sit.clear();
   invoice.in._gdpr_povolit = true;
   ASSERT_TRUE(export_xml_history(context, invoice, exports));
   EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Misto")->text(), "Kolín");
+  EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Dodavatel/Prijmeni")->text(), "Horák");
+  EXPECT_EQ(parsed(invoice.in._xml_file_history).at("Hlavicka/Dodavatel/Jmeno1")->text(), "Pavel");
 }
 
 TEST_F(HistoryXmlTest, TheEmbeddedInvoiceEndsTheLastRow) {

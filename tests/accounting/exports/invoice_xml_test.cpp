@@ -4,8 +4,11 @@
 
 #include "accounting/exports/xml/invoice_xml.h"
 #include "base/codepage.h"
+#include "devhost/sample_company.h"
 #include "export_fixture.h"
+#include "host/support_module.h"
 #include "io/files.h"
+#include "schema/customer_cursors.h"
 #include "schema/invoices.h"
 
 namespace dilna::testing {
@@ -21,9 +24,9 @@ class InvoiceXmlTest : public ExportTest {
     invoice.in._zak_prijal = "Eva Marková";
     invoice.in._kalkul_vz_old = "KV-88   ";
     invoice.in._id_ws_partnera = 25;
-    exports._stav_km = 48210;
-    exports._typ_vozu = "Škoda Octavia III";
-    exports._dat_prijat = Date::ymd(2024, 3, 12);
+    invoice.in._stav_km = 48210;
+    invoice.in._typ_vozu = "Škoda Octavia III";
+    invoice.in._dat_prijat = Date::ymd(2024, 3, 12);
     exports._head_other =
         std::vector<HostNode>{{.nodeName = "Servis",
                                .nodeValue = "A",
@@ -92,6 +95,99 @@ TEST_F(InvoiceXmlTest, Version1006WritesEveryElementAndLogsTheFile) {
   EXPECT_EQ(invoice.in._xml_file, "");
   // 10:00:00 local time of the fixed clock, a tab and a blank before the number.
   EXPECT_EQ(io::read_file(log), "15.03.2024 10:00:00\t FV2400017\r\n15.03.2024 10:00:00\t FV2400017\r\n");
+  // A preliminary date that the object does not hold leaves the element without content.
+  EXPECT_EQ(doklad.child("Predbezny_Datum")->text(), "");
+  invoice.in._zak_pred_dat = Date::ymd(2024, 3, 20);
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  EXPECT_EQ(parsed(out_folder("xml2") + "0421_28456712_FV2400017.xml").at("Doklad/Predbezny_Datum")->text(),
+            "20.03.2024");
+}
+
+TEST_F(InvoiceXmlTest, TheSupplierIsTheCompanyCardWithItsLegalFormAndContactPerson) {
+  const Int id = store_shared_invoice();
+  host.tc.oFirma.f_pf = 101;
+  host.tc.oFirma.contacts = {
+      {.zk_titul1 = "Ing. ", .zk_prijmeni = "Horák", .zk_jmeno1 = "Pavel", .zk_jmeno2 = "Jan", .zk_titul2 = "MBA"},
+      {.zk_prijmeni = "Druhý"}};
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  const io::xml::Node d = *parsed(invoice.in._xml_file).at("Doklad/Dodavatel");
+  EXPECT_EQ(d.child("Pf")->text(), "101");
+  EXPECT_EQ(d.child("Prijmeni")->text(), "Horák");
+  EXPECT_EQ(d.child("Jmeno1")->text(), "Pavel");
+  EXPECT_EQ(d.child("Jmeno2")->text(), "Jan");
+  EXPECT_EQ(d.child("Titul1")->text(), "Ing.");
+  EXPECT_EQ(d.child("Titul2")->text(), "MBA");
+}
+
+// The support module's customer cursors: the customer's own address and its main contact's.
+class CursorSupport final : public SupportModule {
+ public:
+  std::unique_ptr<PartnerXmlExport> create_xml() override { return nullptr; }
+  std::unique_ptr<SupportTasks> create_tasks() override { return nullptr; }
+  std::unique_ptr<Communication> create_komunik(int) override { return nullptr; }
+  void _zakaznik_cursor(const CustomerCursorRequest& r, DataSession& session) override {
+    request = r;
+    customers.clear();
+    for (const Row& row : session.table("sezaz1").all()) customers.push_back(row[sezaz1::id_organ]);
+    if (fails) fail(error_number::general, "zákazník nenalezen");
+    Table& list = session.create_cursor(r.cAlias_out, curseznam::table);
+    Row listed = list.append();
+    list.set(listed, curseznam::z_azef, own);
+    Table& contacts = session.create_cursor(r.cAlias_out_kontakty, curkontakty::table);
+    Row person = contacts.append();
+    contacts.set(person, curkontakty::email, contact);
+  }
+  CustomerCursorRequest request;
+  std::vector<Int> customers;
+  Text own, contact;
+  bool fails = false;
+};
+
+TEST_F(InvoiceXmlTest, Version1006LooksUpTheCustomersEmailWhenTheSettingsAskForIt) {
+  const Int id = store_shared_invoice();
+  CursorSupport support;
+  struct Case {
+    Text option;
+    bool module, fails;
+    Text own, contact, email;
+  };
+  const Case cases[] = {
+      {"", true, false, "servis@polak.cz", "", ""},  // no lookup asked
+      {"e-MAIL", true, false, " servis@polak.cz ", "jan@polak.cz", "servis@polak.cz"},
+      {"posta-mail", true, false, "", " jan@polak.cz", "jan@polak.cz"},  // the main contact's
+      {"mail", true, false, "", "", ""},                                 // neither has one
+      {"mail", true, true, "servis@polak.cz", "", ""},                   // the module fails
+      {"mail", false, false, "servis@polak.cz", "", ""},                 // no module
+  };
+  for (const Case& c : cases) {
+    context.modules.support = c.module ? &support : nullptr;
+    support.fails = c.fails;
+    support.own = c.own;
+    support.contact = c.contact;
+    support.customers.clear();
+    invoice.in._xml_mail = c.option;
+    ASSERT_TRUE(export_xml2(context, invoice, exports, header(id))) << c.option;
+    const io::xml::Node doklad = *parsed(out_folder("xml2") + "0421_28456712_FV2400017.xml").child("Doklad");
+    ASSERT_NE(doklad.child("Email"), nullptr);
+    EXPECT_EQ(doklad.child("Email")->text(), c.email) << c.option << " " << c.own;
+    EXPECT_FALSE(session.is_open("sezaz1"));
+    EXPECT_EQ(session.selected_alias(), "fi_hlav");
+    // The module got the invoice's one customer, or was not asked at all.
+    const bool asked = c.module && !c.option.empty();
+    EXPECT_EQ(support.customers, asked ? std::vector<Int>{devhost::sample_customer::company} : std::vector<Int>{});
+  }
+  EXPECT_EQ(support.request.cKey, "z_id");
+  EXPECT_EQ(support.request.eValue, "sezaz1.id_organ");
+  EXPECT_EQ(support.request.iKontakty, 1);
+  EXPECT_EQ(support.request.cAlias_out, "curSeznam");
+  EXPECT_EQ(support.request.cAlias_out_kontakty, "curKontakty");
+  // An earlier lookup's cursors never answer for one that failed.
+  support.own = "stary@polak.cz";
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  support.fails = true;
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  EXPECT_EQ(parsed(out_folder("xml2") + "0421_28456712_FV2400017.xml").at("Doklad/Email")->text(), "");
+  context.modules.support = nullptr;
 }
 
 TEST_F(InvoiceXmlTest, AHeaderWithoutTheSpecialRateColumnsWritesThemAsZeroOnlyIn1006) {
@@ -146,6 +242,17 @@ TEST_F(InvoiceXmlTest, TheEmbeddedInvoiceTravelsAsItsOwnUtf8Bytes) {
   EXPECT_EQ(exports._isdoc_file, "earlier.isdoc");
   ASSERT_TRUE(exports._prilohyidsocx.has_value());
   EXPECT_EQ(guid_rows(id), 1u);
+}
+
+TEST_F(InvoiceXmlTest, TheEmbeddingRunsBeforeTheFileIsMadeAndLeavesNoTemporaryFile) {
+  const Int id = store_shared_invoice();
+  exports._xml_with_isdoc = true;
+  io::make_folders((layout.root / "out").string());
+  io::write_file((layout.root / "out" / "blocked").string(), "x");  // a file where the folder should be
+  invoice.in._xml_path = out_folder("blocked");
+  EXPECT_THROW(export_xml(context, invoice, exports, header(id)), Error);
+  EXPECT_EQ(guid_rows(id), 1u);  // the e-invoice was made and read
+  EXPECT_TRUE(io::list_folder(real_suite_path(context, host.tc.cfn_dblsystemroot + "DocArch")).empty());
 }
 
 TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {

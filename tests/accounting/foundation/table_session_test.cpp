@@ -308,6 +308,16 @@ TEST_F(TableSessionTest, TheInvoiceReadsTheSecondXmlSettings) {
   EXPECT_EQ(invoice.state.in._xml_typ2, "FZ");
   EXPECT_EQ(invoice.state.in._xml_mail, "ano");
   invoice.konec_lokal(false);
+
+  // A line of 300 characters is cut after 254, and its rest is read as the second line.
+  const std::string long_folder = "D:\\" + std::string(297, 'a');
+  io::write_file((layout.system_folder() / "102" / "files" / "exp_xml2.ini").string(),
+                 long_folder + "\r\nFZ\r\nmail\r\n");
+  ASSERT_TRUE(invoice.zacatek());
+  EXPECT_EQ(invoice.state.in._xml_path2, long_folder.substr(0, 254) + "\\");
+  EXPECT_EQ(invoice.state.in._xml_typ2, std::string(46, 'a'));
+  EXPECT_EQ(invoice.state.in._xml_mail, "fz");
+  invoice.konec_lokal(false);
 }
 
 TEST_F(TableSessionTest, TheInternalDocumentStartsEverySessionWithEmptyWorkCursors) {

@@ -3,6 +3,7 @@
 
 #include "accounting/writers/running_balance.h"
 #include "invoice_fixture.h"
+#include "io/files.h"
 
 namespace dilna::testing {
 namespace {
@@ -235,6 +236,20 @@ TEST_F(CancellationTest, TheProtocolTellsEachRefusalAndTheResult) {
     EXPECT_EQ(lines[0], std::string(c.tag) + " False" + text::padded(c.given, 15) + cancel_flags + c.last);
     EXPECT_TRUE(text::starts_with(lines[1], "kl1 ")) << lines[1];
   }
+}
+
+TEST_F(CancellationTest, TheSecondDocumentXmlTakesACancellationWhateverTheTypesItAsksFor) {
+  // The settings ask for deposit invoices only: the invoice of type F is skipped, its
+  // cancellation is exported all the same.
+  const std::filesystem::path out = layout.root / "out" / "xml2";
+  io::make_folders(layout.system_folder() / "102" / "files");
+  io::write_file((layout.system_folder() / "102" / "files" / "exp_xml2.ini").string(), out.string() + "/\r\nR\r\n");
+  const auto [id, number] = write_invoice();
+  EXPECT_FALSE(io::exists(out.string()));
+  pohledavka cancel(context);
+  ASSERT_TRUE(reverse(cancel, number, false)) << cancel.result().popischyby;
+  ASSERT_EQ(io::list_folder(out.string()).size(), 1u);
+  EXPECT_NE(io::list_folder(out.string()).front().name.find(*cancel.result().number_text()), std::string::npos);
 }
 
 }  // namespace

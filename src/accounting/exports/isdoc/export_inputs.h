@@ -84,13 +84,13 @@ struct ExportInputs {
   bool _xml_with_isdoc = false;  // embed the e-invoice
   HostNodes _head_other;         // header nodes copied into every document and history XML
   Text pairing_exception_works_id;
+  // The history XML of the cash and internal document, and their job-order and vehicle values
+  // (the invoice keeps its own among its inputs).
+  Text _xml_path_history, _xml_file_history;
   std::optional<Int> _stav_km;
   Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;
   Date _dat_prijat, _dat_uzav, _zak_pred_dat;
   Decimal _zalohy_cel;
-  // The history XML of the cash and internal document, and their job-order texts (the invoice
-  // keeps its own).
-  Text _xml_path_history, _xml_file_history;
   Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old;
   // The cash document's XML folder and result, and its vehicle.
   Text _xml_path, _xml_file, _vin_kod, _spz_kod;

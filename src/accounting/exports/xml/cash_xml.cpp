@@ -52,8 +52,7 @@ Text job_order_number(const CashSources& s, const CashState& cash) {
 
 // Rule P1 of the history, as for the invoice.
 bool hidden_address(const CashSources& s) {
-  return s.version == CashVersion::h2007 && !s.job._gdpr_povolit &&
-         !text::at(text::upper(s.context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS");
+  return s.version == CashVersion::h2007 && !document_xml::full_address_allowed(s.context, s.job._gdpr_povolit);
 }
 
 void write_header(io::xml::Element parent, const CashSources& s, const CashState& cash) {
@@ -80,12 +79,9 @@ void write_header(io::xml::Element parent, const CashSources& s, const CashState
   add("Dic_Organ", Form::text, h.value("dic"), filled(h.value("dic")));
   address("Naz_Organ1", h.value("naz_1"));
   address("Naz_Organ2", h.value("naz_2"));
-  for (const char* field : {"ulice1", "ulice2", "psc", "misto", "stat"}) {
-    static constexpr std::pair<std::string_view, std::string_view> names[] = {
-        {"ulice1", "Ulice1"}, {"ulice2", "Ulice2"}, {"psc", "Psc"}, {"misto", "Misto"}, {"stat", "Stat"}};
-    for (const auto& [f, name] : names)
-      if (f == field) address(name, h.value(field));
-  }
+  for (const auto& [name, field] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"Ulice1", "ulice1"}, {"Ulice2", "ulice2"}, {"Psc", "psc"}, {"Misto", "misto"}, {"Stat", "stat"}})
+    address(name, h.value(field));
   add("Varib_Sym", Form::text, h.value("varib_sym"), true);
   add("Zp_Platby", Form::text, Text("H"), true);  // a cash document is paid in cash
   add("Dan_Udaj", Form::text, h.value("dan_udaj"), filled(h.value("dan_udaj")));
@@ -116,14 +112,6 @@ void write_header(io::xml::Element parent, const CashSources& s, const CashState
   add("Stornovano", Form::logical, h.value("stornovany"), true);
   document_xml::write_job_order_block(parent, s.job, s.exports, false);
   if (s.version == CashVersion::h2007) document_xml::write_history_tail(parent, s.context, s.job, s.exports);
-}
-
-// Under the pairing exception of the configured works id, a row whose pairing symbol begins
-// with its own job order carries neither pairing element.
-bool pairing_hidden(const CashSources& s, const Row& row) {
-  const Text& works = s.exports.pairing_exception_works_id;
-  if (works.empty() || works != s.context.goTC.cworksid) return false;
-  return text::starts_with(text::trim(row[fi_polo::parov_sym]), text::trim(row[fi_polo::zakazka]));
 }
 
 // The unit price of the history: the stored one, else the amount per unit, else the amount.
@@ -186,7 +174,8 @@ void write_row(io::xml::Element radek, const CashSources& s, const Row& row, con
   Int stock = row[fi_polo::id_poloz_skl];
   if (stock <= 0) stock = item && item->id_skl_pol ? *item->id_skl_pol : 0;
   add("Id_Skl_Pol", Form::integer, Value(stock), stock != 0);
-  if (!pairing_hidden(s, row)) {
+  if (!document_xml::pairing_hidden(s.context, s.exports.pairing_exception_works_id, row[fi_polo::parov_sym],
+                                    row[fi_polo::zakazka])) {
     optional("Parov_Sym", "parov_sym", Form::text);
     optional("Parov_Dat", "parov_dat", Form::date);
   }
@@ -213,35 +202,39 @@ void build(io::xml::Document& document, const CashSources& s, const CashState& c
   }
 }
 
-bool no_folder(const Text& folder) {
-  const Text t = text::trim(folder);
-  return t.empty() || t == "\\" || t == "/";
+// The cash document that the argument names, by id or by text id; nothing when it names none.
+std::optional<Row> named_document(Table& headers, const std::variant<Int, Text>& document) {
+  if (const Int* id = std::get_if<Int>(&document)) return headers.first(fi_plat::ID_DOKLAD, *id);
+  const Text cid = text::trim(std::get<Text>(document));
+  // A table that could not be given the text id's key yet (read only, or in use) is walked.
+  RowRange rows = headers.has_tag(fi_plat::CID_DOKLAD.name) ? headers.find(fi_plat::CID_DOKLAD, cid) : headers.all();
+  for (const Row& row : rows)
+    if (text::trim(row[fi_plat::cid_doklad]) == cid && row[fi_plat::subsystem] == "POK") return row;
+  return std::nullopt;
 }
 
+// An id above 0 or a text id of more than two characters chooses the document and makes it the
+// current record (none found: past the last record); anything else exports the current one.
 std::optional<Row> chosen_document(Context& context, const std::optional<std::variant<Int, Text>>& document) {
   Table& headers = context.data->table(fi_plat::table.name);
-  if (document) {
-    if (const Int* id = std::get_if<Int>(&*document); id && *id > 0) return headers.first(fi_plat::ID_DOKLAD, *id);
-    if (const Text* cid = std::get_if<Text>(&*document); cid && text::length(text::trim(*cid)) > 2) {
-      auto chosen = [&](const Row& row) {
-        return text::trim(row[fi_plat::cid_doklad]) == text::trim(*cid) && row[fi_plat::subsystem] == "POK";
-      };
-      // A table that could not be given the text id's key yet (read only, or in use) is walked.
-      RowRange rows = headers.has_tag(fi_plat::CID_DOKLAD.name) ? headers.find(fi_plat::CID_DOKLAD, text::trim(*cid))
-                                                                : headers.all();
-      for (const Row& row : rows)
-        if (chosen(row)) return row;
-      return std::nullopt;
-    }
+  const Int* id = document ? std::get_if<Int>(&*document) : nullptr;
+  const Text* cid = document ? std::get_if<Text>(&*document) : nullptr;
+  if (!(id && *id > 0) && !(cid && text::length(text::trim(*cid)) > 2)) return headers.current();
+  std::optional<Row> found = named_document(headers, *document);
+  if (found) {
+    headers.go(found->recno());
+  } else {
+    headers.go_bottom();
+    if (!headers.eof()) headers.skip();
   }
-  return headers.current();
+  return found;
 }
 
 }  // namespace
 
 bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
   // Without a folder there is no file: a backslash alone would name the root.
-  if (no_folder(exports._xml_path)) {
+  if (document_xml::names_no_folder(exports._xml_path)) {
     exports._xml_file.clear();
     return true;
   }
@@ -267,7 +260,7 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
   }
   if (!header || header->blank()) {
     DocumentResult& r = cash.common.result;
-    r.kodchyby = 2;
+    r.kodchyby = history_document_not_found;
     r.radekchyby = -1;
     r.noveID = -1;
     r.noveCislo = Int{-1};
@@ -280,7 +273,8 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
     const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
     io::xml::Document xml_document("Faktura");
     build(xml_document, {context, exports, job, *header, rows, CashVersion::h2007}, cash, exports._kalkul_vz_old);
-    if (no_folder(exports._xml_path_history)) fail(error_number::general, std::string(document_xml_text::no_folder));
+    if (document_xml::names_no_folder(exports._xml_path_history))
+      fail(error_number::general, std::string(document_xml_text::no_folder));
     document_xml::make_folder(context, exports._xml_path_history);
     const Text path = document_xml::document_file(context, exports._xml_path_history, (*header)[fi_plat::cis_doklad]);
     document_xml::save(context, xml_document, path);

@@ -101,6 +101,21 @@ bool make_folder(const Context& context, const Text& folder) {
   return true;
 }
 
+bool names_no_folder(const Text& folder) {
+  const Text trimmed = text::trim(folder);
+  return trimmed.empty() || trimmed == "\\" || trimmed == "/";
+}
+
+bool pairing_hidden(const Context& context, const Text& exception_works_id, const Text& parov_sym,
+                    const Text& zakazka) {
+  if (exception_works_id.empty() || exception_works_id != context.goTC.cworksid) return false;
+  return text::starts_with(text::trim(parov_sym), text::trim(zakazka));
+}
+
+bool full_address_allowed(const Context& context, bool gdpr_povolit) {
+  return gdpr_povolit || text::at(text::upper(context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS").has_value();
+}
+
 void save(const Context& context, const io::xml::Document& document, const Text& path, std::string_view placeholder,
           std::string_view raw) {
   std::string bytes = document.bytes("windows-1250");

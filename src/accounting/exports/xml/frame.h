@@ -61,5 +61,16 @@ void save(const Context& context, const io::xml::Document& document, const Text&
 
 // The folder of a suite path, made when missing; false for an empty folder.
 bool make_folder(const Context& context, const Text& folder);
+// A folder setting that names none: empty, or the lone separator of an empty settings line.
+// Such a folder gets no file, as a separator alone would name the root.
+bool names_no_folder(const Text& folder);
+
+// Under the pairing exception of the configured works id, a row whose trimmed pairing symbol
+// begins with its own trimmed job order (every symbol does with an empty one) carries neither
+// pairing element.
+bool pairing_hidden(const Context& context, const Text& exception_works_id, const Text& parov_sym, const Text& zakazka);
+// Rule P1 of the history: the customer's name and address carry their text only when the object
+// allows it or the site settings hold the word HISTORYFULLADDRESS.
+bool full_address_allowed(const Context& context, bool gdpr_povolit);
 
 }  // namespace dilna::document_xml

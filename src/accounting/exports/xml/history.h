@@ -15,6 +15,7 @@ struct Context;
 // results after a failure; a direct call sets them to -1.
 enum class HistoryCall { direct, from_writer };
 inline constexpr Int history_failure_code = 201;
+inline constexpr Int history_document_not_found = 2;  // the cash document its argument names
 
 namespace document_xml {
 

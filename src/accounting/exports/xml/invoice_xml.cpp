@@ -4,8 +4,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "accounting/exports/isdoc/export_tables.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
+#include "accounting/exports/xml/customer_email.h"
 #include "accounting/exports/xml/frame.h"
 #include "accounting/exports/xml/job_order.h"
 #include "accounting/foundation/folders.h"
@@ -179,12 +182,9 @@ constexpr HeaderElement header_elements[] = {
     {"Vyber", "vyber", Form::integer, Written::not_empty},
 };
 
-// Under the pairing exception of the configured works id, a row whose pairing symbol begins
-// with its own job order carries neither pairing element.
 bool pairing_hidden(const RowSources& s) {
-  const Text& works = s.document.exports.pairing_exception_works_id;
-  if (works.empty() || works != s.document.context.goTC.cworksid) return false;
-  return text::starts_with(text::trim(s.row[fi_radky::parov_sym]), text::trim(s.row[fi_radky::zakazka]));
+  return document_xml::pairing_hidden(s.document.context, s.document.exports.pairing_exception_works_id,
+                                      s.row[fi_radky::parov_sym], s.row[fi_radky::zakazka]);
 }
 
 Value stock_item_id(const RowSources& s) {
@@ -268,11 +268,8 @@ Rule header_rule(Version v, std::string_view name) {
 // object or the site allows it; a filled line is otherwise written empty.
 bool privacy_hides(const Sources& s, std::string_view name) {
   static constexpr std::string_view lines[] = {"Naz_Organ1", "Naz_Organ2", "Ulice1", "Ulice2", "Psc", "Misto", "Stat"};
-  if (!is_history(s.version) || s.job._gdpr_povolit) return false;
-  if (text::at(text::upper(s.context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS")) return false;
-  for (std::string_view l : lines)
-    if (l == name) return true;
-  return false;
+  if (!is_history(s.version) || document_xml::full_address_allowed(s.context, s.job._gdpr_povolit)) return false;
+  return std::find(std::begin(lines), std::end(lines), name) != std::end(lines);
 }
 
 void write_header(io::xml::Element parent, const Sources& s, const Text& email) {
@@ -293,7 +290,7 @@ void write_header(io::xml::Element parent, const Sources& s, const Text& email) 
     if (version == Version::v1006 && e.name == "Stat") parent.add("Email", email);
   }
   document_xml::write_job_order_block(parent, s.job, s.exports, version == Version::v1006);
-  if (version == Version::v2002) document_xml::write_supplier(parent, s.context);
+  if (version == Version::v2002) document_xml::write_supplier(parent, s.context, true);
   if (is_history(version)) document_xml::write_history_tail(parent, s.context, s.job, s.exports);
 }
 
@@ -381,12 +378,6 @@ std::optional<std::string> embedded_isdoc(Context& context, InvoiceState& invoic
 // own bytes: UTF-8 inside the windows-1250 file, as the receivers read it.
 constexpr std::string_view embedding_placeholder = "@@dilna-embedded-isdoc@@";
 
-// A folder of the settings that names none: empty, or the lone separator of an empty line.
-bool names_no_folder(const Text& folder) {
-  const Text trimmed = text::trim(folder);
-  return trimmed.empty() || trimmed == "\\" || trimmed == "/";
-}
-
 void log_1006(const Context& context, const Row& header) {
   const std::string log = real_suite_path(context, context.goTC.cfn_dblsystemroot + "102\\files\\exp_xml2.inf");
   if (!io::exists(log)) return;  // the log is never created here
@@ -415,29 +406,35 @@ std::string_view version_text(Version v) {
 
 // Builds the layout: `Doklad` with the header and its rows, or the history's `Hlavicka` and
 // `Radky`. Returns the last row, which carries an embedded e-invoice.
-std::optional<io::xml::Element> build(io::xml::Document& document, const Sources& s, const Table& rows) {
+std::optional<io::xml::Element> build(io::xml::Document& document, const Sources& s, const Table& rows,
+                                      const Text& email = {}) {
   io::xml::Element root = document.root();
   root.set_attribute("Version", version_text(s.version));
   if (!is_history(s.version)) {
     io::xml::Element doklad = root.add("Doklad");
-    write_header(doklad, s, Text{});  // 1.006's e-mail needs the support module's cursors, not at hand
+    write_header(doklad, s, email);
     return write_rows(doklad, s, rows);
   }
   write_header(root.add("Hlavicka"), s, Text{});
   return write_rows(root.add("Radky"), s, rows);
 }
 
-// Embeds the invoice's e-invoice in the last row and saves the document.
-void save_with_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, io::xml::Document& document,
-                     std::optional<io::xml::Element> last_row, const Row& header, const Text& path) {
+// The invoice's e-invoice, when asked, as a CDATA placeholder at the end of the last row and
+// the bytes that replace it on saving. Without rows the file goes without it.
+struct Embedding {
   std::optional<std::string> isdoc;
-  // The e-invoice belongs to the last row; without rows the file goes without it.
-  if (exports._xml_with_isdoc && last_row) {
-    isdoc = embedded_isdoc(context, invoice, exports, header);
-    if (isdoc) last_row->add_cdata(embedding_placeholder);
-  }
-  document_xml::save(context, document, path, isdoc ? embedding_placeholder : std::string_view{},
-                     isdoc ? std::string_view(*isdoc) : std::string_view{});
+
+  std::string_view placeholder() const { return isdoc ? embedding_placeholder : std::string_view{}; }
+  std::string_view bytes() const { return isdoc ? std::string_view(*isdoc) : std::string_view{}; }
+};
+
+Embedding embed_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports,
+                      std::optional<io::xml::Element> last_row, const Row& header) {
+  Embedding embedding;
+  if (!exports._xml_with_isdoc || !last_row) return embedding;
+  embedding.isdoc = embedded_isdoc(context, invoice, exports, header);
+  if (embedding.isdoc) last_row->add_cdata(embedding_placeholder);
+  return embedding;
 }
 
 bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, const Row& header,
@@ -445,7 +442,7 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   const bool v2002 = version == Version::v2002;
   const Text folder = v2002 ? invoice.in._xml_path : invoice.in._xml_path2;
   // Without a folder there is no file: a backslash alone would name the root.
-  if (names_no_folder(folder)) {
+  if (document_xml::names_no_folder(folder)) {
     if (v2002) invoice.in._xml_file.clear();
     return true;
   }
@@ -454,13 +451,17 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   io::xml::Document document("Faktura");
   const JobOrder job = job_order_of(invoice);
   const Sources sources{context, exports, job, header, invoice._polozky, version};
-  std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
+  const Text email =
+      v2002 ? Text{} : document_xml::customer_email(context, invoice.in._xml_mail, header[fi_hlav::id_fak]);
+  std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name), email);
+  // Only 2.002 embeds the e-invoice, before its own file is made.
+  const Embedding embedding = v2002 ? embed_isdoc(context, invoice, exports, last_row, header) : Embedding{};
   if (Table* headers = context.data->find(fi_hlav::table.name)) context.data->select(headers->alias());
   if (!io::exists(real_suite_path(context, folder))) window.show("Vytváří cílový adresář", folder, true);
   document_xml::make_folder(context, folder);
   const Text path = document_xml::document_file(context, folder, header[fi_hlav::cis_fak]);
   if (v2002) {
-    save_with_isdoc(context, invoice, exports, document, last_row, header, path);
+    document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
     window.show("Generuji exportní soubor", path, false);
     invoice.in._xml_file = io::exists(real_suite_path(context, path)) ? path : Text{};
   } else {
@@ -473,7 +474,7 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
 }
 
 void require_folder(const Text& folder) {
-  if (names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
+  if (document_xml::names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
 }
 
 // The stored invoice or cash document of the internal document's number, by the object's
@@ -546,9 +547,10 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
     const Sources sources{context, exports, job, header, invoice._polozky, Version::h2010};
     std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
     require_folder(in._xml_path_history);
+    const Embedding embedding = embed_isdoc(context, invoice, exports, last_row, header);
     document_xml::make_folder(context, in._xml_path_history);
     const Text path = document_xml::document_file(context, in._xml_path_history, header[fi_hlav::cis_fak]);
-    save_with_isdoc(context, invoice, exports, document, last_row, header, path);
+    document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
     context.data->select(fi_hlav::table.name);
     in._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
     return true;

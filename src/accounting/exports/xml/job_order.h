@@ -14,14 +14,21 @@ struct Context;
 
 namespace dilna::document_xml {
 
+// The job-order and vehicle values of the document object that the XML carries.
 struct JobOrder {
-  std::optional<Int> _id_vozu, _id_ws_partnera;
+  std::optional<Int> _id_vozu, _id_ws_partnera, _stav_km;
+  Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;
+  Date _dat_prijat, _dat_uzav;
+  std::optional<Date> _zak_pred_dat;  // none: the property holds no date
+  Decimal _zalohy_cel;
   Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old, _popis_vozu;
   Int iflags = 0;
   bool _gdpr_povolit = false;
 };
 
+// The invoice's own properties.
 JobOrder job_order_of(const InvoiceState& invoice);
+// The internal and the cash document take their job-order values from the export inputs.
 JobOrder job_order_of(const InternalState& internal, const ExportInputs& exports);
 JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
 
@@ -30,8 +37,9 @@ JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
 // it is not zero.
 void write_job_order_block(io::xml::Element parent, const JobOrder& job, const ExportInputs& exports,
                            bool every_element);
-// `Dodavatel`: the issuing company of the host's company card.
-void write_supplier(io::xml::Element parent, const Context& context);
+// `Dodavatel`: the issuing company of the host's company card, with its contact person when
+// `with_contact_person` (the history writes the person only with the object's permission).
+void write_supplier(io::xml::Element parent, const Context& context, bool with_contact_person);
 // The history's `Dodavatel`, `Iflags` with one element per set bit, `Popis_Vozu`, the vehicle
 // card `Vozidlo` (raises Error without the vehicle module) and `Narod_Spec`.
 void write_history_tail(io::xml::Element parent, const Context& context, const JobOrder& job,
