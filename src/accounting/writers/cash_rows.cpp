@@ -234,7 +234,8 @@ void write_total_rounding(CashWrite& write) {
   }
 }
 
-// The header's totals are its rows' sums, cost rows aside; the running-balance line follows.
+// The header's totals are its rows' sums, cost rows aside; the running balance follows them, as
+// the posting moves the desk's account by the header's total.
 void total_header(CashWrite& write) {
   Decimal base, vat;
   Table& rows = write.table("fi_polo");
@@ -252,12 +253,7 @@ void total_header(CashWrite& write) {
   headers.set(header, fi_plat::cast_b_d, base);
   headers.set(header, fi_plat::cast_dane, vat);
   headers.set(header, fi_plat::cast_cel, base + vat);
-  Table& lines = write.table("fi_fina");
-  if (std::optional<Row> line = lines.first(fi_fina::ID_DOKLAD, write.document_id)) {
-    const Decimal total = base + vat;
-    lines.set(*line, write.receipt() ? fi_fina::pri_kredit : fi_fina::vyd_debet, total);
-    lines.set(*line, fi_fina::kon_stav, (*line)[fi_fina::poc_stav] + (write.receipt() ? total : -total));
-  }
+  set_desk_movement(write, base + vat);
 }
 
 // An advance enters the deposit register as one unapplied row of its base, which is what a

@@ -121,6 +121,9 @@ bool choose_series(CashWrite& write, Int reversed_series = 0);
 bool check_cash_lines(CashWrite& write);
 bool sum_cash_lines(CashWrite& write);
 void write_balance_line(CashWrite& write);
+// Makes the document's running-balance line move the desk by `total` (a receipt in, an expense
+// out), and the desk's later lines with it.
+void set_desk_movement(CashWrite& write, const Decimal& total);
 void write_cash_header(CashWrite& write);
 void write_cash_rows(CashWrite& write);
 void close_cash_rows(CashWrite& write);

@@ -161,6 +161,27 @@ TEST_F(CashCurrencyTest, AForeignDocumentKeepsTheDesksBalanceInItsCurrencyAndIsN
   EXPECT_TRUE(desk_lines("211000").empty());
 }
 
+// The posting moves the desk's account by the header's total, the rows' sum; a back-dated
+// document moves the desk's later lines by that same sum, not by the total it was given.
+TEST_F(CashCurrencyTest, ABackDatedForeignDocumentMovesLaterLinesByItsRowsSum) {
+  pokladna expense(context);
+  in_euros(expense, d("500"), false, d("19.84"));
+  expense.state.in._datum = Date::ymd(2024, 3, 20);
+  const Text later = written(expense);
+
+  pokladna receipt(context);
+  in_euros(receipt, d("1000"), true, d("48.02"));  // 1210 CZK in its rows
+  receipt.state.in._zaok = 2;
+  receipt.state.in._cast_cel = d("1210.40");
+  const Text earlier = written(receipt);
+  EXPECT_EQ(stored_header(earlier).value()[fi_plat::cast_cel], d("1210"));
+  EXPECT_EQ(desk_lines("211100"),
+            (std::vector<Line>{{earlier, 1, d("0"), d("1210")}, {later, 1, d("1210"), d("710")}}));
+  std::vector<Decimal> in_currency;
+  for (const Row& r : stored("fi_fina")) in_currency.push_back(r[fi_fina::kon_stavcm]);
+  EXPECT_EQ(in_currency, (std::vector<Decimal>{d("28.18"), d("48.02")}));  // the expense's line first
+}
+
 TEST_F(CashCurrencyTest, StrictChecksHoldTheCurrencyToItsListAndItsTotal) {
   struct Case {
     const char* what;
