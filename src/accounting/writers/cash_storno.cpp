@@ -113,6 +113,9 @@ bool check_and_prepare(Storno& s) {
   in._druh_platby = text::trim(s.source[fi_plat::druh_platby]);
   in._typ_dok = text::trim(s.source[fi_plat::typ_dok]);
   in._cast_cel = -s.source[fi_plat::cast_cel];
+  // A foreign document's reversal gives the desk's balance in its currency back as well.
+  write.foreign = !text::trim(s.source[fi_plat::mena]).empty();
+  write.writer._cast_kc_z = -s.source[fi_plat::cast_kc_z];
   s.invoice = paid_invoice(write, s.source);
   if (s.source[fi_plat::fiskal] > 0 && write.context.goTC.iNarodSpec == national_variant::czech) in._eet_gener = true;
 

@@ -182,6 +182,26 @@ TEST_F(CashCurrencyTest, ABackDatedForeignDocumentMovesLaterLinesByItsRowsSum) {
   EXPECT_EQ(in_currency, (std::vector<Decimal>{d("28.18"), d("48.02")}));  // the expense's line first
 }
 
+TEST_F(CashCurrencyTest, AStornoGivesTheDesksCurrencyBalanceBack) {
+  pokladna receipt(context);
+  in_euros(receipt, d("1000"), true, d("48.02"));
+  const Text number = written(receipt);
+  pokladna storno(context);
+  storno.state.in._datum = Date::ymd(2024, 3, 16);
+  storno.state.in._id_aplikace = 106;
+  storno.state.in._id_operace = 0;
+  ASSERT_TRUE(storno.zapisdoklad(false, number, true)) << storno.result().popischyby;
+  const Text reversal = *storno.result().number_text();
+  std::vector<Decimal> in_currency, in_crowns;
+  for (const Row& r : stored("fi_fina")) {
+    in_currency.push_back(r[fi_fina::kon_stavcm]);
+    in_crowns.push_back(r[fi_fina::kon_stav]);
+  }
+  EXPECT_EQ(in_currency, (std::vector<Decimal>{d("48.02"), d("0")}));
+  EXPECT_EQ(in_crowns, (std::vector<Decimal>{d("1210"), d("0")}));
+  EXPECT_EQ(stored_header(reversal).value()[fi_plat::cast_kc_z], d("-48.02"));
+}
+
 TEST_F(CashCurrencyTest, StrictChecksHoldTheCurrencyToItsListAndItsTotal) {
   struct Case {
     const char* what;
