@@ -190,7 +190,7 @@ void write_total_rounding(CashWrite& write) {
   for (const Row& row : all) {
     if (row[fi_polo::cis_radku] == reserved_row::cash_cost) continue;
     gross += row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
-    if (row[fi_polo::druh_rad] == item_kind::cash_deposit_application) continue;
+    if (row[fi_polo::druh_rad] == item_kind::stored_deposit_application) continue;
     plant = std::max(plant, text::trim(row[fi_polo::zavod]));
     centre = std::max(centre, text::trim(row[fi_polo::stredisko]));
     order = std::max(order, text::trim(row[fi_polo::zakazka]));
@@ -257,7 +257,8 @@ void total_header(CashWrite& write) {
 }
 
 // An advance enters the deposit register as one unapplied row of its base, which is what a
-// later document deducts. Its number is the temporary one until the final numbering.
+// later document deducts, and of its whole amount in a foreign currency. Its number is the temporary one until the
+// final numbering.
 void register_advance(CashWrite& write) {
   if (or_empty(write.in()._typ_dok) != "Z") return;
   const Row header = write.header();
@@ -277,6 +278,7 @@ void register_advance(CashWrite& write) {
   set(fi_zaloh::varib_zal, text::trim(header[fi_plat::varib_sym]));
   set(fi_zaloh::datum_zal, header[fi_plat::datum]);
   set(fi_zaloh::castka, amount);
+  if (write.foreign) set(fi_zaloh::castka_cm, header[fi_plat::cast_kc_z]);
   set(fi_zaloh::uzi_id, write.context.goTC.uzi_id);
   set(fi_zaloh::uzi_dat, write.context.clock.local_now());
 }

@@ -149,9 +149,11 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
 // The document XML and history XML of the stored document, by their switches. The numbers
 // the host reads stay what the write left; an error no export catches is handed back.
 std::exception_ptr run_cash_exports(CashWrite& write);
-// A deposit returned to the register: an application of `base` (the negated deduction) of the
-// deposit `deposit_id` of ledger subsystem `subsystem`, as an application is recorded.
-void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base);
+// A deposit returned to the register: an application of `base` (the negated deduction; in a
+// foreign document `currency` in its currency) of the deposit `deposit_id` of ledger subsystem
+// `subsystem`, as an application is recorded.
+void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base,
+                               std::optional<Decimal> currency);
 // The receipt id that a fiscal device left in a stored header's `guid` ("O-..." in any case),
 // which the note of a document referring to it carries; none when the header has no such id.
 std::optional<Text> fiscal_receipt_id(const Row& header);

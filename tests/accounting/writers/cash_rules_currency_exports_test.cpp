@@ -202,6 +202,66 @@ TEST_F(CashCurrencyTest, AStornoGivesTheDesksCurrencyBalanceBack) {
   EXPECT_EQ(stored_header(reversal).value()[fi_plat::cast_kc_z], d("-48.02"));
 }
 
+// A euro advance of 1000 + 210 VAT (48.02 EUR), of which a later euro receipt deducts 400
+// (19.21 EUR): the register keeps both amounts, the deduction row its own.
+TEST_F(CashCurrencyTest, AForeignDeductionKeepsTheDepositsCurrencyAmounts) {
+  pokladna advance(context);
+  in_euros(advance, d("1000"), true, d("48.02"));
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  const Text advance_number = written(advance);
+  const Int advance_id = stored_header(advance_number).value()[fi_plat::id_doklad];
+  ASSERT_EQ(stored("fi_zaloh").size(), 1u);
+  EXPECT_EQ(stored("fi_zaloh")[0][fi_zaloh::castka_cm], d("48.02"));
+
+  pokladna cash(context);
+  in_euros(cash, d("3000"), true, d("124.84"));
+  cash.state.in._datum = Date::ymd(2024, 3, 20);
+  cash.state._polozky[0].currency_amount = d("144.05");
+  cash.state._polozky.push_back({.name = Text("Záloha"),
+                                 .amount = d("-400"),
+                                 .vat_rate = d("21"),
+                                 .plant = Text("1"),
+                                 .kind_code = item_kind::cash_deposit_application,
+                                 .mechanic = advance_id,
+                                 .issue_slip = Text("POK"),
+                                 .currency_amount = d("-19.21")});
+  cash.state.in._dph_zak_z = d("2600");
+  cash.state.in._dph_zak_d = d("546");
+  cash.state.in._cast_cel = d("3146");
+  const Text number = written(cash);
+  std::optional<Row> deduction;
+  for (const Row& r : stored_rows_of(number))
+    if (text::trim(r[fi_polo::druh_radku]) == "U") deduction = r;
+  ASSERT_TRUE(deduction);
+  EXPECT_EQ((*deduction)[fi_polo::cast_cm], d("-19.21"));
+  EXPECT_EQ((*deduction)[fi_polo::kurz], d("25.20"));
+
+  struct Register {
+    Decimal free, free_cm, applied, applied_cm;
+    bool operator==(const Register&) const = default;
+  };
+  std::vector<Register> rows;
+  for (const Row& r : stored("fi_zaloh"))
+    rows.push_back({r[fi_zaloh::castka], r[fi_zaloh::castka_cm], r[fi_zaloh::zapocteno], r[fi_zaloh::zapocteno_cm]});
+  std::sort(rows.begin(), rows.end(), [](const Register& a, const Register& b) { return a.free > b.free; });
+  EXPECT_EQ(rows, (std::vector<Register>{{d("1000"), d("48.02"), d("400"), d("19.21")},
+                                         {d("600"), d("28.81"), d("0"), d("0")}}));
+
+  // A deduction line of a foreign document without its currency amount is refused before writing.
+  pokladna without(context);
+  in_euros(without, d("3000"), true, d("124.84"));
+  without.state._polozky.push_back({.name = Text("Záloha"),
+                                    .amount = d("-400"),
+                                    .vat_rate = d("21"),
+                                    .plant = Text("1"),
+                                    .kind_code = item_kind::cash_deposit_application,
+                                    .mechanic = advance_id,
+                                    .issue_slip = Text("POK")});
+  EXPECT_FALSE(without.zapisdoklad());
+  EXPECT_EQ(without.result().kodchyby, 81);
+}
+
 TEST_F(CashCurrencyTest, StrictChecksHoldTheCurrencyToItsListAndItsTotal) {
   struct Case {
     const char* what;

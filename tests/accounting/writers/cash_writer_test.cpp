@@ -389,8 +389,9 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
 
   std::optional<Row> deduction;
   for (const Row& row : stored("fi_polo"))
-    if (text::trim(row[fi_polo::cis_dok]) == number && row[fi_polo::druh_rad] == 99) deduction = row;
+    if (text::trim(row[fi_polo::cis_dok]) == number && text::trim(row[fi_polo::druh_radku]) == "U") deduction = row;
   ASSERT_TRUE(deduction);
+  EXPECT_EQ((*deduction)[fi_polo::druh_rad], 9);
   EXPECT_EQ(text::trim((*deduction)[fi_polo::pol_text]), "Odpočet zálohy " + advance_number + " ze dne: 15.03.2024");
   EXPECT_EQ((*deduction)[fi_polo::cast_b_d], Decimal(-1000));
   EXPECT_EQ((*deduction)[fi_polo::cast_dph], Decimal(-210));
@@ -422,6 +423,41 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
                                                        {"324000", Decimal(1000)},
                                                        {"343021", Decimal(-420)},
                                                        {"602000", Decimal(-3000)}}));
+}
+
+// A deposit the register does not know is deducted on the deposit account with the line's
+// VAT; the workshop's switch books it on the document's centre, as it does the items.
+TEST_F(CashWriterTest, ADepositOutsideTheRegisterIsAPlainDeductionOnTheDocumentsCentre) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::uc_ipar1, Int{1});
+  session.close("uc_nast");
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 20), Decimal(3000), true);
+  cash.state.in._stredisko = "200";
+  cash.state._polozky.push_back({.name = Text("ZF240099"),
+                                 .amount = Decimal(-500),
+                                 .vat_rate = Decimal(21),
+                                 .plant = Text("1"),
+                                 .cost_centre = Text("100"),
+                                 .kind_code = item_kind::cash_deposit_application,
+                                 .mechanic = 999999,
+                                 .issue_slip = Text("VYF")});
+  cash.state.in._dph_zak_z = Decimal(2500);
+  cash.state.in._dph_zak_d = Decimal(525);
+  cash.state.in._cast_cel = Decimal(3025);
+  const Text number = written(cash);
+  const std::vector<Row> rows = stored_rows_of(number);
+  ASSERT_EQ(rows.size(), 2u);
+  const Row& deduction = rows[1];
+  EXPECT_EQ(text::trim(deduction[fi_polo::pol_text]), "*Odpočet zálohy ZF240099");
+  EXPECT_EQ(deduction[fi_polo::druh_rad], 9);
+  EXPECT_EQ(deduction[fi_polo::cast_b_d], Decimal(-500));
+  EXPECT_EQ(deduction[fi_polo::cast_dph], Decimal(-105));
+  EXPECT_EQ(text::trim(deduction[fi_polo::ucet_pol]), "324000");
+  EXPECT_EQ(text::trim(deduction[fi_polo::stredisko]), "200");
+  EXPECT_EQ(text::trim(deduction[fi_polo::parov_sym]), "ZF240099");
+  EXPECT_TRUE(stored("fi_zaloh").empty());
 }
 
 // The advance of 1000 deducted in two parts: 400, then the 600 left.
