@@ -1,7 +1,10 @@
 // Cash receipts and expenses written end to end on the sample workshop's tables: the desk's
 // running balance, header, rows, posting and the final number, read back from the store after
 // every step.
+#include <fstream>
+
 #include "cash_fixture.h"
+#include "io/paths.h"
 
 namespace dilna::testing {
 namespace {
@@ -357,6 +360,30 @@ TEST_F(CashWriterTest, AnAdvanceEntersTheDepositRegisterUnderItsFinalNumber) {
   EXPECT_EQ(journal(number),
             (std::vector<Posting>{
                 {"211000", "M", Decimal(1210)}, {"324000", "D", Decimal(1000)}, {"343021", "D", Decimal(210)}}));
+}
+
+// Each receipt handed to the fiscal device is described by its own header and rows only, even
+// when the host writes several in one session.
+TEST_F(CashWriterTest, TheFiscalDeviceReadsOnlyTheDocumentJustWritten) {
+  const io::PathRoots roots{host.tc.drives_folder.string(), host.tc.program_folder.string()};
+  std::ofstream(io::real_path("..\\Fiskal.ini", roots)) << "[FISKAL]\n";
+  Text last;
+  for (const Decimal& amount : {Decimal(1000), Decimal(300)}) {
+    pokladna cash(context);
+    fill(cash, Date::ymd(2024, 3, 15), amount, true);
+    cash.state.common.tichy_chod = true;
+    cash.state.in._fiskal = true;
+    last = written(cash);
+  }
+  Table* headers = session.find("QFI_PLAT");
+  Table* rows = session.find("QFI_POLO");
+  ASSERT_TRUE(headers && rows);
+  const std::vector<Row> header_rows = headers->all().all();
+  ASSERT_EQ(header_rows.size(), 1u);
+  EXPECT_EQ(header_rows[0][qfi_plat::cast_cel], Decimal(363));
+  const std::vector<Row> item_rows = rows->all().all();
+  ASSERT_EQ(item_rows.size(), 1u);
+  EXPECT_EQ(item_rows[0][qfi_polo::cast_b_d], Decimal(300));
 }
 
 // An advance of 1000 + 210 VAT, then the final receipt for 3000 of work that deducts it whole.
