@@ -190,7 +190,7 @@ void write_total_rounding(CashWrite& write) {
   for (const Row& row : all) {
     if (row[fi_polo::cis_radku] == reserved_row::cash_cost) continue;
     gross += row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
-    if (row[fi_polo::druh_rad] == item_kind::stored_deposit_application) continue;
+    if (text::trim(row[fi_polo::druh_radku]) == row_kind::deposit) continue;  // its plant and centre are the deposit's
     plant = std::max(plant, text::trim(row[fi_polo::zavod]));
     centre = std::max(centre, text::trim(row[fi_polo::stredisko]));
     order = std::max(order, text::trim(row[fi_polo::zakazka]));
@@ -413,7 +413,26 @@ void write_cash_rows(CashWrite& write) {
   }
 }
 
-void close_cash_rows(CashWrite& write) {
+namespace {
+
+// The VAT-rounding rows of each rate group whose stated VAT its rows miss; none for a payment of
+// an invoice or in free-VAT mode, whose rows carry the VAT as stated. False when a row did not
+// read back; the refusal has then ended the call.
+bool write_vat_rounding(CashWrite& write) {
+  if (write.pays_invoice() || write.in()._druh_vyp_dph.value_or(0) == -2 || !write.tax_document()) return true;
+  const auto& host = write.context.goTC.ats_dph;
+  const auto written = [&](bool (*rows)(Context&, CashState&)) {
+    write.result().kodchyby = result_code::ok;
+    if (rows(write.context, write.cash) && !write.result().refused()) return true;
+    return refuse(write, write.result().kodchyby, write.result().popischyby, write.result().radekchyby);
+  };
+  if (host[2] != host[1] && !host[2].is_zero() && !written(_zapis_zaok_dphsni)) return false;
+  return written(_zapis_zaok_dphzak);
+}
+
+}  // namespace
+
+bool close_cash_rows(CashWrite& write) {
   {
     const PostingBooks books = books_of(write);
     Row header = write.header();
@@ -422,15 +441,11 @@ void close_cash_rows(CashWrite& write) {
                             read_rows(document_rows(write))};
     fill_cash_pairing(books, document);
   }
-  const Int mode = write.in()._druh_vyp_dph.value_or(0);
-  if (mode != -2 && write.tax_document()) {
-    const auto& host = write.context.goTC.ats_dph;
-    if (host[2] != host[1] && !host[2].is_zero()) _zapis_zaok_dphsni(write.context, write.cash);
-    _zapis_zaok_dphzak(write.context, write.cash);
-  }
+  if (!write_vat_rounding(write)) return false;
   write_total_rounding(write);
   total_header(write);
   register_advance(write);
+  return true;
 }
 
 void post_cash_document(CashWrite& write) {

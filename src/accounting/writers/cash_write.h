@@ -126,7 +126,7 @@ void write_balance_line(CashWrite& write);
 void set_desk_movement(CashWrite& write, const Decimal& total);
 void write_cash_header(CashWrite& write);
 void write_cash_rows(CashWrite& write);
-void close_cash_rows(CashWrite& write);
+bool close_cash_rows(CashWrite& write);
 void post_cash_document(CashWrite& write);
 bool number_and_end(CashWrite& write);
 

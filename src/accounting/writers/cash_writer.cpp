@@ -318,7 +318,7 @@ bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args, Cas
   } else {
     write_cash_rows(write);
   }
-  close_cash_rows(write);
+  if (!close_cash_rows(write)) return false;
   post_cash_document(write);
   return number_and_end(write);
 }
