@@ -296,6 +296,18 @@ TEST_F(EetCashTest, TheCertificateTestSendsAVerificationAndStoresNothing) {
   eet.installed = true;
   EXPECT_FALSE(invoice.test_certifikatu(Text("21")));
   EXPECT_EQ(invoice.result().kodchyby, 301);
+
+  // The test judges the certificate and its password; premises and register go to the office
+  // as the desk names them, where a sale would be refused first.
+  session.close("ci_polo");
+  set_up_desk("EET", "eet.p12;eet.pwd;12a;");
+  open_as_host("ci_polo");
+  eet.answers = {accepted_answer()};
+  eet.settings.clear();
+  EXPECT_TRUE(invoice.test_certifikatu(Text("211000"))) << invoice.result().popischyby;
+  ASSERT_EQ(eet.settings.size(), 1u);
+  EXPECT_EQ(eet.settings[0].premises, "12a");
+  EXPECT_EQ(eet.settings[0].register_id, "");
 }
 
 }  // namespace
