@@ -95,6 +95,15 @@ TEST_F(EetCashTest, AnAcceptedReceiptKeepsItsSubmissionAndPrintsItsCodes) {
   EXPECT_EQ(codes._tisk_eet_pokladna, *in._tisk_eet_pokladna);
   EXPECT_FALSE(components.get_EET("PP2499999", "POK", codes, warning));
   EXPECT_FALSE(warning.empty());
+
+  // A submission marked as cancelled prints no EET fields at all.
+  Table& submitted = *session.find("fi_plat_et");
+  Row marked = submitted.all().all().front();
+  submitted.set(marked, fi_plat_et::fik, Text("Zrušeno uživatelem"));
+  ASSERT_TRUE(components.get_EET(number, "POK", codes, warning)) << warning;
+  EXPECT_EQ(codes._tisk_eet_kod, "");
+  EXPECT_EQ(codes._tisk_eet_bkp, "");
+  EXPECT_EQ(codes._tisk_eet_pokladna, "");
 }
 
 // A receipt of work at 21 %, a part at 12 % and a fee outside VAT, with a used car sold under
