@@ -39,6 +39,16 @@ std::optional<Row> unapplied_row(CashWrite& write, const CashLine& line, const D
   return std::nullopt;
 }
 
+}  // namespace
+
+bool deposit_registered(CashWrite& write, const CashLine& line, const Decimal& base) {
+  for (const Row& row : rows_of_deposit(write, line))
+    if (row[fi_zaloh::zapocteno].is_zero() && row[fi_zaloh::castka].abs() >= base.abs()) return true;
+  return false;
+}
+
+namespace {
+
 // The VAT of the deduction. The deposit's own VAT is deducted whole where the settings or the
 // deposit rounding ask for it, the stated VAT in free-VAT mode, otherwise the rate's VAT.
 Decimal deduction_vat(CashWrite& write, const CashLine& line, const AppliedDepositSource& d, const Row& found,
@@ -112,6 +122,18 @@ std::pair<Text, Text> deduction_codes(CashWrite& write, const CashLine& line, co
   return {code, account};
 }
 
+// A deduction without register takes the deposit's VAT as stated where the deposit rounding
+// asks for it, as in free-VAT mode; a gross amount then loses that VAT.
+CashLineAmounts unregistered_amounts(CashWrite& write, const CashLine& line, const CashLineAmounts& by_mode) {
+  const CashInputs& in = write.in();
+  const Decimal stated = line.vat_amount.value_or(Decimal{}).money();
+  const bool rounds_deposits = in._zaok_zalohy.value_or(Decimal{}) == Decimal(1);
+  if (!write.tax_document() || !rounds_deposits || stated.is_zero() || line.vat_rate.value_or(Decimal{}).is_zero())
+    return by_mode;
+  const Decimal amount = line.amount.value_or(Decimal{});
+  return {in._druh_vyp_dph.value_or(0) == 0 ? amount : amount - stated, stated};
+}
+
 // An ordinary deduction on the deposit accounts, for a deposit the register does not know.
 void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& row, const CashLineAmounts& a,
                                   const Decimal& rate) {
@@ -157,7 +179,7 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
     set(fi_polo::cast_cm, *currency);
     set(fi_polo::kurz, write.writer._kurz.value_or(Decimal{}));
   }
-  if (!found) return write_unregistered_deduction(write, line, row, first, rate);
+  if (!found) return write_unregistered_deduction(write, line, row, unregistered_amounts(write, line, first), rate);
 
   const Text subsystem = text::trim((*found)[fi_zaloh::subsystem_zal]);
   const AppliedDepositSource d = read_deposit_document(*write.context.data, subsystem, line.mechanic.value_or(0));

@@ -319,18 +319,26 @@ bool sum_cash_lines(CashWrite& write) {
   for (const CashLine& line : lines_of(write)) {
     const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = line.vat_rate.value_or(Decimal{});
+    // A deduction of a deposit the register holds counts among the class's applied deposits.
+    const bool applied = line.kind_code.value_or(item_kind::labour) == item_kind::cash_deposit_application &&
+                         deposit_registered(write, line, a.base);
+    if (applied) sums.Cast_uplat_zalohy += a.base;
+    const auto add = [&](VatClassSums& c) {
+      (applied ? c.nZakz : c.nZak) += a.base;
+      (applied ? c.nDPHz : c.nDPH) += a.vat;
+    };
     switch (class_of(write.context, rate)) {
       case VatClass::zero:
         sums.nZak_0 += a.base;
         break;
       case VatClass::basic:
-        sums.basic.nZak += a.base, sums.basic.nDPH += a.vat, in._skutprocdph = rate;
+        add(sums.basic), in._skutprocdph = rate;
         break;
       case VatClass::reduced:
-        sums.reduced.nZak += a.base, sums.reduced.nDPH += a.vat, in._skutprocsndph = rate;
+        add(sums.reduced), in._skutprocsndph = rate;
         break;
       case VatClass::second_reduced:
-        sums.second_reduced.nZak += a.base, sums.second_reduced.nDPH += a.vat;
+        add(sums.second_reduced);
         break;
     }
     ++sums.nRadek;

@@ -143,6 +143,9 @@ std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal&
 // `uhradadokladu`: pays the invoice `_id_uhraditfa` through its open item and writes the
 // document's single row; false when a written record does not read back.
 bool uhradadokladu(CashWrite& write);
+// Whether the register holds the line's deposit unapplied with at least `base` (its base) left:
+// the sums then count the line among the applied deposits of its class.
+bool deposit_registered(CashWrite& write, const CashLine& line, const Decimal& base);
 // Fills the stored row of a deposit-deduction line and records the application in the register.
 void write_deposit_application(CashWrite& write, const CashLine& line, Row& row);
 

@@ -485,6 +485,21 @@ TEST_F(CashWriterTest, ADepositOutsideTheRegisterIsAPlainDeductionOnTheDocuments
   EXPECT_EQ(text::trim(deduction[fi_polo::stredisko]), "200");
   EXPECT_EQ(text::trim(deduction[fi_polo::parov_sym]), "ZF240099");
   EXPECT_TRUE(stored("fi_zaloh").empty());
+
+  // With the deposit rounding on, the deposit's VAT is the one the line states.
+  pokladna stated(context);
+  fill(stated, Date::ymd(2024, 3, 21), Decimal(3000), true);
+  stated.state.in._zaok_zalohy = Decimal(1);
+  CashLine line = cash.state._polozky[1];
+  line.vat_amount = Decimal(-104);
+  stated.state._polozky.push_back(line);
+  stated.state.in._dph_zak_z = Decimal(2500);
+  stated.state.in._dph_zak_d = Decimal(526);
+  stated.state.in._cast_cel = Decimal(3026);
+  const std::vector<Row> stated_rows = stored_rows_of(written(stated));
+  ASSERT_EQ(stated_rows.size(), 2u);
+  EXPECT_EQ(stated_rows[1][fi_polo::cast_b_d], Decimal(-500));
+  EXPECT_EQ(stated_rows[1][fi_polo::cast_dph], Decimal(-104));
 }
 
 // The advance of 1000 deducted in two parts: 400, then the 600 left.
