@@ -42,8 +42,8 @@ bool test_certifikatu(Context& context, InvoiceState& invoice, std::optional<Tex
   std::unique_ptr<EetClient> client = factory ? factory->create() : nullptr;
   if (!client) return fail(invoice, eet_code::no_client, "Nepodařilo se načíst knihovnu objektu EET");
   const Table* lists = context.data->find("ci_polo");
-  auto found =
-      eet_settings(context, invoice.in, invoice.in._eet_opakovat, {.code_lists = lists, .list = 101, .code = desk});
+  auto found = eet_settings(context, invoice.in, invoice.in._eet_opakovat,
+                            {.code_lists = lists, .list = 101, .code = desk, .checks_device = false});
   if (const EetRefusal* refusal = std::get_if<EetRefusal>(&found)) {
     // Without the code list the properties were the only chance.
     if (lists == nullptr && refusal->code == eet_code::not_set_up)

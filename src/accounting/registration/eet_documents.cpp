@@ -46,7 +46,22 @@ void add(EetBreakdown& b, VatClass vat_class, const Decimal& base, const Decimal
   }
 }
 
-// The cash receipt's rows but the cost rows, which are no part of the sale.
+// The special schemes' amounts pass through as the host states them, for either document.
+void add_special_schemes(EetBreakdown& b, const SharedDocumentInputs& in) {
+  b.used_goods_basic = in._dph_zak_baz.value_or(Decimal());
+  b.used_goods_reduced = in._dph_sni_baz.value_or(Decimal());
+  b.used_goods_second = in._dph_zvl_baz.value_or(Decimal());
+  b.travel = in._dph_zak_cruch.value_or(Decimal());
+}
+
+void add_special_schemes(EetBreakdown& b, const InvoiceInputs& in) {
+  add_special_schemes(b, static_cast<const SharedDocumentInputs&>(in));
+  b.drawing_intended = Decimal(in._eet_cerp_urcen.value_or(0));
+  b.drawing_settled = Decimal(in._eet_cerp_zuctov.value_or(0));
+}
+
+// The cash receipt's rows but the cost rows, which are no part of the sale, and the special
+// schemes' amounts the host states.
 EetBreakdown cash_breakdown(Context& context, CashState& cash, Int id) {
   const VatRates rates = host_vat_rates(context.goTC, cash.in._skutprocdph);
   EetBreakdown b;
@@ -54,16 +69,8 @@ EetBreakdown cash_breakdown(Context& context, CashState& cash, Int id) {
     if (text::trim(row[fi_polo::subsystem]) != "POK" || row[fi_polo::cis_radku] == 999998) continue;
     add(b, classify(row[fi_polo::dph_proc], rates, sale_rules), row[fi_polo::cast_b_d], row[fi_polo::cast_dph]);
   }
+  add_special_schemes(b, cash.in);
   return b;
-}
-
-void add_special_schemes(EetBreakdown& b, const InvoiceInputs& in) {
-  b.used_goods_basic = in._dph_zak_baz.value_or(Decimal());
-  b.used_goods_reduced = in._dph_sni_baz.value_or(Decimal());
-  b.used_goods_second = in._dph_zvl_baz.value_or(Decimal());
-  b.travel = in._dph_zak_cruch.value_or(Decimal());
-  b.drawing_intended = Decimal(in._eet_cerp_urcen.value_or(0));
-  b.drawing_settled = Decimal(in._eet_cerp_zuctov.value_or(0));
 }
 
 bool register_invoice(Context& context, InvoiceState& invoice, Row header, const EetBreakdown& breakdown,

@@ -131,6 +131,8 @@ bool register_sale(Context& context, SaleToRegister& sale) {
 
 EetPrintCodes eet_print_codes(const Row& submission) {
   const std::string fik = text::trim(submission[fi_plat_et::fik]);
+  // A submission marked as cancelled prints nothing.
+  if (text::at(text::lower(submission[fi_plat_et::fik]), "zrušeno ").has_value()) return {};
   const std::string test = submission[fi_plat_et::test] > 0 ? "Test - " : "";
   return {
       ._tisk_eet_bkp = test + text::trim(submission[fi_plat_et::bkp]),

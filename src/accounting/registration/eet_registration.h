@@ -49,6 +49,9 @@ struct EetSettingsSource {
   const Table* code_lists = nullptr;  // null: the code list is not open
   Int list = 101;
   std::string code;
+  // A sale names its premises and register, which must have the office's form; the certificate
+  // test sends them as they stand and lets the office judge them.
+  bool checks_device = true;
 };
 std::variant<EetSettings, EetRefusal> eet_settings(const Context& context, const SharedDocumentInputs& in,
                                                    std::optional<Int> attempts, const EetSettingsSource& source);

@@ -80,6 +80,7 @@ std::variant<EetSettings, EetRefusal> eet_settings(const Context& context, const
   if (w->password.empty() && !io::exists(s.password_file = io::real_path(w->password_file, roots)))
     return EetRefusal{eet_code::password_file_missing, "Chybí soubor s heslem certifikátu"};
   s.password = w->password;
+  if (!source.checks_device) return s;
   if (!digits_only(s.premises) || text::length(s.premises) > 6)
     return EetRefusal{eet_code::bad_premises, "Chybně zadané číslo provozovny"};
   if (s.register_id.empty() || text::length(s.register_id) > 20)

@@ -6,8 +6,10 @@
 
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
+#include "accounting/posting/posting_books.h"
 #include "accounting/writers/cash_write.h"
 #include "accounting/writers/deposit_document.h"
+#include "accounting/writers/running_balance.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -23,27 +25,29 @@ namespace {
 
 Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
-template <class T>
-void take_larger(T& kept, const T& value) {
-  if (kept < value) kept = value;
-}
-
 // The deposit's rows in the register: its id and a subsystem beginning with the line's.
-std::vector<Row> deposit_rows(CashWrite& write, Int id, const Text& subsystem) {
-  std::vector<Row> rows;
-  for (Row row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, id).all())
-    if (text::starts_with(text::trim(row[fi_zaloh::subsystem_zal]), subsystem)) rows.push_back(row);
-  return rows;
+std::vector<Row> rows_of_deposit(CashWrite& write, const CashLine& line) {
+  return deposit_rows(write.table("fi_zaloh"), line.mechanic.value_or(0), or_empty(line.issue_slip));
 }
 
 std::optional<Row> unapplied_row(CashWrite& write, const CashLine& line, const Decimal& base) {
   const bool any_amount = write.in()._druh_vyp_dph.value_or(0) == -2;
-  for (const Row& row : deposit_rows(write, line.mechanic.value_or(0), or_empty(line.issue_slip)))
+  for (const Row& row : rows_of_deposit(write, line))
     if (row[fi_zaloh::zapocteno].is_zero() &&
         (any_amount || row[fi_zaloh::castka].abs() >= base.abs() - Decimal::from_text("0.01")))
       return row;
   return std::nullopt;
 }
+
+}  // namespace
+
+bool deposit_registered(CashWrite& write, const CashLine& line, const Decimal& base) {
+  for (const Row& row : rows_of_deposit(write, line))
+    if (row[fi_zaloh::zapocteno].is_zero() && row[fi_zaloh::castka].abs() >= base.abs()) return true;
+  return false;
+}
+
+namespace {
 
 // The VAT of the deduction. The deposit's own VAT is deducted whole where the settings or the
 // deposit rounding ask for it, the stated VAT in free-VAT mode, otherwise the rate's VAT.
@@ -65,51 +69,95 @@ Decimal deduction_vat(CashWrite& write, const CashLine& line, const AppliedDepos
   return cash_line_vat(write, line.amount.value_or(Decimal{}), rate);
 }
 
-// The register after the application: the unapplied rows give way to the application row, the
-// rows are re-balanced in date order, and what is left of the deposit stays unapplied.
-void apply_in_register(CashWrite& write, const CashLine& line, const Decimal& base) {
+// A new register row of the deposit `identity`, stamped with the writing user.
+Row new_register_row(CashWrite& write, const Row& identity) {
   Table& register_rows = write.table("fi_zaloh");
-  std::vector<Row> rows = deposit_rows(write, line.mechanic.value_or(0), or_empty(line.issue_slip));
+  Row row = register_rows.append();
+  copy_deposit_identity(register_rows, row, identity);
+  register_rows.set(row, fi_zaloh::uzi_id, write.context.goTC.uzi_id);
+  register_rows.set(row, fi_zaloh::uzi_dat, write.context.clock.local_now());
+  return row;
+}
+
+// The register after the application of `base` (`currency` in a foreign document): the
+// unapplied rows give way to the application row, the rows are re-balanced in date order, and
+// what is left of the deposit stays unapplied.
+void apply_in_register(CashWrite& write, const CashLine& line, const Decimal& base, std::optional<Decimal> currency) {
+  Table& register_rows = write.table("fi_zaloh");
+  const std::vector<Row> rows = rows_of_deposit(write, line);
   if (rows.empty()) return;
   const Row identity = rows.front();
-  Decimal full = rows.front()[fi_zaloh::castka];
-  for (const Row& row : rows) take_larger(full, row[fi_zaloh::castka]);
-  if (full < Decimal(0))
-    for (const Row& row : rows) full = std::min(full, row[fi_zaloh::castka]);
-  const auto new_row = [&] {
-    Row row = register_rows.append();
-    for (const auto& field :
-         {fi_zaloh::ucet, fi_zaloh::strana, fi_zaloh::subsystem_zal, fi_zaloh::cis_zal, fi_zaloh::varib_zal})
-      register_rows.set(row, field, identity[field]);
-    register_rows.set(row, fi_zaloh::id_zal, identity[fi_zaloh::id_zal]);
-    register_rows.set(row, fi_zaloh::datum_zal, identity[fi_zaloh::datum_zal]);
-    register_rows.set(row, fi_zaloh::uzi_id, write.context.goTC.uzi_id);
-    register_rows.set(row, fi_zaloh::uzi_dat, write.context.clock.local_now());
-    return row;
-  };
-  for (Row& row : rows)
+  const FullAmount full = full_amount(rows, deposit_register);
+  for (Row row : rows)
     if (row[fi_zaloh::zapocteno].is_zero()) register_rows.remove(row);
-  Row applied = new_row();
+  Row applied = new_register_row(write, identity);
   register_rows.set(applied, fi_zaloh::zapocteno, -base);
   register_rows.set(applied, fi_zaloh::datum_fak, write.in()._datum.value_or(Date{}));
   register_rows.set(applied, fi_zaloh::subsystem_fak, Text("POK"));
   register_rows.set(applied, fi_zaloh::cis_fak, write.number);
   register_rows.set(applied, fi_zaloh::id_fak, write.document_id);
+  // A deposit applied whole gives up its whole currency amount, whatever the rate did to it.
+  if (currency) register_rows.set(applied, fi_zaloh::zapocteno_cm, -base == full.amount ? full.currency : -*currency);
 
-  rows = deposit_rows(write, line.mechanic.value_or(0), or_empty(line.issue_slip));
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a[fi_zaloh::datum_fak] < b[fi_zaloh::datum_fak]; });
-  Decimal balance = full;
-  Date last;
-  for (Row& row : rows) {
-    register_rows.set(row, fi_zaloh::castka, balance);
-    balance -= row[fi_zaloh::zapocteno];
-    last = row[fi_zaloh::datum_fak];
-  }
-  if (balance.abs() <= Decimal::from_text("0.01")) return;  // the deposit is used up
-  Row rest = new_row();
-  register_rows.set(rest, fi_zaloh::castka, balance);
-  register_rows.set(rest, fi_zaloh::datum_fak, last.plus_days(1));
+  const std::optional<Decimal> start_cm = currency ? std::optional(full.currency) : std::nullopt;
+  const BalanceEnd end =
+      carry_balance(register_rows, deposit_register, rows_of_deposit(write, line), full.amount, start_cm);
+  if (end.balance.abs() <= Decimal::from_text("0.01")) return;  // the deposit is used up
+  Row rest = new_register_row(write, identity);
+  register_rows.set(rest, fi_zaloh::castka, end.balance);
+  register_rows.set(rest, fi_zaloh::datum_fak, end.last.plus_days(1));
+  if (currency) register_rows.set(rest, fi_zaloh::castka_cm, end.currency);
+}
+
+}  // namespace
+
+namespace {
+
+// A deduction's VAT code and account by its rate; neither without the account. A line outside
+// VAT at rate 0 carries none.
+std::pair<Text, Text> deduction_codes(CashWrite& write, const CashLine& line, const Decimal& rate) {
+  if (rate.is_zero() && line.non_tax.value_or(false)) return {};
+  auto [code, account] = cash_vat_code_and_account(write, rate);
+  if (account.empty()) return {};
+  return {code, account};
+}
+
+// A deduction without register takes the deposit's VAT as stated where the deposit rounding
+// asks for it, as in free-VAT mode; a gross amount then loses that VAT.
+CashLineAmounts unregistered_amounts(CashWrite& write, const CashLine& line, const CashLineAmounts& by_mode) {
+  const CashInputs& in = write.in();
+  const Decimal stated = line.vat_amount.value_or(Decimal{}).money();
+  const bool rounds_deposits = in._zaok_zalohy.value_or(Decimal{}) == Decimal(1);
+  if (!write.tax_document() || !rounds_deposits || stated.is_zero() || line.vat_rate.value_or(Decimal{}).is_zero())
+    return by_mode;
+  const Decimal amount = line.amount.value_or(Decimal{});
+  return {in._druh_vyp_dph.value_or(0) == 0 ? amount : amount - stated, stated};
+}
+
+// An ordinary deduction on the deposit accounts, for a deposit the register does not know.
+void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& row, const CashLineAmounts& a,
+                                  const Decimal& rate) {
+  Table& rows = write.table("fi_polo");
+  const CashInputs& in = write.in();
+  auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
+  const Row settings = settings_row(write.table("uc_nast"));
+  set(fi_polo::druh_radku, Text(row_kind::item));
+  set(fi_polo::pol_text, "*Odpočet zálohy " + or_empty(line.name));
+  set(fi_polo::cena_jed, a.base);
+  set(fi_polo::cast_b_d, a.base);
+  set(fi_polo::cast_dph, a.vat);
+  set(fi_polo::dph_proc, rate);
+  set(fi_polo::ucet_pol, text::trim(settings[rate.is_zero() ? uc_nast::ob_zal_pri : uc_nast::ob_zal_pri_d]));
+  const auto [code, account] = deduction_codes(write, line, rate);
+  set(fi_polo::dph_kod, code);
+  set(fi_polo::ucet_dph, account);
+  set(fi_polo::zavod, or_empty(line.plant));
+  set(fi_polo::stredisko, or_empty(line.cost_centre));
+  // The workshop may book every deduction on the document's own centre.
+  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !or_empty(in._stredisko).empty() &&
+      in._id_aplikace.value_or(0) == application::workshop)
+    set(fi_polo::stredisko, or_empty(in._stredisko));
+  set(fi_polo::parov_sym, or_empty(line.name));
 }
 
 }  // namespace
@@ -121,27 +169,18 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
   const CashLineAmounts first = cash_line_amounts(write, line);
   Decimal rate = write.tax_document() ? line.vat_rate.value_or(Decimal{}) : Decimal{};
   const std::optional<Row> found = unapplied_row(write, line, first.base);
-  set(fi_polo::druh_rad, item_kind::cash_deposit_application);
+  set(fi_polo::druh_rad, item_kind::stored_deposit_application);
   set(fi_polo::mnozstvi, Decimal(1));
   set(fi_polo::id_apl, in._id_aplikace.value_or(0));
   set(fi_polo::sklad, line.warehouse.value_or(0));
-  if (!found) {  // an ordinary deduction on the deposit accounts
-    const Row settings = settings_row(write.table("uc_nast"));
-    set(fi_polo::druh_radku, Text(row_kind::item));
-    set(fi_polo::pol_text, "*Odpočet zálohy " + or_empty(line.name));
-    set(fi_polo::cena_jed, first.base);
-    set(fi_polo::cast_b_d, first.base);
-    set(fi_polo::cast_dph, first.vat);
-    set(fi_polo::dph_proc, rate);
-    set(fi_polo::ucet_pol, text::trim(settings[rate.is_zero() ? uc_nast::ob_zal_pri : uc_nast::ob_zal_pri_d]));
-    const auto [code, account] = cash_vat_code_and_account(write, rate);
-    set(fi_polo::dph_kod, code);
-    set(fi_polo::ucet_dph, account);
-    set(fi_polo::zavod, or_empty(line.plant));
-    set(fi_polo::stredisko, or_empty(line.cost_centre));
-    set(fi_polo::parov_sym, or_empty(line.name));
-    return;
+  const std::optional<Decimal> currency =
+      write.foreign ? std::optional(line.currency_amount.value_or(Decimal{})) : std::nullopt;
+  if (currency) {
+    set(fi_polo::cast_cm, *currency);
+    set(fi_polo::kurz, write.writer._kurz.value_or(Decimal{}));
   }
+  if (!found) return write_unregistered_deduction(write, line, row, unregistered_amounts(write, line, first), rate);
+
   const Text subsystem = text::trim((*found)[fi_zaloh::subsystem_zal]);
   const AppliedDepositSource d = read_deposit_document(*write.context.data, subsystem, line.mechanic.value_or(0));
   Decimal base = first.base, vat;
@@ -155,7 +194,8 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
   }
   Text code = d.vat_code, account = d.vat_account;
   if (d.tax_flag == "D" && in._zaok_zalohy.value_or(Decimal{}) < Decimal(1) && rate != d.rate)
-    std::tie(code, account) = cash_vat_code_and_account(write, rate);
+    std::tie(code, account) = deduction_codes(write, line, rate);
+  if (rate.is_zero() && line.non_tax.value_or(false)) code.clear(), account.clear();
   const Text number = text::trim((*found)[fi_zaloh::cis_zal]);
   set(fi_polo::druh_radku, Text(row_kind::deposit));
   // The fiscal drivers look for this text to print the deduction.
@@ -170,11 +210,12 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
   set(fi_polo::parov_sym, (*found)[fi_zaloh::cis_zal]);
   set(fi_polo::stredisko, d.centre.empty() ? or_empty(line.cost_centre) : d.centre);
   set(fi_polo::zavod, d.plant.empty() ? or_empty(line.plant) : d.plant);
-  apply_in_register(write, line, base);
+  apply_in_register(write, line, base, currency);
 }
 
-void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base) {
-  apply_in_register(write, CashLine{.mechanic = deposit_id, .issue_slip = subsystem}, base);
+void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base,
+                               std::optional<Decimal> currency) {
+  apply_in_register(write, CashLine{.mechanic = deposit_id, .issue_slip = subsystem}, base, currency);
 }
 
 }  // namespace dilna

@@ -4,6 +4,7 @@
 #include "accounting/fiscal/fiscal_document.h"
 #include "accounting/fiscal/front_end.h"
 #include "accounting/writers/cash_write.h"
+#include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
 #include "io/paths.h"
@@ -14,8 +15,10 @@
 namespace dilna {
 namespace {
 
-Table& cursor(DataSession& session, std::string_view alias, const TableDef& layout) {
-  if (Table* open = session.find(alias)) return *open;
+// A result table made anew for each document, so that a driver never reads an earlier
+// document's header or rows.
+Table& fresh_cursor(DataSession& session, std::string_view alias, const TableDef& layout) {
+  if (session.find(alias) != nullptr) session.close(alias);
   return session.create_cursor(alias, layout);
 }
 
@@ -33,11 +36,12 @@ FiscalDocument stored_document(CashWrite& write, Int document_id) {
   FiscalDocument document;
   headers.set_order(fi_plat::ID_DOKLAD.name);
   if (!headers.seek(document_id)) return document;
-  Table& header_cursor = cursor(session, "QFI_PLAT", qfi_plat::table);
-  Table& row_cursor = cursor(session, "QFI_POLO", qfi_polo::table);
+  Table& header_cursor = fresh_cursor(session, "QFI_PLAT", qfi_plat::table);
+  Table& row_cursor = fresh_cursor(session, "QFI_POLO", qfi_polo::table);
   header_cursor.append(headers.current());
   header_cursor.go_bottom();
-  for (const Row& row : rows.find(fi_polo::ID_FAK, document_id).all()) document.rows.push_back(row_cursor.append(row));
+  for (const Row& row : rows.find(fi_polo::ID_FAK, document_id).all())
+    if (text::trim(row[fi_polo::subsystem]) == "POK") document.rows.push_back(row_cursor.append(row));
   document.header = header_cursor.current();
   document.fi_plat = &headers;
   document.fi_polo = &rows;

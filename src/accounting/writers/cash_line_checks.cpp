@@ -70,8 +70,10 @@ std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool
     if (*line.kind_code == item_kind::labour && !line.mechanic) return LineCheck{64, "mechanik není číslo"};
   }
   if (strict && !rate_listed(lists, rate)) return LineCheck{65, "sazba DPH není v číselníku"};
-  // The cost row of a foreign document carries the line's foreign amount.
-  if (foreign && !advance && bears_cost(line.kind_code.value_or(item_kind::labour)) && !line.currency_amount)
+  // The cost row and the deposit deduction of a foreign document carry the line's foreign amount.
+  const Int kind = line.kind_code.value_or(item_kind::labour);
+  const bool carries_currency = (!advance && bears_cost(kind)) || kind == item_kind::cash_deposit_application;
+  if (foreign && carries_currency && !line.currency_amount)
     return LineCheck{cash_code::currency_amount_missing, "částka v cizí měně není číslo"};
   if (advance && trimmed(line.costing_order).empty()) return LineCheck{201, "chybí zakázka pro kalkulaci"};
   return std::nullopt;

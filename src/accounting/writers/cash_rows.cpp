@@ -190,7 +190,7 @@ void write_total_rounding(CashWrite& write) {
   for (const Row& row : all) {
     if (row[fi_polo::cis_radku] == reserved_row::cash_cost) continue;
     gross += row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
-    if (row[fi_polo::druh_rad] == item_kind::cash_deposit_application) continue;
+    if (text::trim(row[fi_polo::druh_radku]) == row_kind::deposit) continue;  // its plant and centre are the deposit's
     plant = std::max(plant, text::trim(row[fi_polo::zavod]));
     centre = std::max(centre, text::trim(row[fi_polo::stredisko]));
     order = std::max(order, text::trim(row[fi_polo::zakazka]));
@@ -234,7 +234,8 @@ void write_total_rounding(CashWrite& write) {
   }
 }
 
-// The header's totals are its rows' sums, cost rows aside; the running-balance line follows.
+// The header's totals are its rows' sums, cost rows aside; the running balance follows them, as
+// the posting moves the desk's account by the header's total.
 void total_header(CashWrite& write) {
   Decimal base, vat;
   Table& rows = write.table("fi_polo");
@@ -252,16 +253,12 @@ void total_header(CashWrite& write) {
   headers.set(header, fi_plat::cast_b_d, base);
   headers.set(header, fi_plat::cast_dane, vat);
   headers.set(header, fi_plat::cast_cel, base + vat);
-  Table& lines = write.table("fi_fina");
-  if (std::optional<Row> line = lines.first(fi_fina::ID_DOKLAD, write.document_id)) {
-    const Decimal total = base + vat;
-    lines.set(*line, write.receipt() ? fi_fina::pri_kredit : fi_fina::vyd_debet, total);
-    lines.set(*line, fi_fina::kon_stav, (*line)[fi_fina::poc_stav] + (write.receipt() ? total : -total));
-  }
+  set_desk_movement(write, base + vat);
 }
 
 // An advance enters the deposit register as one unapplied row of its base, which is what a
-// later document deducts. Its number is the temporary one until the final numbering.
+// later document deducts, and of its whole amount in a foreign currency. Its number is the temporary one until the
+// final numbering.
 void register_advance(CashWrite& write) {
   if (or_empty(write.in()._typ_dok) != "Z") return;
   const Row header = write.header();
@@ -281,6 +278,7 @@ void register_advance(CashWrite& write) {
   set(fi_zaloh::varib_zal, text::trim(header[fi_plat::varib_sym]));
   set(fi_zaloh::datum_zal, header[fi_plat::datum]);
   set(fi_zaloh::castka, amount);
+  if (write.foreign) set(fi_zaloh::castka_cm, header[fi_plat::cast_kc_z]);
   set(fi_zaloh::uzi_id, write.context.goTC.uzi_id);
   set(fi_zaloh::uzi_dat, write.context.clock.local_now());
 }
@@ -321,18 +319,26 @@ bool sum_cash_lines(CashWrite& write) {
   for (const CashLine& line : lines_of(write)) {
     const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = line.vat_rate.value_or(Decimal{});
+    // A deduction of a deposit the register holds counts among the class's applied deposits.
+    const bool applied = line.kind_code.value_or(item_kind::labour) == item_kind::cash_deposit_application &&
+                         deposit_registered(write, line, a.base);
+    if (applied) sums.Cast_uplat_zalohy += a.base;
+    const auto add = [&](VatClassSums& c) {
+      (applied ? c.nZakz : c.nZak) += a.base;
+      (applied ? c.nDPHz : c.nDPH) += a.vat;
+    };
     switch (class_of(write.context, rate)) {
       case VatClass::zero:
         sums.nZak_0 += a.base;
         break;
       case VatClass::basic:
-        sums.basic.nZak += a.base, sums.basic.nDPH += a.vat, in._skutprocdph = rate;
+        add(sums.basic), in._skutprocdph = rate;
         break;
       case VatClass::reduced:
-        sums.reduced.nZak += a.base, sums.reduced.nDPH += a.vat, in._skutprocsndph = rate;
+        add(sums.reduced), in._skutprocsndph = rate;
         break;
       case VatClass::second_reduced:
-        sums.second_reduced.nZak += a.base, sums.second_reduced.nDPH += a.vat;
+        add(sums.second_reduced);
         break;
     }
     ++sums.nRadek;
@@ -415,7 +421,26 @@ void write_cash_rows(CashWrite& write) {
   }
 }
 
-void close_cash_rows(CashWrite& write) {
+namespace {
+
+// The VAT-rounding rows of each rate group whose stated VAT its rows miss; none for a payment of
+// an invoice or in free-VAT mode, whose rows carry the VAT as stated. False when a row did not
+// read back; the refusal has then ended the call.
+bool write_vat_rounding(CashWrite& write) {
+  if (write.pays_invoice() || write.in()._druh_vyp_dph.value_or(0) == -2 || !write.tax_document()) return true;
+  const auto& host = write.context.goTC.ats_dph;
+  const auto written = [&](bool (*rows)(Context&, CashState&)) {
+    write.result().kodchyby = result_code::ok;
+    if (rows(write.context, write.cash) && !write.result().refused()) return true;
+    return refuse(write, write.result().kodchyby, write.result().popischyby, write.result().radekchyby);
+  };
+  if (host[2] != host[1] && !host[2].is_zero() && !written(_zapis_zaok_dphsni)) return false;
+  return written(_zapis_zaok_dphzak);
+}
+
+}  // namespace
+
+bool close_cash_rows(CashWrite& write) {
   {
     const PostingBooks books = books_of(write);
     Row header = write.header();
@@ -424,15 +449,11 @@ void close_cash_rows(CashWrite& write) {
                             read_rows(document_rows(write))};
     fill_cash_pairing(books, document);
   }
-  const Int mode = write.in()._druh_vyp_dph.value_or(0);
-  if (mode != -2 && write.tax_document()) {
-    const auto& host = write.context.goTC.ats_dph;
-    if (host[2] != host[1] && !host[2].is_zero()) _zapis_zaok_dphsni(write.context, write.cash);
-    _zapis_zaok_dphzak(write.context, write.cash);
-  }
+  if (!write_vat_rounding(write)) return false;
   write_total_rounding(write);
   total_header(write);
   register_advance(write);
+  return true;
 }
 
 void post_cash_document(CashWrite& write) {

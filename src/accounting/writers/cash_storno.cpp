@@ -74,7 +74,8 @@ void return_deposit(CashWrite& write, const Row& from, const Row& row) {
   for (const Row& applied : write.table("fi_zaloh").find(fi_zaloh::XID_FAK, from[fi_polo::id_fak]))
     if (is_pok(applied[fi_zaloh::subsystem_fak]) && text::trim(applied[fi_zaloh::cis_zal]) == number) {
       apply_deposit_in_register(write, applied[fi_zaloh::id_zal], text::trim(applied[fi_zaloh::subsystem_zal]),
-                                row[fi_polo::cast_b_d]);
+                                row[fi_polo::cast_b_d],
+                                write.foreign ? std::optional(row[fi_polo::cast_cm]) : std::nullopt);
       return;
     }
 }
@@ -113,6 +114,9 @@ bool check_and_prepare(Storno& s) {
   in._druh_platby = text::trim(s.source[fi_plat::druh_platby]);
   in._typ_dok = text::trim(s.source[fi_plat::typ_dok]);
   in._cast_cel = -s.source[fi_plat::cast_cel];
+  // A foreign document's reversal gives the desk's balance in its currency back as well.
+  write.foreign = !text::trim(s.source[fi_plat::mena]).empty();
+  write.writer._cast_kc_z = -s.source[fi_plat::cast_kc_z];
   s.invoice = paid_invoice(write, s.source);
   if (s.source[fi_plat::fiskal] > 0 && write.context.goTC.iNarodSpec == national_variant::czech) in._eet_gener = true;
 
@@ -165,7 +169,7 @@ void write_reversed_rows(Storno& s) {
     for (const auto& amount : {fi_polo::cena_jed, fi_polo::cast_b_d, fi_polo::cast_dph, fi_polo::cast_cm})
       rows.set(row, amount, -from[amount]);
     if (text::trim(from[fi_polo::pol_cislo]) == "u") rows.set(row, fi_polo::pol_cislo, Text{});
-    if (from[fi_polo::druh_rad] == item_kind::cash_deposit_application) return_deposit(write, from, row);
+    if (text::trim(from[fi_polo::druh_radku]) == row_kind::deposit) return_deposit(write, from, row);
   }
 }
 

@@ -121,9 +121,12 @@ bool choose_series(CashWrite& write, Int reversed_series = 0);
 bool check_cash_lines(CashWrite& write);
 bool sum_cash_lines(CashWrite& write);
 void write_balance_line(CashWrite& write);
+// Makes the document's running-balance line move the desk by `total` (a receipt in, an expense
+// out), and the desk's later lines with it.
+void set_desk_movement(CashWrite& write, const Decimal& total);
 void write_cash_header(CashWrite& write);
 void write_cash_rows(CashWrite& write);
-void close_cash_rows(CashWrite& write);
+bool close_cash_rows(CashWrite& write);
 void post_cash_document(CashWrite& write);
 bool number_and_end(CashWrite& write);
 
@@ -140,15 +143,20 @@ std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal&
 // `uhradadokladu`: pays the invoice `_id_uhraditfa` through its open item and writes the
 // document's single row; false when a written record does not read back.
 bool uhradadokladu(CashWrite& write);
+// Whether the register holds the line's deposit unapplied with at least `base` (its base) left:
+// the sums then count the line among the applied deposits of its class.
+bool deposit_registered(CashWrite& write, const CashLine& line, const Decimal& base);
 // Fills the stored row of a deposit-deduction line and records the application in the register.
 void write_deposit_application(CashWrite& write, const CashLine& line, Row& row);
 
 // The document XML and history XML of the stored document, by their switches. The numbers
 // the host reads stay what the write left; an error no export catches is handed back.
 std::exception_ptr run_cash_exports(CashWrite& write);
-// A deposit returned to the register: an application of `base` (the negated deduction) of the
-// deposit `deposit_id` of ledger subsystem `subsystem`, as an application is recorded.
-void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base);
+// A deposit returned to the register: an application of `base` (the negated deduction; in a
+// foreign document `currency` in its currency) of the deposit `deposit_id` of ledger subsystem
+// `subsystem`, as an application is recorded.
+void apply_deposit_in_register(CashWrite& write, Int deposit_id, const Text& subsystem, const Decimal& base,
+                               std::optional<Decimal> currency);
 // The receipt id that a fiscal device left in a stored header's `guid` ("O-..." in any case),
 // which the note of a document referring to it carries; none when the header has no such id.
 std::optional<Text> fiscal_receipt_id(const Row& header);

@@ -129,41 +129,44 @@ bool choose_series(CashWrite& write, Int reversed_series) {
   return true;
 }
 
+namespace {
+
+// Moves the desk's lines dated after `date` by `home` in the home currency and `foreign` in the
+// desk's currency, newest first, until the lines of that date: the balance queries read the
+// desk's last line, so a back-dated document must reach it.
+void shift_later_lines(Table& lines, const Text& desk, const Date& date, const Decimal& home, const Decimal& foreign) {
+  if (home.is_zero() && foreign.is_zero()) return;
+  for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), Text("POK"), desk).all()) {
+    if (later[fi_fina::datum] <= date) break;
+    lines.set(later, fi_fina::poc_stav, later[fi_fina::poc_stav] + home);
+    lines.set(later, fi_fina::kon_stav, later[fi_fina::kon_stav] + home);
+    if (!foreign.is_zero()) lines.set(later, fi_fina::kon_stavcm, later[fi_fina::kon_stavcm] + foreign);
+  }
+}
+
+}  // namespace
+
 // The desk's line of the running balance. It follows the desk's line before it by date and
-// position; a back-dated document also moves the balances of the desk's later lines, which
-// the balance queries read from the desk's last line.
+// position, and moves the desk by the stated total until the rows' sum replaces it.
 void write_balance_line(CashWrite& write) {
   write.gate.emplace(Installation::containing(table_path(write.context.goTC, fi_fina::table))->gate());
   CashInputs& in = write.in();
   Table& lines = write.table("fi_fina");
   const Date date = in._datum.value_or(Date{});
   const Text pok = "POK";
-  const auto same_desk = [&](const Row& row) {
-    return text::trim(row[fi_fina::subsystem]) == pok && text::trim(row[fi_fina::ucet]) == write.desk;
-  };
   Int position = 1;
   Decimal opening, opening_foreign;
   const std::optional<Row> before =
       lines.nearest(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk, date, std::numeric_limits<Int>::max());
-  if (before && same_desk(*before)) {
+  if (before && text::trim((*before)[fi_fina::subsystem]) == pok &&
+      text::trim((*before)[fi_fina::ucet]) == write.desk) {
     opening = (*before)[fi_fina::kon_stav];
     opening_foreign = (*before)[fi_fina::kon_stavcm];
     if ((*before)[fi_fina::datum] == date) position = (*before)[fi_fina::p_plat_dne] + 1;
   }
-  const Decimal total = in._cast_cel.value_or(Decimal{}).money();
-  const Decimal receipt = write.receipt() ? total : Decimal{};
-  const Decimal expense = write.receipt() ? Decimal{} : total;
   // The desk's balance in its currency moves only with documents in a foreign currency.
   const Decimal foreign = write.foreign ? write.writer._cast_kc_z.value_or(Decimal{}).money() : Decimal{};
   const Decimal foreign_move = write.receipt() ? foreign : -foreign;
-
-  // Later lines, newest first, until the new line's place.
-  for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), pok, write.desk).all()) {
-    if (later[fi_fina::datum] <= date) break;
-    lines.set(later, fi_fina::poc_stav, later[fi_fina::poc_stav] + receipt - expense);
-    lines.set(later, fi_fina::kon_stav, later[fi_fina::kon_stav] + receipt - expense);
-    if (!foreign_move.is_zero()) lines.set(later, fi_fina::kon_stavcm, later[fi_fina::kon_stavcm] + foreign_move);
-  }
 
   Row line = lines.append();
   lines.set(line, fi_fina::cis_doklad, write.number);
@@ -172,11 +175,23 @@ void write_balance_line(CashWrite& write) {
   lines.set(line, fi_fina::datum, date);
   lines.set(line, fi_fina::p_plat_dne, position);
   lines.set(line, fi_fina::poc_stav, opening);
-  lines.set(line, fi_fina::pri_kredit, receipt);
-  lines.set(line, fi_fina::vyd_debet, expense);
-  lines.set(line, fi_fina::kon_stav, opening + receipt - expense);
+  lines.set(line, fi_fina::kon_stav, opening);
   lines.set(line, fi_fina::kon_stavcm, opening_foreign + foreign_move);
   write.document_id = line[fi_fina::id_doklad];
+  shift_later_lines(lines, write.desk, date, Decimal{}, foreign_move);
+  set_desk_movement(write, in._cast_cel.value_or(Decimal{}).money());
+}
+
+void set_desk_movement(CashWrite& write, const Decimal& total) {
+  Table& lines = write.table("fi_fina");
+  std::optional<Row> line = lines.first(fi_fina::ID_DOKLAD, write.document_id);
+  if (!line) return;
+  const Decimal before = (*line)[fi_fina::pri_kredit] - (*line)[fi_fina::vyd_debet];
+  const Decimal move = write.receipt() ? total : -total;
+  lines.set(*line, fi_fina::pri_kredit, write.receipt() ? total : Decimal{});
+  lines.set(*line, fi_fina::vyd_debet, write.receipt() ? Decimal{} : total);
+  lines.set(*line, fi_fina::kon_stav, (*line)[fi_fina::poc_stav] + move);
+  shift_later_lines(lines, write.desk, (*line)[fi_fina::datum], move - before, Decimal{});
 }
 
 namespace {
@@ -303,7 +318,7 @@ bool zapisdoklad(Context& context, CashState& cash, CashWriteArguments args, Cas
   } else {
     write_cash_rows(write);
   }
-  close_cash_rows(write);
+  if (!close_cash_rows(write)) return false;
   post_cash_document(write);
   return number_and_end(write);
 }

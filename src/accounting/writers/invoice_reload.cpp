@@ -2,6 +2,8 @@
 // invoice can be loaded whole, so a refusal leaves the object as it was.
 #include "accounting/writers/invoice_reload.h"
 
+#include "accounting/registration/eet_registration.h"
+
 #include "accounting/foundation/table_session.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -119,15 +121,7 @@ void load_eet_fields(Context& context, SharedDocumentInputs& in, const Row& head
     }
     if (!chosen) chosen = row;
   }
-  if (!chosen || text::at(text::lower((*chosen)[fi_plat_et::fik]), "zrušeno ").has_value()) return;
-  const Row& s = *chosen;
-  const Text test = s[fi_plat_et::test] > 0 ? "Test - " : "";
-  const Text fik = text::trim(s[fi_plat_et::fik]);
-  in._tisk_eet_rezim = s[fi_plat_et::rezim] == 1 ? "Zjednodušený" : "Běžný";
-  in._tisk_eet_provoz = std::to_string(s[fi_plat_et::id_provoz]);
-  in._tisk_eet_pokladna = text::trim(s[fi_plat_et::id_pokl]) + ",  Datum tržby: " + s[fi_plat_et::dat_trzby].dmy();
-  in._tisk_eet_bkp = test + Text(s[fi_plat_et::bkp]);
-  in._tisk_eet_kod = test + (text::length(fik) >= 39 ? fik : Text(s[fi_plat_et::pkp]));
+  if (chosen) fill_print_fields(in, eet_print_codes(*chosen));
 }
 
 void load_header(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, ReloadedInvoice& loaded,

@@ -161,6 +161,107 @@ TEST_F(CashCurrencyTest, AForeignDocumentKeepsTheDesksBalanceInItsCurrencyAndIsN
   EXPECT_TRUE(desk_lines("211000").empty());
 }
 
+// The posting moves the desk's account by the header's total, the rows' sum; a back-dated
+// document moves the desk's later lines by that same sum, not by the total it was given.
+TEST_F(CashCurrencyTest, ABackDatedForeignDocumentMovesLaterLinesByItsRowsSum) {
+  pokladna expense(context);
+  in_euros(expense, d("500"), false, d("19.84"));
+  expense.state.in._datum = Date::ymd(2024, 3, 20);
+  const Text later = written(expense);
+
+  pokladna receipt(context);
+  in_euros(receipt, d("1000"), true, d("48.02"));  // 1210 CZK in its rows
+  receipt.state.in._zaok = 2;
+  receipt.state.in._cast_cel = d("1210.40");
+  const Text earlier = written(receipt);
+  EXPECT_EQ(stored_header(earlier).value()[fi_plat::cast_cel], d("1210"));
+  EXPECT_EQ(desk_lines("211100"),
+            (std::vector<Line>{{earlier, 1, d("0"), d("1210")}, {later, 1, d("1210"), d("710")}}));
+  std::vector<Decimal> in_currency;
+  for (const Row& r : stored("fi_fina")) in_currency.push_back(r[fi_fina::kon_stavcm]);
+  EXPECT_EQ(in_currency, (std::vector<Decimal>{d("28.18"), d("48.02")}));  // the expense's line first
+}
+
+TEST_F(CashCurrencyTest, AStornoGivesTheDesksCurrencyBalanceBack) {
+  pokladna receipt(context);
+  in_euros(receipt, d("1000"), true, d("48.02"));
+  const Text number = written(receipt);
+  pokladna storno(context);
+  storno.state.in._datum = Date::ymd(2024, 3, 16);
+  storno.state.in._id_aplikace = 106;
+  storno.state.in._id_operace = 0;
+  ASSERT_TRUE(storno.zapisdoklad(false, number, true)) << storno.result().popischyby;
+  const Text reversal = *storno.result().number_text();
+  std::vector<Decimal> in_currency, in_crowns;
+  for (const Row& r : stored("fi_fina")) {
+    in_currency.push_back(r[fi_fina::kon_stavcm]);
+    in_crowns.push_back(r[fi_fina::kon_stav]);
+  }
+  EXPECT_EQ(in_currency, (std::vector<Decimal>{d("48.02"), d("0")}));
+  EXPECT_EQ(in_crowns, (std::vector<Decimal>{d("1210"), d("0")}));
+  EXPECT_EQ(stored_header(reversal).value()[fi_plat::cast_kc_z], d("-48.02"));
+}
+
+// A euro advance of 1000 + 210 VAT (48.02 EUR), of which a later euro receipt deducts 400
+// (19.21 EUR): the register keeps both amounts, the deduction row its own.
+TEST_F(CashCurrencyTest, AForeignDeductionKeepsTheDepositsCurrencyAmounts) {
+  pokladna advance(context);
+  in_euros(advance, d("1000"), true, d("48.02"));
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  const Text advance_number = written(advance);
+  const Int advance_id = stored_header(advance_number).value()[fi_plat::id_doklad];
+  ASSERT_EQ(stored("fi_zaloh").size(), 1u);
+  EXPECT_EQ(stored("fi_zaloh")[0][fi_zaloh::castka_cm], d("48.02"));
+
+  pokladna cash(context);
+  in_euros(cash, d("3000"), true, d("124.84"));
+  cash.state.in._datum = Date::ymd(2024, 3, 20);
+  cash.state._polozky[0].currency_amount = d("144.05");
+  cash.state._polozky.push_back({.name = Text("Záloha"),
+                                 .amount = d("-400"),
+                                 .vat_rate = d("21"),
+                                 .plant = Text("1"),
+                                 .kind_code = item_kind::cash_deposit_application,
+                                 .mechanic = advance_id,
+                                 .issue_slip = Text("POK"),
+                                 .currency_amount = d("-19.21")});
+  cash.state.in._dph_zak_z = d("2600");
+  cash.state.in._dph_zak_d = d("546");
+  cash.state.in._cast_cel = d("3146");
+  const Text number = written(cash);
+  std::optional<Row> deduction;
+  for (const Row& r : stored_rows_of(number))
+    if (text::trim(r[fi_polo::druh_radku]) == "U") deduction = r;
+  ASSERT_TRUE(deduction);
+  EXPECT_EQ((*deduction)[fi_polo::cast_cm], d("-19.21"));
+  EXPECT_EQ((*deduction)[fi_polo::kurz], d("25.20"));
+
+  struct Register {
+    Decimal free, free_cm, applied, applied_cm;
+    bool operator==(const Register&) const = default;
+  };
+  std::vector<Register> rows;
+  for (const Row& r : stored("fi_zaloh"))
+    rows.push_back({r[fi_zaloh::castka], r[fi_zaloh::castka_cm], r[fi_zaloh::zapocteno], r[fi_zaloh::zapocteno_cm]});
+  std::sort(rows.begin(), rows.end(), [](const Register& a, const Register& b) { return a.free > b.free; });
+  EXPECT_EQ(rows, (std::vector<Register>{{d("1000"), d("48.02"), d("400"), d("19.21")},
+                                         {d("600"), d("28.81"), d("0"), d("0")}}));
+
+  // A deduction line of a foreign document without its currency amount is refused before writing.
+  pokladna without(context);
+  in_euros(without, d("3000"), true, d("124.84"));
+  without.state._polozky.push_back({.name = Text("Záloha"),
+                                    .amount = d("-400"),
+                                    .vat_rate = d("21"),
+                                    .plant = Text("1"),
+                                    .kind_code = item_kind::cash_deposit_application,
+                                    .mechanic = advance_id,
+                                    .issue_slip = Text("POK")});
+  EXPECT_FALSE(without.zapisdoklad());
+  EXPECT_EQ(without.result().kodchyby, 81);
+}
+
 TEST_F(CashCurrencyTest, StrictChecksHoldTheCurrencyToItsListAndItsTotal) {
   struct Case {
     const char* what;

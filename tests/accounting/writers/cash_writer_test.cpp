@@ -1,7 +1,10 @@
 // Cash receipts and expenses written end to end on the sample workshop's tables: the desk's
 // running balance, header, rows, posting and the final number, read back from the store after
 // every step.
+#include <fstream>
+
 #include "cash_fixture.h"
+#include "io/paths.h"
 
 namespace dilna::testing {
 namespace {
@@ -359,6 +362,30 @@ TEST_F(CashWriterTest, AnAdvanceEntersTheDepositRegisterUnderItsFinalNumber) {
                 {"211000", "M", Decimal(1210)}, {"324000", "D", Decimal(1000)}, {"343021", "D", Decimal(210)}}));
 }
 
+// Each receipt handed to the fiscal device is described by its own header and rows only, even
+// when the host writes several in one session.
+TEST_F(CashWriterTest, TheFiscalDeviceReadsOnlyTheDocumentJustWritten) {
+  const io::PathRoots roots{host.tc.drives_folder.string(), host.tc.program_folder.string()};
+  std::ofstream(io::real_path("..\\Fiskal.ini", roots)) << "[FISKAL]\n";
+  Text last;
+  for (const Decimal& amount : {Decimal(1000), Decimal(300)}) {
+    pokladna cash(context);
+    fill(cash, Date::ymd(2024, 3, 15), amount, true);
+    cash.state.common.tichy_chod = true;
+    cash.state.in._fiskal = true;
+    last = written(cash);
+  }
+  Table* headers = session.find("QFI_PLAT");
+  Table* rows = session.find("QFI_POLO");
+  ASSERT_TRUE(headers && rows);
+  const std::vector<Row> header_rows = headers->all().all();
+  ASSERT_EQ(header_rows.size(), 1u);
+  EXPECT_EQ(header_rows[0][qfi_plat::cast_cel], Decimal(363));
+  const std::vector<Row> item_rows = rows->all().all();
+  ASSERT_EQ(item_rows.size(), 1u);
+  EXPECT_EQ(item_rows[0][qfi_polo::cast_b_d], Decimal(300));
+}
+
 // An advance of 1000 + 210 VAT, then the final receipt for 3000 of work that deducts it whole.
 TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
   pokladna advance(context);
@@ -389,8 +416,9 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
 
   std::optional<Row> deduction;
   for (const Row& row : stored("fi_polo"))
-    if (text::trim(row[fi_polo::cis_dok]) == number && row[fi_polo::druh_rad] == 99) deduction = row;
+    if (text::trim(row[fi_polo::cis_dok]) == number && text::trim(row[fi_polo::druh_radku]) == "U") deduction = row;
   ASSERT_TRUE(deduction);
+  EXPECT_EQ((*deduction)[fi_polo::druh_rad], 9);
   EXPECT_EQ(text::trim((*deduction)[fi_polo::pol_text]), "Odpočet zálohy " + advance_number + " ze dne: 15.03.2024");
   EXPECT_EQ((*deduction)[fi_polo::cast_b_d], Decimal(-1000));
   EXPECT_EQ((*deduction)[fi_polo::cast_dph], Decimal(-210));
@@ -422,6 +450,56 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
                                                        {"324000", Decimal(1000)},
                                                        {"343021", Decimal(-420)},
                                                        {"602000", Decimal(-3000)}}));
+}
+
+// A deposit the register does not know is deducted on the deposit account with the line's
+// VAT; the workshop's switch books it on the document's centre, as it does the items.
+TEST_F(CashWriterTest, ADepositOutsideTheRegisterIsAPlainDeductionOnTheDocumentsCentre) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::uc_ipar1, Int{1});
+  session.close("uc_nast");
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 20), Decimal(3000), true);
+  cash.state.in._stredisko = "200";
+  cash.state._polozky.push_back({.name = Text("ZF240099"),
+                                 .amount = Decimal(-500),
+                                 .vat_rate = Decimal(21),
+                                 .plant = Text("1"),
+                                 .cost_centre = Text("100"),
+                                 .kind_code = item_kind::cash_deposit_application,
+                                 .mechanic = 999999,
+                                 .issue_slip = Text("VYF")});
+  cash.state.in._dph_zak_z = Decimal(2500);
+  cash.state.in._dph_zak_d = Decimal(525);
+  cash.state.in._cast_cel = Decimal(3025);
+  const Text number = written(cash);
+  const std::vector<Row> rows = stored_rows_of(number);
+  ASSERT_EQ(rows.size(), 2u);
+  const Row& deduction = rows[1];
+  EXPECT_EQ(text::trim(deduction[fi_polo::pol_text]), "*Odpočet zálohy ZF240099");
+  EXPECT_EQ(deduction[fi_polo::druh_rad], 9);
+  EXPECT_EQ(deduction[fi_polo::cast_b_d], Decimal(-500));
+  EXPECT_EQ(deduction[fi_polo::cast_dph], Decimal(-105));
+  EXPECT_EQ(text::trim(deduction[fi_polo::ucet_pol]), "324000");
+  EXPECT_EQ(text::trim(deduction[fi_polo::stredisko]), "200");
+  EXPECT_EQ(text::trim(deduction[fi_polo::parov_sym]), "ZF240099");
+  EXPECT_TRUE(stored("fi_zaloh").empty());
+
+  // With the deposit rounding on, the deposit's VAT is the one the line states.
+  pokladna stated(context);
+  fill(stated, Date::ymd(2024, 3, 21), Decimal(3000), true);
+  stated.state.in._zaok_zalohy = Decimal(1);
+  CashLine line = cash.state._polozky[1];
+  line.vat_amount = Decimal(-104);
+  stated.state._polozky.push_back(line);
+  stated.state.in._dph_zak_z = Decimal(2500);
+  stated.state.in._dph_zak_d = Decimal(526);
+  stated.state.in._cast_cel = Decimal(3026);
+  const std::vector<Row> stated_rows = stored_rows_of(written(stated));
+  ASSERT_EQ(stated_rows.size(), 2u);
+  EXPECT_EQ(stated_rows[1][fi_polo::cast_b_d], Decimal(-500));
+  EXPECT_EQ(stated_rows[1][fi_polo::cast_dph], Decimal(-104));
 }
 
 // The advance of 1000 deducted in two parts: 400, then the 600 left.

@@ -95,6 +95,49 @@ TEST_F(EetCashTest, AnAcceptedReceiptKeepsItsSubmissionAndPrintsItsCodes) {
   EXPECT_EQ(codes._tisk_eet_pokladna, *in._tisk_eet_pokladna);
   EXPECT_FALSE(components.get_EET("PP2499999", "POK", codes, warning));
   EXPECT_FALSE(warning.empty());
+
+  // A submission marked as cancelled prints no EET fields at all.
+  Table& submitted = *session.find("fi_plat_et");
+  Row marked = submitted.all().all().front();
+  submitted.set(marked, fi_plat_et::fik, Text("Zrušeno uživatelem"));
+  ASSERT_TRUE(components.get_EET(number, "POK", codes, warning)) << warning;
+  EXPECT_EQ(codes._tisk_eet_kod, "");
+  EXPECT_EQ(codes._tisk_eet_bkp, "");
+  EXPECT_EQ(codes._tisk_eet_pokladna, "");
+}
+
+// A receipt of work at 21 %, a part at 12 % and a fee outside VAT, with a used car sold under
+// the special scheme: each class is sent by its rows, the scheme as the host states it.
+TEST_F(EetCashTest, AReceiptIsSentByItsRowsVatClassesWithTheStatedSpecialSchemes) {
+  eet.answers = {accepted_answer()};
+  pokladna cash(context);
+  cash.state.common.tichy_chod = true;
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  CashLine part = cash.state._polozky[0];
+  part.amount = Decimal(200);
+  part.vat_rate = Decimal(12);
+  CashLine fee = cash.state._polozky[0];
+  fee.amount = Decimal(50);
+  fee.vat_rate = Decimal(0);
+  cash.state._polozky.push_back(part);
+  cash.state._polozky.push_back(fee);
+  CashInputs& in = cash.state.in;
+  in._dph_sni_z = Decimal(200);
+  in._dph_sni_d = Decimal(24);
+  in._dph_bez_z = Decimal(50);
+  in._cast_cel = Decimal(1484);
+  in._dph_zak_baz = Decimal(500);
+  in._eet_gener = true;
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  ASSERT_EQ(eet.sent.size(), 1u);
+  const EetBreakdown& b = eet.sent[0].breakdown;
+  EXPECT_EQ(eet.sent[0].total, Decimal(1484));
+  EXPECT_EQ(b.basic_base, Decimal(1000));
+  EXPECT_EQ(b.basic_vat, Decimal(210));
+  EXPECT_EQ(b.reduced_base, Decimal(200));
+  EXPECT_EQ(b.reduced_vat, Decimal(24));
+  EXPECT_EQ(b.exempt, Decimal(50));
+  EXPECT_EQ(b.used_goods_basic, Decimal(500));
 }
 
 // Each answer of the office: only a time-out or a broken line is sent again, up to the desk's
@@ -262,6 +305,18 @@ TEST_F(EetCashTest, TheCertificateTestSendsAVerificationAndStoresNothing) {
   eet.installed = true;
   EXPECT_FALSE(invoice.test_certifikatu(Text("21")));
   EXPECT_EQ(invoice.result().kodchyby, 301);
+
+  // The test judges the certificate and its password; premises and register go to the office
+  // as the desk names them, where a sale would be refused first.
+  session.close("ci_polo");
+  set_up_desk("EET", "eet.p12;eet.pwd;12a;");
+  open_as_host("ci_polo");
+  eet.answers = {accepted_answer()};
+  eet.settings.clear();
+  EXPECT_TRUE(invoice.test_certifikatu(Text("211000"))) << invoice.result().popischyby;
+  ASSERT_EQ(eet.settings.size(), 1u);
+  EXPECT_EQ(eet.settings[0].premises, "12a");
+  EXPECT_EQ(eet.settings[0].register_id, "");
 }
 
 }  // namespace
