@@ -213,11 +213,22 @@ void close_one(Context& context, SeriesNumbering& numbering, Table& orders, cons
   std::optional<Row> order = orders.first(aozak::CZAK, number);
   if (!order) throw Refused{order_missing, "Zakázka " + number + " neexistuje."};
   if (!orders.lock(*order)) throw Refused{order_locked, "Zakázka " + number + " je otevřena na jiné stanici."};
+  // The bill reads and writes the order through its own alias, whose writes would give up a
+  // lock that only this alias knows of: another station could then close the order at the
+  // same time. So the bill's alias holds the lock too, until the order is done.
   struct Unlock {
     Table& table;
     Row row;
-    ~Unlock() { table.unlock(row); }
+    Table* bill_table = nullptr;
+    ~Unlock() {
+      if (bill_table != nullptr) bill_table->unlock(row);
+      table.unlock(row);
+    }
   } unlock{orders, *order};
+  if (Table* bill_orders = context.data->find(aozak::table.name)) {
+    if (!bill_orders->lock(*order)) throw Refused{order_locked, "Zakázka " + number + " je otevřena na jiné stanici."};
+    unlock.bill_table = bill_orders;
+  }
   order = orders.first(aozak::CZAK, number);  // read again under the lock
   if (!(*order)[aozak::adatfa].empty())
     throw Refused{order_closed,
