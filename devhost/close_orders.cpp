@@ -9,6 +9,7 @@
 #include "accounting/documents/pokladna.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/foundation/folders.h"
+#include "devhost/host_session.h"
 #include "devhost/numbering.h"
 #include "devhost/order_bill.h"
 #include "devhost/sample_company.h"
@@ -297,7 +298,6 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
 int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line) {
   Table& table = open_orders_table(context);
   const OpenOrders open = open_orders(table);
-  std::ostream nowhere(nullptr);  // what an order prints while the progress line stands for it
   const auto redraw = [&](const Tally& tally) {
     if (progress_line) out << "\r\033[K" << tally.line() << std::flush;
   };
@@ -311,7 +311,8 @@ int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream&
   redraw(tally);
   for (const std::string& number : open.billable) {
     try {
-      close_one(context, numbering, table, number, progress_line ? nowhere : out);
+      // The progress line stands for what the order would print.
+      close_one(context, numbering, table, number, progress_line ? discarded_output() : out);
       ++tally.closed;
     } catch (const Refused& refused) {
       if (skipped(refused)) {
