@@ -50,7 +50,8 @@ class BusyWorkshop : public ::testing::Test {
     std::vector<std::string> rows;
     for (const Row& row : stored_rows(table(dir, def))) {
       std::string line;
-      for (const FieldInfo& field : row.fields()) line += std::string(field.name) + "=" + row.value(field.name).to_string() + ";";
+      for (const FieldInfo& field : row.fields())
+        line += std::string(field.name) + "=" + row.value(field.name).to_string() + ";";
       rows.push_back(line);
     }
     return rows;
@@ -60,7 +61,8 @@ class BusyWorkshop : public ::testing::Test {
   static std::map<Text, Row> added_orders(const fs::path& dir) {
     std::map<Text, Row> orders;
     for (const Row& row : stored_rows(table(dir, aozak::table)))
-      if (text::trim(row[aozak::czak]) >= devhost::busy_order_number(1)) orders.emplace(text::trim(row[aozak::czak]), row);
+      if (text::trim(row[aozak::czak]) >= devhost::busy_order_number(1))
+        orders.emplace(text::trim(row[aozak::czak]), row);
     return orders;
   }
 
