@@ -306,10 +306,9 @@ std::string busy_order_number(int n) { return fmt::format("Z{}", 1000006 + n); }
 
 void add_busy_orders(const InstallationLayout& layout, int count) {
   if (count <= 0) return;
-  static std::ostream nowhere(nullptr);  // a refusal raises; no box needs to be seen
   auto owned = std::make_unique<FakeClock>(DateTime(first_day, 8 * 3600));
   FakeClock& clock = *owned;
-  HostSession host(layout.root, std::move(owned), nowhere);
+  HostSession host(layout.root, std::move(owned), discarded_output());
   std::vector<BusyOrder> orders = write_orders(host.context(), count);
   // Deposit invoices are numbered in the order of their days, as they were written.
   std::stable_sort(orders.begin(), orders.end(),

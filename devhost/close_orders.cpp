@@ -9,6 +9,7 @@
 #include "accounting/documents/pokladna.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/foundation/folders.h"
+#include "devhost/host_session.h"
 #include "devhost/numbering.h"
 #include "devhost/order_bill.h"
 #include "devhost/sample_company.h"
@@ -213,11 +214,22 @@ void close_one(Context& context, SeriesNumbering& numbering, Table& orders, cons
   std::optional<Row> order = orders.first(aozak::CZAK, number);
   if (!order) throw Refused{order_missing, "Zakázka " + number + " neexistuje."};
   if (!orders.lock(*order)) throw Refused{order_locked, "Zakázka " + number + " je otevřena na jiné stanici."};
+  // The bill reads and writes the order through its own alias, whose writes would give up a
+  // lock that only this alias knows of: another station could then close the order at the
+  // same time. So the bill's alias holds the lock too, until the order is done.
   struct Unlock {
     Table& table;
     Row row;
-    ~Unlock() { table.unlock(row); }
+    Table* bill_table = nullptr;
+    ~Unlock() {
+      if (bill_table != nullptr) bill_table->unlock(row);
+      table.unlock(row);
+    }
   } unlock{orders, *order};
+  if (Table* bill_orders = context.data->find(aozak::table.name)) {
+    if (!bill_orders->lock(*order)) throw Refused{order_locked, "Zakázka " + number + " je otevřena na jiné stanici."};
+    unlock.bill_table = bill_orders;
+  }
   order = orders.first(aozak::CZAK, number);  // read again under the lock
   if (!(*order)[aozak::adatfa].empty())
     throw Refused{order_closed,
@@ -286,7 +298,6 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
 int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line) {
   Table& table = open_orders_table(context);
   const OpenOrders open = open_orders(table);
-  std::ostream nowhere(nullptr);  // what an order prints while the progress line stands for it
   const auto redraw = [&](const Tally& tally) {
     if (progress_line) out << "\r\033[K" << tally.line() << std::flush;
   };
@@ -300,7 +311,8 @@ int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream&
   redraw(tally);
   for (const std::string& number : open.billable) {
     try {
-      close_one(context, numbering, table, number, progress_line ? nowhere : out);
+      // The progress line stands for what the order would print.
+      close_one(context, numbering, table, number, progress_line ? discarded_output() : out);
       ++tally.closed;
     } catch (const Refused& refused) {
       if (skipped(refused)) {

@@ -21,6 +21,11 @@ std::map<std::string, std::string> stored_texts(DataSession& session, const Inst
 
 }  // namespace
 
+std::ostream& discarded_output() {
+  static std::ostream nowhere(nullptr);
+  return nowhere;
+}
+
 HostSession::HostSession(const fs::path& root, std::unique_ptr<Clock> clock, std::ostream& ui_out)
     : layout_{fs::absolute(root).lexically_normal()},
       clock_(std::move(clock)),

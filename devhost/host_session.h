@@ -31,6 +31,10 @@ struct HostRefusal {
   std::string message;
 };
 
+// A stream that drops what is written to it: for boxes nobody is to see, as when the sample's
+// documents are written, where a refusal raises instead.
+std::ostream& discarded_output();
+
 class HostSession {
  public:
   // Opens the installation at `root`, or raises HostRefusal when there is none or it cannot be

@@ -11,8 +11,8 @@
 namespace dilna::devhost {
 
 void store_sample_documents(const InstallationLayout& layout) {
-  static std::ostream nowhere(nullptr);  // a refusal raises; no box needs to be seen
-  HostSession host(layout.root, std::make_unique<FakeClock>(DateTime(sample_orders_received, 8 * 3600)), nowhere);
+  HostSession host(layout.root, std::make_unique<FakeClock>(DateTime(sample_orders_received, 8 * 3600)),
+                   discarded_output());
   store_paid_deposit(host.context(), {.czak = sample_orders::with_deposit,
                                       .customer = sample_customer::company,
                                       .paid_on = sample_orders_received,

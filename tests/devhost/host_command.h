@@ -40,32 +40,52 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// Runs dilna-host with `args`; its output goes through files in `scratch`.
-inline Outcome run_host(const std::filesystem::path& scratch, std::vector<std::string> args) {
-  args.insert(args.begin(), DILNA_HOST_BINARY);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  static int runs = 0;
-  const std::string suffix = std::to_string(::getpid()) + "-" + std::to_string(++runs);
-  const std::filesystem::path out = scratch / ("out-" + suffix), err = scratch / ("err-" + suffix);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = 0;
-  Outcome outcome;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+// A dilna-host child that runs while the test goes on; `finish` waits for it.
+class RunningHost {
+ public:
+  RunningHost(const std::filesystem::path& scratch, std::vector<std::string> args) {
+    args.insert(args.begin(), DILNA_HOST_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    static int runs = 0;
+    const std::string suffix = std::to_string(::getpid()) + "-" + std::to_string(++runs);
+    out_ = scratch / ("out-" + suffix);
+    err_ = scratch / ("err-" + suffix);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&child_, argv[0], &actions, nullptr, argv.data(), environ) != 0) child_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
   }
-  posix_spawn_file_actions_destroy(&actions);
-  outcome.out = contents(out);
-  outcome.err = contents(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return outcome;
+
+  Outcome finish() {
+    Outcome outcome;
+    if (child_ != 0) {
+      int status = 0;
+      ::waitpid(child_, &status, 0);
+      if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+      child_ = 0;
+    }
+    outcome.out = contents(out_);
+    outcome.err = contents(err_);
+    std::filesystem::remove(out_);
+    std::filesystem::remove(err_);
+    return outcome;
+  }
+  ~RunningHost() {
+    if (child_ != 0) finish();
+  }
+
+ private:
+  pid_t child_ = 0;
+  std::filesystem::path out_, err_;
+};
+
+// Runs dilna-host with `args` to its end; its output goes through files in `scratch`.
+inline Outcome run_host(const std::filesystem::path& scratch, std::vector<std::string> args) {
+  return RunningHost(scratch, std::move(args)).finish();
 }
 
 // The live rows of one stored table of an installation, read in a session of their own.
