@@ -1,5 +1,5 @@
-// The payer's debts over the company's branches, with a branch that answers while the
-// company's own accounting cannot.
+// The payer's debts over the company's branches: a branch that answers while the company's
+// own accounting cannot, and a branch asked while the own invoice headers are open.
 #include <gtest/gtest.h>
 
 #include "application/app.h"
@@ -40,13 +40,29 @@ TEST(BranchDebts, AFailedOwnQueryKeepsItsMarkerWhateverTheBranchesOwe) {
   EXPECT_EQ(order.oZal->folders.OgCesta_data, own.OgCesta_data);
 
   // With the company's own accounting answering, the branch's debt is added.
-  shop.session.create(shop.host.folder.path() / "inst/own/nuvelw/nuvel/fi_hlav", fi_hlav::table);
+  const auto own_path = shop.host.folder.path() / "inst/own/nuvelw/nuvel/fi_hlav";
+  shop.session.create(own_path, fi_hlav::table);
   shop.session.close("fi_hlav");
   shop.host.tc.cfn_tcdata = (shop.host.folder.path() / "inst/own").string() + "/";
   cuszakazka answering(shop.host.context);
   answering.s.order.payer.ico = "12345678";
   answering.zjisti_neuhrazene_pohledavky();
   EXPECT_EQ(answering.s.order.orderer.posplat, Decimal(1210));
+
+  // The company's own invoice headers open in the caller's session are not the branch's.
+  Table& own_invoices = shop.session.open(own_path, {.alias = "fi_hlav"});
+  Row own_invoice = own_invoices.append();
+  own_invoices.set(own_invoice, fi_hlav::subsystem, Text("VYF"));
+  own_invoices.set(own_invoice, fi_hlav::typ_fak, Text("F"));
+  own_invoices.set(own_invoice, fi_hlav::dat_splat, Date::ymd(2024, 2, 1));
+  own_invoices.set(own_invoice, fi_hlav::sparovano, Text("N"));
+  own_invoices.set(own_invoice, fi_hlav::ico_organ, Text("12345678"));
+  own_invoices.set(own_invoice, fi_hlav::cast_cel, Decimal(400));
+  own_invoices.set(own_invoice, fi_hlav::cast_dane, Decimal(84));
+  own_invoices.commit();
+  answering.zjisti_neuhrazene_pohledavky();
+  EXPECT_EQ(answering.s.order.orderer.posplat, Decimal(484 + 1210));
+  EXPECT_TRUE(shop.session.is_open("fi_hlav"));
   shop.host.context.goApp = nullptr;
 }
 

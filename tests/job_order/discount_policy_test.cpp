@@ -218,7 +218,10 @@ TEST_F(DiscountPolicy, AMaterialGroupTakesItsRowsFromTheRebateTable) {
   const Case cases[] = {
       // The group's percentage first, for every material group; an empty material group
       // among the table's rows then sets the material discount.
-      {group(2, skoda, "M1", 5), {{"", Decimal(5), {}}, {"OL", Decimal(3), 1}, {"", Decimal(7), 1}}, 3, Decimal(7),
+      {group(2, skoda, "M1", 5),
+       {{"", Decimal(5), {}}, {"OL", Decimal(3), 1}, {"", Decimal(7), 1}},
+       3,
+       Decimal(7),
        Decimal()},
       // Without a percentage the first row takes the blank record's place.
       {group(2, skoda, "M0", 0), {{"OL", Decimal(2), 1}}, 1, Decimal(), Decimal()},
