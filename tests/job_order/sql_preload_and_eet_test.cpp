@@ -176,7 +176,8 @@ TEST_F(EetCodeQuery, NothingIsAskedWithoutAnInvoiceDateOrForAnInternalDocument) 
     Date invoiced;
     int billed_by;
   };
-  const Case cases[] = {{"no invoice date", Date{}, 1}, {"internal document", Date::ymd(2024, 3, 14), 3},
+  const Case cases[] = {{"no invoice date", Date{}, 1},
+                        {"internal document", Date::ymd(2024, 3, 14), 3},
                         {"no document kind", Date::ymd(2024, 3, 14), 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -144,6 +144,47 @@ TEST_F(VehicleSide, CampaignsOfBrand7MarkTheOrder) {
   EXPECT_EQ(order.s.order.orderer.StavNabid, 2);
 }
 
+TEST_F(VehicleSide, TheSurchargeValueByItsSettings) {
+  struct Case {
+    const char* what;
+    Int on, base;
+    int percent;
+    Int limit_on;
+    int limit;
+    Int rounding;
+    const char *material, *labour, *expected;
+  };
+  const Case cases[] = {
+      {"material and labour, to whole units", 1, 3, 2, 0, 0, 1, "1000", "500", "30"},
+      {"capped at the limit", 1, 1, 35, 1, 200, 0, "1000", "0", "200"},
+      {"a limit of 0 does not apply", 1, 1, 35, 1, 0, 0, "1000", "0", "350"},
+      {"a limit switched off does not apply", 1, 1, 35, 0, 200, 0, "1000", "0", "350"},
+      {"a negative base is not capped", 1, 1, 35, 1, 200, 0, "-1000", "0", "-350"},
+      {"labour alone, to tenths", 1, 2, 10, 0, 0, 2, "999", "1234.56", "123.5"},
+      {"to hundredths, half away from zero", 1, 1, 10, 0, 0, 5, "-123.45", "0", "-12.35"},
+      {"an unknown base", 1, 4, 10, 0, 0, 0, "1000", "1000", "0"},
+      {"switched off", 0, 3, 10, 0, 0, 0, "1000", "1000", "0"},
+      {"no percentage", 1, 3, 0, 0, 0, 0, "1000", "1000", "0"},
+  };
+  app application(shop.host.context);
+  cuszakazka order(shop.host.context);
+  EXPECT_EQ(order.hodnota_djm(Decimal(1000), Decimal(1000)), Decimal());  // no settings at all
+  shop.host.context.goApp = &application;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record settings;
+    settings.set(zakazky::z_djm, c.on);
+    settings.set(zakazky::z_djmzceho, c.base);
+    settings.set(zakazky::z_djmproc, Decimal(c.percent));
+    settings.set(zakazky::z_djmomez, c.limit_on);
+    settings.set(zakazky::z_djmkc, Decimal(c.limit));
+    settings.set(zakazky::z_djmzaok, c.rounding);
+    application.oObecneNastaveni = settings;
+    EXPECT_EQ(order.hodnota_djm(*Decimal::parse(c.material), *Decimal::parse(c.labour)), *Decimal::parse(c.expected));
+  }
+  shop.host.context.goApp = nullptr;
+}
+
 TEST_F(VehicleSide, TheSurchargePositionFollowsTheLastBill) {
   app application(shop.host.context);
   Record settings;
