@@ -172,6 +172,14 @@ inline constexpr Tag tags[] = {DZK_TZK};
 inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};
 }  // namespace vzk
 
+// The host's cursor of the suite's users, by which a closed order names who closed it.
+namespace CUZIV {
+inline constexpr Field<Int> uzi_id{"uzi_id", 11};
+inline constexpr Field<Text> uzi_jmeno{"uzi_jmeno", 30};
+inline constexpr FieldInfo fields[] = {uzi_id, uzi_jmeno};
+inline constexpr TableDef table{"CUZIV", fields};
+}  // namespace CUZIV
+
 // The discount rows of the customers' material rebate groups: per rebate group, a discount
 // for one material group or, with an empty material group, for every material group.
 namespace srabaty {
