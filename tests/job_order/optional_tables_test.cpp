@@ -211,6 +211,7 @@ TEST_F(OptionalTables, TheLoadRunsOnWithoutEachOfThem) {
       {"fleet orders", &fleet::table,
        [this](Table& t, Int) {
          shop.host.tc.aZnacPodpory = {"400"};
+         shop.host.tc.iZnacPodpory = 1;
          Row r = t.append();
          t.set(r, fleet::czak, Text("ZA000001"));
          t.set(r, fleet::fleetcislo, Text("FL123"));

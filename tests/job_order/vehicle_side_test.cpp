@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "application/app.h"
+#include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
 #include "schema/order_extras.h"
 #include "schema/settings.h"
@@ -113,6 +114,7 @@ TEST_F(VehicleSide, TyresAreFoundInStorageByVehicleOrByPlate) {
 
 TEST_F(VehicleSide, CampaignsOfBrand7MarkTheOrder) {
   shop.host.tc.aZnacPodpory = {"7"};
+  shop.host.tc.iZnacPodpory = 1;
   Table& campaigns = table(kampanh::table);
   Table& handled = table(kampanr::table);
   auto campaign = [&](Int id, Date from, Date to) {
@@ -142,6 +144,25 @@ TEST_F(VehicleSide, CampaignsOfBrand7MarkTheOrder) {
   EXPECT_TRUE(order.s.order.orderer.SpadaDoKampane);
   EXPECT_TRUE(order.s.order.orderer.NabidkaPoKampani);
   EXPECT_EQ(order.s.order.orderer.StavNabid, 2);
+}
+
+TEST_F(VehicleSide, TheVehicleTablesOpenAndCloseForTheHost) {
+  shop.host.tc.cfn_dataroot = (shop.host.folder.path() / "inst/data").string() + "/";
+  cuszakazka order(shop.host.context);
+  shop.session.create(table_path(shop.host.tc, vozid_ev::table), vozid_ev::table);
+  shop.session.close(vozid_ev::table.name);
+  EXPECT_FALSE(order.database_vozidel("Open"));             // the service records are missing
+  EXPECT_TRUE(shop.session.is_open(vozid_ev::table.name));  // what opened before the error stays
+  EXPECT_TRUE(order.database_vozidel("close"));
+  EXPECT_FALSE(shop.session.is_open(vozid_ev::table.name));
+  shop.session.create(table_path(shop.host.tc, vozid_ad::table), vozid_ad::table);
+  shop.session.close(vozid_ad::table.name);
+  EXPECT_TRUE(order.database_vozidel("OPEN"));
+  EXPECT_TRUE(shop.session.is_open(vozid_ev::table.name));
+  EXPECT_TRUE(shop.session.is_open(vozid_ad::table.name));
+  EXPECT_TRUE(order.database_vozidel(""));  // anything but "OPEN" closes
+  EXPECT_FALSE(shop.session.is_open(vozid_ad::table.name));
+  EXPECT_TRUE(order.close_prod());
 }
 
 TEST_F(VehicleSide, TheSurchargeValueByItsSettings) {
