@@ -9,6 +9,11 @@ namespace {
 constexpr Int all_brands = 999999;
 constexpr int rebate_kind_margin = 3;  // a margin on the purchase price: shown, never applied
 
+// Kinds of a customer's rebate group.
+namespace rebate_group {
+inline constexpr int labour = 1, material = 2, material_type_9 = 3;  // the last for orders of type 9
+}
+
 void apply_labour_group(JobOrder& order, const CardRebateGroup& group) {
   Orderer& o = order.s.order.orderer;
   o.sleva_sazba = group.rs_vykon;
@@ -100,6 +105,9 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
   } else {
     brand = h.zak_znacka_id;
   }
+  // A group for the order's own brand latches its kind, so that it wins over a group for all
+  // brands of the same kind whichever comes first; without a brand only all-brands groups
+  // apply, and the material groups of every brand are listed for the stock side.
   bool labour_latch = false, material_latch = false, type3_latch = false, passed = false;
   for (const CardRebateGroup& group : card.aRabGroups) {
     if (!group.znac_id) continue;
@@ -107,23 +115,37 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
     if (brand && !for_all && *group.znac_id != *brand) continue;
     passed = true;
     h.zak_typslevy = 7;
-    if (group.rs_typ == 1) {
-      if (brand && !for_all)
-        apply_labour_group(order, group), labour_latch = true;
-      else if (!brand ? for_all : !labour_latch)
-        apply_labour_group(order, group);
-    } else if (group.rs_typ == 2) {
-      if (!brand)
-        list_for_stock(order, group);
-      else if (!for_all)
-        apply_material_group(order, group), material_latch = true;
-      else if (!material_latch)
-        apply_material_group(order, group);
-    } else if (group.rs_typ == 3 && h.zak_typ == 9) {
-      if (brand && !for_all)
-        apply_material_group(order, group), type3_latch = true;
-      else if (for_all && !type3_latch)
-        apply_material_group(order, group);
+    const bool own_brand = brand && !for_all;
+    switch (group.rs_typ) {
+      case rebate_group::labour:
+        if (own_brand) {
+          apply_labour_group(order, group);
+          labour_latch = true;
+        } else if (for_all && !labour_latch) {
+          apply_labour_group(order, group);
+        }
+        break;
+      case rebate_group::material:
+        if (!brand) {
+          list_for_stock(order, group);
+        } else if (own_brand) {
+          apply_material_group(order, group);
+          material_latch = true;
+        } else if (!material_latch) {
+          apply_material_group(order, group);
+        }
+        break;
+      case rebate_group::material_type_9:
+        if (h.zak_typ != 9) break;
+        if (own_brand) {
+          apply_material_group(order, group);
+          type3_latch = true;
+        } else if (for_all && !type3_latch) {
+          apply_material_group(order, group);
+        }
+        break;
+      default:
+        break;
     }
   }
   run.rebate_group_applies = passed;
