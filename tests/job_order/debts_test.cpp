@@ -66,5 +66,67 @@ TEST(BranchDebts, AFailedOwnQueryKeepsItsMarkerWhateverTheBranchesOwe) {
   shop.host.context.goApp = nullptr;
 }
 
+// Each works holds one overdue invoice of the payer, known by number and by id, of its own
+// amount: the company's own 1, the head office 10, two branches 100 and 1000.
+class BranchSelection : public ::testing::Test {
+ protected:
+  BranchSelection() {
+    own = works("own", 1);
+    shop.host.tc.cfn_tcdata = own;
+    shop.host.tc.cfn_dataroot = own;
+    shop.host.tc.oWorksy = {{works("central", 10), 1}, {own, 0}, {works("north", 100), 0}, {works("south", 1000), 0}};
+    settings.set(zakazky::z_flags, Int{1} << 21);
+    application.oObecneNastaveni = settings;
+    shop.host.context.goApp = &application;
+  }
+  ~BranchSelection() override { shop.host.context.goApp = nullptr; }
+  std::string works(const std::string& name, int amount) {
+    const auto root = shop.host.folder.path() / "inst" / name;
+    Table& invoices = shop.session.create(root / "nuvelw/nuvel/fi_hlav", fi_hlav::table);
+    Row invoice = invoices.append();
+    invoices.set(invoice, fi_hlav::subsystem, Text("VYF"));
+    invoices.set(invoice, fi_hlav::typ_fak, Text("F"));
+    invoices.set(invoice, fi_hlav::dat_splat, Date::ymd(2024, 2, 1));
+    invoices.set(invoice, fi_hlav::cast_cel, Decimal(amount));
+    invoices.set(invoice, fi_hlav::sparovano, Text("N"));
+    invoices.set(invoice, fi_hlav::ico_organ, Text("12345678"));
+    invoices.set(invoice, fi_hlav::id_organ, Int{55});
+    invoices.commit();
+    shop.session.close("fi_hlav");
+    return root.string() + "/";
+  }
+  OrderWorkshop shop;
+  app application{shop.host.context};
+  Record settings;
+  std::string own;
+};
+
+TEST_F(BranchSelection, TheBranchesAskedAreTheOtherWorksButTheHeadOffice) {
+  struct Case {
+    const char* what;
+    Text ico;
+    Int payer, orderer;
+    bool by_id_too;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a registration number with trailing blanks", "12345678  ", 0, 0, false, 1101},
+      {"seven characters: by the payer's id, branches not asked", "1234567", 55, 0, false, 1},
+      {"nine characters: by the orderer's id without a payer", "123456789", 0, 55, false, 1},
+      {"by id, the branches asked too", "", 55, 0, true, 1101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.set(zakazky::z_flags, (Int{1} << 21) | (c.by_id_too ? Int{1} << 22 : 0));
+    application.oObecneNastaveni = settings;
+    cuszakazka order(shop.host.context);
+    order.s.order.payer.ico = c.ico;
+    order.s.prepared.f_id = c.payer;
+    order.s.prepared.z_id = c.orderer;
+    order.zjisti_neuhrazene_pohledavky();
+    EXPECT_EQ(order.s.order.orderer.posplat, Decimal(c.expected));
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing
