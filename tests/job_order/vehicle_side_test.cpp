@@ -94,6 +94,26 @@ TEST_F(VehicleSide, EquipmentListsTheChosenItemsFirst) {
   EXPECT_EQ(ticked, 3);
 }
 
+TEST_F(VehicleSide, EquipmentFollowsTheCataloguesOrderAndTakesTwentyItems) {
+  Table& catalogue = table(equipment_catalogue::table);
+  for (Int id = 22; id >= 1; --id) {  // stored from the last id down
+    Row r = catalogue.append();
+    catalogue.set(r, equipment_catalogue::d_id, id);
+    catalogue.set(r, equipment_catalogue::d_aktivni, true);
+    catalogue.set(r, equipment_catalogue::d_popis, "Položka " + std::to_string(id));
+  }
+  catalogue.set_order(equipment_catalogue::D_ID.name);
+  Table& grid = shop.session.create_cursor(cvybava::table.name, cvybava::table);
+  cuszakazka order(shop.host.context);
+  load(order);
+  const auto& slots = order.s.order.header.zak_adopln;
+  EXPECT_EQ(slots[0].text, "Položka 1");
+  EXPECT_EQ(slots[19].text, "Položka 20");
+  int rows = 0;
+  for (const Row& r : grid.all()) rows += r[cvybava::d_id] <= 20 ? 1 : 100;
+  EXPECT_EQ(rows, 20);  // the first twenty of the catalogue's order, 21 and 22 left out
+}
+
 TEST_F(VehicleSide, TyresAreFoundInStorageByVehicleOrByPlate) {
   Table& stored_vehicles = shop.session.create_cursor(pn_vozidlo::table.name, pn_vozidlo::table);
   Table& places = shop.session.create_cursor(pn_sklad::table.name, pn_sklad::table);
