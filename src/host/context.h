@@ -21,6 +21,7 @@ class DataSession;
 class MainWindow;
 class WarehouseContext;
 struct DistributorSettings;
+struct TimingTrace;
 
 struct Context {
   TechnicalContext& goTC;
@@ -38,6 +39,7 @@ struct Context {
   WarehouseContext* goSklad = nullptr;  // null when the host has none
   // The installation's settings for the parts distributors; null: all empty.
   const DistributorSettings* distributors = nullptr;
+  TimingTrace* timing = nullptr;  // the host's timing trace (glZapisCasy, gaCas); null: no marks
   // Holds the goApp that a batch put in place of the host's, for as long as the context lives.
   std::shared_ptr<ApplicationObject> batch_app;
 };

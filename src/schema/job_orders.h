@@ -156,19 +156,42 @@ inline constexpr Field<Text> vzk_r_zau{"vzk_r_zau", 40};          // report of t
 inline constexpr Field<Int> z_id{"z_id", 11};                     // the company of the variant; 0 none
 inline constexpr Field<Int> skup_defa{"skup_defa", 11};           // 1: a new order joins the group kat_kod
 inline constexpr Field<Int> kat_kod{"kat_kod", 10};               // the variant's default order group
+inline constexpr Field<Int> zakaz_slev{"zakaz_slev", 11};         // 1: orders of the variant take no discount
 // Payment forms the variant offers: 1 cash (H), 2 invoice (F), 3 card (K), 4 cash on delivery (N).
 inline constexpr Field<Int> vzk_fu1{"vzk_fu1", 1};
 inline constexpr Field<Int> vzk_fu2{"vzk_fu2", 1};
 inline constexpr Field<Int> vzk_fu3{"vzk_fu3", 1};
 inline constexpr Field<Int> vzk_fu4{"vzk_fu4", 1};
-inline constexpr FieldInfo fields[] = {
-    dzk_id,     tzk_id,    czk_id,    odvoz_1,   odvoz_2,   odvoz_3,    odvoz_4,    odvoz_5,    odvoz_6,    odvoz_l,
-    vzk_d_ceny, vzk_nazev, tzk_tzk,   znacka_id, dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk, vzk_sl_mat, vzk_dan,
-    nep_nedan,  vzk_flags, vzk_r_zau, z_id,      skup_defa, kat_kod,    vzk_fu1,    vzk_fu2,    vzk_fu3,    vzk_fu4};
+inline constexpr FieldInfo fields[] = {dzk_id,    tzk_id,     czk_id,     odvoz_1,    odvoz_2,    odvoz_3,    odvoz_4,
+                                       odvoz_5,   odvoz_6,    odvoz_l,    vzk_d_ceny, vzk_nazev,  tzk_tzk,    znacka_id,
+                                       dok_dnu,   vzk_sl_typ, vzk_pevsaz, vzk_sl_vyk, vzk_sl_mat, vzk_dan,    nep_nedan,
+                                       vzk_flags, vzk_r_zau,  z_id,       skup_defa,  kat_kod,    zakaz_slev, vzk_fu1,
+                                       vzk_fu2,   vzk_fu3,    vzk_fu4};
 inline constexpr Tag DZK_TZK{"DZK_TZK", dzk_id, tzk_id};
 inline constexpr Tag tags[] = {DZK_TZK};
 inline constexpr TableDef table{"vzk", fields, tags, {}, home::workshop_code_lists};
 }  // namespace vzk
+
+// The host's cursor of the suite's users, by which a closed order names who closed it.
+namespace CUZIV {
+inline constexpr Field<Int> uzi_id{"uzi_id", 11};
+inline constexpr Field<Text> uzi_jmeno{"uzi_jmeno", 30};
+inline constexpr FieldInfo fields[] = {uzi_id, uzi_jmeno};
+inline constexpr TableDef table{"CUZIV", fields};
+}  // namespace CUZIV
+
+// The discount rows of the customers' material rebate groups: per rebate group, a discount
+// for one material group or, with an empty material group, for every material group.
+namespace srabaty {
+inline constexpr Field<Text> srabatz{"srabatz", 2};        // rebate group code
+inline constexpr Field<Text> srabats{"srabats", 10};       // material group code; empty for every group
+inline constexpr Field<Decimal> shrabsl{"shrabsl", 6, 2};  // discount in percent
+inline constexpr Field<Decimal> shrabrb{"shrabrb", 6, 2};  // a further rebate value, carried along
+inline constexpr Tag SRABATZ{"SRABATZ", srabatz};
+inline constexpr FieldInfo fields[] = {srabatz, srabats, shrabsl, shrabrb};
+inline constexpr Tag tags[] = {SRABATZ};
+inline constexpr TableDef table{"srabaty", fields, tags, {}, home::workshop_code_lists};
+}  // namespace srabaty
 
 // Default payers of a variant.
 namespace vzkz {

@@ -87,6 +87,7 @@ TEST_F(KeyedLookups, TyreStorageOfAnOlderModuleWithoutThePlateKeyIsStillRead) {
 
 TEST_F(KeyedLookups, TheCampaignWalkStartsAtTheEarliestEnd) {
   shop.host.tc.aZnacPodpory = {"7"};
+  shop.host.tc.iZnacPodpory = 1;
   Table& campaigns = table(kampanh::table);
   Table& handled = table(kampanr::table);
   auto campaign = [&](Int id, Date from, Date to) {

@@ -54,6 +54,7 @@ class LoadSteps : public ::testing::Test {
 
 TEST_F(LoadSteps, ExtraTablesFillTheirMembersAndTheNextOrderForgetsThem) {
   shop.host.tc.aZnacPodpory = {"400", "7"};
+  shop.host.tc.iZnacPodpory = 2;
   row(table(fleet::table), fleet::czak, Text("ZA000001"), std::pair{fleet::fleetcislo, Text("FL-778")});
   row(table(zak_pozn::table), zak_pozn::czak, Text("ZA000001"), std::pair{zak_pozn::pozn, Text("Brzdové destičky")});
   row(table(order_mark::qx_zak), order_mark::czak, Text("ZA000001"));
@@ -106,6 +107,7 @@ TEST_F(LoadSteps, ExtraTablesFillTheirMembersAndTheNextOrderForgetsThem) {
 
 TEST_F(LoadSteps, Brand7ModelListsAreCheckedByModelAndCountry) {
   shop.host.tc.aZnacPodpory = {"7"};
+  shop.host.tc.iZnacPodpory = 1;
   Table& si = shop.session.create(root() / "data/007/free/si", si_007::table);
   row(si, si_007::model_kod, Text("5E3"));
   Table& maintenance = shop.session.create(root() / "data/007/free/udruny", udruny::table);

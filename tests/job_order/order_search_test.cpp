@@ -1,6 +1,8 @@
 // Finding orders by an index key in the open orders and the archive.
 #include <gtest/gtest.h>
 
+#include "application/timing_trace.h"
+#include "host/context.h"
 #include "job_order/loading/order_search.h"
 #include "job_order/state/order_state.h"
 #include "support/order_builder.h"
@@ -84,6 +86,26 @@ TEST_F(OrderSearch, FlagsChooseTablesAndHowMuch) {
   EXPECT_EQ(shop.aozak->order(), "CZAK");
   EXPECT_EQ(shop.archive->order(), "");
   EXPECT_EQ(shop.session.selected_alias(), "vzk");
+}
+
+TEST_F(OrderSearch, TheCurrentSearcherMarksItsStartAndEndInTheTimingTrace) {
+  TimingTrace trace;
+  shop.host.context.timing = &trace;
+  shop.host.tc.program_folder = shop.host.folder.path();
+  vyhledavac1 quiet(shop.host.context);
+  quiet.najdizakazku(Value(Int{77}), "V_ID", 3);  // the trace is off
+  EXPECT_TRUE(trace.gaCas.empty());
+  trace.glZapisCasy = true;
+  vyhledavac1 searcher(shop.host.context);
+  EXPECT_EQ(searcher.najdizakazku(Value(Int{77}), "V_ID", 19).iPocetZakazek, 3);
+  ASSERT_EQ(trace.gaCas.size(), 2u);
+  EXPECT_EQ(trace.gaCas[0].second, "vyhledavac.NajdiZakazku - Začátek ");
+  EXPECT_EQ(trace.gaCas[1].second, "vyhledavac.NajdiZakazku - Konec ");
+  EXPECT_TRUE(std::filesystem::exists(shop.host.folder.path() / "casy.prg"));
+  vyhledavac older(shop.session);  // the older searcher writes no marks
+  older.najdizakazku(Value(Int{77}), "V_ID", 3);
+  EXPECT_EQ(trace.gaCas.size(), 2u);
+  shop.host.context.timing = nullptr;
 }
 
 TEST_F(OrderSearch, TheOlderSearcherGoesTableByTable) {

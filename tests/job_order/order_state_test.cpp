@@ -79,10 +79,23 @@ TEST(OrderState, TheDebtMarkerStaysWhenNoQuerySucceeds) {
   EXPECT_EQ(order.s.order.orderer.posplat, Decimal(-999999999));
 }
 
+// The brand switches read only the entries the host counts in its list of supported brands.
+TEST(OrderState, BrandSwitchesReadTheCountedEntriesOfTheBrandList) {
+  OrderWorkshop shop;
+  shop.host.tc.aZnacPodpory = {"16", " 77", "400"};
+  shop.host.tc.iZnacPodpory = 2;
+  const ObjectSwitches switches = cuszakazka(shop.host.context).s.switches;
+  EXPECT_TRUE(switches.lZnacka16);
+  EXPECT_TRUE(switches.lZnacka7);
+  EXPECT_FALSE(switches.lZnacka400);  // listed past the count
+  EXPECT_FALSE(switches.lZnacka600);
+}
+
 // With several marketing lines brand 7 counts only when its settings name a company.
 TEST(OrderState, BrandSevenWithSeveralMarketingLinesNeedsItsSettings) {
   OrderWorkshop shop;
   shop.host.tc.aZnacPodpory = {"7"};
+  shop.host.tc.iZnacPodpory = 1;
   app_serw full(shop.host.context);
   shop.host.context.goApp = &full;
   EXPECT_TRUE(cuszakazka(shop.host.context).s.switches.lZnacka7);

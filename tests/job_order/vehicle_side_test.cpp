@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "application/app.h"
+#include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
 #include "schema/order_extras.h"
 #include "schema/settings.h"
@@ -93,6 +94,26 @@ TEST_F(VehicleSide, EquipmentListsTheChosenItemsFirst) {
   EXPECT_EQ(ticked, 3);
 }
 
+TEST_F(VehicleSide, EquipmentFollowsTheCataloguesOrderAndTakesTwentyItems) {
+  Table& catalogue = table(equipment_catalogue::table);
+  for (Int id = 22; id >= 1; --id) {  // stored from the last id down
+    Row r = catalogue.append();
+    catalogue.set(r, equipment_catalogue::d_id, id);
+    catalogue.set(r, equipment_catalogue::d_aktivni, true);
+    catalogue.set(r, equipment_catalogue::d_popis, "Položka " + std::to_string(id));
+  }
+  catalogue.set_order(equipment_catalogue::D_ID.name);
+  Table& grid = shop.session.create_cursor(cvybava::table.name, cvybava::table);
+  cuszakazka order(shop.host.context);
+  load(order);
+  const auto& slots = order.s.order.header.zak_adopln;
+  EXPECT_EQ(slots[0].text, "Položka 1");
+  EXPECT_EQ(slots[19].text, "Položka 20");
+  int rows = 0;
+  for (const Row& r : grid.all()) rows += r[cvybava::d_id] <= 20 ? 1 : 100;
+  EXPECT_EQ(rows, 20);  // the first twenty of the catalogue's order, 21 and 22 left out
+}
+
 TEST_F(VehicleSide, TyresAreFoundInStorageByVehicleOrByPlate) {
   Table& stored_vehicles = shop.session.create_cursor(pn_vozidlo::table.name, pn_vozidlo::table);
   Table& places = shop.session.create_cursor(pn_sklad::table.name, pn_sklad::table);
@@ -113,6 +134,7 @@ TEST_F(VehicleSide, TyresAreFoundInStorageByVehicleOrByPlate) {
 
 TEST_F(VehicleSide, CampaignsOfBrand7MarkTheOrder) {
   shop.host.tc.aZnacPodpory = {"7"};
+  shop.host.tc.iZnacPodpory = 1;
   Table& campaigns = table(kampanh::table);
   Table& handled = table(kampanr::table);
   auto campaign = [&](Int id, Date from, Date to) {
@@ -142,6 +164,66 @@ TEST_F(VehicleSide, CampaignsOfBrand7MarkTheOrder) {
   EXPECT_TRUE(order.s.order.orderer.SpadaDoKampane);
   EXPECT_TRUE(order.s.order.orderer.NabidkaPoKampani);
   EXPECT_EQ(order.s.order.orderer.StavNabid, 2);
+}
+
+TEST_F(VehicleSide, TheVehicleTablesOpenAndCloseForTheHost) {
+  shop.host.tc.cfn_dataroot = (shop.host.folder.path() / "inst/data").string() + "/";
+  cuszakazka order(shop.host.context);
+  shop.session.create(table_path(shop.host.tc, vozid_ev::table), vozid_ev::table);
+  shop.session.close(vozid_ev::table.name);
+  EXPECT_FALSE(order.database_vozidel("Open"));             // the service records are missing
+  EXPECT_TRUE(shop.session.is_open(vozid_ev::table.name));  // what opened before the error stays
+  EXPECT_TRUE(order.database_vozidel("close"));
+  EXPECT_FALSE(shop.session.is_open(vozid_ev::table.name));
+  shop.session.create(table_path(shop.host.tc, vozid_ad::table), vozid_ad::table);
+  shop.session.close(vozid_ad::table.name);
+  EXPECT_TRUE(order.database_vozidel("OPEN"));
+  EXPECT_TRUE(shop.session.is_open(vozid_ev::table.name));
+  EXPECT_TRUE(shop.session.is_open(vozid_ad::table.name));
+  EXPECT_TRUE(order.database_vozidel(""));  // anything but "OPEN" closes
+  EXPECT_FALSE(shop.session.is_open(vozid_ad::table.name));
+  EXPECT_TRUE(order.close_prod());
+}
+
+TEST_F(VehicleSide, TheSurchargeValueByItsSettings) {
+  struct Case {
+    const char* what;
+    Int on, base;
+    int percent;
+    Int limit_on;
+    int limit;
+    Int rounding;
+    const char *material, *labour, *expected;
+  };
+  const Case cases[] = {
+      {"material and labour, to whole units", 1, 3, 2, 0, 0, 1, "1000", "500", "30"},
+      {"capped at the limit", 1, 1, 35, 1, 200, 0, "1000", "0", "200"},
+      {"a limit of 0 does not apply", 1, 1, 35, 1, 0, 0, "1000", "0", "350"},
+      {"a limit switched off does not apply", 1, 1, 35, 0, 200, 0, "1000", "0", "350"},
+      {"a negative base is not capped", 1, 1, 35, 1, 200, 0, "-1000", "0", "-350"},
+      {"labour alone, to tenths", 1, 2, 10, 0, 0, 2, "999", "1234.56", "123.5"},
+      {"to hundredths, half away from zero", 1, 1, 10, 0, 0, 5, "-123.45", "0", "-12.35"},
+      {"an unknown base", 1, 4, 10, 0, 0, 0, "1000", "1000", "0"},
+      {"switched off", 0, 3, 10, 0, 0, 0, "1000", "1000", "0"},
+      {"no percentage", 1, 3, 0, 0, 0, 0, "1000", "1000", "0"},
+  };
+  app application(shop.host.context);
+  cuszakazka order(shop.host.context);
+  EXPECT_EQ(order.hodnota_djm(Decimal(1000), Decimal(1000)), Decimal());  // no settings at all
+  shop.host.context.goApp = &application;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record settings;
+    settings.set(zakazky::z_djm, c.on);
+    settings.set(zakazky::z_djmzceho, c.base);
+    settings.set(zakazky::z_djmproc, Decimal(c.percent));
+    settings.set(zakazky::z_djmomez, c.limit_on);
+    settings.set(zakazky::z_djmkc, Decimal(c.limit));
+    settings.set(zakazky::z_djmzaok, c.rounding);
+    application.oObecneNastaveni = settings;
+    EXPECT_EQ(order.hodnota_djm(*Decimal::parse(c.material), *Decimal::parse(c.labour)), *Decimal::parse(c.expected));
+  }
+  shop.host.context.goApp = nullptr;
 }
 
 TEST_F(VehicleSide, TheSurchargePositionFollowsTheLastBill) {

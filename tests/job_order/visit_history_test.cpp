@@ -138,6 +138,16 @@ TEST_F(VisitHistory, WithoutTheSearcherTheOrderSearchListsThem) {
   // The older count: visits only, and the archive without a time limit.
   EXPECT_EQ(order.s.order.orderer.poc_na, 4);
   EXPECT_EQ(order.s.order.orderer.obrat, Decimal(1850));
+
+  // One customer of the number in the register, not the orderer: the orderer still counts alone.
+  Table& only = shop.session.create(shop.host.folder.path() / "inst/data/zakaznik/zakaz_e1", zakaz_ev::table,
+                                    {.alias = std::string(zakaz_ev::table.name)});
+  Row r = only.append();
+  only.set(r, zakaz_ev::z_id, Int{502});
+  only.set(r, zakaz_ev::z_ico, Text("12345678"));
+  load(order);
+  EXPECT_EQ(order.s.order.orderer.poc_na, 4);
+  EXPECT_EQ(order.s.order.orderer.obrat, Decimal(1850));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Construction and clearing of a job-order object.
+#include <algorithm>
+
 #include "application/app_serw.h"
+#include "application/application_object.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "schema/settings.h"
@@ -28,10 +31,14 @@ void commit_order_row(JobOrder& order, Table& aozak) {
 
 namespace {
 
+// Whether the host's list of supported brands holds one of the brands; only its first
+// iZnacPodpory entries are the list.
 bool serves_brand(const TechnicalContext& tc, std::initializer_list<int> brands) {
-  for (const std::string& served : tc.aZnacPodpory)
-    for (int brand : brands)
-      if (text::trim(served) == std::to_string(brand)) return true;
+  const auto& listed = tc.aZnacPodpory;
+  const std::size_t count = std::min(listed.size(), static_cast<std::size_t>(std::max(tc.iZnacPodpory, 0)));
+  for (std::size_t i = 0; i < count; ++i)
+    if (const std::optional<int> served = listed_brand(listed[i]))
+      if (std::find(brands.begin(), brands.end(), *served) != brands.end()) return true;
   return false;
 }
 

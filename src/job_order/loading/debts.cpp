@@ -1,6 +1,7 @@
 // The payer's unpaid receivables past due, here and in the company's other branches.
 #include "job_order/loading/steps.h"
 #include "schema/settings.h"
+#include "tables/data_session.h"
 
 namespace dilna {
 namespace {
@@ -63,12 +64,17 @@ void zjisti_neuhrazene_pohledavky(JobOrder& order) {
   const TechnicalContext& tc = order.context.goTC;
   if (tc.oWorksy.empty() || (flags & (Int{1} << 21)) == 0) return;
   const AccountingFolders own_folders = accounting_folders(order.context);
+  // The branches are asked in a data session of their own: a table the caller has open, such
+  // as the company's own invoice headers, must not stand in for the branch's.
+  DataSession branch_session(order.context.data->connections());
+  Context branch_context = order.context;
+  branch_context.data = &branch_session;
   for (const TechnicalContext::Works& works : tc.oWorksy) {
     if (text::equal_ignoring_case(with_backslash(works.dataroot), with_backslash(tc.cfn_dataroot)) ||
         works.centrala == 1)
       continue;
     if (!by_registration && (flags & (Int{1} << 22)) == 0) continue;
-    zalohy branch_query(order.context);
+    zalohy branch_query(branch_context);
     BranchFolders folders(branch_query, works.dataroot, own_folders);
     const std::optional<Decimal> branch = ask_debt(order, branch_query, ident, kind);
     // A failed own query keeps its marker: adding branch debts to it would look like a debt.

@@ -7,6 +7,12 @@ namespace dilna {
 namespace {
 
 constexpr Int all_brands = 999999;
+constexpr int rebate_kind_margin = 3;  // a margin on the purchase price: shown, never applied
+
+// Kinds of a customer's rebate group.
+namespace rebate_group {
+inline constexpr int labour = 1, material = 2, material_type_9 = 3;  // the last for orders of type 9
+}
 
 void apply_labour_group(JobOrder& order, const CardRebateGroup& group) {
   Orderer& o = order.s.order.orderer;
@@ -17,18 +23,22 @@ void apply_labour_group(JobOrder& order, const CardRebateGroup& group) {
   o.rabskpopis = group.rs_nazev;
 }
 
+// A material group applied: its code and name, and either its margin or its discount rows.
+// Without srabaty the group records nothing.
 void apply_material_group(JobOrder& order, const CardRebateGroup& group) {
-  Table* rows = open_alias(order.context, "srabaty");
+  Table* rows = open_alias(order.context, srabaty::table.name);
   if (rows == nullptr) return;
   Orderer& o = order.s.order.orderer;
   OrderHeader& h = order.s.order.header;
   o.rabskm = group.rs_kod;
   o.rabskpopism = group.rs_nazev;
   if (group.rs_rbtTyp) o.rbtTyp = *group.rs_rbtTyp;
-  if (o.rbtTyp == 3) {
+  if (o.rbtTyp == rebate_kind_margin) {
     h.zak_slevamat = group.rs_vykon;
     return;
   }
+  // The group's own percentage, when it has one, covers every material group in the first
+  // record; the table's rows follow it, or take the place of the blank first record.
   o.RabatovychSkupin = 0;
   order.s.z_aSleva.assign(1, RebateRow{});
   if (group.rs_vykon > Decimal()) {
@@ -37,10 +47,8 @@ void apply_material_group(JobOrder& order, const CardRebateGroup& group) {
     h.zak_slevamat = group.rs_vykon;
   }
   for (const Row& row : rows->all()) {
-    if (text::trim(text_of(row.value("srabatz"))) != text::trim(group.rs_kod)) continue;
-    RebateRow rebate{text_of(row.value("srabats")),
-                     row.value("shrabsl").get_if<Decimal>() ? *row.value("shrabsl").get_if<Decimal>() : Decimal(),
-                     row.value("shrabrb").get_if<Decimal>() ? *row.value("shrabrb").get_if<Decimal>() : Decimal()};
+    if (!text::equal_trimmed(row[srabaty::srabatz], group.rs_kod)) continue;
+    const RebateRow rebate{row[srabaty::srabats], row[srabaty::shrabsl], row[srabaty::shrabrb]};
     order.s.z_aSleva.resize(static_cast<std::size_t>(o.RabatovychSkupin));
     order.s.z_aSleva.push_back(rebate);
     ++o.RabatovychSkupin;
@@ -87,7 +95,7 @@ bool ask_discount_object(JobOrder& order, const CustomerCard& card) {
 
 void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
   order.s.PocetZakSkupinProSklad = 0;
-  if (order.s.oVzk.value("zakaz_slev") == Value(Int{1})) return;
+  if (order.s.oVzk[vzk::zakaz_slev] == 1) return;
   const bool contract = ask_discount_object(order, card);
   OrderHeader& h = order.s.order.header;
   if (contract || !(h.zak_typslevy == 7 || run.tiStatus == 0)) return;
@@ -97,6 +105,9 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
   } else {
     brand = h.zak_znacka_id;
   }
+  // A group for the order's own brand latches its kind, so that it wins over a group for all
+  // brands of the same kind whichever comes first; without a brand only all-brands groups
+  // apply, and the material groups of every brand are listed for the stock side.
   bool labour_latch = false, material_latch = false, type3_latch = false, passed = false;
   for (const CardRebateGroup& group : card.aRabGroups) {
     if (!group.znac_id) continue;
@@ -104,29 +115,43 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
     if (brand && !for_all && *group.znac_id != *brand) continue;
     passed = true;
     h.zak_typslevy = 7;
-    if (group.rs_typ == 1) {
-      if (brand && !for_all)
-        apply_labour_group(order, group), labour_latch = true;
-      else if (!brand ? for_all : !labour_latch)
-        apply_labour_group(order, group);
-    } else if (group.rs_typ == 2) {
-      if (!brand)
-        list_for_stock(order, group);
-      else if (!for_all)
-        apply_material_group(order, group), material_latch = true;
-      else if (!material_latch)
-        apply_material_group(order, group);
-    } else if (group.rs_typ == 3 && h.zak_typ == 9) {
-      if (brand && !for_all)
-        apply_material_group(order, group), type3_latch = true;
-      else if (for_all && !type3_latch)
-        apply_material_group(order, group);
+    const bool own_brand = brand && !for_all;
+    switch (group.rs_typ) {
+      case rebate_group::labour:
+        if (own_brand) {
+          apply_labour_group(order, group);
+          labour_latch = true;
+        } else if (for_all && !labour_latch) {
+          apply_labour_group(order, group);
+        }
+        break;
+      case rebate_group::material:
+        if (!brand) {
+          list_for_stock(order, group);
+        } else if (own_brand) {
+          apply_material_group(order, group);
+          material_latch = true;
+        } else if (!material_latch) {
+          apply_material_group(order, group);
+        }
+        break;
+      case rebate_group::material_type_9:
+        if (h.zak_typ != 9) break;
+        if (own_brand) {
+          apply_material_group(order, group);
+          type3_latch = true;
+        } else if (for_all && !type3_latch) {
+          apply_material_group(order, group);
+        }
+        break;
+      default:
+        break;
     }
   }
   run.rebate_group_applies = passed;
   if (!passed && h.zak_typslevy == 7) h.zak_typslevy = 0;
   Orderer& o = order.s.order.orderer;
-  if (!text::trim(o.rabskm).empty() && o.rbtTyp == 3) {
+  if (!text::trim(o.rabskm).empty() && o.rbtTyp == rebate_kind_margin) {
     h.zak_sleva1 = h.zak_slevamat;
     h.zak_slevamat = Decimal();
   }

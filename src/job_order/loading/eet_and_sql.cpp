@@ -1,14 +1,19 @@
 // The SQL preload of the order's rows and the query of the billing document's EET codes.
+#include <fmt/format.h>
+
+#include "application/app_serw.h"
 #include "job_order/loading/steps.h"
 #include "tables/data_session.h"
 
 namespace dilna {
 
-bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error) {
-  TechnicalContext& tc = order.context.goTC;
-  if (!tc.xSQL_on) return true;
-  SqlSupport* sql = tc.oSql_support;
-  if (sql == nullptr || order.context.data == nullptr) return true;
+namespace {
+
+// Selects the order's rows of the tables that lie on the SQL server; false with the SQL
+// support's message when it answers with an error.
+bool select_from_server(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error) {
+  SqlSupport* sql = order.context.goTC.oSql_support;
+  if (sql == nullptr) fail(error_number::unknown_member, "Neznámý člen OSQL_SUPPORT.");
   DataSession& session = *order.context.data;
   const bool archive = order.active && order.active->lArchiv().value_or(false);
   const Text tables[] = {archive ? "_aotext" : "aotext", archive ? "_aopozic" : "aopozice",
@@ -38,6 +43,25 @@ bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, st
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, std::string& error) {
+  // Only an installation whose host knows the SQL switch keeps order data on a server.
+  if (!order.context.goTC.xSQL_on) return true;
+  try {
+    return select_from_server(order, tcCzak, tcCzakR, error);
+  } catch (const Error& e) {
+    // A failure of the run itself, not an answer of the SQL support: recorded, and told to
+    // the caller with where it happened.
+    constexpr std::string_view procedure = "nacti_data_sql";
+    ErrorHandler& handler = order.context.goEr;
+    DialogSuppressed quiet(handler);
+    handler.Handle("cuszakazka", e.number(), procedure, e.line(), order.context.data_session_id, e.what());
+    error = fmt::format("P: {}\r\nL: {}\r\nE: {}\r\nM: {}", procedure, e.line(), e.number(), e.what());
+    return false;
+  }
 }
 
 void eet_dotaz_na_kody(JobOrder& order) {

@@ -20,6 +20,12 @@ Text chosen_for(JobOrder& order) {
   return order.s.order.czak;
 }
 
+// The catalogue's rows in the order the host set for it; record order when it set none.
+RowRange in_current_order(const Table& catalogue) {
+  const std::string& tag = catalogue.order();
+  return tag.empty() ? catalogue.all() : catalogue.all(Tag(tag, FieldInfo{}));  // the table's own key parts
+}
+
 // Marks the order's chosen items, adding chosen inactive ones; the number of ids walked.
 std::size_t mark_chosen(JobOrder& order, Table& grid, const Table* catalogue) {
   Table* choices = open_alias(order.context, adoplnky::table.name);
@@ -53,7 +59,7 @@ void doplnky(JobOrder& order, const LoadRun* run) {
     Table* catalogue = open_alias(order.context, equipment_catalogue::table.name);
     std::size_t n = 0;
     if (catalogue != nullptr)
-      for (const Row& item : catalogue->all()) {
+      for (const Row& item : in_current_order(*catalogue)) {
         if (!item[equipment_catalogue::d_aktivni]) continue;
         if (n == slot_count) break;
         grid->append(item);

@@ -161,7 +161,7 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
     VehicleVisits visits{order.s.order.vehicle};
     visits.start(order);
     const auto [value, tag] = vehicle_key(order);
-    vyhledavac1 searcher(*order.context.data);
+    vyhledavac1 searcher(order.context);
     const objzakazky found =
         searcher.najdizakazku(value, tag, search_flag::both_every_match, open.alias(), archive.alias());
     for (const FoundOrder& f : found.aZakazka) {
@@ -183,8 +183,11 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
   o.pos_dt = Date{};
   if (text::trim(o.ico) == text::trim(order.context.goTC.oFirma.f_ico)) return;
   order.s.order.work.lStatistikaZakaznika = true;
+  // Only two or more customers sharing the number count together; else the orderer alone.
+  std::vector<Int> customers = customers_of(order);
+  if (customers.size() < 2) customers = {order.s.prepared.z_id};
   std::vector<Text> counted;
-  for (Int customer : customers_of(order))
+  for (Int customer : customers)
     for (Table* table : {&open, &archive})
       for (const Row& row : table->find(aozak::Z_ID, customer)) {
         const Text czak = text::trim(row[aozak::czak]);

@@ -138,9 +138,9 @@ Text closing_user(JobOrder& order, Int user_id) {
   if (user_id == -1) return order.context.goLn.PS("10620850");
   if (user_id == -10) return order.context.goLn.PS("10664");
   if (user_id > 0)
-    if (Table* users = open_alias(order.context, "CUZIV"))
+    if (Table* users = open_alias(order.context, CUZIV::table.name))
       for (const Row& row : users->all())
-        if (row.value("uzi_id") == Value(user_id)) return text_of(row.value("uzi_jmeno"));
+        if (row[CUZIV::uzi_id] == user_id) return row[CUZIV::uzi_jmeno];
   return std::to_string(user_id);
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "application/timing_trace.h"
+#include "host/context.h"
 #include "job_order/state/order_state.h"
 #include "schema/job_orders.h"
 #include "tables/alias_state.h"
@@ -60,13 +62,18 @@ Search defaults(DataSession& session, const Value& value, std::string_view tag, 
   return s;
 }
 
-// One table, table by table: its first match, or every match, optionally skipping orders the
-// result holds already.
-void search_table(const Search& search, const SearchedTable& where, bool skip_known, objzakazky& result) {
+// Adds a found row to the result (pridatzakazku); with the duplicate check, an order that the
+// result holds already is left out.
+void pridatzakazku(objzakazky& result, const Row& row, const std::string& table, bool check_duplicates) {
+  Record found(row);
+  if (check_duplicates && result.holds(order_number(found))) return;
+  result.add(std::move(found), table);
+}
+
+// Searches one table (prohledat): its first match, or every match when asked for.
+void prohledat(const Search& search, const SearchedTable& where, bool check_duplicates, objzakazky& result) {
   for (const Row& row : rows_matching(where.table, search.tag, search.value)) {
-    Record found(row);
-    if (skip_known && result.holds(order_number(found))) continue;
-    result.add(std::move(found), where.name);
+    pridatzakazku(result, row, where.name, check_duplicates);
     if (!has_flag(search.flags, search_flag::every_match)) return;
   }
 }
@@ -121,18 +128,26 @@ std::vector<Row> rows_matching(const Table& table, std::string_view tag_name, co
   return rows;
 }
 
+vyhledavac1::vyhledavac1(Context& context) : session_(*context.data), context_(&context) {}
+
+void vyhledavac1::mark(const std::string& message) {
+  if (context_ != nullptr && context_->timing != nullptr) ZAPIS_CAS(*context_, *context_->timing, message);
+}
+
 objzakazky vyhledavac1::najdizakazku(const Value& teVyraz, std::string_view tcTagName, std::optional<Int> tiFlags,
                                      std::string_view tcAliasZakazek, std::string_view tcAliasArchivu) {
+  mark("vyhledavac.NajdiZakazku - Začátek ");
   const Search search = defaults(session_, teVyraz, tcTagName, tiFlags, tcAliasZakazek, tcAliasArchivu);
   objzakazky result;
   if (has_flag(search.flags, search_flag::every_match)) {
     search_query(search, session_, result);
-    return result;
+  } else {
+    if (has_flag(search.flags, search_flag::work_list))
+      prohledat(search, {session_.table(search.work_list), search.work_list}, false, result);
+    if (has_flag(search.flags, search_flag::archive) && result.iPocetZakazek == 0)
+      prohledat(search, {session_.table(search.archive), search.archive}, true, result);
   }
-  if (has_flag(search.flags, search_flag::work_list))
-    search_table(search, {session_.table(search.work_list), search.work_list}, false, result);
-  if (has_flag(search.flags, search_flag::archive) && result.iPocetZakazek == 0)
-    search_table(search, {session_.table(search.archive), search.archive}, true, result);
+  mark("vyhledavac.NajdiZakazku - Konec ");
   return result;
 }
 
@@ -142,9 +157,9 @@ objzakazky vyhledavac::najdizakazku(const Value& teVyraz, std::string_view tcTag
   objzakazky result;
   const bool every = has_flag(search.flags, search_flag::every_match);
   if (has_flag(search.flags, search_flag::work_list))
-    search_table(search, {session_.table(search.work_list), search.work_list}, false, result);
+    prohledat(search, {session_.table(search.work_list), search.work_list}, false, result);
   if (has_flag(search.flags, search_flag::archive) && (every || result.iPocetZakazek == 0))
-    search_table(search, {session_.table(search.archive), search.archive}, true, result);
+    prohledat(search, {session_.table(search.archive), search.archive}, true, result);
   return result;
 }
 

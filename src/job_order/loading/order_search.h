@@ -13,6 +13,7 @@ namespace dilna {
 
 class DataSession;
 class Table;
+struct Context;
 
 // Which tables a search reads and how much it returns.
 namespace search_flag {
@@ -43,6 +44,9 @@ struct objzakazky {
 // order number, an order found in both tables standing once with its open row.
 class vyhledavac1 {
  public:
+  // In the context's data session, marking each search's start and end in the host's timing
+  // trace when the context has one.
+  explicit vyhledavac1(Context& context);
   explicit vyhledavac1(DataSession& session) : session_(session) {}
   // An empty tag means the current order of the work list; empty aliases mean "AOZAK" and
   // "_AOZAK". A tag missing from a searched table raises error 1683.
@@ -50,7 +54,10 @@ class vyhledavac1 {
                           std::string_view tcAliasZakazek = {}, std::string_view tcAliasArchivu = {});
 
  private:
+  void mark(const std::string& message);
+
   DataSession& session_;
+  Context* context_ = nullptr;
 };
 
 // The older searcher: table by table also when every match is asked for, the archive's rows

@@ -213,7 +213,7 @@ Decimal hodnota_djm(const Context& context, const Decimal& material, const Decim
   const Decimal limit = (*settings)[zakazky::z_djmkc];
   if (Decimal((*settings)[zakazky::z_djmomez]) * limit > Decimal() && value > limit) value = limit;
   const Int rounding = (*settings)[zakazky::z_djmzaok];
-  return value.rounded(rounding == 1 ? 0 : rounding == 2 ? 1 : 2);
+  return value.rounded(rounding == 1 ? 0 : rounding == 2 ? 1 : 2, Rounding::half_away_from_zero);
 }
 
 }  // namespace dilna
