@@ -15,14 +15,13 @@ namespace {
 
 constexpr std::size_t longest_line = 254;
 
-std::vector<Text> first_lines(const std::string& bytes, std::size_t count) {
+std::vector<Text> first_lines(std::string_view bytes, std::size_t count) {
   std::vector<Text> lines;
   std::size_t start = 0;
   while (lines.size() < count && start < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
-    lines.push_back(
-        text::left(codepage::from_cp1250(std::string_view(bytes).substr(start, end - start)), longest_line));
+    lines.push_back(text::left(codepage::from_cp1250(bytes.substr(start, end - start)), longest_line));
     start = end;
     if (start < bytes.size() && bytes[start] == '\r') ++start;
     if (start < bytes.size() && bytes[start] == '\n') ++start;
@@ -44,6 +43,12 @@ SecondXmlSettings read_second_xml_settings(const Context& context) {
   } catch (const Error&) {
     return settings;
   }
+  return second_xml_settings_of(bytes);
+}
+
+SecondXmlSettings second_xml_settings_of(std::string_view bytes) {
+  SecondXmlSettings settings;
+  settings._xml_gener2 = true;
   const std::vector<Text> lines = first_lines(bytes, 3);
   settings._xml_path2 = lines[0];
   if (!settings._xml_path2.ends_with('\\')) settings._xml_path2 += '\\';
