@@ -3,9 +3,15 @@
 // fuzz programs call one of them per input, and the test run replays the kept cases through
 // the same functions. A reader returns normally for any input; a fault shows as a sanitizer
 // report, an uncaught exception, or an abort where a property of the result does not hold.
+#include <cstdlib>
 #include <string_view>
 
 namespace dilna::fuzz {
+
+// A property that every result of a reader has; an input that breaks it is a fault.
+inline void expect(bool holds) {
+  if (!holds) std::abort();
+}
 
 // The fiscal devices.
 void fiskal_ini(std::string_view input);       // Fiskal.ini, Windows-1250

@@ -9,6 +9,9 @@
 
 void dilna::fuzz::export_ini(std::string_view input) {
   const SecondXmlSettings second = second_xml_settings_of(input);
-  (void)text::length(second._xml_path2);
-  (void)isdoc_folder_of_settings(input);
+  // Each line counts at most 254 characters; the folder gets its backslash.
+  expect(text::length(second._xml_path2) <= 255 && second._xml_path2.ends_with('\\'));
+  expect(text::length(second._xml_typ2) <= 254 && text::length(second._xml_mail) <= 254);
+  const Text folder = isdoc_folder_of_settings(input);
+  expect(folder.empty() || folder.ends_with('\\') || folder.ends_with('/'));
 }

@@ -6,8 +6,9 @@
 #include "fuzz/readers.h"
 
 void dilna::fuzz::fiskal_ini(std::string_view input) {
-  const std::string_view bytes = input;
-  const dilna::FiscalContext settings = dilna::read_fiscal_settings(dilna::codepage::from_cp1250(bytes));
+  const FiscalContext settings = read_fiscal_settings(codepage::from_cp1250(input));
   (void)settings.status_test_on();
-  (void)settings.time_wait();
+  expect(settings.time_wait() > std::chrono::milliseconds(0));
+  expect(settings.NUMB_CYCL >= 1 && settings.NUMB_CYCL <= 1000000);
+  expect(settings.lgNoRouding >= 0 && settings.lgNoRouding <= 2);
 }

@@ -1,6 +1,5 @@
 // Any reply of a distributor's service as the XML layer reads it, and the copy that is
 // archived from the tree: that copy must read again as the same tree.
-#include <cstdlib>
 #include <string_view>
 
 #include "base/text.h"
@@ -16,5 +15,5 @@ void dilna::fuzz::xml_reply(std::string_view input) {
   (void)parsed.root->descendants("Body", true);
   (void)parsed.root->text();
   const io::xml::Parsed again = io::xml::parse(copy);
-  if (!again.root || io::xml::to_xml(*again.root) != copy) std::abort();
+  expect(again.root && io::xml::to_xml(*again.root) == copy);
 }

@@ -21,12 +21,28 @@ bool only_white_space(std::string_view s) { return s.find_first_not_of(" \t\r\n"
 
 void append_children(const xmlNode* from, Node& to);
 
+// A namespace declaration's value as written: the parser keeps an ampersand in it as the
+// reference "&#38;", where every other attribute gets the character itself.
+std::string namespace_uri(const xmlChar* href) {
+  constexpr std::string_view ampersand = "&#38;";
+  const std::string kept = as_text(href);
+  std::string uri;
+  std::size_t from = 0;
+  for (std::size_t at = kept.find(ampersand); at != std::string::npos; at = kept.find(ampersand, from)) {
+    uri.append(kept, from, at - from);
+    uri += '&';
+    from = at + ampersand.size();
+  }
+  uri.append(kept, from);
+  return uri;
+}
+
 Node element_of(const xmlNode* element) {
   Node node;
   node.name = qualified(element->name, element->ns);
   // Namespace declarations are attributes as far as the document's text goes.
   for (const xmlNs* ns = element->nsDef; ns != nullptr; ns = ns->next) {
-    node.attributes.emplace_back(ns->prefix ? "xmlns:" + as_text(ns->prefix) : "xmlns", as_text(ns->href));
+    node.attributes.emplace_back(ns->prefix ? "xmlns:" + as_text(ns->prefix) : "xmlns", namespace_uri(ns->href));
   }
   for (const xmlAttr* a = element->properties; a != nullptr; a = a->next) {
     std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlNodeListGetString(element->doc, a->children, 1), xmlFree);

@@ -77,5 +77,18 @@ TEST(Xml, AWrittenTreeReadsBackWithItsLineBreaksAndTabs) {
   EXPECT_EQ(again.root->text(), "one\r\ntwo\tthree");
 }
 
+TEST(Xml, ANamespaceDeclarationReadsLikeAnyAttribute) {
+  // The parser keeps "&" in a declaration as a reference; the tree holds the character, so
+  // that the written copy does not escape it a second time.
+  const Parsed read = parse("<p xmlns=\"urn:a?x=1&amp;y=2\" xmlns:q=\"urn:b?c=&#38;\" q:r=\"1&amp;2\"/>");
+  ASSERT_TRUE(read.root) << read.error;
+  EXPECT_EQ(read.root->attribute("xmlns"), "urn:a?x=1&y=2");
+  EXPECT_EQ(read.root->attribute("xmlns:q"), "urn:b?c=&");
+  EXPECT_EQ(read.root->attribute("q:r"), "1&2");
+  const std::string written = to_xml(*read.root);
+  EXPECT_EQ(written, "<p xmlns=\"urn:a?x=1&amp;y=2\" xmlns:q=\"urn:b?c=&amp;\" q:r=\"1&amp;2\"/>");
+  EXPECT_EQ(to_xml(*parse(written).root), written);
+}
+
 }  // namespace
 }  // namespace dilna::io::xml
