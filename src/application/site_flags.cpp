@@ -20,7 +20,7 @@ std::string ini_text(const Context& context, const std::string& folder) {
   if (folder.empty()) return {};
   const std::string path = real_path_below(context, folder, ini_name).string();
   if (!io::exists(path)) return {};
-  return text::upper(codepage::from_cp1250(io::read_file(path)));
+  return hoxa_ini_text(io::read_file(path));
 }
 
 bool holds(const std::string& text, std::string_view key) { return text.find(key) != std::string::npos; }
@@ -28,6 +28,10 @@ bool holds(const std::string& text, std::string_view key) { return text.find(key
 bool is_digit(const std::string& character) {
   return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
 }
+
+}  // namespace
+
+std::string hoxa_ini_text(std::string_view bytes) { return text::upper(codepage::from_cp1250(bytes)); }
 
 // A line that begins with MARKETING and a digit: the site has more than one marketing setup.
 bool has_numbered_marketing(const std::string& text) {
@@ -38,8 +42,6 @@ bool has_numbered_marketing(const std::string& text) {
   }
   return false;
 }
-
-}  // namespace
 
 void nacti_sitovy_hoxa_ini(app_serw& app, Context& context) {
   SiteFlags& f = app.flags;

@@ -2,6 +2,7 @@
 // Flags of the site and local ini files HOXA.INI. The files are not parsed: each key is looked
 // for anywhere in the upper-cased text, comments included.
 #include <string>
+#include <string_view>
 
 namespace dilna {
 
@@ -29,6 +30,12 @@ struct SiteFlags {
   std::string cHoxa_ini_lokal;   // the whole local ini, upper case
   int iNavratyAutomat = 0;
 };
+
+// The bytes of a HOXA.INI as the flags look into them: Windows-1250 read, in upper case.
+std::string hoxa_ini_text(std::string_view bytes);
+// Whether a line of that text begins with MARKETING and a digit: the site has more than one
+// marketing setup.
+bool has_numbered_marketing(const std::string& ini_text);
 
 void nacti_sitovy_hoxa_ini(app_serw& app, Context& context);
 void nacti_lokalni_hoxa_ini(app_serw& app, Context& context);

@@ -21,12 +21,28 @@ bool only_white_space(std::string_view s) { return s.find_first_not_of(" \t\r\n"
 
 void append_children(const xmlNode* from, Node& to);
 
+// A namespace declaration's value as written: the parser keeps an ampersand in it as the
+// reference "&#38;", where every other attribute gets the character itself.
+std::string namespace_uri(const xmlChar* href) {
+  constexpr std::string_view ampersand = "&#38;";
+  const std::string kept = as_text(href);
+  std::string uri;
+  std::size_t from = 0;
+  for (std::size_t at = kept.find(ampersand); at != std::string::npos; at = kept.find(ampersand, from)) {
+    uri.append(kept, from, at - from);
+    uri += '&';
+    from = at + ampersand.size();
+  }
+  uri.append(kept, from);
+  return uri;
+}
+
 Node element_of(const xmlNode* element) {
   Node node;
   node.name = qualified(element->name, element->ns);
   // Namespace declarations are attributes as far as the document's text goes.
   for (const xmlNs* ns = element->nsDef; ns != nullptr; ns = ns->next) {
-    node.attributes.emplace_back(ns->prefix ? "xmlns:" + as_text(ns->prefix) : "xmlns", as_text(ns->href));
+    node.attributes.emplace_back(ns->prefix ? "xmlns:" + as_text(ns->prefix) : "xmlns", namespace_uri(ns->href));
   }
   for (const xmlAttr* a = element->properties; a != nullptr; a = a->next) {
     std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlNodeListGetString(element->doc, a->children, 1), xmlFree);
@@ -70,9 +86,30 @@ void collect(const Node& node, std::string_view name, bool any_prefix, std::vect
   }
 }
 
+// Escaped text that reads back as it stands: a reader turns a raw CR in content into LF, and
+// a raw tab, LF or CR in an attribute into a blank, so those go out as character references.
+std::string escape_keeping(std::string_view text, bool attribute) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t plain = 0;  // start of the run of characters that `escape` handles
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    const char* reference = c == '\r'                ? "&#13;"
+                            : attribute && c == '\n' ? "&#10;"
+                            : attribute && c == '\t' ? "&#9;"
+                                                     : nullptr;
+    if (reference == nullptr) continue;
+    out += escape(text.substr(plain, at - plain));
+    out += reference;
+    plain = at + 1;
+  }
+  out += escape(text.substr(plain));
+  return out;
+}
+
 void write(const Node& node, std::string& out) {
   if (node.is_text()) {
-    out += escape(node.value);
+    out += escape_keeping(node.value, false);
     return;
   }
   out += '<';
@@ -81,7 +118,7 @@ void write(const Node& node, std::string& out) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += escape(value);
+    out += escape_keeping(value, true);
     out += '"';
   }
   if (node.children.empty()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "distributors/ecat_service.h"
 #include "support/http_server.h"
 
@@ -143,6 +145,28 @@ TEST(SoapClient, ResultObjectsAndRenamedMembers) {
   EXPECT_EQ(v.object().get("n")->value(), Value(Int{12}));
   EXPECT_TRUE(soap.ParseObject(*io::xml::parse("<r>text<a/></r>").root).is_null());
   EXPECT_TRUE(soap.ParseObject(*io::xml::parse("<r/>").root).is_null());
+}
+
+TEST(SoapClient, AWholeNumberBeyondItsRangeReadsAsAnEmptyOne) {
+  // A reply may carry any run of digits; only what fits a whole number is one.
+  const struct {
+    const char* text;
+    Int read;
+  } cases[] = {
+      {"9223372036854775807", std::numeric_limits<Int>::max()},
+      {"-9223372036854775808", std::numeric_limits<Int>::min()},
+      {"9223372036854775808", 0},
+      {"-9223372036854775809", 0},
+      {"00000000000000000000016397105843297379216", 0},
+      {"1E+30", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(soap::typed_value(c.text, "xsd:int"), Value(c.read)) << c.text;
+  ambroSoap soap;
+  const auto parsed = io::xml::parse("<r><n type=\"i8\">16397105843297379216</n><m type=\"int\">7</m></r>");
+  const SoapValue v = soap.ParseObject(*parsed.root);
+  ASSERT_TRUE(v.is_object());
+  EXPECT_EQ(v.object().get("n")->value(), Value(Int{0}));
+  EXPECT_EQ(v.object().get("m")->value(), Value(Int{7}));
 }
 
 TEST(SoapClient, ServerSideEnvelopesAndNamedParameters) {

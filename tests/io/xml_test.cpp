@@ -62,5 +62,33 @@ TEST(Xml, WritesEscapedText) {
   EXPECT_EQ(escape("it's"), "it&apos;s");
 }
 
+TEST(Xml, AWrittenTreeReadsBackWithItsLineBreaksAndTabs) {
+  // A reader turns a raw CR in text into LF, and a raw tab, LF or CR in an attribute into a
+  // blank; the written copy of a reply must read as the reply did.
+  const Parsed read = parse("<a b=\"x&#10;y&#9;z&#13;\">one&#13;\ntwo\tthree</a>");
+  ASSERT_TRUE(read.root);
+  EXPECT_EQ(read.root->attribute("b"), "x\ny\tz\r");
+  EXPECT_EQ(read.root->text(), "one\r\ntwo\tthree");
+  const std::string written = to_xml(*read.root);
+  EXPECT_EQ(written, "<a b=\"x&#10;y&#9;z&#13;\">one&#13;\ntwo\tthree</a>");
+  const Parsed again = parse(written);
+  ASSERT_TRUE(again.root);
+  EXPECT_EQ(again.root->attribute("b"), "x\ny\tz\r");
+  EXPECT_EQ(again.root->text(), "one\r\ntwo\tthree");
+}
+
+TEST(Xml, ANamespaceDeclarationReadsLikeAnyAttribute) {
+  // The parser keeps "&" in a declaration as a reference; the tree holds the character, so
+  // that the written copy does not escape it a second time.
+  const Parsed read = parse("<p xmlns=\"urn:a?x=1&amp;y=2\" xmlns:q=\"urn:b?c=&#38;\" q:r=\"1&amp;2\"/>");
+  ASSERT_TRUE(read.root) << read.error;
+  EXPECT_EQ(read.root->attribute("xmlns"), "urn:a?x=1&y=2");
+  EXPECT_EQ(read.root->attribute("xmlns:q"), "urn:b?c=&");
+  EXPECT_EQ(read.root->attribute("q:r"), "1&2");
+  const std::string written = to_xml(*read.root);
+  EXPECT_EQ(written, "<p xmlns=\"urn:a?x=1&amp;y=2\" xmlns:q=\"urn:b?c=&amp;\" q:r=\"1&amp;2\"/>");
+  EXPECT_EQ(to_xml(*parse(written).root), written);
+}
+
 }  // namespace
 }  // namespace dilna::io::xml

@@ -88,6 +88,14 @@ bool only_blanks(const std::string& text) { return text.find_first_not_of(" \r\n
 
 }  // namespace
 
+EasyPosAnswer read_easypos_answer(std::string_view bytes) {
+  EasyPosAnswer answer;
+  answer.text = codepage::from_cp1250(bytes);
+  answer.given = !only_blanks(answer.text);
+  answer.accepted = answer.given && text::starts_with(answer.text, "OK");
+  return answer;
+}
+
 void fis_easypos(Context& context, FiscalDocument& document, const FiscalContext& settings, FiscalDevices& devices) {
   ReceiptOptions options;
   options.trim_numbers = false;
@@ -134,11 +142,11 @@ void fis_easypos(Context& context, FiscalDocument& document, const FiscalContext
     return;
   }
   context.clock.sleep(milliseconds(200));
-  const std::string answer = codepage::from_cp1250(folder.read("out.dat").value_or(""));
-  if (only_blanks(answer))
+  const EasyPosAnswer answer = read_easypos_answer(folder.read("out.dat").value_or(""));
+  if (!answer.given)
     box(std::string(no_answer), box_style::question_icon, title);
-  else if (!text::starts_with(answer, "OK"))
-    box(answer, box_style::information_icon, "Stav posledného dokladu");
+  else if (!answer.accepted)
+    box(answer.text, box_style::information_icon, "Stav posledného dokladu");
   folder.remove("out.dat");
 }
 

@@ -1,5 +1,7 @@
 #include "accounting/fiscal/fiscal_context.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -22,15 +24,22 @@ std::optional<std::string> setting(const std::vector<std::string>& lines, std::s
   return value;
 }
 
-// The whole-number part of a value, as the settings file means numbers.
+// The whole-number part of a value, as the settings file means numbers. A number beyond the
+// range of an int reads as its end, with its sign: every setting lies far inside that range,
+// and a long run of digits in a hand-edited file must not stop the register.
 std::optional<long long> whole_number(std::string_view value) {
   const std::string trimmed = text::trim(value);
   std::size_t end = 0;
+  const bool negative = !trimmed.empty() && trimmed[0] == '-';
   if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+')) ++end;
+  const std::size_t first_digit = end;
   while (end < trimmed.size() && trimmed[end] >= '0' && trimmed[end] <= '9') ++end;
-  const std::string digits = trimmed.substr(0, end);
-  if (digits.empty() || digits == "-" || digits == "+") return std::nullopt;
-  return std::stoll(digits);
+  if (end == first_digit) return std::nullopt;
+  constexpr long long largest = std::numeric_limits<int>::max();
+  long long number = 0;
+  for (std::size_t at = first_digit; at < end && number <= largest; ++at) number = number * 10 + (trimmed[at] - '0');
+  number = std::min(number, largest);
+  return negative ? -number : number;
 }
 
 bool begins_with_any(std::string_view value, std::initializer_list<std::string_view> starts) {

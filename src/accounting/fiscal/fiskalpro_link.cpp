@@ -1,6 +1,7 @@
 #include "accounting/fiscal/fiskalpro_link.h"
 
 #include <map>
+#include <vector>
 
 #include "base/codepage.h"
 #include "base/text.h"
@@ -47,11 +48,6 @@ const std::map<int, CodeMeaning>& code_table() {
   return table;
 }
 
-std::optional<int> code_of(const std::string& reply) {
-  if (reply.size() < 3) return std::nullopt;
-  return static_cast<unsigned char>(reply[1]);
-}
-
 // Whether a receive loop begun at `start` has run its longest.
 bool too_long(const Context& context, const DateTime& start) {
   return context.clock.now().unix_seconds() - start.unix_seconds() >= longest_loop.count();
@@ -64,6 +60,28 @@ std::chrono::milliseconds seconds(int whole) { return std::chrono::milliseconds(
 bool is_command(std::string_view command, std::string_view name) { return command == name; }
 
 }  // namespace
+
+std::optional<int> reply_code_of(std::string_view reply) {
+  if (reply.size() < 3) return std::nullopt;
+  return static_cast<unsigned char>(reply[1]);
+}
+
+std::optional<RegisterStatus> register_status_of(std::string_view reply) {
+  if (reply.empty() || static_cast<unsigned char>(reply[0]) < 7) return std::nullopt;
+  const auto at = [reply](std::size_t position) { return position <= reply.size() ? reply[position - 1] : '\0'; };
+  return RegisterStatus{at(2), at(4) == '1', at(6) == '1', at(8) == '1'};
+}
+
+std::optional<std::string> receipt_id_of(std::string_view reply) {
+  if (text::trim(reply).size() <= 4) return std::nullopt;
+  std::vector<std::string> lines =
+      text::split(text::replace_all(text::replace_all(reply, "\r\n", "\n"), "\r", "\n"), "\n");
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.size() <= 5) return std::nullopt;
+  std::string id = codepage::from_cp1250(text::trim(lines.back()));
+  if (text::length(id) <= 3) return std::nullopt;
+  return id;
+}
 
 std::string command_bytes(std::string_view command) {
   std::string bytes = codepage::to_cp1250(command);
@@ -160,7 +178,7 @@ void JudgedLink::answer(std::string_view command, bool receipt_close) {
 }
 
 void JudgedLink::judge_code(bool closing, bool receipt_close, bool ok_before) {
-  const std::optional<int> code = code_of(PomLcReceive);
+  const std::optional<int> code = reply_code_of(PomLcReceive);
   if (closing) {
     // A closing command counts as done whatever the register answers; but a receipt that it
     // refuses to close is not on the register, so its user hears of it.
@@ -190,22 +208,21 @@ void JudgedLink::close_open_receipt(std::string_view message) {
 
 void JudgedLink::status_test() {
   answer("FRSTAT");
-  const std::string status = PomLcReceive;
-  if (status.empty() || static_cast<unsigned char>(status[0]) < 7) {
+  const std::optional<RegisterStatus> status = register_status_of(PomLcReceive);
+  if (!status) {
     show("Fiškálny modul nekomunikuje!\r\nZmeňte parametre nastavenia!", box_style::exclamation_icon);
     llOK = false;
     return;
   }
-  const auto at = [&status](std::size_t position) { return position <= status.size() ? status[position - 1] : '\0'; };
-  if (at(2) == '1')
+  if (status->receipt == '1')
     close_open_receipt("Doklad je otvorený!");
-  else if (at(2) == '2')
+  else if (status->receipt == '2')
     close_open_receipt("Doklad je v platbách!");
-  if (at(6) == '1') {
+  if (status->training) {
     show("Fiskal je v tréningovom móde!");
     llOK = false;
   }
-  if (at(8) == '1') {
+  if (status->paper_out) {
     show("Paper out!");
     llOK = false;
   }

@@ -57,6 +57,24 @@ inline constexpr std::string_view czech_wait_line = "Čekajte prosím, komunikuj
 // "chyba LAN spojenia": the register cannot be reached.
 void tell_no_connection(Context& context);
 
+// What a reply says, read from its bytes alone.
+// The reply code: the second byte of a reply of three bytes or more.
+std::optional<int> reply_code_of(std::string_view reply);
+
+// The register's answer to "FRSTAT", by the digits at its fixed positions.
+struct RegisterStatus {
+  char receipt = '\0';  // '1' a receipt is open, '2' one is in its payments
+  bool z_report_due = false;
+  bool training = false;
+  bool paper_out = false;
+};
+// Nothing when the register did not answer: no bytes, or a first byte below 7.
+std::optional<RegisterStatus> register_status_of(std::string_view reply);
+
+// The receipt id in the answer to "FTDOCINFO": the last of more than five lines, read from
+// Windows-1250 and trimmed, when it is longer than three characters.
+std::optional<std::string> receipt_id_of(std::string_view reply);
+
 // The reply reader of the VX520 and N5: one run's step flag and last reply.
 class JudgedLink {
  public:

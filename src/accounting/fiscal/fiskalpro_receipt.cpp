@@ -6,7 +6,6 @@
 #include "accounting/fiscal/exchange_files.h"
 #include "accounting/fiscal/fiskalpro_link.h"
 #include "accounting/fiscal/receipt_model.h"
-#include "base/codepage.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
@@ -352,15 +351,9 @@ void ReceiptRun::send_sale(ReceiptKind kind) {
 
 void ReceiptRun::ask_receipt_id() {
   always("FTDOCINFO");
-  const std::string reply = link_.PomLcReceive;
-  if (text::trim(reply).size() > 4) {
-    const std::vector<std::string> lines = answer_lines(reply);
-    // A receipt whose items the register refused is not the one it reports.
-    if (lines.size() > 5 && !items_refused_) {
-      const std::string id = codepage::from_cp1250(text::trim(lines.back()));
-      if (text::length(id) > 3) store_receipt_id(document_, id);
-    }
-  }
+  // A receipt whose items the register refused is not the one it reports.
+  if (const std::optional<std::string> id = fiskalpro::receipt_id_of(link_.PomLcReceive); id && !items_refused_)
+    store_receipt_id(document_, *id);
   always("FTCLOSE");
 }
 
@@ -399,22 +392,22 @@ bool ReceiptRun::t6_status_test() {
   std::string status;
   if (devices_.socket.send(status_frame))
     fiskalpro::poll_until(context_, devices_.socket, settings_.NUMB_CYCL, 5, status);
-  if (status.empty() || static_cast<unsigned char>(status[0]) < 7) {
+  const std::optional<fiskalpro::RegisterStatus> state = fiskalpro::register_status_of(status);
+  if (!state) {
     box("Fiškálny modul nekomunikuje!\r\nZmeňte parametre nastavenia!", box_style::exclamation_icon,
         "Test stavu FiskalPro", 9);
     return false;
   }
-  const auto at = [&status](std::size_t position) { return position <= status.size() ? status[position - 1] : '\0'; };
   std::vector<std::string> lines;
   bool stop = false;
-  if (at(2) == '1') lines.push_back(sk ? "Doklad je otvorený!" : "Doklad je otevřený!");
-  if (at(2) == '2') lines.push_back("Doklad je v platbách!");
-  if (at(4) == '1') {
+  if (state->receipt == '1') lines.push_back(sk ? "Doklad je otvorený!" : "Doklad je otevřený!");
+  if (state->receipt == '2') lines.push_back("Doklad je v platbách!");
+  if (state->z_report_due) {
     lines.push_back(sk ? "Je treba urobiť Z report!" : "Je nutné udělat Z report!");
     stop = true;
   }
-  if (at(6) == '1') lines.push_back(sk ? "Fiskal je v tréningovom móde!" : "Terminál je v tréningovom móde!");
-  if (at(8) == '1') {
+  if (state->training) lines.push_back(sk ? "Fiskal je v tréningovom móde!" : "Terminál je v tréningovom móde!");
+  if (state->paper_out) {
     lines.push_back("Paper out!");
     stop = true;
   }

@@ -1,5 +1,6 @@
 #include "accounting/fiscal/varos_driver.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "accounting/fiscal/exchange_files.h"
@@ -152,10 +153,9 @@ bool VarosRun::test_status() {
   }
   context_.clock.sleep(milliseconds(200));
   const std::optional<std::string> bytes = status_.has(info_file) ? status_.read(info_file) : status_.read(status_file);
-  const std::vector<std::string> lines = answer_lines(bytes.value_or(""));
   bool may_send = true;
-  if (lines.size() >= 2 && text::starts_with(lines[0], "9999")) {
-    const long long word = std::atoll(text::trim(lines[1]).c_str());
+  if (const std::optional<long long> status_word = varos_status_word(bytes.value_or(""))) {
+    const long long word = *status_word;
     std::string shown;
     for (const StatusBit& bit : status_bits) {
       if ((word >> bit.bit & 1) == 0) continue;
@@ -276,14 +276,13 @@ void VarosRun::send_receipt() {
     return;
   }
   context_.clock.sleep(milliseconds(100));
-  const std::vector<std::string> lines = answer_lines(answers_.read(info_file).value_or(""));
-  if (lines.size() < 2) {
+  const std::optional<std::string> id = varos_receipt_answer(answers_.read(info_file).value_or(""));
+  if (!id) {
     box(no_answer, box_style::question_icon, document_test_title, seconds(7));
     return;
   }
   acknowledge_ = true;
-  const std::string id = codepage::from_cp1250(text::trim(lines[1]));
-  if (text::length(id) > 3) store_receipt_id(document_, id);
+  if (text::length(*id) > 3) store_receipt_id(document_, *id);
 }
 
 void VarosRun::check_acknowledgement() {
@@ -337,6 +336,19 @@ void VarosRun::run() {
 }
 
 }  // namespace
+
+std::optional<long long> varos_status_word(std::string_view answer) {
+  const std::vector<std::string> lines = answer_lines(answer);
+  if (lines.size() < 2 || !text::starts_with(lines[0], "9999")) return std::nullopt;
+  // A number beyond the range reads as its end, as the C library has it.
+  return std::strtoll(text::trim(lines[1]).c_str(), nullptr, 10);
+}
+
+std::optional<std::string> varos_receipt_answer(std::string_view answer) {
+  const std::vector<std::string> lines = answer_lines(answer);
+  if (lines.size() < 2) return std::nullopt;
+  return codepage::from_cp1250(text::trim(lines[1]));
+}
 
 void fis_fm5000v(Context& context, FiscalDocument& document, const FiscalContext& settings, FiscalDevices& devices) {
   VarosRun(context, document, settings, devices.status).run();

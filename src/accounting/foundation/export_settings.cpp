@@ -18,14 +18,14 @@ constexpr std::size_t longest_line = 254;
 
 // A line ends at CR, LF or CR LF, or after 254 characters (one byte each in windows-1250): the
 // rest of a longer line is read as the next line.
-std::vector<Text> first_lines(const std::string& bytes, std::size_t count) {
+std::vector<Text> first_lines(std::string_view bytes, std::size_t count) {
   std::vector<Text> lines;
   std::size_t start = 0;
   while (lines.size() < count && start < bytes.size()) {
     std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
     const bool cut = end - start > longest_line;
     if (cut) end = start + longest_line;
-    lines.push_back(codepage::from_cp1250(std::string_view(bytes).substr(start, end - start)));
+    lines.push_back(codepage::from_cp1250(bytes.substr(start, end - start)));
     start = end;
     if (cut) continue;
     if (start < bytes.size() && bytes[start] == '\r') ++start;
@@ -48,6 +48,12 @@ SecondXmlSettings read_second_xml_settings(const Context& context) {
   } catch (const Error&) {
     return settings;
   }
+  return second_xml_settings_of(bytes);
+}
+
+SecondXmlSettings second_xml_settings_of(std::string_view bytes) {
+  SecondXmlSettings settings;
+  settings._xml_gener2 = true;
   const std::vector<Text> lines = first_lines(bytes, 3);
   settings._xml_path2 = lines[0];
   if (!settings._xml_path2.ends_with('\\')) settings._xml_path2 += '\\';

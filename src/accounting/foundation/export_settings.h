@@ -2,6 +2,8 @@
 // The settings file of the second document XML of invoices: "exp_xml2.ini" in the folder
 // "102\files\" of the data-system root. Its presence switches the export on; its three lines
 // give the target folder, the invoice types and the e-mail option.
+#include <string_view>
+
 #include "base/value.h"
 
 namespace dilna {
@@ -19,5 +21,7 @@ struct SecondXmlSettings {
 // missing line gives an empty value. A file that exists but cannot be read gives the switch
 // alone. Raises nothing for a missing or unreadable file.
 SecondXmlSettings read_second_xml_settings(const Context& context);
+// The settings that the bytes of the existing file give.
+SecondXmlSettings second_xml_settings_of(std::string_view bytes);
 
 }  // namespace dilna

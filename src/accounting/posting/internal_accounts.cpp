@@ -15,7 +15,7 @@ constexpr Series S2 = Series::two, S1 = Series::one, S0 = Series::none, Sany = S
 constexpr Kind own = Kind::own, gen = Kind::generic, anyk = Kind::any;
 constexpr Document each = Document::each_key, empty = Document::empty, anyd = Document::any;
 constexpr Warehouse anyw = Warehouse::any;
-constexpr Made grp = Made::with_group, all = Made::always;
+constexpr Made grp = Made::with_group;
 
 const std::vector<Step> labour_typed_steps = {
     {S2, own, true, each, anyw, grp},  // T1

@@ -281,15 +281,11 @@ void ws_sag::archive_reply(const Call& call, const io::xml::Node& reply, bool ac
   io::write_file(path, "<?xml version = \"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n" + io::xml::to_xml(reply));
 }
 
-bool ws_sag::parse_headers(const io::xml::Node& reply) {
-  struct Header {
-    std::string id;
-    Date created;
-    std::string time;
-  };
-  std::vector<Header> rows;
+std::vector<PackingSlipHeader> read_packing_slip_headers(const io::xml::Node& reply) {
+  std::vector<PackingSlipHeader> rows;
   for (const io::xml::Node* slip : reply.descendants("CustPackingSlipHeader", true)) {
-    Header row;
+    PackingSlipHeader row;
+    std::string time;
     for (const auto& child : slip->children) {
       if (!child.is_element()) continue;
       const std::string name = child.local_name();
@@ -297,25 +293,30 @@ bool ws_sag::parse_headers(const io::xml::Node& reply) {
       if (text::equal_ignoring_case(name, "PckSlipCreationDate")) {
         row.created = packing_slips::service_value(child.text(), 'D').get<Date>();
       }
-      if (text::equal_ignoring_case(name, "PckSlipCreationTime")) row.time = text::left(child.text(), 8);
+      if (text::equal_ignoring_case(name, "PckSlipCreationTime")) time = text::left(child.text(), 8);
+    }
+    row.posted = DateTime(row.created, 0);
+    if (!time.empty()) {
+      const Value t = packing_slips::service_value(row.created.iso() + "T" + time, 'T');
+      if (!t.get<DateTime>().empty()) row.posted = t.get<DateTime>();
     }
     rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+bool ws_sag::parse_headers(const io::xml::Node& reply) {
+  const std::vector<PackingSlipHeader> rows = read_packing_slip_headers(reply);
   Table& list = context_.data->create_cursor(c_invlist::table.name, c_invlist::table);
-  for (const Header& h : rows) {
+  for (const PackingSlipHeader& h : rows) {
     Row row = list.append();
     list.set(row, c_invlist::no, h.id);
-    DateTime at(h.created, 0);
-    if (!h.time.empty()) {
-      const Value t = packing_slips::service_value(h.created.iso() + "T" + h.time, 'T');
-      if (!t.get<DateTime>().empty()) at = t.get<DateTime>();
-    }
-    list.set(row, c_invlist::postingdat, at);
+    list.set(row, c_invlist::postingdat, h.posted);
   }
   return true;
 }
 
-bool ws_sag::parse_lines(const io::xml::Node& reply) {
+PackingSlipLines read_packing_slip_lines(const io::xml::Node& reply) {
   using Values = std::map<std::string, Value>;
   struct FieldType {
     const FieldInfo* field;
@@ -357,7 +358,8 @@ bool ws_sag::parse_lines(const io::xml::Node& reply) {
       return;
     }
   };
-  std::vector<Values> rows;
+  PackingSlipLines result;
+  std::vector<Values>& rows = result.rows;
   try {
     for (const io::xml::Node* line : reply.descendants("CustPackingSlipLine", true)) {
       Values row;
@@ -382,12 +384,21 @@ bool ws_sag::parse_lines(const io::xml::Node& reply) {
       rows.push_back(std::move(row));
     }
   } catch (const Overflow& overflow) {
-    lcchyba = "Hodnota pole " + overflow.field + " se nevejde do výsledné tabulky.";
+    result.rows.clear();
+    result.overflow = overflow.field;
+  }
+  return result;
+}
+
+bool ws_sag::parse_lines(const io::xml::Node& reply) {
+  const PackingSlipLines read = read_packing_slip_lines(reply);
+  if (read.overflow) {
+    lcchyba = "Hodnota pole " + *read.overflow + " se nevejde do výsledné tabulky.";
     lnchyba = service_error;
     return false;
   }
   Table& lines = context_.data->create_cursor(c_invlines::table.name, c_invlines::table);
-  for (const Values& values : rows) {
+  for (const auto& values : read.rows) {
     Row row = lines.append();
     for (const auto& [name, value] : values) lines.set_value(row, name, value);
   }

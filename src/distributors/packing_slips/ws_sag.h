@@ -5,8 +5,10 @@
 // its request (the password masked) and the reply, and leaves its result in the cursor
 // c_InvList or c_InvLines; a call that fails leaves neither.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/date.h"
 #include "host/context.h"
@@ -33,6 +35,22 @@ struct PackingSlipLinesParameter {
   std::string lcCode;  // packing-slip id
   std::string lcDate;  // delivery date, sent as given (DDMMYYYY)
 };
+
+// The service's reply read into rows, apart from the cursors that take them.
+struct PackingSlipHeader {
+  std::string id;
+  Date created;
+  DateTime posted;  // the creation date at its time of day, or at midnight
+};
+std::vector<PackingSlipHeader> read_packing_slip_headers(const io::xml::Node& reply);
+
+// One map of field name to value per slip line. A value beyond its field's range leaves no
+// rows and names the field.
+struct PackingSlipLines {
+  std::vector<std::map<std::string, Value>> rows;
+  std::optional<std::string> overflow;
+};
+PackingSlipLines read_packing_slip_lines(const io::xml::Node& reply);
 
 class ws_sag {
  public:

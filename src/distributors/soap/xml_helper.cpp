@@ -1,6 +1,7 @@
 #include "distributors/soap/xml_helper.h"
 
 #include <array>
+#include <limits>
 
 #include "base/text.h"
 #include "io/xml.h"
@@ -66,8 +67,11 @@ Value typed_value(std::string_view text, std::string_view xml_type) {
     case ValueKind::decimal:
       return Value(Decimal::parse(t).value_or(Decimal()));
     case ValueKind::integer: {
+      // A number beyond the range of a whole number is as unreadable as a fraction.
       const auto d = Decimal::parse(t);
-      return Value(d && d->fraction().is_zero() ? d->to_int() : Int{0});
+      const bool whole = d && d->fraction().is_zero() && *d >= Decimal(std::numeric_limits<Int>::min()) &&
+                         *d <= Decimal(std::numeric_limits<Int>::max());
+      return Value(whole ? d->to_int() : Int{0});
     }
     case ValueKind::logical:
       return Value(text::equal_ignoring_case(t, "true") || t == "1");

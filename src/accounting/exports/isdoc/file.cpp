@@ -1,5 +1,6 @@
 // Where the e-invoice goes, its file name and its saving.
 #include "accounting/exports/isdoc/forms.h"
+#include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/isdoc/run.h"
 #include "accounting/foundation/folders.h"
 #include "base/codepage.h"
@@ -19,16 +20,13 @@ Text with_backslash(Text folder) {
   return folder;
 }
 
-// The first line of the settings file, as UTF-8 (a file in windows-1250 is converted).
-std::optional<Text> first_line(const std::string& path) {
-  std::string bytes;
+// The folder that the settings file names; empty when it names none or cannot be read.
+Text settings_folder(const std::string& path) {
   try {
-    bytes = io::read_file(path);
+    return isdoc_folder_of_settings(io::read_file(path));
   } catch (const Error&) {
-    return std::nullopt;
+    return {};
   }
-  const std::string line = bytes.substr(0, bytes.find_first_of("\r\n"));
-  return text::valid_utf8(line) ? line : codepage::from_cp1250(line);
 }
 
 }  // namespace
@@ -39,10 +37,7 @@ std::optional<Text> target_folder(Run& run) {
     const std::string settings =
         real_suite_path(run.context, run.context.goTC.cfn_dblsystemroot + "102\\files\\exp_isdoc.ini");
     exports._isdoc_gener = io::exists(settings);
-    // An empty first line names no folder: a lone backslash would be the root.
-    if (exports._isdoc_gener)
-      if (std::optional<Text> line = first_line(settings); line && !text::trim(*line).empty())
-        exports._isdoc_path = with_backslash(*line);
+    if (exports._isdoc_gener) exports._isdoc_path = settings_folder(settings);
   }
   if (exports._isdoc_path.empty()) return std::nullopt;
   return with_backslash(exports._isdoc_path);
@@ -74,3 +69,15 @@ Text save(Run& run, const Text& folder) {
 }
 
 }  // namespace dilna::isdoc
+
+namespace dilna {
+
+Text isdoc_folder_of_settings(std::string_view bytes) {
+  const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+  const Text folder = text::valid_utf8(line) ? Text(line) : codepage::from_cp1250(line);
+  // A blank first line names no folder: a lone backslash would be the root.
+  if (text::trim(folder).empty()) return {};
+  return isdoc::with_backslash(folder);
+}
+
+}  // namespace dilna

@@ -43,6 +43,10 @@ bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& e
 bool export_xmlisdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
                      std::optional<Int> branch = {});
 
+// The target folder that the bytes of exp_isdoc.ini name: the first line (UTF-8, or
+// windows-1250 when it is not), with a backslash added; empty when that line is blank.
+Text isdoc_folder_of_settings(std::string_view bytes);
+
 // What the writers run: 5.1 when `_isdoc_version` begins with "5.1", else 5.2.3.
 bool wants_isdoc_51(std::string_view version);
 bool export_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, Int id_fak,

@@ -1,0 +1,54 @@
+#pragma once
+// The readers of outside bytes, each driven through the library's own parsing entry: the
+// fuzz programs call one of them per input, and the test run replays the kept cases through
+// the same functions. A reader returns normally for any input; a fault shows as a sanitizer
+// report, an uncaught exception, or an abort where a property of the result does not hold.
+#include <cstdlib>
+#include <string_view>
+
+namespace dilna::fuzz {
+
+// A property that every result of a reader has; an input that breaks it is a fault.
+inline void expect(bool holds) {
+  if (!holds) std::abort();
+}
+
+// The fiscal devices.
+void fiskal_ini(std::string_view input);       // Fiskal.ini, Windows-1250
+void fiskalpro_reply(std::string_view input);  // a FiskalPro register's TCP reply
+void varos_answer(std::string_view input);     // the Varos print manager's answer files
+void easypos_answer(std::string_view input);   // the EasyPos register's out.dat
+
+// The other settings files.
+void export_ini(std::string_view input);  // exp_xml2.ini and exp_isdoc.ini
+void site_ini(std::string_view input);    // HOXA.INI
+
+// The distributors.
+void batch_control(std::string_view input);        // the fleet batch's Davka.txt
+void xml_reply(std::string_view input);            // any service reply, and its archived copy
+void soap_reply(std::string_view input);           // a SOAP reply without a description
+void service_description(std::string_view input);  // a WSDL with its types
+void soap_typed_reply(std::string_view input);     // a WSDL, "\n--reply--\n", a reply read by it
+void packing_slips_reply(std::string_view input);  // the packing-slip service's reply
+
+struct Reader {
+  std::string_view name;  // the fuzz program is fuzz_<name>; its cases are in fuzz/cases/<name>
+  void (*read)(std::string_view input);
+};
+
+inline constexpr Reader readers[] = {
+    {"fiskal_ini", fiskal_ini},
+    {"fiskalpro_reply", fiskalpro_reply},
+    {"varos_answer", varos_answer},
+    {"easypos_answer", easypos_answer},
+    {"export_ini", export_ini},
+    {"site_ini", site_ini},
+    {"batch_control", batch_control},
+    {"xml_reply", xml_reply},
+    {"soap_reply", soap_reply},
+    {"service_description", service_description},
+    {"soap_typed_reply", soap_typed_reply},
+    {"packing_slips_reply", packing_slips_reply},
+};
+
+}  // namespace dilna::fuzz
