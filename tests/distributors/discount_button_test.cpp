@@ -81,8 +81,12 @@ struct DiscountButton : ::testing::Test {
 
 TEST_F(DiscountButton, ThePlaceDependsOnTheForm) {
   Container bare(form, "frmZakazka");
+  host.context.data = nullptr;  // placing reads no table: the form's tables may not be open yet
   EXPECT_TRUE(create_cmd_discount_400(host.context, bare));
+  host.context.data = &session;
   ASSERT_TRUE(bare.placed);
+  EXPECT_TRUE(bare.placed->Visible);
+  EXPECT_TRUE(host.errors.entries().empty());
   EXPECT_EQ(std::pair(bare.placed->Top, bare.placed->Left), std::pair(466, 828));
   EXPECT_TRUE(bare.has_member("cmdDiscount400"));
   EXPECT_EQ(bare.placed->ToolTipText, "ELI36\r\nELI37");

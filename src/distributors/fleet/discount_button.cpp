@@ -95,8 +95,8 @@ bool create_cmd_discount_400(Context& context, ButtonContainer& argument) {
         container->add_member("cmdDiscount400", std::make_unique<cmddiscount400>(context, argument.form()));
     button.Top = top;
     button.Left = left;
+    // The form's next refresh decides: the form may place the button before its tables open.
     button.Visible = true;
-    button.Refresh();
   } catch (const Error& error) {
     if (error.number() == error_number::user_error) return true;
     DialogSuppressed quiet(context.goEr);
