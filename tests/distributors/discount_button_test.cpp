@@ -96,7 +96,8 @@ TEST_F(DiscountButton, ThePlaceDependsOnTheForm) {
     if (advanced) buttons.members.insert("cmdAdvanced");
     Container outer(form, "frmZakazka");
     outer.buttons = &buttons;
-    EXPECT_TRUE(create_cmd_discount_400(host.context, outer));
+    // As the host runs it: by name, with the form as its argument.
+    EXPECT_TRUE(host.registry.run("create_cmd_discount_400", host.context, outer));
     EXPECT_FALSE(outer.placed);
     ASSERT_TRUE(buttons.placed);
     EXPECT_EQ(std::pair(buttons.placed->Top, buttons.placed->Left), std::pair(advanced ? 119 : 107, 43));
@@ -106,6 +107,10 @@ TEST_F(DiscountButton, ThePlaceDependsOnTheForm) {
 TEST_F(DiscountButton, TheProbeAndAFailedPlacementAddNothing) {
   EXPECT_FALSE(host.registry.run("create_cmd_discount_400", host.context, Value(Text("test"))));
   EXPECT_FALSE(host.registry.run("create_cmd_discount_400", host.context, Value(Text("TEST"))));
+  EXPECT_TRUE(host.errors.entries().empty());
+  // A text that is no probe can receive no button: recorded, and the form goes on without it.
+  EXPECT_TRUE(host.registry.run("create_cmd_discount_400", host.context, Value(Text("frmZakazka"))));
+  ASSERT_EQ(host.errors.entries().size(), 1u);
   Container refusing(form, "frmZakazka");
   refusing.refuse = true;
   EXPECT_TRUE(create_cmd_discount_400(host.context, refusing));
@@ -113,9 +118,9 @@ TEST_F(DiscountButton, TheProbeAndAFailedPlacementAddNothing) {
   EXPECT_TRUE(host.ui.boxes().empty());
   EXPECT_FALSE(host.errors.lPreskocDialog);
   const auto entries = host.errors.entries();
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].object, "frmZakazka");
-  EXPECT_FALSE(entries[0].dialog);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].object, "frmZakazka");
+  EXPECT_FALSE(entries[1].dialog);
 }
 
 TEST_F(DiscountButton, ShownForFleetOrdersAndUsableUntilInvoiced) {

@@ -105,8 +105,10 @@ bool create_cmd_discount_400(Context& context, ButtonContainer& argument) {
   return true;
 }
 
-bool create_cmd_discount_400(Context& context, const Value& argument) {
-  if (is_probe(argument)) return false;
+bool create_cmd_discount_400(Context& context, const EntryArgument& argument) {
+  if (is_probe(argument.value)) return false;
+  if (auto* container = dynamic_cast<ButtonContainer*>(argument.object))
+    return create_cmd_discount_400(context, *container);
   // Only a form's container can receive the button; any other argument places nothing.
   DialogSuppressed quiet(context.goEr);
   context.goEr.Handle("", Error(error_number::general, "create_cmd_discount_400: argument není kontejner formuláře"),
