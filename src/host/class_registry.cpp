@@ -38,6 +38,14 @@ std::unique_ptr<HostObject> ClassRegistry::create(std::string_view name, Context
 bool ClassRegistry::has_program(std::string_view name) const { return programs_.contains(key_of(name)); }
 
 bool ClassRegistry::run(std::string_view name, Context& context, const Value& argument) const {
+  return run_with(name, context, EntryArgument(argument));
+}
+
+bool ClassRegistry::run(std::string_view name, Context& context, HostObject& argument) const {
+  return run_with(name, context, EntryArgument(argument));
+}
+
+bool ClassRegistry::run_with(std::string_view name, Context& context, const EntryArgument& argument) const {
   auto it = programs_.find(key_of(name));
   if (it == programs_.end()) fail(error_number::general, "Neznámý program: " + std::string(name));
   return it->second(context, argument);

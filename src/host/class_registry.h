@@ -21,11 +21,20 @@ class HostObject {
   virtual ~HostObject() = default;
 };
 
+// The one argument of an entry program: a value (null when missing), or an object of the host
+// such as the form that a program adds a control to.
+struct EntryArgument {
+  explicit EntryArgument(const Value& given) : value(given) {}
+  explicit EntryArgument(HostObject& given) : object(&given) {}
+  Value value;                   // null when an object is given
+  HostObject* object = nullptr;  // not owned; lives for the run
+};
+
 class ClassRegistry {
  public:
   using Factory = std::function<std::unique_ptr<HostObject>(Context&)>;
-  // An entry program takes one argument (null when missing) and answers true or false.
-  using EntryProgram = std::function<bool(Context&, const Value& argument)>;
+  // An entry program takes one argument and answers true or false.
+  using EntryProgram = std::function<bool(Context&, const EntryArgument& argument)>;
 
   void add_class(std::string_view name, Factory factory);
   void add_program(std::string_view name, EntryProgram program);
@@ -35,11 +44,14 @@ class ClassRegistry {
   bool has_program(std::string_view name) const;
   // Raises an Error when no entry program of that name is registered.
   bool run(std::string_view name, Context& context, const Value& argument) const;
+  bool run(std::string_view name, Context& context, HostObject& argument) const;
 
   std::vector<std::string> class_names() const;
   std::vector<std::string> program_names() const;
 
  private:
+  bool run_with(std::string_view name, Context& context, const EntryArgument& argument) const;
+
   std::map<std::string, Factory> classes_;
   std::map<std::string, EntryProgram> programs_;
 };

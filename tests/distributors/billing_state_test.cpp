@@ -151,18 +151,40 @@ TEST_F(BillingState, MissingArgumentsStopBeforeTheCall) {
   EXPECT_TRUE(archived().empty());
 }
 
-TEST_F(BillingState, TransportFailuresAreUnexpectedErrors) {
-  server.reply({.status = 500, .body = reply_of("false", "false")});
-  allow_unbilling http_error(host.context);
-  EXPECT_EQ(check(http_error), -1);
-  EXPECT_EQ(http_error.cErrorMessage.rfind("ELI5\r\n\r\n", 0), 0u);
+TEST_F(BillingState, AnHttpErrorReplyIsArchivedAndReadByItsContent) {
+  // A SOAP fault comes with status 500: it is kept, and it lacks the answer's elements.
+  server.reply({.status = 500,
+                .body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                        "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Databáze nedostupná"
+                        "</faultstring></soap:Fault></soap:Body></soap:Envelope>"});
+  allow_unbilling fault(host.context);
+  EXPECT_EQ(check(fault), -2);
+  EXPECT_EQ(fault.cErrorMessage, "ELI18 <existujeChyba>");
+  EXPECT_NE(io::read_file((archive() / "RES_000042_20240305140709.XML").string()).find("Databáze nedostupná"),
+            std::string::npos);
 
+  // A page that is no XML leaves an empty reply file.
+  server.reply({.status = 404, .content_type = "text/html", .body = "<html><body>Not Found</body>"});
+  allow_unbilling missing(host.context);
+  EXPECT_EQ(check(missing), -2);
+  EXPECT_EQ(missing.cErrorMessage, "ELI18 <existujeChyba>");
+  EXPECT_EQ(io::read_file((archive() / "RES_000042_20240305140709_2.XML").string()), "");
+}
+
+TEST_F(BillingState, TransportFailuresAreUnexpectedErrors) {
   settings.fleet_services = "http://127.0.0.1:1";
   allow_unbilling unreachable(host.context);
   EXPECT_EQ(check(unreachable), -1);
   EXPECT_EQ(unreachable.cErrorMessage.rfind("ELI5\r\n\r\n", 0), 0u);
   // The request was archived before it went out; no reply came.
-  EXPECT_TRUE(fs::exists(archive() / "REQ_000042_20240305140709_2.XML"));
+  EXPECT_TRUE(fs::exists(archive() / "REQ_000042_20240305140709.XML"));
+  EXPECT_FALSE(fs::exists(archive() / "RES_000042_20240305140709.XML"));
+
+  settings.fleet_services = server.url();
+  server.reply({.body = reply_of("false", "false"), .truncate = true});
+  allow_unbilling cut_off(host.context);
+  EXPECT_EQ(check(cut_off), -1);
+  EXPECT_EQ(cut_off.cErrorMessage.rfind("ELI5\r\n\r\n", 0), 0u);
   EXPECT_FALSE(fs::exists(archive() / "RES_000042_20240305140709_2.XML"));
 
   fs::remove(host.tc.program_folder.parent_path() / "_400" / "xml" / "_fakturace.xml");

@@ -2,12 +2,14 @@
 
 #include <map>
 
+#include "application/app_serw.h"
 #include "devhost/sample_workshop.h"
 #include "distributors/fleet/discount_button.h"
 #include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
 #include "schema/fleet.h"
 #include "schema/job_orders.h"
+#include "schema/settings.h"
 #include "support/sample_installation.h"
 
 namespace dilna {
@@ -59,6 +61,7 @@ struct DiscountButton : ::testing::Test {
     fleet_rows->set(row, fleet::fleetcislo, Text("FL-7788"));
     fleet_rows->set(row, fleet::customerno, Text("FL-7788"));
     fleet_rows->set(row, fleet::chk_sl_ok, Int(1));
+    fleet_rows->set(row, fleet::sleva_mate, Decimal(12));
     order.s.order.header.zak_fleet = "FL-7788";
     form.order = &order;
   }
@@ -78,8 +81,12 @@ struct DiscountButton : ::testing::Test {
 
 TEST_F(DiscountButton, ThePlaceDependsOnTheForm) {
   Container bare(form, "frmZakazka");
+  host.context.data = nullptr;  // placing reads no table: the form's tables may not be open yet
   EXPECT_TRUE(create_cmd_discount_400(host.context, bare));
+  host.context.data = &session;
   ASSERT_TRUE(bare.placed);
+  EXPECT_TRUE(bare.placed->Visible);
+  EXPECT_TRUE(host.errors.entries().empty());
   EXPECT_EQ(std::pair(bare.placed->Top, bare.placed->Left), std::pair(466, 828));
   EXPECT_TRUE(bare.has_member("cmdDiscount400"));
   EXPECT_EQ(bare.placed->ToolTipText, "ELI36\r\nELI37");
@@ -89,7 +96,8 @@ TEST_F(DiscountButton, ThePlaceDependsOnTheForm) {
     if (advanced) buttons.members.insert("cmdAdvanced");
     Container outer(form, "frmZakazka");
     outer.buttons = &buttons;
-    EXPECT_TRUE(create_cmd_discount_400(host.context, outer));
+    // As the host runs it: by name, with the form as its argument.
+    EXPECT_TRUE(host.registry.run("create_cmd_discount_400", host.context, outer));
     EXPECT_FALSE(outer.placed);
     ASSERT_TRUE(buttons.placed);
     EXPECT_EQ(std::pair(buttons.placed->Top, buttons.placed->Left), std::pair(advanced ? 119 : 107, 43));
@@ -99,12 +107,20 @@ TEST_F(DiscountButton, ThePlaceDependsOnTheForm) {
 TEST_F(DiscountButton, TheProbeAndAFailedPlacementAddNothing) {
   EXPECT_FALSE(host.registry.run("create_cmd_discount_400", host.context, Value(Text("test"))));
   EXPECT_FALSE(host.registry.run("create_cmd_discount_400", host.context, Value(Text("TEST"))));
+  EXPECT_TRUE(host.errors.entries().empty());
+  // A text that is no probe can receive no button: recorded, and the form goes on without it.
+  EXPECT_TRUE(host.registry.run("create_cmd_discount_400", host.context, Value(Text("frmZakazka"))));
+  ASSERT_EQ(host.errors.entries().size(), 1u);
   Container refusing(form, "frmZakazka");
   refusing.refuse = true;
   EXPECT_TRUE(create_cmd_discount_400(host.context, refusing));
   EXPECT_FALSE(refusing.placed);
   EXPECT_TRUE(host.ui.boxes().empty());
   EXPECT_FALSE(host.errors.lPreskocDialog);
+  const auto entries = host.errors.entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].object, "frmZakazka");
+  EXPECT_FALSE(entries[1].dialog);
 }
 
 TEST_F(DiscountButton, ShownForFleetOrdersAndUsableUntilInvoiced) {
@@ -143,6 +159,7 @@ TEST_F(DiscountButton, AConfirmedRightClickClearsOnlyTheCode) {
   EXPECT_EQ(row[fleet::fleetcislo], "");
   EXPECT_EQ(row[fleet::customerno], "FL-7788");
   EXPECT_EQ(row[fleet::chk_sl_ok], 1);
+  EXPECT_EQ(row[fleet::sleva_mate], Decimal(12));
 }
 
 TEST_F(DiscountButton, AClickRecomputesTheBillAndTheOperationsOnlyForTheirUsers) {
@@ -150,6 +167,19 @@ TEST_F(DiscountButton, AClickRecomputesTheBillAndTheOperationsOnlyForTheirUsers)
   button.Click();  // no distributor installed: the run fails and says so itself
   EXPECT_EQ(form.recomputed, std::vector<std::string>{devhost::sample_order});
   EXPECT_EQ(form.operations.calls, "");
+  EXPECT_EQ(host.ui.boxes().back().style, box_style::stop_icon);
+
+  // Bit 16 of the user's switches: the editable list of operations is refreshed as well.
+  app_serw application(host.context);
+  host.context.goApp = &application;
+  for (Int switches : {Int{0xFFFF}, Int{1 << 16}}) {
+    application.oZakOsna = Record();
+    application.oZakOsna->set(osnaza_f::o_nastav, switches);
+    form.operations.calls.clear();
+    button.Click();
+    EXPECT_EQ(form.operations.calls, switches == 1 << 16 ? "refresh;focus;buttons;" : "");
+  }
+  EXPECT_EQ(form.recomputed.size(), 3u);
 }
 
 }  // namespace

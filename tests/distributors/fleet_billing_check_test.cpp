@@ -85,5 +85,19 @@ TEST_F(PreInvoiceCheck, AnOrderWithoutAFleetRowFails) {
   EXPECT_EQ(host.ui.boxes().back().text, "ELI11   \r\nELI4");
 }
 
+TEST_F(PreInvoiceCheck, AFleetTableThatCannotBeOpenedFailsWithTheTableSetsMessage) {
+  session.close("fleet");
+  testing::TempFolder elsewhere;
+  host.tc.cfn_dataroot = elsewhere.path().string() + "/";  // a data root without the fleet table
+  allow_billing check(host.context);
+  EXPECT_EQ(check._check(), -1);
+  EXPECT_EQ(check.cErrorMessage.rfind(
+                host.texts.PS("QOR30419") + ": " + host.tc.cfn_dataroot + "400\\free\\fleet.dbf\r\n(", 0),
+            0u);
+  EXPECT_EQ(host.ui.boxes().back().text, "ELI11   \r\n" + check.cErrorMessage);
+  EXPECT_EQ(host.ui.boxes().back().style, box_style::stop_icon);
+  EXPECT_FALSE(session.is_open("fleet"));
+}
+
 }  // namespace
 }  // namespace dilna

@@ -166,6 +166,42 @@ TEST_F(FleetCode, Brand410LeasingOrdersAreNotAsked) {
   EXPECT_EQ(host.ui.boxes().back().text, "ELI28   ");
 }
 
+TEST_F(FleetCode, CredentialsComeFromTheFirstCompleteDistributorSupplierInTheTablesOrder) {
+  answer("");  // no fleet customer: nothing is stored, so every check asks again
+  Table& suppliers = session.open(table_path(host.tc, skdoda::table), {.alias = "skdoda"});
+  auto add = [&](const char* code, Int id, const char* dealer, const char* login, const char* password) {
+    Row row = suppliers.append();
+    suppliers.set(row, skdoda::dodavatel, Text(code));
+    suppliers.set(row, skdoda::d_id, id);
+    suppliers.set(row, skdoda::znacka_id, brand::first_distributor);
+    suppliers.set(row, skdoda::jwsklm, Text(dealer));
+    suppliers.set(row, skdoda::wwwlogin, Text(login));
+    suppliers.set(row, skdoda::wwwpasw, Text(password));
+  };
+  auto asked_with = [&] {
+    distributor.calls.clear();
+    check_elitcode service(host.context);
+    service._check(&order);
+    EXPECT_EQ(distributor.calls.size(), 1u);
+    return std::tuple(service.d_id, distributor.calls.at(0).login, distributor.calls.at(0).password,
+                      distributor.calls.at(0).parameters.at(1).second);
+  };
+  // The sample's distributor row loses its password; the next complete row serves.
+  Row sample_row = *suppliers.first(skdoda::DODAVATEL, Text("ELIT"));
+  suppliers.set(sample_row, skdoda::wwwpasw, Text());
+  add("BRNO", 7, " CZ20001", " brno.servis", "Brno-1 ");
+  EXPECT_EQ(asked_with(), std::tuple(Int{7}, "brno.servis", "Brno-1", "CZ20001"));
+
+  // In the caller's order by supplier code, a row appended later can come first.
+  add("ADAM", 8, "CZ30001", "adam.servis", "Adam-1");
+  suppliers.set_order("DODAVATEL");
+  EXPECT_EQ(asked_with(), std::tuple(Int{8}, "adam.servis", "Adam-1", "CZ30001"));
+
+  // With no complete row the call still goes, with empty credentials.
+  for (Row row : suppliers.all()) suppliers.set(row, skdoda::wwwlogin, Text());
+  EXPECT_EQ(asked_with(), std::tuple(Int{0}, "", "", ""));
+}
+
 TEST_F(FleetCode, CompanyCodeFollowsTheNationalVariant) {
   for (auto [variant, code] : std::vector<std::pair<int, std::string>>{
            {1, "ELIT_CZ"}, {2, "ELIT_SK"}, {3, "ELIT_PL"}, {4, "ELIT_UA"}, {5, "ELIT_CZ"}}) {

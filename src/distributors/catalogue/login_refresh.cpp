@@ -23,24 +23,9 @@ std::string at_width(std::string_view value, int width) {
 
 }  // namespace
 
-isc_refresh_login::isc_refresh_login(Context& context) : context_(context) {
-  // The host's language object, context and error handler are references of the context,
-  // so the frame's checks for them always pass.
-  lInitialized = true;
-}
-
-isc_refresh_login::~isc_refresh_login() = default;
-
 std::string isc_refresh_login::real(std::string_view suite_path) const {
-  const auto& tc = context_.goTC;
+  const auto& tc = context.goTC;
   return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
-}
-
-void isc_refresh_login::caught(const Error& error) {
-  // Table and file errors name paths and fields, never the values of a row.
-  DialogSuppressed quiet(context_.goEr);
-  context_.goEr.Handle("isc_refresh_login", error, context_.data_session_id);
-  if (cErrorMessage.empty()) cErrorMessage = context_.goLn.PS("ELI5") + "\r\n\r\n" + error.what();
 }
 
 int isc_refresh_login::_do() {
@@ -49,54 +34,38 @@ int isc_refresh_login::_do() {
     good = good && open_data();
     good = good && aktualizuj_login();
   }
-  oData.reset();
-  if (good) {
-    iResult = iResult != 0 ? iResult : 1;
-  } else {
-    iResult = iResult != 0 ? iResult : -1;
-  }
-  return iResult;
+  return finish(good);
 }
 
 bool isc_refresh_login::test_parametru() {
-  try {
-    if (context_.goTC.iNarodSpec != national_variant::czech) {
+  return step([&] {
+    if (context.goTC.iNarodSpec != national_variant::czech) {
       lCancel = true;
-      return true;
+      return;
     }
-    cLogFile = with_backslash(context_.goTC.cfn_systemroot) + "service\\isc_refresh_login.log";
+    cLogFile = with_backslash(context.goTC.cfn_systemroot) + "service\\isc_refresh_login.log";
     if (io::exists(real(cLogFile))) lCancel = true;
-    return true;
-  } catch (const Error& e) {
-    caught(e);
-    return false;
-  }
+  });
 }
 
 bool isc_refresh_login::open_data() {
-  try {
-    if (context_.data == nullptr) {
-      cErrorMessage = context_.goLn.PS("ELI6");
-      return false;
-    }
-    oData = std::make_unique<data__400>(context_, "isc_refresh_login");
+  return step([&] {
+    if (context.data == nullptr) fail(fleet_result::failure, text("ELI6"));
+    oData = std::make_unique<data__400>(context, class_name_);
     oData->_add_table("sklady\\skdoda.dbf", "skdoda");
-    oData->_add_table(with_backslash(context_.goTC.cfn_systemroot) + "service\\incislogin_cz.dbf", "incislogin");
-    if (oData->_open_tables() == 1) return true;
-    cErrorMessage = oData->cErrorMessage.empty() ? context_.goLn.PS("ELI6") : oData->cErrorMessage;
-    return false;
-  } catch (const Error& e) {
-    caught(e);
-    return false;
-  }
+    oData->_add_table(with_backslash(context.goTC.cfn_systemroot) + "service\\incislogin_cz.dbf", "incislogin");
+    if (oData->_open_tables() == 1) return;
+    fail(fleet_result::failure, oData->cErrorMessage.empty() ? text("ELI6") : oData->cErrorMessage);
+  });
 }
 
 bool isc_refresh_login::aktualizuj_login() {
-  try {
-    DataSession& session = *context_.data;
+  // Table and file errors name paths and fields, never the values of a row.
+  return step([&] {
+    DataSession& session = *context.data;
     Table& suppliers = session.table("skdoda");
     const Table& list = session.table("incislogin");
-    const std::string company = at_width(context_.goTC.oFirma.f_ico, incislogin::ico.width);
+    const std::string company = at_width(context.goTC.oFirma.f_ico, incislogin::ico.width);
 
     std::vector<Row> rows;
     for (const Row& row : suppliers.all()) rows.push_back(row);
@@ -123,11 +92,7 @@ bool isc_refresh_login::aktualizuj_login() {
     const std::string marker = real(cLogFile);
     io::make_folders(io::folder_of(marker));
     io::write_file(marker, "Provedeno");
-    return true;
-  } catch (const Error& e) {
-    caught(e);
-    return false;
-  }
+  });
 }
 
 }  // namespace dilna

@@ -31,7 +31,7 @@ Decimal leading_number(std::string_view value) {
 
 }  // namespace
 
-int allow_billing::_check() {
+int allow_billing::_check(cuszakazka* /*order*/) {
   bool good = lInitialized;
   good = good && open_data({fleet_table});
   good = good && test_parametru();

@@ -6,13 +6,16 @@
 
 namespace dilna {
 
+class cuszakazka;
+
 class allow_billing : public FleetService {
  public:
   explicit allow_billing(Context& context) : FleetService(context, "allow_billing") {}
 
   // 1 no finding, 2 findings, -2 no fleet row, -1 any other failure. Works on the caller's
-  // current aozak row and its c_skarty cursor.
-  int _check();
+  // current aozak row and its c_skarty cursor; a job-order object that the host passes is
+  // accepted and not used.
+  int _check(cuszakazka* order = nullptr);
 
  private:
   bool test_parametru();

@@ -117,8 +117,8 @@ bool allow_unbilling::call_ws() {
 
     const io::HttpReply reply = io::http_send(request);
     if (reply.error != 0) dilna::fail(reply.error, reply.error_text);
-    if (reply.status < 200 || reply.status >= 300)
-      dilna::fail(error_number::general, fmt::format("HTTP {} {}", reply.status, reply.status_text));
+    // The status line is not judged: a reply of any status is archived and read by its
+    // content, so a SOAP fault (HTTP 500) is kept in the archive and counts as unusable.
 
     const io::xml::Parsed parsed = io::xml::parse(reply.body);
     const std::string reply_text = parsed.root ? io::xml::to_xml(*parsed.root) : std::string();

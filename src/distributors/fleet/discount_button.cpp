@@ -95,8 +95,8 @@ bool create_cmd_discount_400(Context& context, ButtonContainer& argument) {
         container->add_member("cmdDiscount400", std::make_unique<cmddiscount400>(context, argument.form()));
     button.Top = top;
     button.Left = left;
+    // The form's next refresh decides: the form may place the button before its tables open.
     button.Visible = true;
-    button.Refresh();
   } catch (const Error& error) {
     if (error.number() == error_number::user_error) return true;
     DialogSuppressed quiet(context.goEr);
@@ -105,8 +105,10 @@ bool create_cmd_discount_400(Context& context, ButtonContainer& argument) {
   return true;
 }
 
-bool create_cmd_discount_400(Context& context, const Value& argument) {
-  if (is_probe(argument)) return false;
+bool create_cmd_discount_400(Context& context, const EntryArgument& argument) {
+  if (is_probe(argument.value)) return false;
+  if (auto* container = dynamic_cast<ButtonContainer*>(argument.object))
+    return create_cmd_discount_400(context, *container);
   // Only a form's container can receive the button; any other argument places nothing.
   DialogSuppressed quiet(context.goEr);
   context.goEr.Handle("", Error(error_number::general, "create_cmd_discount_400: argument není kontejner formuláře"),

@@ -38,10 +38,10 @@ class JobOrderForm {
 
 class cmddiscount400;
 
-// A container of the form that can receive the button.
-class ButtonContainer {
+// A container of the form that can receive the button; the host hands it to the entry
+// program as its argument.
+class ButtonContainer : public HostObject {
  public:
-  virtual ~ButtonContainer() = default;
   virtual ButtonContainer* cntTlacitka() { return nullptr; }  // the form's button container
   virtual bool has_member(std::string_view name) const = 0;
   virtual std::string name() const = 0;  // as the error handler records the object
@@ -76,8 +76,9 @@ class cmddiscount400 : public HostObject {
 };
 
 // Places the button into a job-order form's container; false only for the host's probe, a
-// "TEST" in any letter case. A failed placement is recorded without a dialog.
+// "TEST" in any letter case. A failed placement, or an argument that is no container, is
+// recorded without a dialog and leaves the form without the button.
 bool create_cmd_discount_400(Context& context, ButtonContainer& container);
-bool create_cmd_discount_400(Context& context, const Value& argument);
+bool create_cmd_discount_400(Context& context, const EntryArgument& argument);
 
 }  // namespace dilna

@@ -42,7 +42,7 @@ bool is_buffered(const Table& table) { return table.buffering() != Buffering::no
 
 }  // namespace
 
-int get_discount::_write_discount() {
+int get_discount::_write_discount(cuszakazka* /*order*/) {
   bool good = lInitialized;
   good = good && open_data({fleet_table, supplier_table});
   good = good && test_parametru();

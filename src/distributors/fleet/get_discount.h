@@ -12,6 +12,8 @@
 
 namespace dilna {
 
+class cuszakazka;
+
 // Discount groups of stock rows.
 namespace discount_group {
 inline constexpr Int distributor_parts = 1000264;
@@ -23,8 +25,9 @@ class get_discount : public FleetService {
   explicit get_discount(Context& context) : FleetService(context, "get_discount") {}
 
   // 1 when every step succeeded; on failure iResult when negative, else -1. Works on the
-  // caller's current aozak row and its c_skarty cursor.
-  int _write_discount();
+  // caller's current aozak row and its c_skarty cursor; a job-order object that the host
+  // passes is accepted and not used.
+  int _write_discount(cuszakazka* order = nullptr);
 
   std::string cDealer, wwwlogin, wwwpasw;
   std::optional<std::string> eElitCode = std::string();  // null: the list was refused

@@ -96,7 +96,7 @@ send_batch_fleet::~send_batch_fleet() = default;
 int send_batch_fleet::_do() {
   bool good = lInitialized;
   good = good && test_parametru();
-  good = good && open_batch_data();
+  good = good && open_data(batch_tables);
   good = good && send_fleet_all();
   good = good && archivuj_davku();
   if (!good) zaloguj(cErrorMessage, false);
@@ -147,15 +147,6 @@ bool send_batch_fleet::test_parametru() {
     cusZakazka = std::make_unique<cuszakazka>(context);
     oGenXML = context.modules.support->create_xml();
     if (!oGenXML) fail(fleet_result::invalid, text("ELI55") + " " + std::string(support_program));
-  });
-}
-
-bool send_batch_fleet::open_batch_data() {
-  return step([&] {
-    oData = std::make_unique<data__400>(context, class_name_);
-    for (std::string_view path : batch_tables) oData->_add_table(path);
-    if (oData->_open_tables() == 1) return;
-    fail(fleet_result::failure, oData->cErrorMessage.empty() ? text("ELI6") : oData->cErrorMessage);
   });
 }
 

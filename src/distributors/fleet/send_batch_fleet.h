@@ -65,7 +65,6 @@ class send_batch_fleet : public FleetService {
 
  private:
   bool test_parametru();
-  bool open_batch_data();
   bool send_fleet_all();
   bool archivuj_davku();
 

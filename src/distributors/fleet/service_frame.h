@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,10 +69,14 @@ class FleetService : public HostObject {
   int finish(bool good);
 
   // Opens the class's tables in the caller's data session through a new table set.
-  bool open_data(std::initializer_list<std::string_view> tables);
+  bool open_data(std::span<const std::string_view> tables);
+  bool open_data(std::initializer_list<std::string_view> tables) {
+    return open_data(std::span<const std::string_view>(tables.begin(), tables.size()));
+  }
   Table& table(std::string_view alias) const;
   Row current_order() const;  // the caller's current aozak row
 
+  // The first brand-400 supplier row, in the table's order, with all three values.
   DistributorCredentials credentials() const;
   std::string get_statkod() const;
   // Runs one service through a new communication form; the form is returned for reading.
