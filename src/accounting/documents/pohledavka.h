@@ -50,7 +50,7 @@ class pohledavka : public HostObject {
   }
 
   bool test_otevreni(std::optional<Text> Xcis_fak, bool otevri_fak = false) {
-    return dilna::test_otevreni(context_, state, std::move(Xcis_fak), otevri_fak);
+    return dilna::test_otevreni(context_, state, writer, loaded, std::move(Xcis_fak), otevri_fak);
   }
   bool test_open_vyf(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select) {
     return dilna::test_open_vyf(context_, state, std::move(par_ico), par_idz, std::move(par_select));

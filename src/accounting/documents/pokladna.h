@@ -8,6 +8,7 @@
 #include "accounting/foundation/table_session.h"
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/cash_write.h"
+#include "accounting/writers/customer_change.h"
 #include "host/class_registry.h"
 #include "host/context.h"
 
@@ -28,6 +29,10 @@ class pokladna : public HostObject {
   }
   bool precislovat(std::optional<Int> id_NEW_rady) { return dilna::precislovat(context_, state, id_NEW_rady); }
   bool zapis_eet() { return dilna::zapis_eet(context_, state); }
+  bool zmenazakaznika(std::optional<Int> _id_doklad, std::optional<Int> _id_new_organ, std::optional<Int> errmsg = {},
+                      std::optional<Int> kontrolaVazeb = {}) {
+    return dilna::zmenazakaznika(context_, state, _id_doklad, _id_new_organ, errmsg, kontrolaVazeb);
+  }
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
   bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }

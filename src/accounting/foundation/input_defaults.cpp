@@ -122,11 +122,15 @@ void invoice_only_defaults(const Context& context, InvoiceInputs& in) {
   settle_invoice_type(in);
   settle_foreign_kind(in);
   default_to(in._id_aplikace, Int{context.goTC.apl_id});
-  if (in._protokol > 0 && text::length(text::trim(in._protokol_file)) < 3)
-    in._protokol_file = context.goTC.cfn_dblsystemservice + "NuvelLibsF.txt";
+  default_protocol_file(context, in);
 }
 
 }  // namespace
+
+void default_protocol_file(const Context& context, InvoiceInputs& in) {
+  if (in._protokol > 0 && text::length(text::trim(in._protokol_file)) < 3)
+    in._protokol_file = context.goTC.cfn_dblsystemservice + "NuvelLibsF.txt";
+}
 
 bool pocat_kontrol(Context& context, InvoiceState& invoice) {
   InvoiceInputs& in = invoice.in;

@@ -15,6 +15,10 @@ bool pocat_kontrol(Context& context, InvoiceState& invoice);
 // The cash copy: defaults only; always true.
 bool pocat_kontrol(Context& context, CashState& cash);
 
+// The invoice's protocol file: with `_protokol` above 0 and a name shorter than 3 characters,
+// "NuvelLibsF.txt" in the host's system service folder. The write and the reopening tests share it.
+void default_protocol_file(const Context& context, InvoiceInputs& in);
+
 // The texts of the invoice copy's refusals.
 namespace input_defaults_text {
 inline constexpr std::string_view tables_missing = "Nejsou otevřeny všechny soubory";

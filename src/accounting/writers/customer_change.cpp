@@ -7,6 +7,8 @@
 #include "accounting/writers/card_address.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/user_interface.h"
+#include "schema/cash.h"
 #include "schema/invoices.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
@@ -75,6 +77,62 @@ bool zmenazakaznika(Context& context, InvoiceState& invoice, std::optional<Int> 
   result.noveID = id;
   result.noveCislo = text::trim((*header)[fi_hlav::cis_fak]);
   return konec_lokal(context, invoice, true);
+}
+
+namespace {
+
+bool refuse_cash_change(Context& context, CashState& cash, const Text& text) {
+  if (!cash.common.tichy_chod)
+    context.ui.message_box({.text = text, .style = box_style::ok | box_style::stop_icon, .title = "změna zákazníka"});
+  return refuse_write(context, cash, not_found, text);
+}
+
+void write_cash_customer(Table& documents, Row& document, CustomerCard& card, Int contact_id) {
+  card.iAdresaIndex = address_index::main;
+  const CardAddress& a = card.address();
+  documents.set(document, fi_plat::id_organ, card.z_id);
+  documents.set(document, fi_plat::ico, card.z_ico);
+  documents.set(document, fi_plat::dic, card.z_dic);
+  documents.set(document, fi_plat::naz_1, a.za_firma1);
+  documents.set(document, fi_plat::naz_2, a.za_firma2);
+  // The cash document names a nameless card's contact even without a surname, and keeps the
+  // blank that an empty first title leaves in front.
+  if (contact_id > 0) card.zk_id = contact_id;
+  if (auto name = person_name(card, a.za_firma1, 0, NameRule::internal_document))
+    documents.set(document, fi_plat::naz_1, *name);
+  documents.set(document, fi_plat::ulice1, a.za_ulice1);
+  documents.set(document, fi_plat::ulice2, a.za_ulice2);
+  documents.set(document, fi_plat::psc, a.za_psc);
+  documents.set(document, fi_plat::misto, a.za_misto);
+  documents.set(document, fi_plat::stat, a.za_stat);
+  documents.set(document, fi_plat::fyz_osoba, static_cast<Int>(card.z_pf));
+}
+
+}  // namespace
+
+bool zmenazakaznika(Context& context, CashState& cash, std::optional<Int> id_doklad, std::optional<Int> id_new_organ,
+                    std::optional<Int> /*errmsg*/, std::optional<Int> kontrolaVazeb) {
+  if (!start_write(context, cash, kontrolaVazeb.value_or(0) == 1)) return false;
+  const Int id = id_doklad.value_or(0);
+  Table& documents = context.data->table("fi_plat");
+  std::optional<Row> document;
+  for (const Row& row : documents.find(fi_plat::ID_DOKLAD, id))
+    if (text::trim(row[fi_plat::subsystem]) == "POK") {
+      document = row;
+      break;
+    }
+  if (!document) return refuse_cash_change(context, cash, "Pokladní doklad ID: " + std::to_string(id) + " nenalezena.");
+  const Int customer_id = id_new_organ.value_or(0);
+  CustomerCard card;
+  if (CustomerCards* cards = context.goTC.customers) card = cards->Zakaznik_Karta(customer_id, 2, 1, context.data);
+  if (card.z_id <= 1)
+    return refuse_cash_change(context, cash, "Zákazník s ID: " + std::to_string(customer_id) + " nenalezen.");
+  write_cash_customer(documents, *document, card, cash.in._k_id.value_or(0));
+  DocumentResult& result = cash.common.result;
+  result.radekchyby = 0;
+  result.noveID = id;
+  result.noveCislo = text::trim((*document)[fi_plat::cis_doklad]);
+  return konec_lokal(context, cash, true);
 }
 
 }  // namespace dilna

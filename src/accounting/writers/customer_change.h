@@ -15,4 +15,11 @@ struct Context;
 bool zmenazakaznika(Context& context, InvoiceState& invoice, std::optional<Int> id_doklad,
                     std::optional<Int> id_new_organ, Text& errmsg, std::optional<Int> kontrolaVazeb = {});
 
+// The cash document's copy: the customer of a stored cash document (`fi_plat`, "POK") with its
+// numbers, name, main address and legal form; no registration or postal address. A refusal is
+// also shown in a message box unless the object is silent; `errmsg` is not used. The end of
+// the operation commits the change.
+bool zmenazakaznika(Context& context, CashState& cash, std::optional<Int> id_doklad, std::optional<Int> id_new_organ,
+                    std::optional<Int> errmsg = {}, std::optional<Int> kontrolaVazeb = {});
+
 }  // namespace dilna

@@ -12,7 +12,8 @@ namespace dilna {
 
 struct Context;
 
-// What a reload gives besides the inputs a write reads: the stored header's own values.
+// What a reload or a reopening test gives besides the inputs a write reads: the stored
+// header's own values.
 struct ReloadedInvoice {
   Int _id_fak = 0;
   Int _id_rady = 0;

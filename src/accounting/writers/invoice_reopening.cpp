@@ -4,6 +4,7 @@
 #include "accounting/writers/invoice_reopening.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
+#include "accounting/foundation/input_defaults.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/unposting.h"
@@ -37,7 +38,8 @@ std::optional<Row> invoice_of_number(Table& headers, const Text& number) {
   return first;
 }
 
-void copy_into_inputs(InvoiceInputs& in, const Row& h) {
+// The header's values for the host and a following correction.
+void copy_into_inputs(InvoiceInputs& in, InvoiceWriterInputs& extra, ReloadedInvoice& loaded, const Row& h) {
   in._cis_fak = text::trim(h[fi_hlav::cis_fak]);
   in._dat_ucto = h[fi_hlav::dat_ucto];
   in._id_organ = h[fi_hlav::id_organ];
@@ -67,10 +69,28 @@ void copy_into_inputs(InvoiceInputs& in, const Row& h) {
   in._dph_sni_z = h[fi_hlav::dph_sni_z];
   in._dph_sni_d = h[fi_hlav::dph_sni_d];
   in._dph_bez_z = h[fi_hlav::dph_bez_z];
-  in._dph_zvl_z = h[fi_hlav::dph_zvl_z];
-  in._dph_zvl_d = h[fi_hlav::dph_zvl_d];
+  // A header table without both second-reduced fields states no such class.
+  const bool second_reduced = h.has(fi_hlav::dph_zvl_z) && h.has(fi_hlav::dph_zvl_d);
+  in._dph_zvl_z = second_reduced ? h[fi_hlav::dph_zvl_z] : Decimal{};
+  in._dph_zvl_d = second_reduced ? h[fi_hlav::dph_zvl_d] : Decimal{};
   in._zaok = h[fi_hlav::zaok];
   in._druh_vyp_dph = h[fi_hlav::dph_vyp];
+  extra._mena = Text(h[fi_hlav::mena]);
+  extra._kurz = h[fi_hlav::kurz];
+  extra._jednotka = h[fi_hlav::jednotka];
+  extra._cast_kc_z = h[fi_hlav::cast_kc_z];
+  loaded._id_fak = h[fi_hlav::id_fak];
+  loaded._druh_fak = h[fi_hlav::druh_fak];
+  loaded._ucet = h[fi_hlav::ucet];
+  loaded._sparovano = h[fi_hlav::sparovano];
+  loaded._zavod = h[fi_hlav::zavod];
+  loaded._ucet_pred = h[fi_hlav::ucet_pred];
+  loaded._cast_dane = h[fi_hlav::cast_dane];
+  loaded._cast_sum = h[fi_hlav::cast_sum];
+  loaded._proc_penal = h[fi_hlav::proc_penal];
+  loaded._upominka = h[fi_hlav::upominka];
+  loaded._zauctovano = h[fi_hlav::zauctovano];
+  loaded._externi = h[fi_hlav::externi];
 }
 
 Date closed_month(Context& context) {
@@ -107,7 +127,8 @@ bool open_invoice(Context& context, Row& header) {
 
 }  // namespace
 
-bool test_otevreni(Context& context, InvoiceState& invoice, std::optional<Text> Xcis_fak, bool otevri_fak) {
+bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, ReloadedInvoice& loaded,
+                   std::optional<Text> Xcis_fak, bool otevri_fak) {
   NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
   DocumentResult& result = invoice.common.result;
   if (!Xcis_fak) {
@@ -115,6 +136,7 @@ bool test_otevreni(Context& context, InvoiceState& invoice, std::optional<Text> 
     return false;
   }
   if (!zacatek(context, invoice)) return refuse_write(context, invoice, 91, "Nepodařilo se otevřít tabulky.");
+  default_protocol_file(context, invoice.in);
   const Text number = text::trim(*Xcis_fak);
   Table& headers = context.data->table("fi_hlav");
   std::optional<Row> found = invoice_of_number(headers, number);
@@ -122,7 +144,7 @@ bool test_otevreni(Context& context, InvoiceState& invoice, std::optional<Text> 
     return refuse_write(context, invoice, reopening_code::not_found,
                         context.goLn.PS("NUV4") + number + context.goLn.PS("NUV5"));
   Row header = *found;
-  copy_into_inputs(invoice.in, header);
+  copy_into_inputs(invoice.in, extra, loaded, header);
   const Row settings = settings_row(context.data->table("uc_nast"));
   auto text_of = [&](std::string_view key) { return context.goLn.PS("NUV4") + number + context.goLn.PS(key); };
   if (invoice.common.kontrol && (text::trim(header[fi_hlav::sparovano]) != "N" ||
@@ -256,6 +278,7 @@ bool test_open_vyf(Context& context, InvoiceState& invoice, std::optional<Text> 
     result.refuse(-1, "Chybne zadane parametry");
     return false;
   }
+  default_protocol_file(context, invoice.in);
   if ((data.find("fi_hlav") == nullptr || data.find("stav_sys") == nullptr || data.find("uc_nast") == nullptr) &&
       !zacatek(context, invoice)) {
     result.refuse(91, "Nepodařilo se otevřít tabulky.");

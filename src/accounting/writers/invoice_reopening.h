@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "accounting/foundation/document_state.h"
+#include "accounting/writers/invoice_reload.h"
 
 namespace dilna {
 
@@ -12,8 +13,10 @@ struct Context;
 // True when the invoice may be opened (and, when asked, has been). Refusals: 2 not found, 5
 // paid (under strict checks), 3 posted and not to be un-posted or written in a closed month,
 // 7 posted in a closed month, 93 a closed VAT period, 99 not stored, 91 tables not open;
-// -1 without a number.
-bool test_otevreni(Context& context, InvoiceState& invoice, std::optional<Text> Xcis_fak, bool otevri_fak = false);
+// -1 without a number. The found header's values are left in the inputs, the writer's inputs
+// and `loaded`, as a reload leaves them.
+bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, ReloadedInvoice& loaded,
+                   std::optional<Text> Xcis_fak, bool otevri_fak = false);
 
 // `test_open_vyf`: the same rules, always strict and changing nothing, for every invoice number
 // (`cis_fak`) of the caller's cursor `par_select`, whose verdict columns `stav`, `stav_kod` and

@@ -442,18 +442,27 @@ void write_deposit_row(RowWrite& r) {
   r.set(fi_radky::parov_sym, text::trim(or_empty(in._parov_sym)));
   r.set(fi_radky::id_apl, write.application());
 
-  // The base is always quantity x unit price: a deposit row knows no line total.
+  // The base is quantity x unit price. Only an advance invoice's item may give its line total
+  // instead, and then the price counts once, as the sums and the stated totals count it.
   const Decimal quantity = or_zero(line.quantity), price = or_zero(line.unit_price), rate = or_zero(line.vat_rate);
   const Int mode = in._druh_vyp_dph.value_or(0);
+  const bool line_total = price_is_line_total(line, mode);
+  const Decimal amount = line_total ? price : quantity * price;  // net or gross by the mode
   Decimal unit = price, base, vat;
   if (mode == 0 || mode == -2) {
-    base = quantity * unit;
+    base = amount;
+    if (line_total) unit = price / quantity;
     vat = mode == -2 ? or_zero(line.vat_amount) : base / Decimal(100) * rate;
   } else {
     const int method = mode == -1 ? vat_method::coefficient : mode == 1 ? vat_method::through_base : int(mode);
-    unit = price - r.vat(price, method);
-    base = quantity * unit;
-    vat = quantity * price - base;
+    if (line_total) {
+      base = price - r.vat(price, method);
+      unit = base / quantity;
+    } else {
+      unit = price - r.vat(price, method);
+      base = quantity * unit;
+    }
+    vat = amount - base;
   }
   r.set(fi_radky::dph_proc, rate);
   r.set(fi_radky::cena_jed, unit);

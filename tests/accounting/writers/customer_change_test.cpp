@@ -1,6 +1,7 @@
-// The customer of a stored invoice replaced from the host's card.
+// The customer of a stored invoice or cash document replaced from the host's card.
 #include <gtest/gtest.h>
 
+#include "cash_fixture.h"
 #include "invoice_fixture.h"
 
 namespace dilna::testing {
@@ -46,6 +47,63 @@ TEST_F(CustomerChangeTest, AMissingInvoiceOrCustomerIsRefusedWithItsText) {
     EXPECT_EQ(change.result().noveID, -1);
     EXPECT_TRUE(errmsg.ends_with(c.text)) << errmsg;
     EXPECT_EQ(stored("fi_hlav").front()[fi_hlav::id_organ], devhost::sample_customer::company);
+  }
+}
+
+class CashCustomerChangeTest : public CashTest {
+ protected:
+  CashCustomerChangeTest() {
+    cards = std::make_unique<devhost::TableCards>(session, layout);
+    host.tc.customers = cards.get();
+  }
+  std::unique_ptr<devhost::TableCards> cards;
+};
+
+// The cash copy writes the customer's numbers, name, main address and legal form, and commits
+// at the end of the operation.
+TEST_F(CashCustomerChangeTest, TheNewCustomerIsStoredOnTheCashDocument) {
+  const Text number = write(Date::ymd(2024, 3, 15), Decimal(1000), true);
+  const Int id = (*stored_header(number))[fi_plat::id_doklad];
+  pokladna change(context);
+  ASSERT_TRUE(change.zmenazakaznika(id, devhost::sample_customer::natural_person))
+      << change.result().kodchyby << " " << change.result().popischyby;
+  EXPECT_EQ(change.result().noveID, id);
+  EXPECT_EQ(*change.result().number_text(), number);
+  const Row header = *stored_header(number);
+  EXPECT_EQ(header[fi_plat::id_organ], devhost::sample_customer::natural_person);
+  EXPECT_EQ(header[fi_plat::fyz_osoba], 10);
+  EXPECT_TRUE(text::at(header[fi_plat::naz_1], "Dvořáková").has_value()) << header[fi_plat::naz_1];
+  EXPECT_FALSE(text::trim(header[fi_plat::misto]).empty());
+  EXPECT_TRUE(host.ui.boxes().empty());
+}
+
+// A refusal is shown under "změna zákazníka" unless the object is silent, and stores nothing.
+TEST_F(CashCustomerChangeTest, ARefusalIsShownUnlessSilent) {
+  const Text number = write(Date::ymd(2024, 3, 15), Decimal(1000), true);
+  const Int id = (*stored_header(number))[fi_plat::id_doklad];
+  struct Case {
+    Int document, customer;
+    bool silent;
+    Text text;
+  } cases[] = {{id + 1000, devhost::sample_customer::company, false,
+                "Pokladní doklad ID: " + std::to_string(id + 1000) + " nenalezena."},
+               {id, 1, false, "Zákazník s ID: 1 nenalezen."},
+               {id, 1, true, "Zákazník s ID: 1 nenalezen."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::size_t shown = host.ui.boxes().size();
+    pokladna change(context);
+    change.state.common.tichy_chod = c.silent;
+    EXPECT_FALSE(change.zmenazakaznika(c.document, c.customer));
+    EXPECT_EQ(change.result().kodchyby, 2);
+    EXPECT_EQ(change.result().popischyby, c.text);
+    EXPECT_EQ(change.result().noveID, -1);
+    ASSERT_EQ(host.ui.boxes().size(), shown + (c.silent ? 0 : 1));
+    if (!c.silent) {
+      EXPECT_EQ(host.ui.boxes().back().title, "změna zákazníka");
+      EXPECT_EQ(host.ui.boxes().back().text, c.text);
+    }
+    EXPECT_EQ((*stored_header(number))[fi_plat::id_organ], 0);
   }
 }
 

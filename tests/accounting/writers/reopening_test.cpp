@@ -55,6 +55,31 @@ TEST_F(ReopeningTest, APostedInvoiceIsOpenedUnpostedAndCorrectedBackIntoTheBooks
   EXPECT_EQ(credit, debit);
 }
 
+// A test leaves the header's values where a reload leaves them, so that the host can show them
+// and a correction can start from them; a protocol asked for without a file goes to the host's
+// service folder.
+TEST_F(ReopeningTest, ATestLeavesTheHeadersValuesInTheObject) {
+  allow_unposting();
+  const Text number = write_invoice();
+  const Row stored_header = stored("fi_hlav").front();
+  pohledavka test(context);
+  test.state.in._protokol = 1;
+  test.writer._mena = "eur";  // left over from an earlier call: the header has no currency
+  ASSERT_TRUE(test.test_otevreni(number)) << test.result().kodchyby << " " << test.result().popischyby;
+  EXPECT_EQ(test.state.in._protokol_file, host.tc.cfn_dblsystemservice + "NuvelLibsF.txt");
+  EXPECT_EQ(test.loaded._id_fak, stored_header[fi_hlav::id_fak]);
+  EXPECT_EQ(text::trim(test.loaded._ucet), "311000");
+  EXPECT_EQ(text::trim(test.loaded._sparovano), "N");
+  EXPECT_EQ(test.loaded._cast_sum, Decimal(1210));
+  EXPECT_EQ(test.loaded._cast_dane, Decimal(210));
+  EXPECT_TRUE(test.loaded._zauctovano);
+  EXPECT_EQ(text::trim(test.writer._mena.value_or("?")), "");
+  EXPECT_EQ(test.state.in._cast_cel, Decimal(1000));
+  EXPECT_EQ(test.state.in._dph_zak_d, Decimal(210));
+  EXPECT_EQ(text::trim(test.state.in._varib_sym.value_or("")), number);
+  EXPECT_FALSE(test.state.in._cis_fak.has_value() && !test.state.in._cis_fak->empty());  // the end empties it
+}
+
 TEST_F(ReopeningTest, RefusalsNameTheInvoiceAndChangeNothing) {
   const Text number = write_invoice();
   pohledavka locked(context);  // posted, and the settings do not allow un-posting

@@ -109,6 +109,67 @@ TEST_F(VatModesStoryTest, EachModeGivesTheRowItsPriceBaseAndVat) {
   }
 }
 
+// An advance invoice ("R") stores its item as an advance: kind "P", the advance's text, and the
+// advance's price and VAT, the gross unit price always taken through the base without the
+// quantity rule. A line total still counts once, as the sums and the stated totals count it:
+// 4 for 1000 net is 250 each; 2 for 1210 gross holds 210 through its base of 1000.
+TEST_F(VatModesStoryTest, AnAdvanceInvoiceStoresItsItemAsAnAdvanceOfTheStatedAmount) {
+  struct Case {
+    const char* what;
+    Int mode;
+    int quantity;
+    const char* price;
+    std::optional<const char*> line_vat;
+    Int price_flag;
+    const char* unit_price;
+    const char* base;
+    const char* vat;
+  };
+  const Case cases[] = {
+      {"0: a net line total", 0, 4, "1000", std::nullopt, price_flag::unit_price_is_total, "250", "1000", "210"},
+      {"1: a gross line total", 1, 2, "1210", std::nullopt, price_flag::unit_price_is_total, "500", "1000", "210"},
+      {"-2: a line total with its VAT", -2, 4, "1000", "209.99", price_flag::unit_price_is_total, "250", "1000",
+       "209.99"},
+      {"1: a gross unit price", 1, 2, "605", std::nullopt, 0, "500", "1000", "210"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pohledavka invoice(context);
+    fill(invoice);
+    InvoiceInputs& in = invoice.state.in;
+    InvoiceLine& line = invoice.state._polozky.front();
+    in._typ_fak = "R";
+    in._druh_vyp_dph = c.mode;
+    line.quantity = Decimal(c.quantity);
+    line.unit_price = Decimal::from_text(c.price);
+    if (c.line_vat) line.vat_amount = Decimal::from_text(*c.line_vat);
+    line.price_flag = c.price_flag;
+    const Decimal base = Decimal::from_text(c.base), vat = Decimal::from_text(c.vat);
+    in._dph_zak_z = base;
+    in._dph_zak_d = vat;
+    in._cast_cel = base + vat;
+    ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+    EXPECT_EQ(invoice.result().kodchyby, 0) << invoice.result().popischyby;
+    const Int id = invoice.result().noveID;
+
+    const std::vector<Row> rows = rows_of(id);
+    ASSERT_EQ(rows.size(), 1u);  // the stated figures match the advance: no rounding rows
+    EXPECT_EQ(text::trim(rows[0][fi_radky::druh_radku]), "P");
+    EXPECT_EQ(text::trim(rows[0][fi_radky::pol_text]), "záloha Výměna rozvodů");
+    EXPECT_EQ(rows[0][fi_radky::mnozstvi], Decimal(c.quantity));
+    EXPECT_EQ(rows[0][fi_radky::cena_jed], Decimal::from_text(c.unit_price));
+    EXPECT_EQ(rows[0][fi_radky::cast_b_d], base);
+    EXPECT_EQ(rows[0][fi_radky::cast_dph], vat);
+    EXPECT_EQ(rows[0][fi_radky::cast_kc], base + vat);
+    const Row header = header_of(id);
+    EXPECT_EQ(text::trim(header[fi_hlav::typ_fak]), "R");
+    EXPECT_EQ(header[fi_hlav::cast_cel], base);
+    EXPECT_EQ(header[fi_hlav::cast_dane], vat);
+    EXPECT_EQ(header[fi_hlav::cast_sum], base + vat);
+    EXPECT_FALSE(header[fi_hlav::zauctovano]);  // an advance invoice is not posted
+  }
+}
+
 // A euro invoice at 25 CZK: the header keeps currency, rate, units and the euro total, the row
 // its euro amount and rate, and the open item owes the euro total as well.
 TEST_F(VatModesStoryTest, AForeignCurrencyInvoiceKeepsBothCurrencies) {
