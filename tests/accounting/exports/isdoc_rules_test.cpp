@@ -363,6 +363,7 @@ TEST_F(IsdocRulesTest, TheFolderComesFromTheSettingsFileWhenNoneIsGiven) {
   EXPECT_FALSE(run(id));
   EXPECT_FALSE(exports._isdoc_gener);
   EXPECT_EQ(exports._isdoc_file, "");
+  EXPECT_EQ(exports._id_fak, 0);  // set only once a folder is known
 
   const std::string settings = real_suite_path(context, host.tc.cfn_dblsystemroot + "102\\files\\exp_isdoc.ini");
   io::make_folders(io::folder_of(settings));
@@ -377,6 +378,8 @@ TEST_F(IsdocRulesTest, TheFolderComesFromTheSettingsFileWhenNoneIsGiven) {
   EXPECT_EQ(exports._isdoc_path, folder + "\\");
   EXPECT_EQ(exports._isdoc_file, folder + "\\0421_28456712_27081753_FV2400017.isdoc");
   EXPECT_TRUE(io::exists(folder + "/0421_28456712_27081753_FV2400017.isdoc"));
+  EXPECT_EQ(exports._id_fak, id);
+  EXPECT_EQ(invoice.in._cis_fak, "FV2400017");
 }
 
 TEST_F(IsdocRulesTest, FileNamesAreCleanedAndStayInTheirFolder) {

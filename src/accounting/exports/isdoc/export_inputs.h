@@ -70,6 +70,7 @@ struct ExportInputs {
   bool _isdoc_gener = false;
   Text _isdoc_path;  // suite path of the target folder; empty: read exp_isdoc.ini
   Text _isdoc_file;  // result: the written file, empty after a failure
+  Int _id_fak = 0;   // the id of the invoice last exported into a known folder
   std::optional<std::vector<AttachmentRow>> _prilohyidsocx;
   std::optional<Text> _stred_odber;  // the customer's ordering department
   HostNodes _isDoc_head;             // header extension nodes

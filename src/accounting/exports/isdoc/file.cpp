@@ -48,6 +48,7 @@ Text save(Run& run, const Text& folder) {
   const std::string real_folder = real_suite_path(run.context, folder);
   io::make_folders(real_folder);
   run.invoice.in._cis_fak = h[fi_hlav::cis_fak];
+  run.exports._id_fak = h[fi_hlav::id_fak];
   const Text number = text::trim(h[fi_hlav::cis_fak]);
   Text ico = text::trim(h[fi_hlav::ico_organ]);
   if (ico.empty()) ico = text::trim(h[fi_hlav::ico_organk]);
