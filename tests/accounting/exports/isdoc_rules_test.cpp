@@ -495,12 +495,6 @@ TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   EXPECT_EQ(text_at(listed, "AccountingCustomerParty/Party/PartyIdentification/CatalogFirmIdentification"), "0");
 }
 
-}  // namespace
-}  // namespace dilna::testing
-
-namespace dilna::testing {
-namespace {
-
 // A branch that the host has no card for is read from the suite's system database.
 TEST_F(IsdocRulesTest, ABranchWithoutCardComesFromTheSystemDatabase) {
   exports.gCesta_Hoxa = (layout.root / "hoxa").string();
@@ -529,14 +523,14 @@ TEST_F(IsdocRulesTest, ABranchWithoutCardComesFromTheSystemDatabase) {
       addresses.set(a, firma_ad::fa_misto, "Čáslav");
       addresses.set(a, firma_ad::fa_psc, "286 01");
     }
-    Table& connections_ = create(firma_ts::table);
+    Table& numbers = create(firma_ts::table);
     const std::tuple<Int, Int, Text> rows[] = {
         {700, 10, "321 111 111"}, {701, 40, "jiny@horak.cz"}, {700, 40, " caslav@horak.cz "}, {700, 10, "321 222 222"}};
     for (const auto& [contact, kind, number] : rows) {
-      Row c = connections_.append();
-      connections_.set(c, firma_ts::fk_id, contact);
-      connections_.set(c, firma_ts::typ, kind);
-      connections_.set(c, firma_ts::fs_spoj, number);
+      Row c = numbers.append();
+      numbers.set(c, firma_ts::fk_id, contact);
+      numbers.set(c, firma_ts::typ, kind);
+      numbers.set(c, firma_ts::fs_spoj, number);
     }
     builder.close_all();
   }
