@@ -35,7 +35,11 @@ TEST_F(Isdoc51Test, TheSharedInvoiceIsTheExpectedFile) {
     orders.set(o, fi_hobj::dat_zap, date);
   }
   ASSERT_TRUE(orders.commit());
+  session.select("fi_hobj");
   ASSERT_TRUE(export_xmlisdoc(context, invoice, exports, id, std::nullopt));
+  EXPECT_EQ(session.selected_alias(), "fi_hlav");  // the caller's headers, left selected
+  EXPECT_EQ(exports._id_fak, id);
+  EXPECT_EQ(invoice.in._cis_fak, "FV2400017");
   const std::string written = read(exports._isdoc_file);
   if (std::getenv("DILNA_WRITE_EXPECTED")) io::write_file(expected_file("isdoc51.isdoc"), written);
   EXPECT_EQ(written, io::read_file(expected_file("isdoc51.isdoc")));

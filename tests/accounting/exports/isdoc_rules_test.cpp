@@ -4,12 +4,14 @@
 
 #include "accounting/exports/isdoc/forms.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
+#include "accounting/foundation/folders.h"
 #include "export_fixture.h"
 #include "host/users.h"
 #include "io/files.h"
 #include "io/paths.h"
 #include "schema/invoices.h"
 #include "schema/open_items.h"
+#include "schema/system_company.h"
 
 namespace dilna::testing {
 namespace {
@@ -361,6 +363,7 @@ TEST_F(IsdocRulesTest, TheFolderComesFromTheSettingsFileWhenNoneIsGiven) {
   EXPECT_FALSE(run(id));
   EXPECT_FALSE(exports._isdoc_gener);
   EXPECT_EQ(exports._isdoc_file, "");
+  EXPECT_EQ(exports._id_fak, 0);  // set only once a folder is known
 
   const std::string settings = real_suite_path(context, host.tc.cfn_dblsystemroot + "102\\files\\exp_isdoc.ini");
   io::make_folders(io::folder_of(settings));
@@ -375,6 +378,8 @@ TEST_F(IsdocRulesTest, TheFolderComesFromTheSettingsFileWhenNoneIsGiven) {
   EXPECT_EQ(exports._isdoc_path, folder + "\\");
   EXPECT_EQ(exports._isdoc_file, folder + "\\0421_28456712_27081753_FV2400017.isdoc");
   EXPECT_TRUE(io::exists(folder + "/0421_28456712_27081753_FV2400017.isdoc"));
+  EXPECT_EQ(exports._id_fak, id);
+  EXPECT_EQ(invoice.in._cis_fak, "FV2400017");
 }
 
 TEST_F(IsdocRulesTest, FileNamesAreCleanedAndStayInTheirFolder) {
@@ -488,6 +493,71 @@ TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   const io::xml::Node listed = exported(id);
   EXPECT_EQ(text_at(listed, "AccountingSupplierParty/Party/PartyIdentification/CatalogFirmIdentification"), "KAT-9");
   EXPECT_EQ(text_at(listed, "AccountingCustomerParty/Party/PartyIdentification/CatalogFirmIdentification"), "0");
+}
+
+// A branch that the host has no card for is read from the suite's system database.
+TEST_F(IsdocRulesTest, ABranchWithoutCardComesFromTheSystemDatabase) {
+  exports.gCesta_Hoxa = (layout.root / "hoxa").string();
+  {
+    DataSession builder(connections);
+    const auto create = [&](const TableDef& def) -> Table& {
+      return builder.create(real_suite_path(context, exports.gCesta_Hoxa + "/system/" + std::string(def.name)), def,
+                            {.database = std::string(system_database)});
+    };
+    Table& firms = create(firma::table);
+    Row firm = firms.append();
+    firms.set(firm, firma::f_id, 7);
+    firms.set(firm, firma::f_ico, "71234567");
+    firms.set(firm, firma::f_dic, "CZ71234567");
+    firms.set(firm, firma::f_registr, "KS Praha C 123");
+    firms.set(firm, firma::f_aproid, 70);
+    firms.set(firm, firma::f_hkoid, 700);
+    Table& addresses = create(firma_ad::table);
+    for (Int id : {69, 70}) {
+      Row a = addresses.append();
+      addresses.set(a, firma_ad::fa_id, id);
+      addresses.set(a, firma_ad::fa_firma1, id == 70 ? "Autoservis Horák s.r.o." : "Jiná firma");
+      addresses.set(a, firma_ad::fa_firma2, id == 70 ? "pobočka Čáslav" : "");
+      addresses.set(a, firma_ad::fa_ulice1, "Žižkovo nám.");
+      addresses.set(a, firma_ad::fa_ulice2, "12");
+      addresses.set(a, firma_ad::fa_misto, "Čáslav");
+      addresses.set(a, firma_ad::fa_psc, "286 01");
+    }
+    Table& numbers = create(firma_ts::table);
+    const std::tuple<Int, Int, Text> rows[] = {
+        {700, 10, "321 111 111"}, {701, 40, "jiny@horak.cz"}, {700, 40, " caslav@horak.cz "}, {700, 10, "321 222 222"}};
+    for (const auto& [contact, kind, number] : rows) {
+      Row c = numbers.append();
+      numbers.set(c, firma_ts::fk_id, contact);
+      numbers.set(c, firma_ts::typ, kind);
+      numbers.set(c, firma_ts::fs_spoj, number);
+    }
+    builder.close_all();
+  }
+  const Int id = store_shared_invoice();
+  const io::xml::Node doc = exported(id, 7);
+  const io::xml::Node& party = *doc.at("AccountingSupplierParty/Party");
+  const std::pair<std::string_view, std::string_view> expected[] = {
+      {"PartyIdentification/UserID", "7"},
+      {"PartyIdentification/ID", "71234567"},
+      {"PartyName/Name", "Autoservis Horák s.r.o. pobočka Čáslav"},
+      {"PostalAddress/StreetName", "Žižkovo nám."},
+      {"PostalAddress/BuildingNumber", "12"},
+      {"PostalAddress/CityName", "Čáslav"},
+      {"PostalAddress/PostalZone", "28601"},
+      {"PartyTaxScheme/CompanyID", "CZ71234567"},
+      {"RegisterIdentification/RegisterKeptAt", "KS Praha C 123"},
+      {"Contact/Name", "0"},                 // a branch of the system database has no contact person
+      {"Contact/Telephone", "321 222 222"},  // the last of its kind
+      {"Contact/ElectronicMail", "caslav@horak.cz"},
+  };
+  for (const auto& [path, value] : expected) EXPECT_EQ(text_at(party, path), value) << path;
+  // The lookup leaves no table of the system database open and the accounting database current.
+  EXPECT_EQ(session.find("isdoc_firma"), nullptr);
+  EXPECT_FALSE(session.is_database_open(system_database));
+  EXPECT_EQ(session.current_database(), "NUVEL");
+  // A branch that the system database does not know either is the main company.
+  EXPECT_EQ(text_at(exported(id, 8), "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
 }
 
 }  // namespace

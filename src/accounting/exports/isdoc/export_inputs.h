@@ -70,11 +70,15 @@ struct ExportInputs {
   bool _isdoc_gener = false;
   Text _isdoc_path;  // suite path of the target folder; empty: read exp_isdoc.ini
   Text _isdoc_file;  // result: the written file, empty after a failure
+  Int _id_fak = 0;   // the id of the invoice last exported into a known folder
   std::optional<std::vector<AttachmentRow>> _prilohyidsocx;
   std::optional<Text> _stred_odber;  // the customer's ordering department
   HostNodes _isDoc_head;             // header extension nodes
   HostNodes _isDoc_Item;             // line extension nodes
   std::optional<CatalogueException> catalogue_exception;
+  // The suite's root folder (the host's gCesta_Hoxa): its "system" folder holds the company
+  // tables of the branches that the host has no card for.
+  Text gCesta_Hoxa;
   ProgressWindow isdoc_window;
   ProgressWindow xml_window;
   // The UUID source: a new upper-case GUID, or an empty text when none could be made.

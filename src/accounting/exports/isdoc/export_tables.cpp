@@ -1,5 +1,7 @@
 #include "accounting/exports/isdoc/export_tables.h"
 
+#include <algorithm>
+
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/foundation/table_session.h"
@@ -33,6 +35,10 @@ Table& ExportTables::open(const TableDef& table, Buffering buffering) {
 bool ExportTables::available(const TableDef& table) {
   return context_.data->find(table.name) != nullptr ||
          context_.data->exists(real_suite_path(context_, folder_ + std::string(table.name)));
+}
+
+bool ExportTables::opened_here(const TableDef& table) const {
+  return std::find(opened_.begin(), opened_.end(), table.name) != opened_.end();
 }
 
 Table* ExportTables::open_if_stored(const TableDef& table) { return available(table) ? &open(table) : nullptr; }

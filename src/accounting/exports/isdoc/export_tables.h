@@ -27,6 +27,8 @@ class ExportTables {
   Table* open_if_stored(const TableDef& table);
   // Whether the table is open or stored.
   bool available(const TableDef& table);
+  // Whether this call opened the table itself.
+  bool opened_here(const TableDef& table) const;
 
  private:
   Context& context_;

@@ -43,27 +43,34 @@ std::optional<Text> target_folder(Run& run) {
   return with_backslash(exports._isdoc_path);
 }
 
-Text save(Run& run, const Text& folder) {
+Text file_name(const Run& run, const Text& folder, std::string_view extension) {
   const Row& h = run.header;
-  const std::string real_folder = real_suite_path(run.context, folder);
-  io::make_folders(real_folder);
-  run.invoice.in._cis_fak = h[fi_hlav::cis_fak];
   const Text number = text::trim(h[fi_hlav::cis_fak]);
   Text ico = text::trim(h[fi_hlav::ico_organ]);
   if (ico.empty()) ico = text::trim(h[fi_hlav::ico_organk]);
-  Text name =
-      run.context.goTC.cworksid + "_" + text::trim(run.context.goTC.oFirma.f_ico) + "_" + ico + "_" + number + ".isdoc";
+  Text name = run.context.goTC.cworksid + "_" + text::trim(run.context.goTC.oFirma.f_ico) + "_" + ico + "_" + number +
+              Text(extension);
+  const Text fallback = "_" + number + Text(extension);
   if (run.v51()) {
     // 5.1 keeps accented letters and drops "<", ">", "?" and "!" before the asterisk test.
     Text kept;
     for (char c : name)
       if (Text("<>?!").find(c) == Text::npos) kept += c;
-    name = text::at(folder + kept, "*") ? "_" + number + ".isdoc" : kept;
+    name = text::at(folder + kept, "*") ? fallback : kept;
   } else {
-    if (text::at(folder + name, "*")) name = "_" + number + ".isdoc";
+    if (text::at(folder + name, "*")) name = fallback;
     name = dej_text_bez_cz(name, true, true);
   }
-  name = safe_file_name(name);
+  return safe_file_name(name);
+}
+
+Text save(Run& run, const Text& folder) {
+  const Row& h = run.header;
+  const std::string real_folder = real_suite_path(run.context, folder);
+  io::make_folders(real_folder);
+  run.invoice.in._cis_fak = h[fi_hlav::cis_fak];
+  run.exports._id_fak = h[fi_hlav::id_fak];
+  const Text name = file_name(run, folder, ".isdoc");
   io::write_file(io::joined(real_folder, name), run.document.bytes(run.v51() ? "windows-1250" : "UTF-8"));
   return folder + name;
 }

@@ -138,6 +138,8 @@ bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, 
       if (!run.attachments.empty()) result_path = isdoc::pack(run, *folder, *result_path);
     }
   }
+  // 5.1 leaves the caller's invoice headers selected.
+  if (run.v51() && !tables.opened_here(fi_hlav::table)) context.data->select(fi_hlav::table.name);
   if (result_path && io::exists(real_suite_path(context, *result_path))) {
     run.show("import faktury úspěšně ukončen...", text::upper(*result_path), false, true);
     exports._isdoc_file = *result_path;

@@ -145,18 +145,10 @@ std::optional<Text> pack(Run& run, const Text& folder, const Text& saved) {
     warn(run, not_found("\"" + copy + "\""));
     return std::nullopt;
   }
-  const Row& h = run.header;
-  const Text number = text::trim(h[fi_hlav::cis_fak]);
-  Text ico = text::trim(h[fi_hlav::ico_organ]);
-  if (ico.empty()) ico = text::trim(h[fi_hlav::ico_organk]);
-  Text name = run.context.goTC.cworksid + "_" + text::trim(run.context.goTC.oFirma.f_ico) + "_" + ico + "_" + number +
-              ".isdocx";
-  if (text::at(folder + name, "*")) name = "_" + number + ".isdocx";
-  name = safe_file_name(dej_text_bez_cz(name, true, true));
   std::vector<io::ZipEntry> entries;
   for (const PackedFile& f : run.attachments) entries.push_back({f.name, f.path});
   entries.push_back({isdoc_copy_name(run), copy});
-  const Text package = folder + name;
+  const Text package = folder + file_name(run, folder, ".isdocx");
   try {
     io::write_zip(real_suite_path(run.context, package), entries);
   } catch (const Error&) {

@@ -4,9 +4,15 @@
 
 #include "accounting/exports/isdoc/forms.h"
 #include "accounting/exports/isdoc/run.h"
+#include "accounting/foundation/folders.h"
+#include "accounting/foundation/table_session.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "io/paths.h"
 #include "schema/invoices.h"
+#include "schema/system_company.h"
+#include "tables/data_session.h"
+#include "tables/table.h"
 
 namespace dilna::isdoc {
 
@@ -37,13 +43,78 @@ void read_branch_connections(Supplier& supplier) {
   }
 }
 
+// The system database's tables of one lookup, opened shared and closed again on every exit,
+// with the accounting database current afterwards.
+class SystemCompanyTables {
+ public:
+  SystemCompanyTables(const Context& context, const Text& suite_root) : data_(*context.data) {
+    was_open_ = data_.is_database_open(system_database);
+    const Text folder = io::with_separator(suite_root) + "system\\";
+    for (const TableDef* def : {&firma::table, &firma_ad::table, &firma_ts::table}) {
+      const std::string path = real_suite_path(context, folder + std::string(def->name));
+      if (!data_.exists(path)) return;
+      const std::string alias = "isdoc_" + std::string(def->name);
+      data_.open(path, {.alias = alias, .database = std::string(system_database)});
+      opened_.push_back(alias);
+    }
+  }
+  ~SystemCompanyTables() {
+    for (const std::string& alias : opened_) data_.close(alias);
+    if (!was_open_ && data_.is_database_open(system_database)) data_.close_database(system_database);
+    if (data_.is_database_open(accounting_database)) data_.set_current_database(accounting_database);
+  }
+  SystemCompanyTables(const SystemCompanyTables&) = delete;
+  SystemCompanyTables& operator=(const SystemCompanyTables&) = delete;
+
+  // All three tables are there.
+  bool complete() const { return opened_.size() == 3; }
+  Table& table(const TableDef& def) { return data_.table("isdoc_" + std::string(def.name)); }
+
+ private:
+  DataSession& data_;
+  bool was_open_ = false;
+  std::vector<std::string> opened_;
+};
+
+// A branch that only the system database knows: its numbers, its address and its main
+// contact's connections (the last of each kind wins). The card's id is the branch's.
+std::optional<Supplier> supplier_from_system_database(const Context& context, const Text& suite_root, Int branch) {
+  SystemCompanyTables tables(context, suite_root);
+  if (!tables.complete()) return std::nullopt;
+  const std::optional<Row> firm = tables.table(firma::table).first(firma::F_ID, branch);
+  if (!firm) return std::nullopt;
+  Supplier supplier;
+  CompanyCard& card = supplier.card;
+  card.f_id = branch;
+  card.f_ico = (*firm)[firma::f_ico];
+  card.f_dic = (*firm)[firma::f_dic];
+  card.f_registr = (*firm)[firma::f_registr];
+  CardAddress address;
+  if (const std::optional<Row> a = tables.table(firma_ad::table).first(firma_ad::FA_ID, (*firm)[firma::f_aproid]))
+    address = CardAddress{(*a)[firma_ad::fa_firma1], (*a)[firma_ad::fa_firma2], (*a)[firma_ad::fa_ulice1],
+                          (*a)[firma_ad::fa_ulice2], (*a)[firma_ad::fa_psc],    (*a)[firma_ad::fa_misto]};
+  card.addresses = {address};
+  for (const Row& c : tables.table(firma_ts::table).find(firma_ts::FK_ID, (*firm)[firma::f_hkoid])) {
+    const Int kind = c[firma_ts::typ];
+    const Text number = text::trim(c[firma_ts::fs_spoj]);
+    if (kind == 10) supplier.telephone = number;
+    if (kind == 30) supplier.mobile = number;
+    if (kind == 40) supplier.email = number;
+  }
+  return supplier;
+}
+
 // `export_xmlisdoc_dej_provoz`: the branch's card when the host knows the branch, else the
-// main company's card without branch contacts.
-Supplier supplier_of(const Context& context, Int branch) {
+// branch from the system database, else the main company's card without branch contacts.
+Supplier supplier_of(const Run& run, Int branch) {
+  const Context& context = run.context;
   Supplier supplier;
   if (std::optional<CompanyCard> card = context.goTC.Firma_Karta(2, branch)) {
     supplier.card = *card;
     read_branch_connections(supplier);
+  } else if (std::optional<Supplier> known =
+                 branch != 0 ? supplier_from_system_database(context, run.exports.gCesta_Hoxa, branch) : std::nullopt) {
+    supplier = *known;
   } else if (std::optional<CompanyCard> main = context.goTC.Firma_Karta(2)) {
     supplier.card = *main;
   }
@@ -257,14 +328,14 @@ void add_extensions(io::xml::Element parent, const HostNodes& nodes, std::string
 
 void write_parties(Run& run, Int branch) {
   write_order_extension(run);
-  write_supplier(run, supplier_of(run.context, branch));
+  write_supplier(run, supplier_of(run, branch));
   write_customer(run);
   // The header's nodes are kept for the invoice's own job order.
   add_extensions(run.document.root(), run.exports._isDoc_head, run.header[fi_hlav::zakazka]);
 }
 
 void write_parties_51(Run& run, Int branch) {
-  const Supplier supplier = supplier_of(run.context, branch);
+  const Supplier supplier = supplier_of(run, branch);
   PartyValues accounting = supplier_values(run, supplier);
   write_party(run.document.root(), "AccountingSupplierParty", accounting);
   PartyValues seller = accounting;

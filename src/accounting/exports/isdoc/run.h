@@ -56,6 +56,11 @@ void write_totals(Run& run);
 void write_payment_means(Run& run);
 // The target folder (a suite path ending in a backslash), or nothing.
 std::optional<Text> target_folder(Run& run);
+// The name of the e-invoice (".isdoc") or its package (".isdocx") in `folder`: works id, the
+// company's and the customer's registration numbers and the invoice number, or "_" and the
+// number alone when that path would hold an asterisk; 5.2.3 gives accented letters plain, 5.1
+// keeps them and drops "<", ">", "?" and "!". Never a name that leaves the folder.
+Text file_name(const Run& run, const Text& folder, std::string_view extension);
 // Saves the document into the folder and returns the file's suite path.
 Text save(Run& run, const Text& folder);
 // Packs the saved file with the attachments; the package's suite path, or nothing.
