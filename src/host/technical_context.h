@@ -38,6 +38,9 @@ struct TechnicalContext {
   std::string cfn_dblsystemroot;  // the data-system root, ending in a backslash
   std::string cfn_dblsystemservice;
   std::string cfn_root;  // the installation's root
+  // The suite's root folder: its "system" folder holds the company tables of the branches that
+  // the host has no card for. Empty: the "system" folder under the program folder.
+  std::string gCesta_Hoxa;
   std::string cfn_tcdisk;
   std::string cfl_tcdisk;
   std::string cfl_appdata;

@@ -497,12 +497,12 @@ TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
 
 // A branch that the host has no card for is read from the suite's system database.
 TEST_F(IsdocRulesTest, ABranchWithoutCardComesFromTheSystemDatabase) {
-  exports.gCesta_Hoxa = (layout.root / "hoxa").string();
+  context.goTC.gCesta_Hoxa = (layout.root / "hoxa").string();
   {
     DataSession builder(connections);
     const auto create = [&](const TableDef& def) -> Table& {
-      return builder.create(real_suite_path(context, exports.gCesta_Hoxa + "/system/" + std::string(def.name)), def,
-                            {.database = std::string(system_database)});
+      return builder.create(real_suite_path(context, context.goTC.gCesta_Hoxa + "/system/" + std::string(def.name)),
+                            def, {.database = std::string(system_database)});
     };
     Table& firms = create(firma::table);
     Row firm = firms.append();

@@ -76,9 +76,6 @@ struct ExportInputs {
   HostNodes _isDoc_head;             // header extension nodes
   HostNodes _isDoc_Item;             // line extension nodes
   std::optional<CatalogueException> catalogue_exception;
-  // The suite's root folder (the host's gCesta_Hoxa): its "system" folder holds the company
-  // tables of the branches that the host has no card for.
-  Text gCesta_Hoxa;
   ProgressWindow isdoc_window;
   ProgressWindow xml_window;
   // The UUID source: a new upper-case GUID, or an empty text when none could be made.

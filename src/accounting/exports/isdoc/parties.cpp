@@ -113,7 +113,8 @@ Supplier supplier_of(const Run& run, Int branch) {
     supplier.card = *card;
     read_branch_connections(supplier);
   } else if (std::optional<Supplier> known =
-                 branch != 0 ? supplier_from_system_database(context, run.exports.gCesta_Hoxa, branch) : std::nullopt) {
+                 branch != 0 ? supplier_from_system_database(context, context.goTC.gCesta_Hoxa, branch)
+                             : std::nullopt) {
     supplier = *known;
   } else if (std::optional<CompanyCard> main = context.goTC.Firma_Karta(2)) {
     supplier.card = *main;
