@@ -11,6 +11,7 @@
 
 #include "devhost/cards.h"
 #include "devhost/console_ui.h"
+#include "devhost/contract_prices.h"
 #include "devhost/error_log.h"
 #include "devhost/fleet_invoices.h"
 #include "devhost/language_texts.h"
@@ -64,6 +65,7 @@ class HostSession {
   TableCards cards_{session_, layout_};
   TechnicalContext tc_;
   DistributorSettings distributors_;
+  PriceAdjustingModule common_;
   OutboxSupportModule support_{layout_.root / "podpory" / "odeslano"};
   std::optional<Context> context_;
 };

@@ -46,14 +46,6 @@ std::map<std::string, std::string> billed_in(const std::string& out) {
   return billed;
 }
 
-// The orders a run left out because they name no billing document.
-std::set<std::string> left_out_in(const std::string& out) {
-  static const std::regex line("(?:^|\\n)(\\S+): vynechána, není určen doklad\\.");
-  std::set<std::string> left_out;
-  for (std::sregex_iterator m(out.begin(), out.end(), line), end; m != end; ++m) left_out.insert((*m)[1]);
-  return left_out;
-}
-
 class System : public ::testing::Test {
  protected:
   void SetUp() override { fresh_installation(); }
@@ -67,14 +59,12 @@ class System : public ::testing::Test {
 
   std::vector<std::string> close_arguments() const { return {"close", root.string(), "--all"}; }
 
-  // Closes what is open without disturbance: afterwards every order is billed, or left out
-  // because it names no document.
+  // Closes what is open without disturbance: afterwards every order is billed.
   void close_the_rest() {
     const Finished run = run_host(scratch.path(), close_arguments());
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    const std::set<std::string> unbillable = left_out_in(run.out);
     for (const std::string& order : open_orders(root))
-      EXPECT_TRUE(unbillable.contains(order)) << order << " is still open after\n" << run.out << run.err;
+      ADD_FAILURE() << order << " is still open after\n" << run.out << run.err;
   }
 
   void expect_books_hold(const std::string& after) { EXPECT_EQ(invariant_report(root), "") << after; }
@@ -188,12 +178,9 @@ TEST_F(System, full_disk_refuses_the_close_whole_and_a_rerun_finishes) {
       SCOPED_TRACE(fmt::format("file size limit {}", limit));
       const Finished starved = run_host(scratch.path(), close_arguments(), {.file_size_limit = limit});
       EXPECT_EQ(starved.signal, 0) << starved.out << starved.err;
-      // A close that says it did all is believed: only orders that name no document stay open.
-      if (starved.exit_code == 0) {
-        const std::set<std::string> unbillable = left_out_in(starved.out);
-        for (const std::string& order : open_orders(root))
-          EXPECT_TRUE(unbillable.contains(order)) << order << "\n" << starved.out;
-      }
+      // A close that says it did all is believed: no order stays open.
+      if (starved.exit_code == 0)
+        for (const std::string& order : open_orders(root)) ADD_FAILURE() << order << " is open\n" << starved.out;
       // A store that a full disk refuses is whole: calling it damaged would send its user to a backup.
       EXPECT_EQ(starved.err.find("poškozená"), std::string::npos) << starved.err;
       expect_books_hold(starved.out + starved.err);
