@@ -3,6 +3,7 @@
 // and the context the module is called with. The dilna-host commands and the builder of the
 // sample's documents each run the module through one.
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ class HostSession {
   TechnicalContext tc_;
   DistributorSettings distributors_;
   PriceAdjustingModule common_;
+  ConsoleDeviceStatus device_status_{std::cerr};
+  FiscalDevices fiscal_devices_{.status = &device_status_};
   OutboxSupportModule support_{layout_.root / "podpory" / "odeslano"};
   std::optional<Context> context_;
 };
