@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "accounting/documents/interni_doklad.h"
@@ -16,6 +17,7 @@
 #include "host/context.h"
 #include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
+#include "schema/invoices.h"
 #include "schema/job_orders.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
@@ -144,13 +146,15 @@ const DocumentResult& written(Document& document, bool stored, Table& orders) {
   return result;
 }
 
-// The stored invoice as an e-invoice in the installation's folder "isdoc", once the writer has
-// returned: a host sends it to the customer. A failed export is printed; the invoice stays.
-void export_e_invoice(Context& context, pohledavka& invoice, std::ostream& out) {
+// The installation's folder of e-invoices, as the suite names it.
+Text e_invoice_folder(const Context& context) { return context.goTC.cfn_root + "isdoc/"; }
+
+// The stored invoice `id` as an e-invoice in the installation's folder "isdoc", once the writer
+// has returned: a host sends it to the customer. A failed export is printed; the invoice stays.
+void export_e_invoice(Context& context, pohledavka& invoice, Int id, std::ostream& out) {
   ExportInputs& exports = invoice.writer.exports;
-  exports._isdoc_path = context.goTC.cfn_root + "isdoc/";
+  exports._isdoc_path = e_invoice_folder(context);
   invoice.state.in._isdoc_logo = false;
-  const Int id = invoice.result().noveID;
   try {
     if (export_xmlisdoc523(context, invoice.state, exports, id) && !exports._isdoc_file.empty()) {
       out << fmt::format("  ISDOC: {}\n", real_suite_path(context, exports._isdoc_file));
@@ -159,6 +163,46 @@ void export_e_invoice(Context& context, pohledavka& invoice, std::ostream& out) 
     out << fmt::format("  ISDOC kód {}: {}\n", invoice.result().kodchyby, invoice.result().popischyby);
   } catch (const Error& error) {
     out << fmt::format("  ISDOC: {}\n", error.what());
+  }
+}
+
+// Whether the folder holds the e-invoice of the invoice numbered `number`: its file's name ends
+// with the number, whatever the names of the parties before it.
+bool has_e_invoice(const std::filesystem::path& folder, const Text& number) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    for (const char* extension : {".isdoc", ".isdocx"})
+      if (name.ends_with("_" + number + extension)) return true;
+  }
+  return false;
+}
+
+// The stored invoices of closed orders whose e-invoice the folder lacks, by id: a close killed
+// after the invoice's commit and before its export leaves one so, and the order, billed, is
+// never closed again.
+std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
+  const std::filesystem::path folder = real_suite_path(context, e_invoice_folder(context));
+  Table& headers = context.data->open(table_path(context.goTC, fi_hlav::table), {.alias = "dh_fi_hlav"});
+  std::vector<Int> missing;
+  for (const Row& order : orders.all(aozak::CZAK)) {
+    const Text number = text::trim(order[aozak::adoklad]);
+    if (order[aozak::adatfa].empty() || number.empty()) continue;
+    for (const Row& header : headers.find(fi_hlav::CIS_FAK, number))
+      if (text::trim(header[fi_hlav::subsystem]) == "VYF" && text::trim(header[fi_hlav::typ_fak]) == "F" &&
+          !has_e_invoice(folder, number))
+        missing.push_back(header[fi_hlav::id_fak]);
+  }
+  context.data->close("dh_fi_hlav");
+  return missing;
+}
+
+// Exports what an earlier run stored and did not export, before this run closes anything. It
+// exports committed invoices only: a number that a rollback gives back is never exported.
+void export_missing_e_invoices(Context& context, Table& orders, std::ostream& out) {
+  for (const Int id : invoices_without_e_invoice(context, orders)) {
+    pohledavka invoice(context);
+    export_e_invoice(context, invoice, id, out);
   }
 }
 
@@ -206,7 +250,7 @@ void bill(Context& context, SeriesNumbering& numbering, Table& orders, Row order
   out << fmt::format("{}: faktura {} na {} Kč\n", text::trim(order[aozak::czak]), *result.number_text(),
                      invoice.state.in._cast_cel->money().to_string(2));
   if (result.kodchyby != 0) out << fmt::format("  kód {}: {}\n", result.kodchyby, result.popischyby);
-  export_e_invoice(context, invoice, out);
+  export_e_invoice(context, invoice, result.noveID, out);
 }
 
 void close_one(Context& context, SeriesNumbering& numbering, Table& orders, const std::string& number,
@@ -258,16 +302,11 @@ bool skipped(const Refused& refused) {
   return refused.code == order_closed || refused.code == order_locked || refused.code == order_missing;
 }
 
-// The open orders, those that name their billing document and those that do not, by number.
-struct OpenOrders {
-  std::vector<std::string> billable, without_document;
-};
-OpenOrders open_orders(Table& orders) {
-  OpenOrders open;
-  for (const Row& row : orders.all(aozak::CZAK)) {
-    if (!row[aozak::adatfa].empty()) continue;
-    (billing_of(row) == Billing::none ? open.without_document : open.billable).push_back(text::trim(row[aozak::czak]));
-  }
+// The open orders, by number.
+std::vector<std::string> open_orders(Table& orders) {
+  std::vector<std::string> open;
+  for (const Row& row : orders.all(aozak::CZAK))
+    if (row[aozak::adatfa].empty()) open.push_back(text::trim(row[aozak::czak]));
   return open;
 }
 
@@ -282,6 +321,7 @@ Table& open_orders_table(Context& context) {
 int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
                  std::ostream& out) {
   Table& table = open_orders_table(context);
+  export_missing_e_invoices(context, table, out);
   int exit_code = 0;
   for (const std::string& number : orders) {
     try {
@@ -297,7 +337,8 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
 
 int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line) {
   Table& table = open_orders_table(context);
-  const OpenOrders open = open_orders(table);
+  export_missing_e_invoices(context, table, progress_line ? discarded_output() : out);
+  const std::vector<std::string> open = open_orders(table);
   const auto redraw = [&](const Tally& tally) {
     if (progress_line) out << "\r\033[K" << tally.line() << std::flush;
   };
@@ -305,11 +346,9 @@ int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream&
     if (progress_line) out << "\r\033[K";
     out << line << "\n";
   };
-  for (const std::string& number : open.without_document)
-    if (!progress_line) say(fmt::format("{}: vynechána, není určen doklad.", number));
-  Tally tally{.orders = open.billable.size()};
+  Tally tally{.orders = open.size()};
   redraw(tally);
-  for (const std::string& number : open.billable) {
+  for (const std::string& number : open) {
     try {
       // The progress line stands for what the order would print.
       close_one(context, numbering, table, number, progress_line ? discarded_output() : out);
@@ -325,9 +364,7 @@ int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream&
     }
     redraw(tally);
   }
-  say(tally.line() + (open.without_document.empty()
-                          ? ""
-                          : fmt::format(", bez určeného dokladu vynecháno {}", open.without_document.size())));
+  say(tally.line());
   context.data->close("dh_aozak");
   return tally.refused == 0 ? 0 : 1;
 }

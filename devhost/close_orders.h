@@ -22,8 +22,8 @@ class SeriesNumbering;
 int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
                  std::ostream& out);
 
-// Closes every open order that names its billing document, in the order of their numbers, as
-// `close_orders` closes one; an order that names none is listed as left out. An order that
+// Closes every open order, in the order of their numbers, as `close_orders` closes one; an
+// order that names no billing document is refused. An order that
 // another station has closed meanwhile, holds locked or has removed is skipped and stays as
 // that station leaves it. With `progress_line` (a terminal) one line rewritten in place counts
 // the orders and only refusals get lines of their own; otherwise each order gets its lines as

@@ -55,6 +55,8 @@ HostSession::HostSession(const fs::path& root, std::unique_ptr<Clock> clock, std
   context_.emplace(tc_, *texts_, errors_, ui_, *clock_);
   context_->data = &session_;
   context_->classes = &registry_;
+  context_->modules.common = &common_;
+  context_->modules.fiscal_devices = &fiscal_devices_;
 }
 
 void HostSession::install_support_module(const std::string& fleet_services) {

@@ -3,6 +3,7 @@
 // and the context the module is called with. The dilna-host commands and the builder of the
 // sample's documents each run the module through one.
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "devhost/cards.h"
 #include "devhost/console_ui.h"
+#include "devhost/contract_prices.h"
 #include "devhost/error_log.h"
 #include "devhost/fleet_invoices.h"
 #include "devhost/language_texts.h"
@@ -64,6 +66,9 @@ class HostSession {
   TableCards cards_{session_, layout_};
   TechnicalContext tc_;
   DistributorSettings distributors_;
+  PriceAdjustingModule common_;
+  ConsoleDeviceStatus device_status_{std::cerr};
+  FiscalDevices fiscal_devices_{.status = &device_status_};
   OutboxSupportModule support_{layout_.root / "podpory" / "odeslano"};
   std::optional<Context> context_;
 };

@@ -317,10 +317,12 @@ void further_orders(Table& orders, Table& positions, Table& movements) {
   orders.set(euros, aozak::me_kod, "EUR");
   orders.set(euros, aozak::me_kurz, dec("25.20"));
   orders.set(euros, aozak::me_jedn, Int{1});
+  orders.set(euros, aozak::uct_objekt, Int{1});  // billed by an invoice
   append_labour(positions, sample_orders::in_euros, {"0901", "Přezutí a vyvážení kol", "1", "800", "0"});
 
   Row discounts = order_row(orders, sample_orders::with_discounts, received);
   orders.set(discounts, aozak::atypz, "F");
+  orders.set(discounts, aozak::uct_objekt, Int{1});  // billed by an invoice
   append_labour(positions, sample_orders::with_discounts, {"0101", "Servisní prohlídka", "2", "950", "10"});
   append_part(movements, sample_orders::with_discounts, 503, stock_card_of("5W30-LL-5L"),
               {sample_warehouse::oils, "5W30-LL-5L", "Motorový olej 5W-30 Longlife", "l", "4.5", "289", "15", "198.50",
@@ -333,7 +335,8 @@ void further_orders(Table& orders, Table& positions, Table& movements) {
 // and parts, and the documents bill the agreed lines alone.
 void contract_price_order(Table& orders, Table& positions, Table& movements, Table& prices) {
   const char* czak = sample_orders::contract_price;
-  order_row(orders, czak, Date::ymd(2024, 3, 19));
+  Row order = order_row(orders, czak, Date::ymd(2024, 3, 19));
+  orders.set(order, aozak::uct_objekt, Int{1});  // billed by an invoice
   append_labour(positions, czak, {"0402", "Výměna brzdových destiček vpředu", "1.5", "950", "0"});
   append_labour(positions, czak, {"0405", "Výměna brzdových kotoučů vpředu", "1.2", "950", "0"});
   append_part(movements, czak, 505, stock_card_of("5Q0698151"),

@@ -16,6 +16,7 @@ class EetComponents;
 class EetClientFactory;
 class ReportPdfConverter;
 class SmsGatewayFactory;
+struct FiscalDevices;
 
 struct SiblingModules {
   CommonModule* common = nullptr;
@@ -32,6 +33,9 @@ struct SiblingModules {
   // Outside components, null when not installed.
   ReportPdfConverter* pdf_converter = nullptr;
   SmsGatewayFactory* sms_gateway = nullptr;
+  // The fiscal registers' connection, status line and program starter, kept by the host for
+  // its whole process; null: each receipt gets a silent set of its own.
+  FiscalDevices* fiscal_devices = nullptr;
 };
 
 }  // namespace dilna

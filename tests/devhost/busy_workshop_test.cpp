@@ -27,9 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The three sample orders that name no billing document are left out of every run.
-constexpr const char* left_out = ", bez určeného dokladu vynecháno 3";
-
 class BusyWorkshop : public ::testing::Test {
  protected:
   fs::path installed(const std::string& name, int orders) {
@@ -194,16 +191,16 @@ TEST_F(BusyWorkshop, CloseAllClosesEveryOrderOnceAndASecondRunFindsNoneOpen) {
   EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
   const std::vector<std::string> lines = lines_of(first.out);
   ASSERT_FALSE(lines.empty());
-  // Three of the sample's orders, the other three and the ten added.
-  EXPECT_EQ(lines.back(), std::string("Uzavřeno 13 z 13, přeskočeno 0, odmítnuto 0") + left_out);
+  // The sample's six orders and the ten added.
+  EXPECT_EQ(lines.back(), std::string("Uzavřeno 16 z 16, přeskočeno 0, odmítnuto 0"));
   const Closed closed = closed_in(dir);
-  EXPECT_EQ(closed.orders, 13u);
-  EXPECT_EQ(closed.marked.size(), 13u);  // no document closed two orders
+  EXPECT_EQ(closed.orders, 16u);
+  EXPECT_EQ(closed.marked.size(), 16u);  // no document closed two orders
   EXPECT_EQ(closed.marked, closed.documents);
 
   const Outcome second = run_host(scratch.path(), {"close", dir.string(), "--all"});
   EXPECT_EQ(second.exit_code, 0) << second.out << second.err;
-  EXPECT_EQ(lines_of(second.out).back(), std::string("Uzavřeno 0 z 0, přeskočeno 0, odmítnuto 0") + left_out);
+  EXPECT_EQ(lines_of(second.out).back(), std::string("Uzavřeno 0 z 0, přeskočeno 0, odmítnuto 0"));
   EXPECT_EQ(closed_in(dir).documents, closed.documents);
 }
 
@@ -221,12 +218,12 @@ TEST_F(BusyWorkshop, AnOrderLockedElsewhereIsSkippedAndLeftOpen) {
     EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
     EXPECT_NE(o.out.find(held + ": přeskočena: Zakázka " + held + " je otevřena na jiné stanici."), std::string::npos)
         << o.out;
-    EXPECT_EQ(lines_of(o.out).back(), std::string("Uzavřeno 4 z 5, přeskočeno 1, odmítnuto 0") + left_out);
+    EXPECT_EQ(lines_of(o.out).back(), std::string("Uzavřeno 7 z 8, přeskočeno 1, odmítnuto 0"));
     orders.unlock(*order);
   }
   const Outcome later = run_host(scratch.path(), {"close", dir.string(), "--all"});
-  EXPECT_EQ(lines_of(later.out).back(), std::string("Uzavřeno 1 z 1, přeskočeno 0, odmítnuto 0") + left_out);
-  EXPECT_EQ(closed_in(dir).orders, 5u);
+  EXPECT_EQ(lines_of(later.out).back(), std::string("Uzavřeno 1 z 1, přeskočeno 0, odmítnuto 0"));
+  EXPECT_EQ(closed_in(dir).orders, 8u);
 }
 
 // Two stations closing the same orders at once: each order is closed by one of them, and what
@@ -249,9 +246,9 @@ TEST_F(BusyWorkshop, TwoStationsAtOnceCloseEachOrderOnce) {
     return closed;
   };
   const Closed closed = closed_in(dir);
-  EXPECT_EQ(closed_by(first) + closed_by(second), 15);
-  EXPECT_EQ(closed.orders, 15u);
-  EXPECT_EQ(closed.marked.size(), 15u);
+  EXPECT_EQ(closed_by(first) + closed_by(second), 18);
+  EXPECT_EQ(closed.orders, 18u);
+  EXPECT_EQ(closed.marked.size(), 18u);
   EXPECT_EQ(closed.marked, closed.documents);
 }
 
@@ -286,9 +283,16 @@ TEST_F(BusyWorkshop, OnATerminalOneLineCountsTheOrders) {
   EXPECT_EQ(o.exit_code, 0) << o.out;
   const std::string redraw = "\r\033[K";
   std::string expected;
-  for (int closed = 0; closed <= 4; ++closed)
-    expected += redraw + "Uzavřeno " + std::to_string(closed) + " z 4, přeskočeno 0, odmítnuto 0";
-  expected += redraw + "Uzavřeno 4 z 4, přeskočeno 0, odmítnuto 0" + left_out + "\r\n";  // the terminal's line end
+  for (int closed = 0; closed <= 7; ++closed) {
+    expected += redraw + "Uzavřeno " + std::to_string(closed) + " z 7, přeskočeno 0, odmítnuto 0";
+    // The agreed material line of the brake repair has no centre, and the posting's warning box
+    // is the host's to show.
+    if (closed == 5)
+      expected +=
+          "[Chybí středisko] PoložkaSC-DILY Brzdové destičky a kotouče na řádku2 je použitý střediskový účet "
+          "bez zadání střediska.\r\n";
+  }
+  expected += redraw + "Uzavřeno 7 z 7, přeskočeno 0, odmítnuto 0\r\n";  // the terminal's line end
   EXPECT_EQ(o.out, expected);
 }
 

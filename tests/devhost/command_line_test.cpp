@@ -114,29 +114,48 @@ TEST_F(CommandLine, RefusalsChangeNothing) {
 }
 
 // Closing bills each order by its document through the bill's closing run and prints a line per
-// order; an order that names no document is refused with its code, the others still close.
-// The numbers carry the year of the day the command runs, so only their series is checked.
+// order. The numbers carry the year of the day the command runs, so only their series is checked.
 TEST_F(CommandLine, CloseBillsEachOrderByItsDocument) {
   const fs::path dir = installed();
-  Outcome o = host({"close", dir.string(), "Z1000001", "Z1000004", "Z1000003"});
-  EXPECT_EQ(o.exit_code, 1) << o.err;  // one order refused
+  Outcome o = host({"close", dir.string(), "Z1000001", "Z1000003"});
+  EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
   EXPECT_EQ(o.err, "");
   const std::vector<std::string> lines = testing::lines_of(o.out);
-  ASSERT_EQ(lines.size(), 4u) << o.out;
+  ASSERT_EQ(lines.size(), 3u) << o.out;
   // 0.8 h x 950 + 4.5 l x 289 + 342 = 2402.50 and its 21 % VAT 504.525, to the heller.
   EXPECT_TRUE(lines[0].starts_with("Z1000001: faktura FV")) << lines[0];
   EXPECT_TRUE(lines[0].ends_with(" na 2907.03 Kč")) << lines[0];
   const std::string isdoc = lines[1].substr(std::string("  ISDOC: ").size());
   EXPECT_TRUE(lines[1].starts_with("  ISDOC: " + (dir / "isdoc").string() + "/")) << lines[1];
   EXPECT_TRUE(fs::exists(isdoc)) << isdoc;
-  EXPECT_EQ(lines[2], "Z1000004: kód 4: Zakázku Z1000004 nelze uzavřít: není určen doklad.");
   // 0.8 h x 950 + 342.45 = 1102.45 with 231.51 of VAT is 1333.96, paid in whole crowns.
-  EXPECT_TRUE(lines[3].starts_with("Z1000003: pokladní doklad PP")) << lines[3];
-  EXPECT_TRUE(lines[3].ends_with(" na 1334.00 Kč")) << lines[3];
+  EXPECT_TRUE(lines[2].starts_with("Z1000003: pokladní doklad PP")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with(" na 1334.00 Kč")) << lines[2];
 
   Outcome again = host({"close", dir.string(), "Z1000003"});
   EXPECT_EQ(again.exit_code, 1);
   EXPECT_TRUE(again.out.starts_with("Z1000003: kód 3: Zakázka Z1000003 je již vyfakturována dokladem PP")) << again.out;
+}
+
+// Every order of the sample names its document, so close --all closes all six. The brake repair
+// agreed at 4,500 Kč is invoiced at that price: its two agreed lines of 2,000 and 2,500 at 21 %
+// are 5,445 Kč, not the 6,755 Kč of work and parts and their VAT.
+TEST_F(CommandLine, CloseAllClosesEverySampleOrderAndTheAgreedPriceIsInvoiced) {
+  const fs::path dir = installed();
+  Outcome o = host({"close", dir.string(), "--all"});
+  EXPECT_EQ(o.exit_code, 0) << o.out << o.err;
+  const std::vector<std::string> lines = testing::lines_of(o.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Uzavřeno 6 z 6, přeskočeno 0, odmítnuto 0") << o.out;
+  for (const char* order : {"Z1000001", "Z1000002", "Z1000003", "Z1000004", "Z1000005", "Z1000006"})
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.starts_with(std::string(order) + ": "); }))
+        << order << "\n"
+        << o.out;
+  const auto agreed = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.starts_with("Z1000006: faktura FV"); });
+  ASSERT_NE(agreed, lines.end()) << o.out;
+  EXPECT_TRUE(agreed->ends_with(" na 5445.00 Kč")) << *agreed;
 }
 
 }  // namespace

@@ -376,6 +376,29 @@ class Checks {
 
 std::vector<std::string> broken_invariants(const std::filesystem::path& root) { return Checks(root).run(); }
 
+std::vector<std::string> invoices_without_e_invoice(const std::filesystem::path& root) {
+  const Stored s = read_installation(root);
+  std::set<std::string> billed;
+  for (const Row& order : s.orders)
+    if (!order[aozak::adatfa].empty()) billed.insert(text::trim(order[aozak::adoklad]));
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "isdoc", error))
+    files.push_back(entry.path().filename().string());
+  std::vector<std::string> missing;
+  for (const Row& invoice : s.invoices) {
+    const std::string number = text::trim(invoice[fi_hlav::cis_fak]);
+    if (!is(invoice[fi_hlav::subsystem], invoice_subsystem) || !is(invoice[fi_hlav::typ_fak], "F") ||
+        !billed.contains(number))
+      continue;
+    // The file is named for the supplier, the customer and the number, in that order.
+    if (std::none_of(files.begin(), files.end(),
+                     [&](const std::string& name) { return name.ends_with("_" + number + ".isdoc"); }))
+      missing.push_back(fmt::format("invoice {} of a closed order has no e-invoice in isdoc/", number));
+  }
+  return missing;
+}
+
 std::vector<std::string> open_orders(const std::filesystem::path& root) {
   std::vector<std::string> numbers;
   for (const Row& order : read_installation(root).orders)

@@ -23,6 +23,12 @@ namespace dilna::testing {
 //   balance and closes with its opening plus receipts minus expenses, its document's total.
 std::vector<std::string> broken_invariants(const std::filesystem::path& root);
 
+// Each stored invoice of a closed order whose e-invoice the installation's folder "isdoc" lacks,
+// as one line naming it; empty when each has its file. It holds after a close that exited 0
+// with that folder writable, also when an earlier close was killed between an invoice's commit
+// and its export.
+std::vector<std::string> invoices_without_e_invoice(const std::filesystem::path& root);
+
 // The numbers of the job orders not billed yet, in the order they are stored.
 std::vector<std::string> open_orders(const std::filesystem::path& root);
 

@@ -46,14 +46,6 @@ std::map<std::string, std::string> billed_in(const std::string& out) {
   return billed;
 }
 
-// The orders a run left out because they name no billing document.
-std::set<std::string> left_out_in(const std::string& out) {
-  static const std::regex line("(?:^|\\n)(\\S+): vynechána, není určen doklad\\.");
-  std::set<std::string> left_out;
-  for (std::sregex_iterator m(out.begin(), out.end(), line), end; m != end; ++m) left_out.insert((*m)[1]);
-  return left_out;
-}
-
 class System : public ::testing::Test {
  protected:
   void SetUp() override { fresh_installation(); }
@@ -67,14 +59,18 @@ class System : public ::testing::Test {
 
   std::vector<std::string> close_arguments() const { return {"close", root.string(), "--all"}; }
 
-  // Closes what is open without disturbance: afterwards every order is billed, or left out
-  // because it names no document.
+  // Closes what is open without disturbance: afterwards every order is billed.
   void close_the_rest() {
     const Finished run = run_host(scratch.path(), close_arguments());
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    const std::set<std::string> unbillable = left_out_in(run.out);
     for (const std::string& order : open_orders(root))
-      EXPECT_TRUE(unbillable.contains(order)) << order << " is still open after\n" << run.out << run.err;
+      ADD_FAILURE() << order << " is still open after\n" << run.out << run.err;
+    expect_e_invoices(run);
+  }
+
+  // After a close that exited 0 every stored invoice of a closed order has its e-invoice.
+  void expect_e_invoices(const Finished& run) {
+    for (const std::string& line : invoices_without_e_invoice(root)) ADD_FAILURE() << line << "\n" << run.out;
   }
 
   void expect_books_hold(const std::string& after) { EXPECT_EQ(invariant_report(root), "") << after; }
@@ -115,6 +111,7 @@ TEST_F(System, close_killed_at_random_moments_and_started_again) {
       if (::testing::Test::HasFailure()) return;
       if (run.signal == 0) {
         expect_reported_truly(run);
+        if (run.exit_code == 0) expect_e_invoices(run);
         break;
       }
     }
@@ -188,12 +185,9 @@ TEST_F(System, full_disk_refuses_the_close_whole_and_a_rerun_finishes) {
       SCOPED_TRACE(fmt::format("file size limit {}", limit));
       const Finished starved = run_host(scratch.path(), close_arguments(), {.file_size_limit = limit});
       EXPECT_EQ(starved.signal, 0) << starved.out << starved.err;
-      // A close that says it did all is believed: only orders that name no document stay open.
-      if (starved.exit_code == 0) {
-        const std::set<std::string> unbillable = left_out_in(starved.out);
-        for (const std::string& order : open_orders(root))
-          EXPECT_TRUE(unbillable.contains(order)) << order << "\n" << starved.out;
-      }
+      // A close that says it did all is believed: no order stays open.
+      if (starved.exit_code == 0)
+        for (const std::string& order : open_orders(root)) ADD_FAILURE() << order << " is open\n" << starved.out;
       // A store that a full disk refuses is whole: calling it damaged would send its user to a backup.
       EXPECT_EQ(starved.err.find("poškozená"), std::string::npos) << starved.err;
       expect_books_hold(starved.out + starved.err);
@@ -203,6 +197,26 @@ TEST_F(System, full_disk_refuses_the_close_whole_and_a_rerun_finishes) {
     close_the_rest();
     expect_books_hold("after the close without a limit");
   }
+}
+
+// A close killed after an invoice's commit and before its export: the order is billed and is
+// not closed again, so the next close exports the e-invoice before it closes anything and names
+// its file as a close names one.
+TEST_F(System, an_invoice_stored_without_its_e_invoice_gets_it_at_the_next_close) {
+  const Finished first = run_host(scratch.path(), {"close", root.string(), "Z1000001"});
+  ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+  std::vector<fs::path> exported;
+  for (const auto& entry : fs::directory_iterator(root / "isdoc")) exported.push_back(entry.path());
+  ASSERT_EQ(exported.size(), 1u);
+  fs::remove(exported[0]);  // what the kill would have left
+  ASSERT_EQ(invoices_without_e_invoice(root).size(), 1u);
+
+  const Finished next = run_host(scratch.path(), close_arguments());
+  ASSERT_EQ(next.exit_code, 0) << next.out << next.err;
+  EXPECT_TRUE(next.out.starts_with("  ISDOC: " + exported[0].string() + "\n")) << next.out;
+  EXPECT_TRUE(fs::exists(exported[0]));
+  expect_e_invoices(next);
+  expect_books_hold(next.out);
 }
 
 // The e-invoice folder cannot be made: the invoice is stored whole all the same, and the

@@ -55,8 +55,9 @@ void hand_to_fiscal_device(CashWrite& write) {
   if (!write.in()._fiskal || !has_fiscal_settings(write.context)) return;
   FiscalDocument document = stored_document(write, write.result().noveID);
   if (document.fi_plat == nullptr) return;
-  FiscalDevices devices;
-  zapisfiskal(write.context, document, devices, "W");
+  FiscalDevices silent;
+  FiscalDevices* host_devices = write.context.modules.fiscal_devices;
+  zapisfiskal(write.context, document, host_devices != nullptr ? *host_devices : silent, "W");
   // The receipt id is the only change; a failed save leaves the document as committed.
   if (document.fi_plat->changed() && !document.fi_plat->commit(CommitMode::force)) document.fi_plat->revert();
 }
