@@ -25,7 +25,7 @@ bool ApplicationObject::podporaznacky(const Context& context, int brand) const {
   return false;
 }
 
-void ApplicationObject::zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases) const {
+void ApplicationObject::zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases) {
   DataSession& s = session != nullptr ? *session : *context.data;
   SelectionKept selection(s);
   ZAVRI_DBF(s, std::vector<Value>(aliases));

@@ -1,8 +1,10 @@
 // Clearing, the first date and time, VAT rates by type and the surcharge value.
 #include <gtest/gtest.h>
 
+#include "application/app.h"
 #include "application/app_serw.h"
 #include "job_order/cuszakazka.h"
+#include "schema/order_extras.h"
 #include "schema/settings.h"
 #include "support/order_builder.h"
 
@@ -107,6 +109,58 @@ TEST(OrderState, BrandSevenWithSeveralMarketingLinesNeedsItsSettings) {
   EXPECT_FALSE(cuszakazka(shop.host.context).s.switches.lZnacka7);
   full.brands.records["goSet007"]->set(nast_znacky::f_id, Int{3});
   EXPECT_TRUE(cuszakazka(shop.host.context).s.switches.lZnacka7);
+  shop.host.context.goApp = nullptr;
+}
+
+// The recapitulation closes its work cursors through the object: a non-text third alias ends
+// the list, and the alias that was selected stays selected, whatever goApp there is.
+TEST(OrderState, ClosingAliasesEndsAtTheFirstArgumentThatIsNoText) {
+  OrderWorkshop shop;
+  shop.host.context.goApp = nullptr;
+  cuszakazka order(shop.host.context);
+  for (const char* alias : {"w_prvni", "w_druha", "w_treti"}) shop.session.create_cursor(alias, cHistorie::table);
+  shop.session.select("w_treti");
+  order.zavri_dbf(Int{1}, {Value("w_prvni"), Value("w_druha"), Value(Int{3}), Value("w_treti")});
+  EXPECT_FALSE(shop.session.is_open("w_prvni"));
+  EXPECT_FALSE(shop.session.is_open("w_druha"));
+  EXPECT_TRUE(shop.session.is_open("w_treti"));
+  EXPECT_EQ(shop.session.selected_alias(), "w_treti");
+}
+
+// The popup list hides lines whose share for the order is 0 only under an application object
+// that says so, as the batch's does; the host's lacks the flag and shows them.
+TEST(OrderState, TransferredLinesShowUnlessGoAppHidesThem) {
+  OrderWorkshop shop;
+  shop.host.context.goApp = nullptr;
+  EXPECT_TRUE(shows_transferred_lines(shop.host.context));
+  app_serw full(shop.host.context);
+  shop.host.context.goApp = &full;
+  EXPECT_TRUE(shows_transferred_lines(shop.host.context));
+  app batch(shop.host.context);
+  shop.host.context.goApp = &batch;
+  EXPECT_FALSE(shows_transferred_lines(shop.host.context));
+  batch.lZobrazitPrevedene = true;
+  EXPECT_TRUE(shows_transferred_lines(shop.host.context));
+  shop.host.context.goApp = nullptr;
+}
+
+// Construction names the accounting class library when goApp names none, by the host's SQL
+// support, and leaves a named one alone.
+TEST(OrderState, ConstructionNamesTheAccountingLibraryWhenGoAppLacksIt) {
+  OrderWorkshop shop;
+  app_serw full(shop.host.context);
+  shop.host.context.goApp = &full;
+  full.cNuvel_libs_library.clear();
+  shop.host.tc.i_SqlVersions = 1;
+  cuszakazka with_sql(shop.host.context);
+  EXPECT_EQ(full.cNuvel_libs_library, "..\\nuvel_libs\\classlbs\\nuvelwsql");
+  full.cNuvel_libs_library.clear();
+  shop.host.tc.i_SqlVersions = 0;
+  cuszakazka without_sql(shop.host.context);
+  EXPECT_EQ(full.cNuvel_libs_library, "..\\nuvel_libs\\classlbs\\nuvelw");
+  full.cNuvel_libs_library = "vlastni";
+  cuszakazka named(shop.host.context);
+  EXPECT_EQ(full.cNuvel_libs_library, "vlastni");
   shop.host.context.goApp = nullptr;
 }
 

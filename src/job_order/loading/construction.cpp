@@ -1,6 +1,7 @@
 // Construction and clearing of a job-order object.
 #include <algorithm>
 
+#include "application/app.h"
 #include "application/app_serw.h"
 #include "application/application_object.h"
 #include "job_order/loading/steps.h"
@@ -78,10 +79,25 @@ void set_brand_switches(JobOrder& order) {
   sw.lFiatBrand = tc.znacPodp && tc.znacPodp(0, {2, 12, 13, 30, 44, 64}) == 1;
 }
 
+// The accounting class library that documents are created from, chosen by the host's SQL
+// support, when goApp names none.
+void name_accounting_library(Context& context) {
+  if (context.goApp == nullptr || !context.goApp->cNuvel_libs_library.empty()) return;
+  context.goApp->cNuvel_libs_library =
+      host_supports_sql(context) ? accounting_library::with_sql : accounting_library::tables_only;
+}
+
 }  // namespace
+
+bool shows_transferred_lines(const Context& context) {
+  // Only the batch's application object has the flag; the host's lacks it.
+  const auto* batch_app = dynamic_cast<const app*>(context.goApp);
+  return batch_app == nullptr || batch_app->lZobrazitPrevedene;
+}
 
 void construct_job_order(JobOrder& order) {
   Context& context = order.context;
+  name_accounting_library(context);
   order.oZal = std::make_unique<zalohy>(context);
   create_vat_cursor(order);
   order.s.switches.iBuffAozak = 0;
