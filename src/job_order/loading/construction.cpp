@@ -32,15 +32,10 @@ void commit_order_row(JobOrder& order, Table& aozak) {
 
 namespace {
 
-// Whether the host's list of supported brands holds one of the brands; only its first
-// iZnacPodpory entries are the list.
-bool serves_brand(const TechnicalContext& tc, std::initializer_list<int> brands) {
-  const auto& listed = tc.aZnacPodpory;
-  const std::size_t count = std::min(listed.size(), static_cast<std::size_t>(std::max(tc.iZnacPodpory, 0)));
-  for (std::size_t i = 0; i < count; ++i)
-    if (const std::optional<int> served = listed_brand(listed[i]))
-      if (std::find(brands.begin(), brands.end(), *served) != brands.end()) return true;
-  return false;
+// Whether the host serves one of the brands.
+bool serves_brand(const Context& context, std::initializer_list<int> brands) {
+  return std::any_of(brands.begin(), brands.end(),
+                     [&](int brand) { return ApplicationObject::podporaznacky(context, brand); });
 }
 
 // The VAT-rate cursor of the data session, shared by every job order in it.
@@ -66,15 +61,16 @@ bool brand_7_settings_allow(const Context& context) {
 }
 
 void set_brand_switches(JobOrder& order) {
-  const TechnicalContext& tc = order.context.goTC;
+  const Context& context = order.context;
+  const TechnicalContext& tc = context.goTC;
   ObjectSwitches& sw = order.s.switches;
-  sw.lZnacka600 = serves_brand(tc, {1, 600});
-  sw.lZnacka7 = serves_brand(tc, {7, 77}) && brand_7_settings_allow(order.context);
-  sw.lZnacka400 = serves_brand(tc, {400});
-  sw.lZnacka35 = serves_brand(tc, {35});
-  sw.lZnacka5 = serves_brand(tc, {5});
-  sw.lZnacka702 = serves_brand(tc, {702});
-  sw.lZnacka16 = serves_brand(tc, {16});
+  sw.lZnacka600 = serves_brand(context, {1, 600});
+  sw.lZnacka7 = serves_brand(context, {7, 77}) && brand_7_settings_allow(context);
+  sw.lZnacka400 = serves_brand(context, {400});
+  sw.lZnacka35 = serves_brand(context, {35});
+  sw.lZnacka5 = serves_brand(context, {5});
+  sw.lZnacka702 = serves_brand(context, {702});
+  sw.lZnacka16 = serves_brand(context, {16});
   // The brands of the Fiat group, as the host's brand test knows them.
   sw.lFiatBrand = tc.znacPodp && tc.znacPodp(0, {2, 12, 13, 30, 44, 64}) == 1;
 }
