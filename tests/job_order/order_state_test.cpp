@@ -16,13 +16,13 @@ TEST(OrderState, ClearingForANewOrderKeepsThePreparedIdentity) {
   s.prepared.z_id = 5;
   s.prepared.dzk_id = "Z";
   s.order.totals.zaro.dan_of(VatClass::second_reduced) = Decimal(3);
-  s.PocetZakSkupinProSklad = 2;
+  s.order.work.PocetZakSkupinProSklad = 2;
   s.cSkupina = "G1";
   clear_order_state(s, clear_status::new_order);
   EXPECT_EQ(s.prepared.z_id, 5);
   EXPECT_EQ(s.prepared.dzk_id, "Z");
   EXPECT_EQ(s.order.totals.zaro.dan_of(VatClass::second_reduced), Decimal());
-  EXPECT_EQ(s.PocetZakSkupinProSklad, 0);
+  EXPECT_EQ(s.order.work.PocetZakSkupinProSklad, 0);
   EXPECT_EQ(s.cSkupina, "G1");
   clear_order_state(s, clear_status::existing_order);
   EXPECT_EQ(s.prepared.z_id, 0);
@@ -162,6 +162,30 @@ TEST(OrderState, ConstructionNamesTheAccountingLibraryWhenGoAppLacksIt) {
   cuszakazka named(shop.host.context);
   EXPECT_EQ(full.cNuvel_libs_library, "vlastni");
   shop.host.context.goApp = nullptr;
+}
+
+// The rate cursor belongs to the data session: the first object makes it from the host's rates,
+// none for the export and non-tax types, and a second object keeps it with its current rates.
+TEST(OrderState, TheRateCursorIsMadeOncePerDataSession) {
+  OrderWorkshop shop;
+  shop.host.tc.ats_dph = {Decimal(), Decimal(21), Decimal(12), Decimal(7), Decimal(9), Decimal(10)};
+  auto rates = [&] {
+    std::vector<std::pair<Int, Decimal>> out;
+    for (const Row& row : shop.session.find(CDPH::table.name)->all())
+      out.emplace_back(row[CDPH::cid], row[CDPH::csazba]);
+    return out;
+  };
+  if (shop.session.is_open(CDPH::table.name)) shop.session.close(CDPH::table.name);
+  cuszakazka first(shop.host.context);
+  using Rates = std::vector<std::pair<Int, Decimal>>;
+  EXPECT_EQ(rates(), (Rates{{1, Decimal(21)}, {2, Decimal(12)}, {3, Decimal()}, {4, Decimal()}, {5, Decimal(10)}}));
+  Table& cursor = *shop.session.find(CDPH::table.name);
+  for (Row row : cursor.all())
+    if (row[CDPH::cid] == 1) cursor.set(row, CDPH::csazba, Decimal(15));
+  shop.host.tc.ats_dph[1] = Decimal(20);
+  cuszakazka second(shop.host.context);
+  EXPECT_EQ(rates().front(), (std::pair<Int, Decimal>{1, Decimal(15)}));
+  EXPECT_EQ(rates().size(), 5u);
 }
 
 }  // namespace
