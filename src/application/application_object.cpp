@@ -17,7 +17,7 @@ std::optional<int> listed_brand(std::string_view listed) {
   return n;
 }
 
-bool ApplicationObject::podporaznacky(const Context& context, int brand) const {
+bool ApplicationObject::podporaznacky(const Context& context, int brand) {
   const auto& brands = context.goTC.aZnacPodpory;
   const std::size_t count = std::min(brands.size(), static_cast<std::size_t>(std::max(context.goTC.iZnacPodpory, 0)));
   for (std::size_t i = 0; i < count; ++i)
@@ -25,7 +25,7 @@ bool ApplicationObject::podporaznacky(const Context& context, int brand) const {
   return false;
 }
 
-void ApplicationObject::zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases) const {
+void ApplicationObject::zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases) {
   DataSession& s = session != nullptr ? *session : *context.data;
   SelectionKept selection(s);
   ZAVRI_DBF(s, std::vector<Value>(aliases));

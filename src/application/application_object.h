@@ -38,11 +38,13 @@ class ApplicationObject {
  public:
   virtual ~ApplicationObject() = default;
 
-  // True when the brand is one of the host's served brands.
-  bool podporaznacky(const Context& context, int brand) const;
+  // True when the brand is one of the host's served brands: the first iZnacPodpory entries of
+  // its list. It needs no application object, so the job order asks it too.
+  static bool podporaznacky(const Context& context, int brand);
   // Closes each alias given as text, in order, stopping at the first argument that is not a
   // text (at most ten), in `session` or the context's own; the selected alias stays selected.
-  void zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases) const;
+  // It needs no application object, so the job order closes its work cursors with it too.
+  static void zavri_dbf(Context& context, DataSession* session, std::initializer_list<Value> aliases);
 
   AppPaths paths;
   std::optional<Record> oObecneNastaveni;  // the general workshop settings; none when not loaded

@@ -1,6 +1,7 @@
 #pragma once
 // The job-order object as the host sees it: its state and one-line operations that call the
 // loading steps and the final bill of the same names.
+#include "application/application_object.h"
 #include "job_order/bill/bill_by_job.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/loading/steps.h"
@@ -21,6 +22,11 @@ class cuszakazka : public HostObject, public JobOrder {
   }
   Decimal urci_sazbu_dph(int vat_type) const { return dilna::urci_sazbu_dph(s, vat_type); }
   void set_zak_adattimprv(bool llDola) { dilna::set_zak_adattimprv(s.order.header, llDola); }
+  // Closes the aliases of the holder's data session, up to the first that is not a text; the
+  // session number is accepted for the host's sake and not used.
+  void zavri_dbf(std::optional<Int> /*tiDataSessionID*/, std::initializer_list<Value> aliases) {
+    ApplicationObject::zavri_dbf(context, nullptr, aliases);
+  }
   int urci_koncoveho_odberatele(int load_status) { return dilna::urci_koncoveho_odberatele(*this, load_status); }
   void zjisti_neuhrazene_pohledavky() { dilna::zjisti_neuhrazene_pohledavky(*this); }
   bool historie_vozidla(std::optional<Int> bits) { return dilna::historie_vozidla(*this, bits); }

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "application/app.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/cuszakazka.h"
@@ -195,6 +196,33 @@ TEST_F(PopupMarks, FinalPriceInTheSecondCurrency) {
   shown.s.oknm2e.cCastka = "kept";
   rekapitu_run(shown, arguments);
   EXPECT_EQ(shown.s.oknm2e.cCastka, "kept");
+}
+
+// A labour line whose share for the order is 0 shows in the popup list under the host's goApp,
+// which lacks the switch; the batch's application object hides it.
+TEST_F(PopupMarks, ALineWithoutShareShowsUnlessGoAppHidesIt) {
+  shop.position("ZA000001", "A100").set(aopozice::id, Int{11}).set(aopozice::bvyx, dec("1")).store();
+  shop.position("ZA000001", "B200")
+      .set(aopozice::id, Int{12})
+      .set(aopozice::bvyx, dec("1"))
+      .set(aopozice::kulcc, dec("0"))
+      .store();
+  auto listed = [&](Int id) {
+    for (const Row& row : shop.session.find("c_polozky")->all())
+      if (row[p::c_id] == id) return true;
+    return false;
+  };
+  bill();
+  EXPECT_TRUE(listed(11));
+  EXPECT_TRUE(listed(12));
+  ApplicationObject* host_app = shop.host.context.goApp;
+  app batch(shop.host.context);
+  if (host_app != nullptr) batch.oObecneNastaveni = host_app->oObecneNastaveni;
+  shop.host.context.goApp = &batch;
+  bill();
+  EXPECT_TRUE(listed(11));
+  EXPECT_FALSE(listed(12));
+  shop.host.context.goApp = host_app;
 }
 
 }  // namespace

@@ -86,13 +86,13 @@ TEST_F(DiscountPolicy, AVariantWithoutDiscountsIgnoresEverythingTheCardHolds) {
   Record variant;
   variant.set(vzk::zakaz_slev, Int{1});
   order.s.oVzk = variant;
-  order.s.PocetZakSkupinProSklad = 2;  // from an earlier order
+  order.s.order.work.PocetZakSkupinProSklad = 2;  // from an earlier order
   order_of(all_brands);
   decide();
   EXPECT_EQ(h().zak_typslevy, 0);
   EXPECT_EQ(h().zak_slevavyk, Decimal());
   EXPECT_EQ(h().zak_slevamat, Decimal());
-  EXPECT_EQ(order.s.PocetZakSkupinProSklad, 0);
+  EXPECT_EQ(order.s.order.work.PocetZakSkupinProSklad, 0);
   EXPECT_FALSE(run.rebate_group_applies);
 }
 
@@ -172,7 +172,7 @@ TEST_F(DiscountPolicy, TheGroupOfTheOrdersBrandWinsInEitherOrder) {
     EXPECT_EQ(h().zak_slevavyk, Decimal(15));
     EXPECT_EQ(o().rabskm, "MB");
     EXPECT_EQ(h().zak_slevamat, Decimal(9));
-    EXPECT_EQ(order.s.PocetZakSkupinProSklad, 0);
+    EXPECT_EQ(order.s.order.work.PocetZakSkupinProSklad, 0);
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(DiscountPolicy, WithoutABrandTheMaterialGroupsAreListedForTheStock) {
   EXPECT_EQ(h().zak_typslevy, 7);
   EXPECT_EQ(o().rabsk, "LA");  // a labour group for one brand does nothing
   EXPECT_EQ(h().zak_slevavyk, Decimal(5));
-  ASSERT_EQ(order.s.PocetZakSkupinProSklad, 2);
+  ASSERT_EQ(order.s.order.work.PocetZakSkupinProSklad, 2);
   EXPECT_EQ(order.s.ZakSkupinaProSklad[0].rs_kod, "MB");
   EXPECT_EQ(order.s.ZakSkupinaProSklad[1].rs_kod, "MC");
   EXPECT_EQ(order.s.ZakSkupinaProSklad[1].znac_id, audi);
@@ -198,7 +198,7 @@ TEST_F(DiscountPolicy, WithoutABrandTheMaterialGroupsAreListedForTheStock) {
   std::swap(order.s, fresh.s);
   order_of(all_brands, 0, 1);  // another order type: the type-3 groups do nothing
   decide();
-  EXPECT_EQ(order.s.PocetZakSkupinProSklad, 2);
+  EXPECT_EQ(order.s.order.work.PocetZakSkupinProSklad, 2);
   EXPECT_EQ(text::trim(o().rabskm), "");
   EXPECT_EQ(h().zak_slevamat, Decimal(4));  // the last listed group's
 }

@@ -1,8 +1,10 @@
 // Clearing, the first date and time, VAT rates by type and the surcharge value.
 #include <gtest/gtest.h>
 
+#include "application/app.h"
 #include "application/app_serw.h"
 #include "job_order/cuszakazka.h"
+#include "schema/order_extras.h"
 #include "schema/settings.h"
 #include "support/order_builder.h"
 
@@ -14,13 +16,13 @@ TEST(OrderState, ClearingForANewOrderKeepsThePreparedIdentity) {
   s.prepared.z_id = 5;
   s.prepared.dzk_id = "Z";
   s.order.totals.zaro.dan_of(VatClass::second_reduced) = Decimal(3);
-  s.PocetZakSkupinProSklad = 2;
+  s.order.work.PocetZakSkupinProSklad = 2;
   s.cSkupina = "G1";
   clear_order_state(s, clear_status::new_order);
   EXPECT_EQ(s.prepared.z_id, 5);
   EXPECT_EQ(s.prepared.dzk_id, "Z");
   EXPECT_EQ(s.order.totals.zaro.dan_of(VatClass::second_reduced), Decimal());
-  EXPECT_EQ(s.PocetZakSkupinProSklad, 0);
+  EXPECT_EQ(s.order.work.PocetZakSkupinProSklad, 0);
   EXPECT_EQ(s.cSkupina, "G1");
   clear_order_state(s, clear_status::existing_order);
   EXPECT_EQ(s.prepared.z_id, 0);
@@ -108,6 +110,82 @@ TEST(OrderState, BrandSevenWithSeveralMarketingLinesNeedsItsSettings) {
   full.brands.records["goSet007"]->set(nast_znacky::f_id, Int{3});
   EXPECT_TRUE(cuszakazka(shop.host.context).s.switches.lZnacka7);
   shop.host.context.goApp = nullptr;
+}
+
+// The recapitulation closes its work cursors through the object: a non-text third alias ends
+// the list, and the alias that was selected stays selected, whatever goApp there is.
+TEST(OrderState, ClosingAliasesEndsAtTheFirstArgumentThatIsNoText) {
+  OrderWorkshop shop;
+  shop.host.context.goApp = nullptr;
+  cuszakazka order(shop.host.context);
+  for (const char* alias : {"w_prvni", "w_druha", "w_treti"}) shop.session.create_cursor(alias, cHistorie::table);
+  shop.session.select("w_treti");
+  order.zavri_dbf(Int{1}, {Value("w_prvni"), Value("w_druha"), Value(Int{3}), Value("w_treti")});
+  EXPECT_FALSE(shop.session.is_open("w_prvni"));
+  EXPECT_FALSE(shop.session.is_open("w_druha"));
+  EXPECT_TRUE(shop.session.is_open("w_treti"));
+  EXPECT_EQ(shop.session.selected_alias(), "w_treti");
+}
+
+// The popup list hides lines whose share for the order is 0 only under an application object
+// that says so, as the batch's does; the host's lacks the flag and shows them.
+TEST(OrderState, TransferredLinesShowUnlessGoAppHidesThem) {
+  OrderWorkshop shop;
+  shop.host.context.goApp = nullptr;
+  EXPECT_TRUE(shows_transferred_lines(shop.host.context));
+  app_serw full(shop.host.context);
+  shop.host.context.goApp = &full;
+  EXPECT_TRUE(shows_transferred_lines(shop.host.context));
+  app batch(shop.host.context);
+  shop.host.context.goApp = &batch;
+  EXPECT_FALSE(shows_transferred_lines(shop.host.context));
+  batch.lZobrazitPrevedene = true;
+  EXPECT_TRUE(shows_transferred_lines(shop.host.context));
+  shop.host.context.goApp = nullptr;
+}
+
+// Construction names the accounting class library when goApp names none, by the host's SQL
+// support, and leaves a named one alone.
+TEST(OrderState, ConstructionNamesTheAccountingLibraryWhenGoAppLacksIt) {
+  OrderWorkshop shop;
+  app_serw full(shop.host.context);
+  shop.host.context.goApp = &full;
+  full.cNuvel_libs_library.clear();
+  shop.host.tc.i_SqlVersions = 1;
+  cuszakazka with_sql(shop.host.context);
+  EXPECT_EQ(full.cNuvel_libs_library, "..\\nuvel_libs\\classlbs\\nuvelwsql");
+  full.cNuvel_libs_library.clear();
+  shop.host.tc.i_SqlVersions = 0;
+  cuszakazka without_sql(shop.host.context);
+  EXPECT_EQ(full.cNuvel_libs_library, "..\\nuvel_libs\\classlbs\\nuvelw");
+  full.cNuvel_libs_library = "vlastni";
+  cuszakazka named(shop.host.context);
+  EXPECT_EQ(full.cNuvel_libs_library, "vlastni");
+  shop.host.context.goApp = nullptr;
+}
+
+// The rate cursor belongs to the data session: the first object makes it from the host's rates,
+// none for the export and non-tax types, and a second object keeps it with its current rates.
+TEST(OrderState, TheRateCursorIsMadeOncePerDataSession) {
+  OrderWorkshop shop;
+  shop.host.tc.ats_dph = {Decimal(), Decimal(21), Decimal(12), Decimal(7), Decimal(9), Decimal(10)};
+  auto rates = [&] {
+    std::vector<std::pair<Int, Decimal>> out;
+    for (const Row& row : shop.session.find(CDPH::table.name)->all())
+      out.emplace_back(row[CDPH::cid], row[CDPH::csazba]);
+    return out;
+  };
+  if (shop.session.is_open(CDPH::table.name)) shop.session.close(CDPH::table.name);
+  cuszakazka first(shop.host.context);
+  using Rates = std::vector<std::pair<Int, Decimal>>;
+  EXPECT_EQ(rates(), (Rates{{1, Decimal(21)}, {2, Decimal(12)}, {3, Decimal()}, {4, Decimal()}, {5, Decimal(10)}}));
+  Table& cursor = *shop.session.find(CDPH::table.name);
+  for (Row row : cursor.all())
+    if (row[CDPH::cid] == 1) cursor.set(row, CDPH::csazba, Decimal(15));
+  shop.host.tc.ats_dph[1] = Decimal(20);
+  cuszakazka second(shop.host.context);
+  EXPECT_EQ(rates().front(), (std::pair<Int, Decimal>{1, Decimal(15)}));
+  EXPECT_EQ(rates().size(), 5u);
 }
 
 }  // namespace

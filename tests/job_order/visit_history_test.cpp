@@ -20,6 +20,17 @@ class FailingRegister final : public CustomerRegister {
   }
 };
 
+// A customer service that knows both customers of the number, and counts its calls.
+class AnsweringRegister final : public CustomerRegister {
+ public:
+  int calls = 0;
+  int zakaznik_get(std::string_view, const Value&, std::vector<RegisterRow>& rows, std::string&) override {
+    ++calls;
+    rows = {{501, "12345678", ""}, {502, "12345678", ""}};
+    return 1;
+  }
+};
+
 struct Visit {
   Text czak;
   Int customer;
@@ -119,13 +130,34 @@ TEST_F(VisitHistory, WithoutTheRegisterTheOrdererCountsAlone) {
   EXPECT_EQ(order.s.order.orderer.poc_na, 4);
   EXPECT_EQ(order.s.order.orderer.obrat, Decimal(2000));
 
+  // With the register closed the customer service is not asked either.
+  AnsweringRegister answering;
+  shop.host.tc.goJP = &answering;
+  shop.host.tc.aPlatforma = {1};
+  load(order);
+  EXPECT_EQ(answering.calls, 0);
+  EXPECT_EQ(order.s.order.orderer.poc_na, 4);
+  EXPECT_EQ(order.s.order.orderer.obrat, Decimal(2000));
+}
+
+TEST_F(VisitHistory, WhenTheCustomerServiceFailsTheOrdererCountsAloneAfterTheMessage) {
+  shop.host.context.modules.common = &common;
   FailingRegister failing;
   shop.host.tc.goJP = &failing;
   shop.host.tc.aPlatforma = {1};
+  cuszakazka order(shop.host.context);
   load(order);
   EXPECT_EQ(order.s.order.orderer.poc_na, 4);
+  EXPECT_EQ(order.s.order.orderer.obrat, Decimal(2000));
   ASSERT_FALSE(shop.host.ui.boxes().empty());
   EXPECT_EQ(shop.host.ui.boxes().back().title, "Nepodařilo se načíst data relevantních zákazníků");
+
+  // A service that answers counts both customers of the number, as the register does.
+  AnsweringRegister answering;
+  shop.host.tc.goJP = &answering;
+  load(order);
+  EXPECT_EQ(order.s.order.orderer.poc_na, 5);
+  EXPECT_EQ(order.s.order.orderer.obrat, Decimal(2100));
 }
 
 TEST_F(VisitHistory, WithoutTheSearcherTheOrderSearchListsThem) {

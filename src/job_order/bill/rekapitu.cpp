@@ -72,6 +72,7 @@ void set_up(JobOrder& order, BillRun& run) {
   const Context& context = order.context;
   DataSession& session = *context.data;
   s.host.lUsedCmechanici = session.is_open("cMechanici");
+  s.bill.lZobrazitPrevedene = shows_transferred_lines(context);
   bool preloaded = true;
   if (context.goTC.oSql_support != nullptr) {
     std::string error;

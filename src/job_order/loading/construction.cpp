@@ -1,6 +1,7 @@
 // Construction and clearing of a job-order object.
 #include <algorithm>
 
+#include "application/app.h"
 #include "application/app_serw.h"
 #include "application/application_object.h"
 #include "job_order/loading/steps.h"
@@ -31,15 +32,10 @@ void commit_order_row(JobOrder& order, Table& aozak) {
 
 namespace {
 
-// Whether the host's list of supported brands holds one of the brands; only its first
-// iZnacPodpory entries are the list.
-bool serves_brand(const TechnicalContext& tc, std::initializer_list<int> brands) {
-  const auto& listed = tc.aZnacPodpory;
-  const std::size_t count = std::min(listed.size(), static_cast<std::size_t>(std::max(tc.iZnacPodpory, 0)));
-  for (std::size_t i = 0; i < count; ++i)
-    if (const std::optional<int> served = listed_brand(listed[i]))
-      if (std::find(brands.begin(), brands.end(), *served) != brands.end()) return true;
-  return false;
+// Whether the host serves one of the brands.
+bool serves_brand(const Context& context, std::initializer_list<int> brands) {
+  return std::any_of(brands.begin(), brands.end(),
+                     [&](int brand) { return ApplicationObject::podporaznacky(context, brand); });
 }
 
 // The VAT-rate cursor of the data session, shared by every job order in it.
@@ -65,23 +61,39 @@ bool brand_7_settings_allow(const Context& context) {
 }
 
 void set_brand_switches(JobOrder& order) {
-  const TechnicalContext& tc = order.context.goTC;
+  const Context& context = order.context;
+  const TechnicalContext& tc = context.goTC;
   ObjectSwitches& sw = order.s.switches;
-  sw.lZnacka600 = serves_brand(tc, {1, 600});
-  sw.lZnacka7 = serves_brand(tc, {7, 77}) && brand_7_settings_allow(order.context);
-  sw.lZnacka400 = serves_brand(tc, {400});
-  sw.lZnacka35 = serves_brand(tc, {35});
-  sw.lZnacka5 = serves_brand(tc, {5});
-  sw.lZnacka702 = serves_brand(tc, {702});
-  sw.lZnacka16 = serves_brand(tc, {16});
+  sw.lZnacka600 = serves_brand(context, {1, 600});
+  sw.lZnacka7 = serves_brand(context, {7, 77}) && brand_7_settings_allow(context);
+  sw.lZnacka400 = serves_brand(context, {400});
+  sw.lZnacka35 = serves_brand(context, {35});
+  sw.lZnacka5 = serves_brand(context, {5});
+  sw.lZnacka702 = serves_brand(context, {702});
+  sw.lZnacka16 = serves_brand(context, {16});
   // The brands of the Fiat group, as the host's brand test knows them.
   sw.lFiatBrand = tc.znacPodp && tc.znacPodp(0, {2, 12, 13, 30, 44, 64}) == 1;
 }
 
+// The accounting class library that documents are created from, chosen by the host's SQL
+// support, when goApp names none.
+void name_accounting_library(Context& context) {
+  if (context.goApp == nullptr || !context.goApp->cNuvel_libs_library.empty()) return;
+  context.goApp->cNuvel_libs_library =
+      host_supports_sql(context) ? accounting_library::with_sql : accounting_library::tables_only;
+}
+
 }  // namespace
+
+bool shows_transferred_lines(const Context& context) {
+  // Only the batch's application object has the flag; the host's lacks it.
+  const auto* batch_app = dynamic_cast<const app*>(context.goApp);
+  return batch_app == nullptr || batch_app->lZobrazitPrevedene;
+}
 
 void construct_job_order(JobOrder& order) {
   Context& context = order.context;
+  name_accounting_library(context);
   order.oZal = std::make_unique<zalohy>(context);
   create_vat_cursor(order);
   order.s.switches.iBuffAozak = 0;

@@ -34,6 +34,23 @@ bool has_address(CustomerCard card, int index) {
   return card.address().za_id != 0;
 }
 
+// The card's main address, and its registration address, or the main one when it has none.
+void take_addresses(const CustomerCard& card, PartyAddress& main, PartyAddress& registration) {
+  main = address_of(card, address_index::main);
+  registration = has_address(card, address_index::registration) ? address_of(card, address_index::registration) : main;
+}
+
+// The card's main bank account.
+void take_bank_account(const CustomerCard& card, Orderer& terms) {
+  CustomerCard accounts = card;
+  accounts.zu_id = card.z_hucid;
+  const CardBankAccount& account = accounts.account();
+  terms.predc = account.predc;
+  terms.cislo = account.cislo;
+  terms.bkod = account.bkod;
+  terms.bnazev = account.bnazev;
+}
+
 void take_names(PersonNames& names, const CardContact& c, bool with_birth_date) {
   names.prijmeni = c.zk_prijmeni;
   names.jmeno1 = c.zk_jmeno1;
@@ -66,15 +83,8 @@ void copy_card_into_party(const CustomerCard& card, Party& party, PartyAddress& 
   party.kod = card.z_kod;
   if (card.stat_kod) party.stat_kod = *card.stat_kod;
   if (card.stat_nazev) party.stat_nazev = *card.stat_nazev;
-  main = address_of(card, address_index::main);
-  registration = has_address(card, address_index::registration) ? address_of(card, address_index::registration) : main;
-  CustomerCard accounts = card;
-  accounts.zu_id = card.z_hucid;
-  const CardBankAccount& account = accounts.account();
-  terms.predc = account.predc;
-  terms.cislo = account.cislo;
-  terms.bkod = account.bkod;
-  terms.bnazev = account.bnazev;
+  take_addresses(card, main, registration);
+  take_bank_account(card, terms);
   terms.splatnost = card.z_dnuspl;
   flags.z_zakaz_fakturovat = (card.z_flags & 1) != 0;
   flags.z_uvadet_obe_adresy = (card.z_flags & 2) != 0;
@@ -287,17 +297,9 @@ bool take_final_customer(JobOrder& order, Int customer_id) {
   o.payer.ico = card.z_ico;
   o.payer.dic = card.z_dic;
   o.payer.pf = card.z_pf;
-  CustomerCard accounts = card;
-  accounts.zu_id = card.z_hucid;
-  o.orderer.predc = accounts.account().predc;
-  o.orderer.cislo = accounts.account().cislo;
-  o.orderer.bkod = accounts.account().bkod;
-  o.orderer.bnazev = accounts.account().bnazev;
+  take_bank_account(card, o.orderer);
   if (const CardContact* main = contact_of(card, card.z_hkoid)) take_names(o.payer.names, *main, false);
-  order.s.customers_kept.fh = address_of(card, address_index::main);
-  order.s.customers_kept.fr = has_address(card, address_index::registration)
-                                  ? address_of(card, address_index::registration)
-                                  : order.s.customers_kept.fh;
+  take_addresses(card, order.s.customers_kept.fh, order.s.customers_kept.fr);
   return true;
 }
 

@@ -57,9 +57,9 @@ void apply_material_group(JobOrder& order, const CardRebateGroup& group) {
 }
 
 void list_for_stock(JobOrder& order, const CardRebateGroup& group) {
-  order.s.ZakSkupinaProSklad.resize(static_cast<std::size_t>(order.s.PocetZakSkupinProSklad));
+  order.s.ZakSkupinaProSklad.resize(static_cast<std::size_t>(order.s.order.work.PocetZakSkupinProSklad));
   order.s.ZakSkupinaProSklad.push_back(group);
-  ++order.s.PocetZakSkupinProSklad;
+  ++order.s.order.work.PocetZakSkupinProSklad;
   order.s.order.header.zak_slevamat = group.rs_vykon;
   if (group.rs_rbtTyp) order.s.order.orderer.rbtTyp = *group.rs_rbtTyp;
 }
@@ -94,7 +94,7 @@ bool ask_discount_object(JobOrder& order, const CustomerCard& card) {
 }  // namespace
 
 void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
-  order.s.PocetZakSkupinProSklad = 0;
+  order.s.order.work.PocetZakSkupinProSklad = 0;
   if (order.s.oVzk[vzk::zakaz_slev] == 1) return;
   const bool contract = ask_discount_object(order, card);
   OrderHeader& h = order.s.order.header;

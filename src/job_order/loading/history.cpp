@@ -88,7 +88,8 @@ std::vector<Int> customers_of(JobOrder& order) {
 }
 
 // The customer's open orders and archived orders of the last sixty months; an archived order
-// also among the open ones counts once. Every order counts, whatever its kind.
+// also among the open ones counts once. Every order counts, whatever its kind. The customers
+// that share the number count together only while the customer register is open.
 void customer_statistics(JobOrder& order, Table& open, Table& archive) {
   Orderer& o = order.s.order.orderer;
   o.poc_na = 0;
@@ -96,7 +97,8 @@ void customer_statistics(JobOrder& order, Table& open, Table& archive) {
   o.pos_dt = Date{};
   order.s.order.work.lStatistikaZakaznika = true;
   const Date limit = order.context.clock.local_now().date().plus_months(-archive_months);
-  const std::vector<Int> customers = customers_of(order);
+  const bool register_open = open_alias(order.context, zakaz_ev::table.name) != nullptr;
+  const std::vector<Int> customers = register_open ? customers_of(order) : std::vector<Int>{order.s.prepared.z_id};
   std::vector<Text> open_numbers;
   auto count = [&](const Row& row) {
     ++o.poc_na;

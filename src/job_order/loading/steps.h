@@ -45,6 +45,9 @@ void commit_order_row(JobOrder& order, Table& aozak);
 
 // ---- Construction and clearing.
 void construct_job_order(JobOrder& order);
+// Whether the bill's popup list shows lines whose share for the order is 0: goApp's
+// lZobrazitPrevedene, true when goApp lacks it. Read at each bill, since a batch replaces goApp.
+bool shows_transferred_lines(const Context& context);
 void vyprazdneni(JobOrder& order, int status);
 
 // ---- The load.

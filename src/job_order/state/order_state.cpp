@@ -26,7 +26,6 @@ Text job_key(Int job_id) { return text::padded_left(std::to_string(job_id), 10);
 void clear_order_state(JobOrderState& state, int status) {
   state.order = OrderReset{};
   if (status == clear_status::existing_order) state.prepared = PreparedIdentity{};
-  state.PocetZakSkupinProSklad = 0;
   if (text::trim(state.cSezPozZakazka).empty()) state.cSezPozZakazka = blanks(8);
 }
 

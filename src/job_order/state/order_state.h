@@ -234,7 +234,7 @@ struct Vehicle {
   int v_pristav = 1;
 };
 
-// Vehicle members that the vehicle step blanks before it copies a card.
+// Vehicle members that clearing keeps; the vehicle step blanks them before it copies a card.
 struct VehicleKept {
   Int v_km_ol = 0;
   Date v_dat_pr1, v_dat_pr2, v_dat_pr3;
@@ -284,6 +284,7 @@ struct WorkFlags {
   bool lNenactena_zaloha = false;  // the last deposit read failed
   int iNaslednaPece = 0, iPneSeUs_uskladneno = 0, iExistSI007 = 0, iExistUdrun007 = 0, iExistGoodWill007 = 0,
       iExistZadostNV007 = 0, iNahrVuz007 = 0, iPocetZakText = 0, iOdpocZal = 0, iSmlouvaZdroj = 0;
+  int PocetZakSkupinProSklad = 0;  // valid rebate groups by warehouse; the list itself is kept
   Date dSmlouvaPlatnost;
 };
 
@@ -386,9 +387,8 @@ struct JobOrderState {
   Record oVzk;                                      // the variant record, blank when there is none
   std::optional<CustomerCard> oObjednatel;          // the orderer's card
   std::optional<CustomerCard> oKoncovy;             // the payer's card
-  std::vector<RebateRow> z_aSleva;                  // rebate rows; valid: orderer.RabatovychSkupin
-  std::vector<CardRebateGroup> ZakSkupinaProSklad;  // valid: PocetZakSkupinProSklad
-  int PocetZakSkupinProSklad = 0;
+  std::vector<RebateRow> z_aSleva;                  // rebate rows; valid: order.orderer.RabatovychSkupin
+  std::vector<CardRebateGroup> ZakSkupinaProSklad;  // valid: order.work.PocetZakSkupinProSklad
   std::vector<DerivedOrder> oOdvozeneZakazky;
   Text cSezPozZakazka = blanks(8);
   Text cSkupina;
