@@ -40,7 +40,8 @@ std::map<std::string, Int> last_records(Raw& raw) {
   std::vector<std::string> tables;
   sqlite3_stmt* list = raw.prepare(
       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'plain/%'");
-  while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+  while (sqlite3_step(list) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
   sqlite3_finalize(list);
   std::map<std::string, Int> last;
   for (const std::string& table : tables) {
@@ -61,7 +62,8 @@ std::vector<StoredRows> rows_since(Raw& raw, const std::map<std::string, Int>& b
     StoredRows rows{table, {}};
     while (sqlite3_step(select) == SQLITE_ROW) {
       std::vector<sqlite3_value*> values;
-      for (int i = 0; i < sqlite3_column_count(select); ++i) values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
+      for (int i = 0; i < sqlite3_column_count(select); ++i)
+        values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
       rows.rows.push_back(std::move(values));
     }
     sqlite3_finalize(select);
@@ -74,7 +76,8 @@ std::vector<StoredRows> rows_since(Raw& raw, const std::map<std::string, Int>& b
 std::string plain_name(const std::string& table) { return "plain/" + table; }
 void copy_table(Raw& raw, const std::string& table, bool with_rows) {
   std::vector<std::string> statements;
-  sqlite3_stmt* schema = raw.prepare("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL ORDER BY type DESC");
+  sqlite3_stmt* schema =
+      raw.prepare("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL ORDER BY type DESC");
   sqlite3_bind_text(schema, 1, table.c_str(), -1, SQLITE_TRANSIENT);
   while (sqlite3_step(schema) == SQLITE_ROW) {
     std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
@@ -108,7 +111,8 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
       const auto before = last_records(raw);
       if (!station.close_next()) throw std::runtime_error("an order was refused");
       Closing closing{rows_since(raw, before), 0, {}, {}};
-      sqlite3_stmt* order = raw.prepare(("SELECT _recno, adatfa, adoklad FROM \"" + orders + "\" WHERE czak = ?1").c_str());
+      sqlite3_stmt* order =
+          raw.prepare(("SELECT _recno, adatfa, adoklad FROM \"" + orders + "\" WHERE czak = ?1").c_str());
       const std::string number = devhost::busy_order_number(n + 1);
       sqlite3_bind_text(order, 1, number.c_str(), -1, SQLITE_TRANSIENT);
       if (sqlite3_step(order) != SQLITE_ROW) throw std::runtime_error("the closed order is gone");
@@ -129,8 +133,8 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
       inserts[rows.table] = raw.prepare((sql + ")").c_str());
     }
   copy_table(raw, orders, true);
-  sqlite3_stmt* mark = raw.prepare(
-      ("UPDATE \"" + plain_name(orders) + "\" SET adatfa = ?1, adoklad = ?2 WHERE _recno = ?3").c_str());
+  sqlite3_stmt* mark =
+      raw.prepare(("UPDATE \"" + plain_name(orders) + "\" SET adatfa = ?1, adoklad = ?2 WHERE _recno = ?3").c_str());
   std::size_t next = 0, stored = 0;
   for (auto _ : state) {
     const Closing& closing = closed[next++ % closed.size()];
