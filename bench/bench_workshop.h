@@ -65,12 +65,11 @@ struct ResidentSize {
 inline ResidentSize resident_size() {
   ResidentSize size;
   std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  std::string unit;
-  while (status >> key >> value >> unit) {
-    if (key == "VmRSS:") size.now_kib = value;
-    if (key == "VmHWM:") size.peak_kib = value;
+  std::string line;
+  while (std::getline(status, line)) {
+    // "VmRSS:     12345 kB"
+    if (line.starts_with("VmRSS:")) size.now_kib = std::stol(line.substr(6));
+    if (line.starts_with("VmHWM:")) size.peak_kib = std::stol(line.substr(6));
   }
   return size;
 }
