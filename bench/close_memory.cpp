@@ -3,6 +3,9 @@
 // between the end of its first 1,000 closings and the end of its last 1,000.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -23,7 +26,18 @@ int closings() {
 void BM_CloseManyOrders(benchmark::State& state) {
   const int count = closings();
   const std::filesystem::path root = cache_folder("close-memory");
-  make_busy_workshop(root, count);
+  // The workshop is made in a child process, so that what making it takes counts in no figure
+  // of the station's.
+  const pid_t maker = ::fork();
+  if (maker == 0) {
+    make_busy_workshop(root, count);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (maker < 0 || ::waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    state.SkipWithError("the workshop could not be made");
+    return;
+  }
   long after_first = 0;
   ResidentSize size;
   for (auto _ : state) {
