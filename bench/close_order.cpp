@@ -4,6 +4,7 @@
 // order's marking) in one durable transaction of the same file.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -157,7 +158,9 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
     sqlite3_reset(mark);
     raw.exec("COMMIT");
   }
-  state.counters["rows"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kAvgIterations);
+  // Closings, as the table layer's side counts them (one program's rows must share their counters).
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  benchmark::DoNotOptimize(stored);
   for (auto& [table, insert] : inserts) sqlite3_finalize(insert);
   sqlite3_finalize(mark);
   for (Closing& closing : closed)
