@@ -60,6 +60,18 @@ class AliasState {
   bool at_eof = true;
   bool at_bof = false;
 
+  // A cursor writes each change at once, and the next change of the same row reads it back
+  // first: the row last written is kept, and stands for the stored one while the connection has
+  // written nothing else since and holds no transaction that could still undo it.
+  struct WrittenRow {
+    Int rowid = 0;
+    std::vector<Value> values;
+    bool deleted = false;
+    long long changes = 0;  // the connection's count of changed rows just after the write
+  };
+  mutable std::optional<WrittenRow> last_written;
+  mutable std::string select_sql;  // the statement that reads one stored row, made once
+
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;
   std::optional<Row> buffered_row_of(Int recno) const;

@@ -118,7 +118,14 @@ struct DataSession::Impl {
     rows_read_by_closed += t.rows_read();
     if (a.installation) drop_use(*a.installation, a.layout->table, a.exclusive);
     if (same_alias(selected, a.alias)) selected.clear();
+    // A cursor is its alias's alone: it goes with the alias, or every order's work cursors
+    // would stay in memory, with their statements, for the life of the session.
+    const std::string cursor_table = a.cursor ? a.layout->table : std::string();
     tables.erase(it);
+    if (!cursor_table.empty()) {
+      memory.forget_statements_of(cursor_table);
+      drop_table(memory, cursor_table);
+    }
   }
 };
 

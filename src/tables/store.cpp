@@ -170,6 +170,11 @@ Statement& Connection::prepare(const std::string& sql) {
   return *it->second;
 }
 
+void Connection::forget_statements_of(std::string_view table) {
+  const std::string quoted = sql_name(table);
+  std::erase_if(statements_, [&](const auto& entry) { return entry.first.find(quoted) != std::string::npos; });
+}
+
 void Connection::exec(const std::string& sql) {
   Statement s(db_, sql);
   s.run();

@@ -68,6 +68,8 @@ class Connection {
 
   Installation* installation() const { return installation_; }
   Statement& prepare(const std::string& sql);  // cached for the connection's life
+  // Drops the cached statements that name `table`, which is about to go.
+  void forget_statements_of(std::string_view table);
   void exec(const std::string& sql);
   bool read_only() const;
   // Raises the error that an SQLite result code means; notes an aborted transaction.

@@ -172,12 +172,30 @@ void AliasState::refresh(Row& row, const Pending& p, Int recno) const {
   }
 }
 
+namespace {
+
+// The count of rows that a connection has changed, and whether a change of it is final: a
+// cursor's row kept from its last write is the stored one only while both hold.
+long long changes_of(Connection& connection) { return sqlite3_total_changes64(connection.handle()); }
+bool nothing_to_undo(Connection& connection) {
+  return connection.level() == 0 && sqlite3_get_autocommit(connection.handle()) != 0;
+}
+
+}  // namespace
+
 std::optional<Row> AliasState::stored_row(Int rowid) const {
   if (rowid <= 0) return std::nullopt;
-  std::string columns = "_deleted";
-  for (const FieldInfo& f : layout->fields) columns += ", " + sql_name(f.name);
-  Statement& s =
-      connection->prepare(fmt::format("SELECT {} FROM {} WHERE _recno = ?1", columns, sql_name(layout->table)));
+  if (last_written && last_written->rowid == rowid) {
+    if (nothing_to_undo(*connection) && changes_of(*connection) == last_written->changes)
+      return make_row(last_written->values, rowid, last_written->deleted);
+    last_written.reset();
+  }
+  if (select_sql.empty()) {
+    std::string columns = "_deleted";
+    for (const FieldInfo& f : layout->fields) columns += ", " + sql_name(f.name);
+    select_sql = fmt::format("SELECT {} FROM {} WHERE _recno = ?1", columns, sql_name(layout->table));
+  }
+  Statement& s = connection->prepare(select_sql);
   Reset reset(s);
   s.bind(1, rowid);
   if (!s.step()) return std::nullopt;
@@ -270,6 +288,8 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   std::vector<Int> new_rowids;
   new_rowids.reserve(appends.size());
   const Layout& l = *layout;
+  std::optional<WrittenRow> written;  // a cursor's one row, as this commit leaves it
+  const bool keep_written = cursor && edits.size() + appends.size() == 1;
   try {
     for (Int rowid : edits) {
       Pending& p = pending.at(rowid);
@@ -302,6 +322,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       for (const StoredTag& t : l.tags) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
       s.bind(static_cast<int>(key_index), rowid);
       s.run();
+      if (keep_written) written = WrittenRow{rowid, std::move(now), p.deleted, 0};
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
         release_write_lock(rowid);
     }
@@ -361,6 +382,14 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   for (Int rowid : edits) {
     if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) release_write_lock(rowid);
     pending.erase(rowid);
+  }
+  if (keep_written && !appends.empty()) {
+    const Pending& p = pending.at(appends.front());
+    written = WrittenRow{new_rowids.front(), p.values, p.deleted, 0};
+  }
+  if (written && nothing_to_undo(*connection)) {
+    written->changes = changes_of(*connection);
+    last_written = std::move(written);
   }
   if (!appends.empty()) committed.resize(std::max(committed.size(), static_cast<std::size_t>(-appends.back())), 0);
   for (std::size_t i = 0; i < appends.size(); ++i) {

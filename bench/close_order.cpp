@@ -1,0 +1,176 @@
+// Closing one job order of about thirty lines (read under its lock, billed, written, posted,
+// numbered and committed durably), against prepared SQLite statements that store the same
+// rows (header, lines, journal, open item and the rest that the closing stores, and the
+// order's marking) in one durable transaction of the same file.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_tables.h"
+#include "bench_workshop.h"
+
+namespace dilna::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Orders closed per run: each iteration closes another, so the workshop holds one for each.
+constexpr int closings = 60;
+
+void BM_TableCloseOrder(benchmark::State& state) {
+  const fs::path root = cache_folder("close-tables");
+  make_busy_workshop(root, closings);
+  ClosingStation station(root);
+  for (auto _ : state)
+    if (!station.close_next()) state.SkipWithError("an order was refused");
+  state.SetItemsProcessed(station.closed());
+}
+
+// One SQL table's rows as the closing stored them, values copied out of the statement.
+struct StoredRows {
+  std::string table;
+  std::vector<std::vector<sqlite3_value*>> rows;
+};
+
+// The stored tables of the file and the largest record number in each.
+std::map<std::string, Int> last_records(Raw& raw) {
+  std::vector<std::string> tables;
+  sqlite3_stmt* list = raw.prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'plain/%'");
+  while (sqlite3_step(list) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+  sqlite3_finalize(list);
+  std::map<std::string, Int> last;
+  for (const std::string& table : tables) {
+    sqlite3_stmt* max = raw.prepare(("SELECT coalesce(max(rowid), 0) FROM \"" + table + "\"").c_str());
+    sqlite3_step(max);
+    last[table] = sqlite3_column_int64(max, 0);
+    sqlite3_finalize(max);
+  }
+  return last;
+}
+
+// The rows stored since `before`, table by table.
+std::vector<StoredRows> rows_since(Raw& raw, const std::map<std::string, Int>& before) {
+  std::vector<StoredRows> stored;
+  for (const auto& [table, last] : before) {
+    sqlite3_stmt* select = raw.prepare(("SELECT * FROM \"" + table + "\" WHERE rowid > ?1 ORDER BY rowid").c_str());
+    sqlite3_bind_int64(select, 1, last);
+    StoredRows rows{table, {}};
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::vector<sqlite3_value*> values;
+      for (int i = 0; i < sqlite3_column_count(select); ++i)
+        values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
+      rows.rows.push_back(std::move(values));
+    }
+    sqlite3_finalize(select);
+    if (!rows.rows.empty()) stored.push_back(std::move(rows));
+  }
+  return stored;
+}
+
+// A plain copy of a stored table, with its columns and indexes, empty or with its rows.
+std::string plain_name(const std::string& table) { return "plain/" + table; }
+void copy_table(Raw& raw, const std::string& table, bool with_rows) {
+  std::vector<std::string> statements;
+  sqlite3_stmt* schema =
+      raw.prepare("SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL ORDER BY type DESC");
+  sqlite3_bind_text(schema, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(schema) == SQLITE_ROW) {
+    std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+    const std::string from = "\"" + table, to = "\"" + plain_name(table);
+    for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size()))
+      sql.replace(at, from.size(), to);
+    statements.push_back(sql);
+  }
+  sqlite3_finalize(schema);
+  for (const std::string& sql : statements) raw.exec(sql.c_str());
+  if (with_rows) raw.exec(("INSERT INTO \"" + plain_name(table) + "\" SELECT * FROM \"" + table + "\"").c_str());
+}
+
+// What the closing of one order stored, ready to be stored again by prepared statements.
+struct Closing {
+  std::vector<StoredRows> rows;
+  Int order_record = 0;
+  std::string billed, document;
+};
+
+void BM_SqliteCloseOrder(benchmark::State& state) {
+  // The same orders are closed through the table layer first, untimed, to learn their rows.
+  const fs::path root = cache_folder("close-sqlite");
+  make_busy_workshop(root, closings);
+  Raw raw(root / "dilna.sqlite");
+  const std::string orders = "data/servis/zakazky/aozak";
+  std::vector<Closing> closed;
+  {
+    ClosingStation station(root);
+    for (int n = 0; n < closings; ++n) {
+      const auto before = last_records(raw);
+      if (!station.close_next()) throw std::runtime_error("an order was refused");
+      Closing closing{rows_since(raw, before), 0, {}, {}};
+      sqlite3_stmt* order =
+          raw.prepare(("SELECT _recno, adatfa, adoklad FROM \"" + orders + "\" WHERE czak = ?1").c_str());
+      const std::string number = devhost::busy_order_number(n + 1);
+      sqlite3_bind_text(order, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(order) != SQLITE_ROW) throw std::runtime_error("the closed order is gone");
+      closing.order_record = sqlite3_column_int64(order, 0);
+      closing.billed = reinterpret_cast<const char*>(sqlite3_column_text(order, 1));
+      closing.document = reinterpret_cast<const char*>(sqlite3_column_text(order, 2));
+      sqlite3_finalize(order);
+      closed.push_back(std::move(closing));
+    }
+  }
+  std::map<std::string, sqlite3_stmt*> inserts;
+  for (const Closing& closing : closed)
+    for (const StoredRows& rows : closing.rows) {
+      if (inserts.count(rows.table) != 0) continue;
+      copy_table(raw, rows.table, false);
+      std::string sql = "INSERT INTO \"" + plain_name(rows.table) + "\" VALUES (?";
+      for (std::size_t i = 1; i < rows.rows.front().size(); ++i) sql += ", ?";
+      inserts[rows.table] = raw.prepare((sql + ")").c_str());
+    }
+  copy_table(raw, orders, true);
+  sqlite3_stmt* mark =
+      raw.prepare(("UPDATE \"" + plain_name(orders) + "\" SET adatfa = ?1, adoklad = ?2 WHERE _recno = ?3").c_str());
+  std::size_t next = 0, stored = 0;
+  for (auto _ : state) {
+    const Closing& closing = closed[next++ % closed.size()];
+    raw.exec("BEGIN IMMEDIATE");
+    for (const StoredRows& rows : closing.rows) {
+      sqlite3_stmt* insert = inserts.at(rows.table);
+      for (const auto& row : rows.rows) {
+        // The record number is the table's to give, as in the table layer's inserts.
+        sqlite3_bind_null(insert, 1);
+        for (std::size_t i = 1; i < row.size(); ++i) sqlite3_bind_value(insert, static_cast<int>(i) + 1, row[i]);
+        if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("an insert failed");
+        sqlite3_reset(insert);
+        ++stored;
+      }
+    }
+    sqlite3_bind_text(mark, 1, closing.billed.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(mark, 2, closing.document.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(mark, 3, closing.order_record);
+    if (sqlite3_step(mark) != SQLITE_DONE) state.SkipWithError("the marking failed");
+    sqlite3_reset(mark);
+    raw.exec("COMMIT");
+  }
+  // Closings, as the table layer's side counts them (one program's rows must share their counters).
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  benchmark::DoNotOptimize(stored);
+  for (auto& [table, insert] : inserts) sqlite3_finalize(insert);
+  sqlite3_finalize(mark);
+  for (Closing& closing : closed)
+    for (StoredRows& rows : closing.rows)
+      for (auto& row : rows.rows)
+        for (sqlite3_value* value : row) sqlite3_value_free(value);
+}
+
+BENCHMARK(BM_TableCloseOrder)->UseRealTime()->Iterations(closings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteCloseOrder)->UseRealTime()->Iterations(closings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dilna::bench
