@@ -82,15 +82,17 @@ struct SharedDocumentInputs {
   std::optional<Int> _id_ws_partnera;  // web-service partner id, for the history XML
   std::optional<Int> _id_vozu;         // vehicle id, written into every row
   Int iflags = 0;                      // bit set written into the history XML
-  Text _popis_vozu;                    // vehicle description for the history XML
-  bool _gdpr_povolit = false;          // the history XML may carry personal names and addresses
-  std::optional<Text> _stredisko;      // cost centre
-  std::optional<Int> _zaok_dph;        // decimals of VAT amounts: 2, 1, 0 or -1 (halves)
-  std::optional<Int> _zp_zaok_dph;     // VAT rounding method (vat_rounding)
-  std::optional<Int> _zaok;            // rounding kind of the document total
-  std::optional<Text> _zakazka;        // job-order number
-  std::optional<Text> _typ_kont;       // contract type
-  std::optional<Text> _objednavka;     // customer's order reference
+  // Vehicle description for the history XML: written whenever it is a text, also an empty one;
+  // without one (the internal document's default) the element is left out.
+  std::optional<Text> _popis_vozu = Text{};
+  bool _gdpr_povolit = false;       // the history XML may carry personal names and addresses
+  std::optional<Text> _stredisko;   // cost centre
+  std::optional<Int> _zaok_dph;     // decimals of VAT amounts: 2, 1, 0 or -1 (halves)
+  std::optional<Int> _zp_zaok_dph;  // VAT rounding method (vat_rounding)
+  std::optional<Int> _zaok;         // rounding kind of the document total
+  std::optional<Text> _zakazka;     // job-order number
+  std::optional<Text> _typ_kont;    // contract type
+  std::optional<Text> _objednavka;  // customer's order reference
   std::optional<Text> _skupina;
   std::optional<Text> _skup_zak;
   std::optional<Text> _fak_text1;
@@ -220,6 +222,7 @@ struct InternalState : InvoiceState {
   InternalState() {
     common.kind = DocumentKind::internal;
     common._zavritabulky = true;
+    in._popis_vozu.reset();
   }
   Int uct_objekt = 0;          // 1 invoice, 2 cash document: where the history XML takes its id from
   bool _nezapsat = false;      // history only: the document is not written again, only its history XML

@@ -220,5 +220,16 @@ TEST_F(InternalHistoryTest, WithoutALookupOrItsCursorsTheIdIsZeroOrTheExportFail
   EXPECT_EQ(internal.common.result.kodchyby, 201);
 }
 
+// The internal document writes `Popis_Vozu` only once the caller has given a description, also
+// an empty one; the invoice writes it always.
+TEST_F(InternalHistoryTest, TheVehicleDescriptionIsWrittenOnlyWhenTheCallerGaveOne) {
+  ASSERT_TRUE(export_xml_history(context, internal, exports));
+  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Popis_Vozu"), nullptr);
+  internal.in._popis_vozu = "";
+  ASSERT_TRUE(export_xml_history(context, internal, exports));
+  ASSERT_NE(parsed(exports._xml_file_history).at("Hlavicka/Popis_Vozu"), nullptr);
+  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Popis_Vozu")->text(), "");
+}
+
 }  // namespace
 }  // namespace dilna::testing

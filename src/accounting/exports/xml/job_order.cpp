@@ -145,7 +145,7 @@ void write_history_tail(io::xml::Element parent, const Context& context, const J
   parent.add("Iflags", std::to_string(job.iflags));
   for (int bit = 0; bit <= 30; ++bit)
     if (job.iflags & (Int{1} << bit)) parent.add("Iflags" + std::to_string(bit), "1");
-  parent.add("Popis_Vozu", text::trim(job._popis_vozu));
+  if (job._popis_vozu) parent.add("Popis_Vozu", text::trim(*job._popis_vozu));
   if (job._id_vozu.value_or(0) > 0) {
     require_vehicle_module(exports);
     io::xml::Element vehicle = parent.add("Vozidlo");

@@ -21,7 +21,8 @@ struct JobOrder {
   Date _dat_prijat, _dat_uzav;
   std::optional<Date> _zak_pred_dat;  // none: the property holds no date
   Decimal _zalohy_cel;
-  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old, _popis_vozu;
+  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old;
+  std::optional<Text> _popis_vozu;
   Int iflags = 0;
   bool _gdpr_povolit = false;
 };
