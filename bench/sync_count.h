@@ -64,9 +64,7 @@ class SyncCount {
     (void)installed;
   }
 
-  static Syncs now() {
-    return {store_wal_.load(), store_db_.load(), ids_.load(), other_.load()};
-  }
+  static Syncs now() { return {store_wal_.load(), store_db_.load(), ids_.load(), other_.load()}; }
 
  private:
   enum class Kind { store_wal, store_db, ids, other };
