@@ -24,7 +24,7 @@ Table* text_table(const JobOrder& order, const BillRun& run) {
 }
 
 // The section's text rows without an id get one for good, all stored at once.
-void give_ids(JobOrder& order, Table& texts, std::vector<Row*> rows) {
+void give_ids(JobOrder& order, Table& texts, const std::vector<Row*>& rows) {
   give_record_ids(order.context, texts, rows, t::id);
 }
 
