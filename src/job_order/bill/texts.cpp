@@ -164,6 +164,7 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
       bill.set(title, b::ctext, host_text(context, "QOR67"));
       TextLines lines{order, run, open_alias(context, "c_textzak"), style};
       std::vector<Row*> all;
+      all.reserve(rows.size());
       for (Row& row : rows) all.push_back(&row);
       give_ids(order, *texts, all);
       for (Row& row : rows) {
