@@ -306,18 +306,34 @@ TEST_F(InvoiceXmlTest, ThePairingExceptionHidesPairingsOfTheRowsOwnJobOrder) {
   }
 }
 
+// The name loses "<", ">", "?", "!" and "*", and separators and control characters become "_";
+// the folder is used as it stands. A second export replaces the first file.
 TEST_F(InvoiceXmlTest, FileNamesLoseMarksAndSeparators) {
   struct Case {
-    Text number, name;
+    Text folder, number, name;
   };
-  const Case cases[] = {{"FV*12?", "0421_28456712_FV12.xml"},
-                        {"FV/24\\12", "0421_28456712_FV_24_12.xml"},
-                        {"  FV<1>!", "0421_28456712_FV1.xml"}};
+  const Case cases[] = {{"xml", "FV*12?", "0421_28456712_FV12.xml"},
+                        {"xml", "FV/24\\12", "0421_28456712_FV_24_12.xml"},
+                        {"xml", "  FV<1>!", "0421_28456712_FV1.xml"},
+                        {"xml", "FV\t24\x01", "0421_28456712_FV_24_.xml"},
+                        {"xml!", "FV!7", "0421_28456712_FV7.xml"}};
   for (const Case& c : cases) {
+    invoice.in._xml_path = out_folder(c.folder);
     const Int id = store_invoice([&](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, c.number); }, {});
     ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
-    EXPECT_EQ(invoice.in._xml_file, out_folder("xml") + c.name);
+    EXPECT_EQ(invoice.in._xml_file, out_folder(c.folder) + c.name);
+    EXPECT_TRUE(io::exists(real_suite_path(context, invoice.in._xml_file)));
   }
+  const Int id = store_invoice({}, {});
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  const Text first = invoice.in._xml_file;
+  Table& headers = accounting(fi_hlav::table);
+  Row h = header(id);
+  headers.set(h, fi_hlav::poznamka, "Druhý export");
+  ASSERT_TRUE(headers.commit());
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_EQ(invoice.in._xml_file, first);
+  EXPECT_EQ(parsed(first).at("Doklad/Poznamka")->text(), "Druhý export");
 }
 
 TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
@@ -326,9 +342,12 @@ TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
   session.close_all();
   EXPECT_TRUE(vytvor_xml(context, invoice, exports, std::nullopt, Text("123")));
   EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text(), std::to_string(second));
+  EXPECT_EQ(session.table("fi_hlav").current()[fi_hlav::id_fak], second);
   EXPECT_TRUE(vytvor_xml(context, invoice, exports, first, Text("123")));
   EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text(), std::to_string(first));
   EXPECT_TRUE(session.is_open("fi_hlav"));
+  // The invoice stays current for the object's later calls.
+  EXPECT_EQ(session.table("fi_hlav").current()[fi_hlav::id_fak], first);
 
   struct Case {
     std::optional<Int> id;
@@ -349,6 +368,12 @@ TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
     EXPECT_EQ(invoice.common.result.kodchyby, c.code);
     EXPECT_EQ(invoice.common.result.popischyby, c.text);
   }
+  // Without a folder the entry refuses before it opens a table.
+  session.close_all();
+  invoice.in._xml_path = "";
+  EXPECT_FALSE(vytvor_xml(context, invoice, exports, first, std::nullopt));
+  EXPECT_FALSE(session.is_open("fi_hlav"));
+  EXPECT_FALSE(session.is_open("fi_radky"));
 }
 
 }  // namespace

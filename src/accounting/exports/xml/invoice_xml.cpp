@@ -625,7 +625,7 @@ bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, 
     result.refuse_row_only(result_code::tables_not_opened, result_text::tables_not_opened);
     return false;
   }
-  const Table& headers = context.data->table(fi_hlav::table.name);
+  Table& headers = context.data->table(fi_hlav::table.name);
   const Int id = id_xml_fa.value_or(0);
   const std::optional<Row> found =
       id > 0 ? headers.first(fi_hlav::XID_FAK, id)
@@ -634,6 +634,8 @@ bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, 
     result.refuse_row_only(2, document_xml_text::not_found);
     return false;
   }
+  // The host's entry leaves the invoice current, for the object's later calls.
+  headers.go(found->recno());
   return export_xml(context, invoice, exports, *found);
 }
 
