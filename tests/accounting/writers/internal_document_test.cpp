@@ -425,6 +425,14 @@ TEST_F(InternalDocumentTest, TheHistoryFollowsEverySaveAndItsFailureKeepsTheDocu
       EXPECT_EQ(doc.result().radekchyby, 0);
     }
     installation().faults().fail_commit_of.clear();
+    if (c.result && c.module) {
+      // The host's own call of the export sets -1 in place of the document after a failure.
+      doc.writer.exports.vehicles = nullptr;
+      EXPECT_FALSE(doc.export_xml_history());
+      EXPECT_EQ(doc.result().kodchyby, history_failure_code);
+      EXPECT_EQ(doc.result().noveID, -1);
+      EXPECT_EQ(doc.result().radekchyby, -1);
+    }
     session.close_all();
   }
 }

@@ -484,6 +484,18 @@ void require_folder(const Text& folder) {
   if (document_xml::names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
 }
 
+// The end of a history export: the folder made when missing, the document saved under the
+// header's number over any older file, the header's table selected again and the file named in
+// the result, or an empty text when there is none.
+void save_history(Context& context, const io::xml::Document& document, const Text& folder, const Row& header,
+                  std::string_view header_table, Text& file, const Embedding& embedding = {}) {
+  document_xml::make_folder(context, folder);
+  const Text path = document_xml::document_file(context, folder, header[fi_hlav::cis_fak]);
+  document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
+  context.data->select(header_table);
+  file = io::exists(real_suite_path(context, path)) ? path : Text{};
+}
+
 // An accounting table of the object's folder in the caller's session, opened shared with the
 // schema's tags when it is not open there. Raises Error when it cannot be opened.
 Table& open_accounting(Context& context, const AccountingFolders& folders, const TableDef& table) {
@@ -508,7 +520,7 @@ std::optional<Int> stored_document_id(Context& context, const InternalState& int
            open_accounting(context, internal.common.folders, fi_plat::table).find(fi_plat::CIS_DOKLAD, wanted))
         if (p[fi_plat::subsystem] == "POK") return p[fi_plat::id_doklad];
     }
-  } catch (const Error&) {
+  } catch (const std::exception&) {  // Error included: whatever fails gives no id
   }
   return std::nullopt;
 }
@@ -573,11 +585,7 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
     std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
     require_folder(in._xml_path_history);
     const Embedding embedding = embed_isdoc(context, invoice, exports, last_row, header);
-    document_xml::make_folder(context, in._xml_path_history);
-    const Text path = document_xml::document_file(context, in._xml_path_history, header[fi_hlav::cis_fak]);
-    document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
-    context.data->select(fi_hlav::table.name);
-    in._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+    save_history(context, document, in._xml_path_history, header, fi_hlav::table.name, in._xml_file_history, embedding);
     return true;
   });
 }
@@ -592,11 +600,7 @@ bool export_xml_history(Context& context, InternalState& internal, ExportInputs&
     const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
     build(document, sources, context.data->table(cfi_radky::table.name));
     require_folder(in._xml_path_history);
-    document_xml::make_folder(context, in._xml_path_history);
-    const Text path = document_xml::document_file(context, in._xml_path_history, header[fi_hlav::cis_fak]);
-    document_xml::save(context, document, path);
-    context.data->select(cfi_hlav::table.name);
-    in._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+    save_history(context, document, in._xml_path_history, header, cfi_hlav::table.name, in._xml_file_history);
     return true;
   });
 }
