@@ -207,6 +207,35 @@ TEST_F(InvoiceXmlTest, AHeaderWithoutTheSpecialRateColumnsWritesThemAsZeroOnlyIn
   EXPECT_EQ(v2002.child("Dph_Zvl_D"), nullptr);
 }
 
+// The window of the document XML: its states in order, a second's pause after each but the
+// file's; 2.002 makes its folder first, 1.006 finds its folder there.
+TEST_F(InvoiceXmlTest, TheProgressWindowShowsEachStateAndPausesThroughTheClock) {
+  const Int id = store_shared_invoice();
+  invoice.in._xml_logo = true;
+  invoice.in._xml_path2 = invoice.in._xml_path;
+  using States = std::vector<std::pair<Text, Text>>;
+  const Text path = out_folder("xml") + "0421_28456712_FV2400017.xml";
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_EQ(exports.xml_window.caption, "Export faktury ve formátu e-faktura Tavrel");
+  EXPECT_TRUE(exports.xml_window.shown);
+  EXPECT_EQ(exports.xml_window.shown_states, (States{{"Export faktury [export_xml]", "... připravuji data"},
+                                                     {"Vytváří cílový adresář", out_folder("xml")},
+                                                     {"Generuji exportní soubor", path},
+                                                     {"Export faktury byl úspěšně ukončen", path}}));
+  EXPECT_EQ(host.clock.slept(), std::chrono::seconds(3));
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  EXPECT_EQ(exports.xml_window.shown_states, (States{{"Export faktury [export_xml2]", "... připravuji data"},
+                                                     {"Generuji exportní soubor", path},
+                                                     {"Export faktury byl úspěšně ukončen", path}}));
+  EXPECT_EQ(host.clock.slept(), std::chrono::seconds(5));
+  // Without the switch the export runs without the window and without pauses.
+  invoice.in._xml_logo = false;
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_FALSE(exports.xml_window.shown);
+  EXPECT_TRUE(exports.xml_window.shown_states.empty());
+  EXPECT_EQ(host.clock.slept(), std::chrono::seconds(5));
+}
+
 TEST_F(InvoiceXmlTest, AnEmptyFolderWritesNothing) {
   const Int id = store_shared_invoice();
   invoice.in._xml_path = "";
