@@ -287,6 +287,17 @@ TEST_F(InternalHistoryTest, TheLookupTakesTheIdOfTheStoredDocumentOfTheNamedKind
     EXPECT_EQ(doc.at("Hlavicka/Id_Fak")->text(), std::to_string(c.header_id)) << c.uct_objekt << " " << c.number;
     EXPECT_EQ(doc.at("Radky/Radek/Id_Fak")->text(), "0");
   }
+  // A table that cannot be opened gives no id and no error.
+  session.close("fi_hlav");
+  internal.common.folders.OgCesta_data1 = out_folder("nikde");
+  Row h = *headers->all().begin();
+  headers->set(h, fi_hlav::id_fak, 0);
+  internal.uct_objekt = 1;
+  internal.common.result = {};
+  ASSERT_TRUE(export_xml_history(context, internal, exports));
+  EXPECT_EQ(parsed(internal.in._xml_file_history).at("Hlavicka/Id_Fak")->text(), "0");
+  EXPECT_EQ(internal.common.result.kodchyby, 0);
+  EXPECT_FALSE(session.is_open("fi_hlav"));
   session.close("cfi_hlav");
   EXPECT_FALSE(export_xml_history(context, internal, exports));
   EXPECT_EQ(internal.common.result.kodchyby, 201);
