@@ -230,13 +230,9 @@ bool post_and_commit(InvoiceWrite& write) {
   if (write.ok && !commit_ledger(write)) fail_storing(write);
   if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
   discard_document_links(write);
-  // The history export runs whatever the outcome, inside the transaction.
-  if (doc.in._xml_gener_history) {
-    const DocumentResult kept = write.result();
-    export_xml_history(write.context, doc, write.extra.exports, HistoryCall::from_writer);
-    DocumentResult& result = write.result();
-    result.radekchyby = kept.radekchyby, result.noveID = kept.noveID, result.noveCislo = kept.noveCislo;
-  }
+  // The history export runs whatever the outcome, inside the transaction. Its failure leaves
+  // code 201 and its text, and keeps the document's id, number and row.
+  if (doc.in._xml_gener_history) export_xml_history(write.context, doc, write.extra.exports, HistoryCall::from_writer);
   if (doc.in._end_my_trans) return write.ok;
   if (own) {
     try {
