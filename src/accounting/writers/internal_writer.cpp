@@ -257,6 +257,7 @@ bool zapispohledavku(Context& context, InternalState& internal, InvoiceWriterInp
                      .internal = &internal};
   if (!open_internal(write)) return false;
   if (!check_internal_header(write)) return false;
+  take_write_gate(write);
   if (!check_lines(write)) return false;
   if (!check_stated_totals(write)) return false;
   if (!write_header(write)) {

@@ -22,6 +22,7 @@
 #include "base/date.h"
 #include "base/decimal.h"
 #include "host/numbering.h"
+#include "tables/installation.h"
 #include "tables/row.h"
 
 namespace dilna {
@@ -150,6 +151,9 @@ struct InvoiceWrite {
   bool ok = true;            // llOK: the write still succeeds
 
   Int header_recno = 0;  // the internal document's header in its cursor
+  // Held from the end of the header checks to the end of the call (an outer transaction holds
+  // its own), so that the deposits and open items the write reads are still true when it commits.
+  std::optional<WriteGate::Hold> gate;
 
   InvoiceInputs& in() { return invoice.in; }
   // The tables of the document's header and rows: the invoice's, or the internal document's cursors.
@@ -167,6 +171,7 @@ struct InvoiceWrite {
 bool open_and_default(InvoiceWrite& write);
 bool check_call(InvoiceWrite& write);
 bool check_header(InvoiceWrite& write);
+void take_write_gate(InvoiceWrite& write);
 bool check_lines(InvoiceWrite& write);  // the item lines' cells, sums per VAT class, effective rates
 // Whether a priced line's price is the line's total (price flag 1, a quantity other than 0 and 1):
 // so it counts only where prices are net or taken through the base (VAT modes 0, 1 and -2);
