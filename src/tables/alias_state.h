@@ -27,6 +27,7 @@ struct Pending {
   std::vector<Value> original;  // as read when first changed, for conflict detection
   bool deleted = false;
   bool was_deleted = false;
+  bool fresh = false;  // a cursor's row appended under its record number, not stored yet
 };
 
 class AliasState {
@@ -51,6 +52,9 @@ class AliasState {
   std::vector<Int> committed;
   Int next_seq = 1;
   Int buffered_row = 0;  // row buffering: the row whose changes are held
+  // The record number that a cursor's next deferred append is stored under: the cursor is its
+  // alias's alone, so nothing else hands out its record numbers.
+  Int next_cursor_recno = 1;
   // Rows the caller locked itself: a commit or revert never lets go of these.
   std::set<Int> locked_by_caller;
   std::function<bool(const Row&)> filter;
@@ -81,6 +85,13 @@ class AliasState {
   Pending& pending_for(const Row& row);
   void after_write(Int recno);
   void before_write(Int recno);
+  // An unbuffered cursor holds the changes of its last written row in memory and stores them
+  // when another row is written or anything reads or writes the cursor through the store:
+  // a bill sets dozens of fields on each row, and a statement for each cost most of the bill.
+  // Callers see the change at once either way.
+  bool defers_writes() const { return cursor && buffering == Buffering::none; }
+  // Stores the held row of an unbuffered cursor, so that the store has what callers were shown.
+  void settle();
   bool commit_rows(CommitMode mode, std::optional<Int> only);
   std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse) const;
   // Lets go of a row lock that a write took, unless the caller holds the row itself.

@@ -131,9 +131,10 @@ struct Refused {};
 constexpr std::size_t max_rows_per_insert = 32;
 constexpr std::size_t max_bound_values = 30000;  // below SQLite's limit of values in one statement
 
-// INSERT of `rows` appended rows, each its deleted mark, fields and key columns in turn.
-std::string insert_sql(const Layout& l, std::size_t rows) {
-  std::string columns = "_deleted", one = "(?";
+// INSERT of `rows` appended rows, each its deleted mark, fields and key columns in turn;
+// with `recno`, each row's record number first.
+std::string insert_sql(const Layout& l, std::size_t rows, bool recno = false) {
+  std::string columns = recno ? "_recno, _deleted" : "_deleted", one = recno ? "(?, ?" : "(?";
   for (const FieldInfo& f : l.fields) {
     columns += ", " + sql_name(f.name);
     one += ", ?";
@@ -240,7 +241,7 @@ Pending& AliasState::pending_for(const Row& row) {
 void AliasState::before_write(Int recno) {
   if (buffering == Buffering::none && installation && connection->aborted())
     fail(error_number::disk_full, "the transaction was aborted; roll it back first");
-  bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic;
+  bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic || defers_writes();
   if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno)) {
     Int held = resolve(buffered_row);
     buffered_row = 0;
@@ -252,7 +253,9 @@ void AliasState::before_write(Int recno) {
 
 void AliasState::after_write(Int recno) {
   recno = resolve(recno);
-  if (buffering == Buffering::none) {
+  if (defers_writes()) {
+    buffered_row = recno;
+  } else if (buffering == Buffering::none) {
     if (!commit_rows(CommitMode::force, recno)) {
       pending.erase(recno);
       fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", recno, alias));
@@ -260,6 +263,14 @@ void AliasState::after_write(Int recno) {
   } else if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) {
     buffered_row = recno;
   }
+}
+
+void AliasState::settle() {
+  if (!defers_writes() || buffered_row == 0) return;
+  const Int held = buffered_row;
+  buffered_row = 0;
+  if (!commit_rows(CommitMode::force, held))
+    fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", held, alias));
 }
 
 bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
@@ -293,6 +304,18 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   try {
     for (Int rowid : edits) {
       Pending& p = pending.at(rowid);
+      if (p.fresh) {
+        Statement& s = connection->prepare(insert_sql(l, 1, true));
+        Reset reset(s);
+        s.bind(1, rowid);
+        s.bind(2, Int{p.deleted ? 1 : 0});
+        int i = 3;
+        for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
+        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
+        s.run();
+        if (keep_written) written = WrittenRow{rowid, p.values, p.deleted, 0};
+        continue;
+      }
       if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
           !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
         throw Refused{};
@@ -391,6 +414,8 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     written->changes = changes_of(*connection);
     last_written = std::move(written);
   }
+  if (cursor && !new_rowids.empty())
+    next_cursor_recno = std::max(next_cursor_recno, *std::max_element(new_rowids.begin(), new_rowids.end()) + 1);
   if (!appends.empty()) committed.resize(std::max(committed.size(), static_cast<std::size_t>(-appends.back())), 0);
   for (std::size_t i = 0; i < appends.size(); ++i) {
     committed[static_cast<std::size_t>(-appends[i] - 1)] = new_rowids[i];
@@ -415,7 +440,10 @@ std::span<const FieldInfo> Table::fields() const { return state_->layout->fields
 bool Table::has(const FieldInfo& field) const { return state_->layout->index_of(field.name) >= 0; }
 bool Table::has_tag(std::string_view tag_name) const { return state_->layout->tag(tag_name) != nullptr; }
 
+// A walk reads the store, so a cursor's held row is stored first (the state is the table's
+// own, not part of what a const caller sees).
 RowRange Table::find_key(const Tag& tag, const Key& key) const {
+  state_->settle();
   const StoredTag& t = state_->layout->tag_or_raise(tag.name);
   std::string low = lookup_bytes(*state_->layout, t, key);
   std::string high = successor(low);
@@ -425,11 +453,15 @@ RowRange Table::find_key(const Tag& tag, const Key& key) const {
 }
 
 RowRange Table::all(const Tag& tag) const {
+  state_->settle();
   const StoredTag& t = state_->layout->tag_or_raise(tag.name);
   return RowRange(state_->source(&t, std::string(), std::string(), tag.descending || t.descending));
 }
 
-RowRange Table::all() const { return RowRange(state_->source(nullptr, std::string(), std::string(), false)); }
+RowRange Table::all() const {
+  state_->settle();
+  return RowRange(state_->source(nullptr, std::string(), std::string(), false));
+}
 
 std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
   RowRange range = find_key(tag, key);
@@ -438,6 +470,7 @@ std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
 }
 
 RowRange Table::from_key(const Tag& tag, const Key& key) const {
+  state_->settle();
   const StoredTag& t = state_->layout->tag_or_raise(tag.name);
   std::string low = lookup_bytes(*state_->layout, t, key);
   bool reverse = tag.descending || t.descending;
@@ -462,7 +495,10 @@ std::vector<Value> Table::key_of(const Row& row, const Tag& tag) const {
   return key_values(*state_->layout, t, values);
 }
 
-std::optional<Row> Table::stored(const Row& row) const { return state_->stored_row(state_->resolve(row.recno())); }
+std::optional<Row> Table::stored(const Row& row) const {
+  state_->settle();
+  return state_->stored_row(state_->resolve(row.recno()));
+}
 
 Row Table::blank() const {
   std::vector<Value> values;
@@ -474,10 +510,17 @@ Row Table::append() { return append(Row()); }
 
 Row Table::append(const Row& from) {
   AliasState& a = *state_;
-  Int recno = -a.next_seq;
+  // A deferred append takes the record number it will be stored under, as an unbuffered
+  // write has it at once.
+  Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
   a.before_write(recno);
   Pending p;
-  p.seq = a.next_seq++;
+  if (a.defers_writes()) {
+    p.rowid = a.next_cursor_recno++;
+    p.fresh = true;
+  } else {
+    p.seq = a.next_seq++;
+  }
   const Layout& l = *a.layout;
   p.values.reserve(l.fields.size());
   for (const FieldInfo& f : l.fields)
@@ -549,16 +592,18 @@ bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::null
 
 void Table::revert() {
   AliasState& a = *state_;
+  a.settle();  // an unbuffered cursor's changes count as written: nothing of them is reverted
   for (const auto& [recno, p] : a.pending)
     if (recno > 0) a.release_write_lock(recno);
   a.pending.clear();
   a.buffered_row = 0;
 }
 
-bool Table::changed() const { return !state_->pending.empty(); }
+bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
 
 void Table::purge() {
   AliasState& a = *state_;
+  a.settle();
   if (!a.exclusive && !a.cursor)
     fail(error_number::file_access, fmt::format("{} must be open exclusively to purge it", a.alias));
   if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
@@ -629,6 +674,7 @@ namespace {
 
 // Moves off the current row: row buffering stores what it held.
 void leave_row(AliasState& a) {
+  a.settle();
   if (a.buffered_row != 0 && (a.buffering == Buffering::row_optimistic || a.buffering == Buffering::row_pessimistic)) {
     Int held = a.resolve(a.buffered_row);
     a.buffered_row = 0;
