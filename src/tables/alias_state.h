@@ -75,6 +75,17 @@ class AliasState {
   };
   mutable std::optional<WrittenRow> last_written;
   mutable std::string select_sql;  // the statement that reads one stored row, made once
+  // Statements that a closing runs thousands of times, each made once per alias: the UPDATE
+  // of each set of changed fields, the INSERT of each count of rows (0: one row with its
+  // record number) and the walks' SELECT of each shape.
+  std::map<std::vector<bool>, std::string> update_sql;
+  std::map<std::size_t, std::string> insert_sql;
+  struct WalkShape {
+    const StoredTag* tag;
+    bool bounded, after, hide_deleted, reverse;
+    auto operator<=>(const WalkShape&) const = default;
+  };
+  mutable std::map<WalkShape, std::string> walk_sql;
 
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;
@@ -93,7 +104,13 @@ class AliasState {
   // Stores the held row of an unbuffered cursor, so that the store has what callers were shown.
   void settle();
   bool commit_rows(CommitMode mode, std::optional<Int> only);
-  std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse) const;
+  const std::string& update_sql_for(const std::vector<bool>& changed);
+  const std::string& insert_sql_for(std::size_t rows, bool with_recno);
+  // A walk of a key range. `first_batch` stored rows are fetched first, and then batches of
+  // the usual size: a caller that wants only the first row converts no more.
+  std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse,
+                                           std::size_t first_batch = walk_batch) const;
+  static constexpr std::size_t walk_batch = 64;
   // Lets go of a row lock that a write took, unless the caller holds the row itself.
   void release_write_lock(Int rowid);
   bool hidden(bool deleted) const { return deleted && hide_deleted != nullptr && *hide_deleted; }

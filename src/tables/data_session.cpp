@@ -44,6 +44,43 @@ struct DataSession::Impl {
   std::map<Installation*, std::unique_ptr<LockFile>> locks;
   std::map<std::pair<Installation*, std::string>, std::pair<int, int>> uses;  // shared, exclusive
 
+  // Where the table paths opened before live, so that opening one again looks nothing up in
+  // the file system. A store made since may be nearer to a path: then all are looked up again.
+  struct Place {
+    std::shared_ptr<Installation> installation;
+    std::string name;
+  };
+  std::map<std::filesystem::path, Place> places;
+  std::uint64_t places_stores_made = 0;
+
+  const Place& place_of(const std::filesystem::path& table_path) {
+    if (places_stores_made != Installation::stores_made()) {
+      places.clear();
+      places_stores_made = Installation::stores_made();
+    }
+    auto it = places.find(table_path);
+    if (it != places.end()) return it->second;
+    std::shared_ptr<Installation> installation = Installation::containing(table_path);
+    std::string name = installation->table_name(table_path);
+    return places.emplace(table_path, Place{std::move(installation), std::move(name)}).first->second;
+  }
+
+  // The layouts read before, each with the file's schema version when it was read: every
+  // change of a table's fields or tags changes that version, in this process or another.
+  // Inside a transaction a rollback could take a version back, so none is kept or used there.
+  struct KnownLayout {
+    Int schema = 0;
+    std::shared_ptr<Layout> layout;
+  };
+  std::map<std::pair<std::filesystem::path, std::string>, KnownLayout> layouts;  // by root and name
+
+  std::shared_ptr<Layout> layout_of(Connection& c, const Installation& i, const std::string& name, Int schema) {
+    if (c.level() > 0) return read_layout(c, name);
+    KnownLayout& known = layouts[{i.root(), name}];
+    if (!known.layout || known.schema != schema) known = {schema, read_layout(c, name)};
+    return known.layout;
+  }
+
   LockFile& locks_of(Installation& i) {
     auto& l = locks[&i];
     if (!l) l = std::make_unique<LockFile>(i.lock_file());
@@ -136,11 +173,12 @@ Table& DataSession::open(const std::filesystem::path& table_path, const OpenOpti
   std::string alias = options.alias.empty() ? table_path.stem().string() : options.alias;
   if (impl_->find(alias) != impl_->tables.end())
     fail(error_number::already_open, fmt::format("alias {} is already in use", alias));
-  std::shared_ptr<Installation> installation = Installation::containing(table_path);
+  const Impl::Place& place = impl_->place_of(table_path);
+  std::shared_ptr<Installation> installation = place.installation;
   Connection& connection = impl_->connections.to(*installation);
-  std::string name = installation->table_name(table_path);
+  const std::string name = place.name;
   const Int schema_before = schema_version(connection);
-  std::shared_ptr<Layout> layout = read_layout(connection, name);
+  std::shared_ptr<Layout> layout = impl_->layout_of(connection, *installation, name, schema_before);
   if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
   if (options.def != nullptr) layout = impl_->with_def_tags(connection, *installation, std::move(layout), *options.def);
   if (!impl_->take_use(*installation, name, options.exclusive))
@@ -206,8 +244,8 @@ Table& DataSession::create(const std::filesystem::path& table_path, const TableD
 
 bool DataSession::exists(const std::filesystem::path& table_path) {
   try {
-    std::shared_ptr<Installation> installation = Installation::containing(table_path);
-    return read_layout(impl_->connections.to(*installation), installation->table_name(table_path)) != nullptr;
+    const Impl::Place& place = impl_->place_of(table_path);
+    return read_layout(impl_->connections.to(*place.installation), place.name) != nullptr;
   } catch (const Error& e) {
     if (e.number() == error_number::file_missing) return false;
     throw;

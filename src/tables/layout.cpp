@@ -586,10 +586,13 @@ std::vector<StoredTag> tags_to_store(const Layout& stored, const TableDef& def) 
 void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag>& tags) {
   for (const StoredTag& t : tags) {
     const std::string table = sql_name(stored.table);
+    const std::string index = sql_name(stored.table + "." + t.name);
     if (stored.tag(t.name) == nullptr) {
       c.exec(fmt::format("ALTER TABLE {} ADD COLUMN {} BLOB NOT NULL DEFAULT x''", table, sql_name(t.column)));
-      c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", sql_name(stored.table + "." + t.name),
-                         table, sql_name(t.column)));
+    } else {
+      // The index is made again below. Dropping it changes the file's schema version, which
+      // tells every session that keeps this table's layout that a tag changed its key.
+      c.exec(fmt::format("DROP INDEX IF EXISTS {}", index));
     }
     // The keys of every row, deleted ones too, computed before any is written back.
     std::vector<std::pair<Int, std::string>> keys;
@@ -609,6 +612,7 @@ void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag
       update.bind_blob(1, key).bind(2, recno);
       update.run();
     }
+    c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", index, table, sql_name(t.column)));
     c.prepare("DELETE FROM _dilna_tags WHERE tbl = ?1 AND tag = ?2").bind(1, stored.table).bind(2, t.name).run();
     catalogue_tag(c, stored, t);
   }

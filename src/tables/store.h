@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/value.h"
 
@@ -92,7 +93,7 @@ class Connection {
   void enter_wal_mode();
   Installation* installation_ = nullptr;
   sqlite3* db_ = nullptr;
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;  // by their text
   int level_ = 0;
   bool aborted_ = false;
 };

@@ -14,7 +14,7 @@ namespace dilna {
 
 namespace {
 
-constexpr std::size_t batch_size = 64;
+constexpr std::size_t batch_size = AliasState::walk_batch;
 constexpr Int appended_order = Int{1} << 62;  // appended rows follow every stored row
 
 struct Position {
@@ -29,12 +29,42 @@ bool before(const Position& a, const Position& b, bool reverse) {
 
 Int order_of(Int recno) { return recno > 0 ? recno : appended_order - recno; }
 
+// The SELECT of one batch of a walk of this shape.
+std::string walk_sql(const Layout& l, const AliasState::WalkShape& shape) {
+  std::string columns = "_recno, _deleted";
+  for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
+  std::string key = shape.tag ? sql_name(shape.tag->column) : std::string("''");
+  columns += ", " + key;
+  std::string where = "1";
+  const char* desc = shape.reverse ? " DESC" : "";
+  const char* cmp = shape.reverse ? "<" : ">";
+  if (shape.tag) {
+    where += fmt::format(" AND {} >= ?1", key);
+    if (shape.bounded) where += fmt::format(" AND {} < ?2", key);
+  }
+  if (shape.after) {
+    if (shape.tag)
+      where += fmt::format(" AND ({0} {1} ?3 OR ({0} = ?3 AND _recno {1} ?4))", key, cmp);
+    else
+      where += fmt::format(" AND _recno {} ?4", cmp);
+  }
+  if (shape.hide_deleted) where += " AND _deleted = 0";
+  std::string order = shape.tag ? fmt::format("{}{}, _recno{}", key, desc, desc) : fmt::format("_recno{}", desc);
+  return fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT ?5", columns, sql_name(l.table), where, order);
+}
+
 // Stored rows of a key range merged with the alias's pending rows.
 class MergedSource : public RowRange::Source {
  public:
   MergedSource(const AliasState& a, const StoredTag* tag, std::string low, std::string high, bool reverse,
-               std::optional<Position> after)
-      : a_(a), tag_(tag), low_(std::move(low)), high_(std::move(high)), reverse_(reverse), after_(std::move(after)) {
+               std::optional<Position> after, std::size_t first_batch = batch_size)
+      : a_(a),
+        tag_(tag),
+        low_(std::move(low)),
+        high_(std::move(high)),
+        reverse_(reverse),
+        after_(std::move(after)),
+        limit_(first_batch) {
     for (const auto& [recno, p] : a_.pending) {
       if (a_.hidden(p.deleted)) continue;
       Position pos{tag_ ? a_.key_of_values(*tag_, p.values) : std::string(), order_of(recno)};
@@ -67,27 +97,11 @@ class MergedSource : public RowRange::Source {
       return;
     }
     const Layout& l = *a_.layout;
-    std::string columns = "_recno, _deleted";
-    for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
-    std::string key = tag_ ? sql_name(tag_->column) : std::string("''");
-    columns += ", " + key;
-    std::string where = "1";
-    const char* desc = reverse_ ? " DESC" : "";
-    const char* cmp = reverse_ ? "<" : ">";
-    if (tag_) {
-      where += fmt::format(" AND {} >= ?1", key);
-      if (!high_.empty()) where += fmt::format(" AND {} < ?2", key);
-    }
-    if (after_) {
-      if (tag_)
-        where += fmt::format(" AND ({0} {1} ?3 OR ({0} = ?3 AND _recno {1} ?4))", key, cmp);
-      else
-        where += fmt::format(" AND _recno {} ?4", cmp);
-    }
-    if (a_.hide_deleted != nullptr && *a_.hide_deleted) where += " AND _deleted = 0";
-    std::string order = tag_ ? fmt::format("{}{}, _recno{}", key, desc, desc) : fmt::format("_recno{}", desc);
-    Statement& s = a_.connection->prepare(fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT {}", columns,
-                                                      sql_name(l.table), where, order, batch_size));
+    const AliasState::WalkShape shape{tag_, !high_.empty(), after_.has_value(),
+                                      a_.hide_deleted != nullptr && *a_.hide_deleted, reverse_};
+    std::string& sql = a_.walk_sql[shape];
+    if (sql.empty()) sql = walk_sql(l, shape);
+    Statement& s = a_.connection->prepare(sql);
     Reset reset(s);
     if (tag_) {
       s.bind_blob(1, low_);
@@ -97,6 +111,7 @@ class MergedSource : public RowRange::Source {
       if (tag_) s.bind_blob(3, after_->key);
       s.bind(4, std::min(after_->order, appended_order));
     }
+    s.bind(5, static_cast<Int>(limit_));
     std::size_t fetched = 0;
     int key_column = static_cast<int>(l.fields.size()) + 2;
     while (s.step()) {
@@ -112,7 +127,8 @@ class MergedSource : public RowRange::Source {
         values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
       out.push_back({pos, a_.make_row(values, rowid, s.integer(1) != 0)});
     }
-    if (fetched < batch_size) stored_done_ = true;
+    if (fetched < limit_) stored_done_ = true;
+    limit_ = batch_size;
   }
 
   const AliasState& a_;
@@ -120,6 +136,7 @@ class MergedSource : public RowRange::Source {
   std::string low_, high_;
   bool reverse_;
   std::optional<Position> after_;
+  std::size_t limit_;  // stored rows of the next batch
   std::vector<std::pair<Position, Row>> pending_;
   std::size_t next_ = 0;
   bool stored_done_ = false;
@@ -149,9 +166,39 @@ std::string insert_sql(const Layout& l, std::size_t rows, bool recno = false) {
   return fmt::format("INSERT INTO {} ({}) VALUES {} RETURNING _recno", sql_name(l.table), columns, values);
 }
 
+// Whether a key is made of any of the changed fields: the others' stored keys stay true.
+bool over_changed(const StoredTag& tag, const std::vector<bool>& changed) {
+  return std::any_of(tag.parts.begin(), tag.parts.end(),
+                     [&](const StoredPart& part) { return changed[static_cast<std::size_t>(part.field)]; });
+}
+
 }  // namespace
 
 // ---- AliasState
+
+// The UPDATE of the deleted mark, the changed fields and the keys over them. Each value has
+// a fixed number: the field's place plus two, then the keys in tag order, then the record
+// number; numbers that a statement leaves out are simply not bound.
+const std::string& AliasState::update_sql_for(const std::vector<bool>& changed) {
+  std::string& sql = update_sql[changed];
+  if (!sql.empty()) return sql;
+  const Layout& l = *layout;
+  std::string sets = "_deleted = ?1";
+  for (std::size_t i = 0; i < l.fields.size(); ++i)
+    if (changed[i]) sets += fmt::format(", {} = ?{}", sql_name(l.fields[i].name), i + 2);
+  std::size_t key_index = l.fields.size() + 2;
+  for (const StoredTag& t : l.tags)
+    if (over_changed(t, changed)) sets += fmt::format(", {} = ?{}", sql_name(t.column), key_index++);
+  sql =
+      fmt::format("UPDATE {} SET {} WHERE _recno = ?{}", sql_name(l.table), sets, l.fields.size() + 2 + l.tags.size());
+  return sql;
+}
+
+const std::string& AliasState::insert_sql_for(std::size_t rows, bool with_recno) {
+  std::string& sql = insert_sql[with_recno ? 0 : rows];
+  if (sql.empty()) sql = dilna::insert_sql(*layout, rows, with_recno);
+  return sql;
+}
 
 Int AliasState::resolve(Int recno) const {
   if (recno >= 0) return recno;
@@ -214,8 +261,9 @@ std::optional<Row> AliasState::buffered_row_of(Int recno) const {
 }
 
 std::unique_ptr<RowRange::Source> AliasState::source(const StoredTag* tag, std::string low, std::string high,
-                                                     bool reverse) const {
-  return std::make_unique<MergedSource>(*this, tag, std::move(low), std::move(high), reverse, std::nullopt);
+                                                     bool reverse, std::size_t first_batch) const {
+  return std::make_unique<MergedSource>(*this, tag, std::move(low), std::move(high), reverse, std::nullopt,
+                                        first_batch);
 }
 
 Pending& AliasState::pending_for(const Row& row) {
@@ -305,7 +353,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     for (Int rowid : edits) {
       Pending& p = pending.at(rowid);
       if (p.fresh) {
-        Statement& s = connection->prepare(insert_sql(l, 1, true));
+        Statement& s = connection->prepare(insert_sql_for(1, true));
         Reset reset(s);
         s.bind(1, rowid);
         s.bind(2, Int{p.deleted ? 1 : 0});
@@ -327,23 +375,17 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
         for (std::size_t i = 0; i < now.size(); ++i)
           if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
       }
-      std::string sets = "_deleted = ?1";
-      for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!p.changed[i]) continue;
-        now[i] = p.values[i];
-        sets += fmt::format(", {} = ?{}", sql_name(l.fields[i].name), i + 2);
-      }
-      std::size_t key_index = now.size() + 2;
-      for (const StoredTag& t : l.tags) sets += fmt::format(", {} = ?{}", sql_name(t.column), key_index++);
-      Statement& s =
-          connection->prepare(fmt::format("UPDATE {} SET {} WHERE _recno = ?{}", sql_name(l.table), sets, key_index));
+      for (std::size_t i = 0; i < now.size(); ++i)
+        if (p.changed[i]) now[i] = p.values[i];
+      Statement& s = connection->prepare(update_sql_for(p.changed));
       Reset reset(s);
       s.bind(1, Int{p.deleted ? 1 : 0});
       for (std::size_t i = 0; i < now.size(); ++i)
         if (p.changed[i]) bind_value(s, static_cast<int>(i) + 2, l.fields[i], now[i]);
-      key_index = now.size() + 2;
-      for (const StoredTag& t : l.tags) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
-      s.bind(static_cast<int>(key_index), rowid);
+      std::size_t key_index = now.size() + 2;
+      for (const StoredTag& t : l.tags)
+        if (over_changed(t, p.changed)) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
+      s.bind(static_cast<int>(now.size() + 2 + l.tags.size()), rowid);
       s.run();
       if (keep_written) written = WrittenRow{rowid, std::move(now), p.deleted, 0};
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
@@ -356,7 +398,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
     for (std::size_t first = 0; first < appends.size(); first += chunk) {
       const std::size_t count = std::min(chunk, appends.size() - first);
-      Statement& s = connection->prepare(insert_sql(l, count));
+      Statement& s = connection->prepare(insert_sql_for(count, false));
       Reset reset(s);
       int i = 1;
       for (std::size_t k = first; k < first + count; ++k) {
@@ -442,14 +484,35 @@ bool Table::has_tag(std::string_view tag_name) const { return state_->layout->ta
 
 // A walk reads the store, so a cursor's held row is stored first (the state is the table's
 // own, not part of what a const caller sees).
-RowRange Table::find_key(const Tag& tag, const Key& key) const {
-  state_->settle();
-  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
-  std::string low = lookup_bytes(*state_->layout, t, key);
+namespace {
+
+RowRange key_range(AliasState& a, const Tag& tag, const Key& key, std::size_t first_batch) {
+  a.settle();
+  const StoredTag& t = a.layout->tag_or_raise(tag.name);
+  std::string low = lookup_bytes(*a.layout, t, key);
   std::string high = successor(low);
   bool reverse = tag.descending || t.descending;
-  if (low.empty()) return all(tag);
-  return RowRange(state_->source(&t, std::move(low), std::move(high), reverse));
+  return RowRange(a.source(&t, std::move(low), std::move(high), reverse, first_batch));
+}
+
+RowRange range_from(AliasState& a, const Tag& tag, const Key& key, std::size_t first_batch) {
+  a.settle();
+  const StoredTag& t = a.layout->tag_or_raise(tag.name);
+  std::string low = lookup_bytes(*a.layout, t, key);
+  bool reverse = tag.descending || t.descending;
+  return reverse ? RowRange(a.source(&t, std::string(), successor(low), true, first_batch))
+                 : RowRange(a.source(&t, low, std::string(), false, first_batch));
+}
+
+std::optional<Row> first_of(RowRange range) {
+  for (const Row& row : range) return row;
+  return std::nullopt;
+}
+
+}  // namespace
+
+RowRange Table::find_key(const Tag& tag, const Key& key) const {
+  return key_range(*state_, tag, key, AliasState::walk_batch);
 }
 
 RowRange Table::all(const Tag& tag) const {
@@ -464,24 +527,15 @@ RowRange Table::all() const {
 }
 
 std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
-  RowRange range = find_key(tag, key);
-  for (const Row& row : range) return row;
-  return std::nullopt;
+  return first_of(key_range(*state_, tag, key, 1));
 }
 
 RowRange Table::from_key(const Tag& tag, const Key& key) const {
-  state_->settle();
-  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
-  std::string low = lookup_bytes(*state_->layout, t, key);
-  bool reverse = tag.descending || t.descending;
-  return reverse ? RowRange(state_->source(&t, std::string(), successor(low), true))
-                 : RowRange(state_->source(&t, low, std::string(), false));
+  return range_from(*state_, tag, key, AliasState::walk_batch);
 }
 
 std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
-  RowRange range = from_key(tag, key);
-  for (const Row& row : range) return row;
-  return std::nullopt;
+  return first_of(range_from(*state_, tag, key, 1));
 }
 
 Int Table::rows_read() const { return state_->rows_read; }
@@ -613,6 +667,18 @@ void Table::purge() {
   a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
 }
 
+void Table::zap() {
+  AliasState& a = *state_;
+  a.settle();
+  if (!a.exclusive && !a.cursor)
+    fail(error_number::file_access, fmt::format("{} must be open exclusively to empty it", a.alias));
+  if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
+  if (a.installation) a.connection->check_writable();
+  std::optional<WriteGate::Hold> gate;
+  if (a.installation) gate.emplace(a.installation->gate());
+  a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();
+}
+
 // The lock a write took for the row is let go, unless an alias of the session holds the row:
 // the byte is the session's, not the alias's.
 void AliasState::release_write_lock(Int rowid) {
@@ -688,7 +754,7 @@ void leave_row(AliasState& a) {
 std::optional<Row> step(const AliasState& a, std::optional<Position> from, bool forward) {
   const StoredTag* tag = a.order.empty() ? nullptr : a.layout->tag(a.order);
   bool reverse = (tag && tag->descending) != !forward;
-  RowRange range(std::make_unique<MergedSource>(a, tag, std::string(), std::string(), reverse, std::move(from)));
+  RowRange range(std::make_unique<MergedSource>(a, tag, std::string(), std::string(), reverse, std::move(from), 1));
   for (const Row& row : range)
     if (!a.filter || a.filter(row)) return row;
   return std::nullopt;
@@ -754,7 +820,7 @@ bool Table::seek_key(const Key& key) {
   if (a.order.empty()) fail(error_number::tag_missing, fmt::format("{} has no order to seek in", a.alias));
   const StoredTag& t = a.layout->tag_or_raise(a.order);
   std::string low = lookup_bytes(*a.layout, t, key);
-  RowRange range(std::make_unique<MergedSource>(a, &t, low, successor(low), t.descending, std::nullopt));
+  RowRange range(std::make_unique<MergedSource>(a, &t, low, successor(low), t.descending, std::nullopt, 1));
   for (const Row& row : range)
     if (!a.filter || a.filter(row)) {
       land(a, row, true);

@@ -23,14 +23,21 @@ Decimal amount_of_a(RowRange range) {
 }
 
 const Reader readers[] = {
-    {"find", [](DataSession&, const std::filesystem::path&, Table& c, const Row&) { return amount_of_a(c.find(lines::DOC_DAY, 1)); }},
-    {"first", [](DataSession&, const std::filesystem::path&, Table& c, const Row&) { return amount_of(c.first(lines::NAME, "A")); }},
-    {"nearest", [](DataSession&, const std::filesystem::path&, Table& c, const Row&) { return amount_of(c.nearest(lines::NAME, "A")); }},
-    {"from", [](DataSession&, const std::filesystem::path&, Table& c, const Row&) { return amount_of_a(c.from(lines::NAME, "A")); }},
-    {"all by tag", [](DataSession&, const std::filesystem::path&, Table& c, const Row&) { return amount_of_a(c.all(lines::AMOUNT)); }},
+    {"find", [](DataSession&, const std::filesystem::path&, Table& c,
+                const Row&) { return amount_of_a(c.find(lines::DOC_DAY, 1)); }},
+    {"first", [](DataSession&, const std::filesystem::path&, Table& c,
+                 const Row&) { return amount_of(c.first(lines::NAME, "A")); }},
+    {"nearest", [](DataSession&, const std::filesystem::path&, Table& c,
+                   const Row&) { return amount_of(c.nearest(lines::NAME, "A")); }},
+    {"from", [](DataSession&, const std::filesystem::path&, Table& c,
+                const Row&) { return amount_of_a(c.from(lines::NAME, "A")); }},
+    {"all by tag", [](DataSession&, const std::filesystem::path&, Table& c,
+                      const Row&) { return amount_of_a(c.all(lines::AMOUNT)); }},
     {"all", [](DataSession&, const std::filesystem::path&, Table& c, const Row&) { return amount_of_a(c.all()); }},
-    {"get", [](DataSession&, const std::filesystem::path&, Table& c, const Row& a) { return amount_of(c.get(a.recno())); }},
-    {"stored", [](DataSession&, const std::filesystem::path&, Table& c, const Row& a) { return amount_of(c.stored(a)); }},
+    {"get",
+     [](DataSession&, const std::filesystem::path&, Table& c, const Row& a) { return amount_of(c.get(a.recno())); }},
+    {"stored",
+     [](DataSession&, const std::filesystem::path&, Table& c, const Row& a) { return amount_of(c.stored(a)); }},
     {"go_top",
      [](DataSession&, const std::filesystem::path&, Table& c, const Row&) {
        c.set_order("NAME");
