@@ -123,5 +123,24 @@ TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldChangeCountsAsWritten) {
   EXPECT_TRUE(c.first(lines::NAME, "A").has_value());
 }
 
+// A cursor made after another of the same layout was closed starts empty and numbers its
+// rows from 1, whichever mode appends them.
+TEST_F(CursorWritesTest, ANewCursorStartsEmptyAfterOneOfItsLayoutWasClosed) {
+  for (Buffering mode : {Buffering::none, Buffering::table_optimistic}) {
+    Table& old = session->create_cursor("old", lines::def);
+    add(old, 1, "a", 1);
+    add(old, 1, "b", 1);
+    session->close("old");
+    Table& fresh = session->create_cursor("fresh", lines::def);
+    EXPECT_TRUE(fresh.all().all().empty());
+    fresh.set_buffering(mode);
+    Row r = add(fresh, 1, "c", 1);
+    ASSERT_TRUE(fresh.commit());
+    EXPECT_EQ(fresh.stored(r)->recno(), 1);
+    EXPECT_EQ(fresh.all().all().size(), 1u);
+    session->close("fresh");
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing
