@@ -28,6 +28,9 @@ struct Pending {
   bool deleted = false;
   bool was_deleted = false;
   bool fresh = false;  // a cursor's row appended under its record number, not stored yet
+  // The key bytes of `values` under each tag, by the tag's place, made when a walk first asks
+  // for them; emptied by every change of `values`. Every walk orders the pending rows.
+  mutable std::vector<std::optional<std::string>> keys;
 };
 
 class AliasState {
@@ -116,6 +119,12 @@ class AliasState {
   bool hidden(bool deleted) const { return deleted && hide_deleted != nullptr && *hide_deleted; }
   std::string key_of_values(const StoredTag& tag, const std::vector<Value>& values) const {
     return key_bytes(*layout, tag, values);
+  }
+  const std::string& key_of_pending(const StoredTag& tag, const Pending& p) const {
+    const auto place = static_cast<std::size_t>(&tag - layout->tags.data());
+    if (p.keys.size() != layout->tags.size()) p.keys.assign(layout->tags.size(), std::nullopt);
+    if (!p.keys[place]) p.keys[place] = key_bytes(*layout, tag, p.values);
+    return *p.keys[place];
   }
 };
 

@@ -229,6 +229,7 @@ std::shared_ptr<Layout> Layout::from(std::string table, const TableDef& def) {
     layout->names.push_back(ascii_lower(f.name));
     layout->fields.push_back({layout->names.back(), f.kind, f.width, f.decimals});
   }
+  layout->index_fields();
   for (const Tag& t : def.tags) {
     StoredTag tag{ascii_upper(t.name), {}, t.descending, "_key_" + ascii_lower(t.name)};
     for (const KeyPart& p : t.key()) {
@@ -242,13 +243,23 @@ std::shared_ptr<Layout> Layout::from(std::string table, const TableDef& def) {
   return layout;
 }
 
+void Layout::index_fields() {
+  places.clear();
+  for (std::size_t i = 0; i < fields.size(); ++i) places.emplace(ascii_lower(fields[i].name), static_cast<int>(i));
+}
+
 int Layout::index_of(std::string_view field_name) const {
-  // Field constants are lower case like the stored names: the exact match is tried first.
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    if (fields[i].name == field_name) return static_cast<int>(i);
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    if (same_name(fields[i].name, field_name)) return static_cast<int>(i);
-  return -1;
+  if (places.size() != fields.size()) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (same_name(fields[i].name, field_name)) return static_cast<int>(i);
+    return -1;
+  }
+  // Field constants are lower case like the stored names: that lookup is tried first.
+  auto it = places.find(field_name);
+  if (it == places.end() &&
+      std::any_of(field_name.begin(), field_name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    it = places.find(ascii_lower(field_name));
+  return it == places.end() ? -1 : it->second;
 }
 
 const StoredTag* Layout::tag(std::string_view tag_name) const {
@@ -504,6 +515,7 @@ std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table) {
     }
   }
   if (layout->fields.empty()) damaged("no fields");
+  layout->index_fields();
   {
     Statement& s =
         c.prepare("SELECT tag, field, transform, descending FROM _dilna_tags WHERE tbl = ?1 ORDER BY tag, pos");

@@ -204,13 +204,13 @@ void Connection::begin() {
   if (level_ == 0) {
     if (installation_) installation_->gate().enter();
     try {
-      exec("BEGIN IMMEDIATE");
+      prepare("BEGIN IMMEDIATE").run();  // the statements of transactions are made once
     } catch (...) {
       if (installation_) installation_->gate().leave();
       throw;
     }
   } else {
-    exec(fmt::format("SAVEPOINT level{}", level_ + 1));
+    prepare(fmt::format("SAVEPOINT level{}", level_ + 1)).run();
   }
   ++level_;
 }
@@ -225,7 +225,7 @@ void Connection::end() {
     fail(error_number::disk_full, "the transaction was aborted");
   }
   if (level_ > 1) {
-    exec(fmt::format("RELEASE level{}", level_));
+    prepare(fmt::format("RELEASE level{}", level_)).run();
     --level_;
     return;
   }

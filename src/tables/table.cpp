@@ -67,7 +67,7 @@ class MergedSource : public RowRange::Source {
         limit_(first_batch) {
     for (const auto& [recno, p] : a_.pending) {
       if (a_.hidden(p.deleted)) continue;
-      Position pos{tag_ ? a_.key_of_values(*tag_, p.values) : std::string(), order_of(recno)};
+      Position pos{tag_ ? a_.key_of_pending(*tag_, p) : std::string(), order_of(recno)};
       if (pos.key < low_ || (!high_.empty() && pos.key >= high_)) continue;
       if (after_ && !before(*after_, pos, reverse_)) continue;
       pending_.push_back({pos, a_.make_row(p.values, recno, p.deleted)});
@@ -359,7 +359,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
         s.bind(2, Int{p.deleted ? 1 : 0});
         int i = 3;
         for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
-        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
+        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
         s.run();
         if (keep_written) written = WrittenRow{rowid, p.values, p.deleted, 0};
         continue;
@@ -367,16 +367,28 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
           !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
         throw Refused{};
-      std::optional<Row> stored = stored_row(rowid);
-      if (!stored) throw Refused{};
-      std::vector<Value> now = RowAccess::values(*stored);
-      if (mode == CommitMode::detect_conflicts) {
-        if (stored->deleted() != p.was_deleted) throw Refused{};
+      // The stored row is read when the commit compares with it, or when a key joins a changed
+      // field with one that another station may have changed meanwhile. A cursor is its alias's
+      // alone: the row as buffered is the row as stored, with the changes.
+      const bool reads_stored = mode == CommitMode::detect_conflicts ||
+                                (!cursor && std::any_of(l.tags.begin(), l.tags.end(), [&](const StoredTag& t) {
+                                  return over_changed(t, p.changed);
+                                }));
+      std::vector<Value> now;
+      if (reads_stored) {
+        std::optional<Row> stored = stored_row(rowid);
+        if (!stored) throw Refused{};
+        now = RowAccess::values(*stored);
+        if (mode == CommitMode::detect_conflicts) {
+          if (stored->deleted() != p.was_deleted) throw Refused{};
+          for (std::size_t i = 0; i < now.size(); ++i)
+            if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
+        }
         for (std::size_t i = 0; i < now.size(); ++i)
-          if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
+          if (p.changed[i]) now[i] = p.values[i];
+      } else {
+        now = p.values;  // only its changed fields are written
       }
-      for (std::size_t i = 0; i < now.size(); ++i)
-        if (p.changed[i]) now[i] = p.values[i];
       Statement& s = connection->prepare(update_sql_for(p.changed));
       Reset reset(s);
       s.bind(1, Int{p.deleted ? 1 : 0});
@@ -387,6 +399,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
         if (over_changed(t, p.changed)) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
       s.bind(static_cast<int>(now.size() + 2 + l.tags.size()), rowid);
       s.run();
+      if (sqlite3_changes(connection->handle()) == 0) throw Refused{};  // the row is gone
       if (keep_written) written = WrittenRow{rowid, std::move(now), p.deleted, 0};
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
         release_write_lock(rowid);
@@ -405,7 +418,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
         const Pending& p = pending.at(appends[k]);
         s.bind(i++, Int{p.deleted ? 1 : 0});
         for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
-        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
+        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
       }
       const std::size_t before = new_rowids.size();
       while (s.step()) new_rowids.push_back(s.integer(0));
@@ -610,6 +623,7 @@ void Table::set_value(Row& row, std::string_view field_name, const Value& value)
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
   p.values[static_cast<std::size_t>(i)] = std::move(fit);
+  p.keys.clear();
   p.changed[static_cast<std::size_t>(i)] = true;
   Int recno = a.resolve(row.recno());
   a.refresh(row, p, recno);
