@@ -105,6 +105,7 @@ std::optional<KeyTransform> transform_named(std::string_view name) {
 // than that, so its shortest text only needs zeros appended; rounding it again would cost
 // more than the rest of storing it.
 std::string decimal_text(const Decimal& d, int decimals) {
+  if (d.is_zero()) return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
   std::string out = d.to_string();
   const std::size_t point = out.find('.');
   const std::size_t places = point == std::string::npos ? 0 : out.size() - point - 1;
@@ -369,6 +370,8 @@ std::string successor(std::string prefix) {
   return prefix;
 }
 
+// Binds a value made fit for its field. A text that needs no refitting is bound where it
+// lies: the caller's value outlives the statement's step.
 void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value) {
   // Buffered values were fitted when they were set; only another kind is fitted again.
   Value refit;
@@ -384,7 +387,10 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
       // A text cut to its width can end in a blank; it is stored without.
       std::string_view t = v.get<Text>();
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-      s.bind(index, t);
+      if (fit == &value)
+        s.bind_in_place(index, t);
+      else
+        s.bind(index, t);
       break;
     }
     case FieldKind::integer:

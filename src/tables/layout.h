@@ -67,6 +67,7 @@ std::vector<Value> key_values(const Layout& layout, const StoredTag& tag, const 
 std::string successor(std::string prefix);
 
 // SQL columns.
+// `value` must stay as it is until the statement is reset: a fitted text is not copied.
 void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value);
 Value column_value(const Statement& s, int column, const FieldInfo& field);
 

@@ -28,6 +28,8 @@ class Statement {
 
   Statement& bind(int index, Int value);
   Statement& bind(int index, std::string_view text);
+  // Text whose bytes stay where they are until the statement is next reset: not copied.
+  Statement& bind_in_place(int index, std::string_view text);
   Statement& bind_blob(int index, std::string_view bytes);
   Statement& bind_null(int index);
   bool step();  // true while a row is there
