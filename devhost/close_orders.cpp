@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "accounting/documents/interni_doklad.h"
 #include "accounting/documents/pohledavka.h"
@@ -166,16 +169,22 @@ void export_e_invoice(Context& context, pohledavka& invoice, Int id, std::ostrea
   }
 }
 
-// Whether the folder holds the e-invoice of the invoice numbered `number`: its file's name ends
-// with the number, whatever the names of the parties before it.
-bool has_e_invoice(const std::filesystem::path& folder, const Text& number) {
+// The invoice numbers that the folder holds e-invoices of: a file's name ends with "_", the
+// number and the extension, whatever the names of the parties before it. Every ending after
+// an underscore counts, so a number that holds one is found too. The folder is read once.
+std::unordered_set<std::string> e_invoice_numbers(const std::filesystem::path& folder) {
+  std::unordered_set<std::string> numbers;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
-    for (const char* extension : {".isdoc", ".isdocx"})
-      if (name.ends_with("_" + number + extension)) return true;
+    for (const std::string_view extension : {".isdoc", ".isdocx"}) {
+      if (!name.ends_with(extension)) continue;
+      const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
+      for (std::size_t i = stem.find('_'); i != std::string_view::npos; i = stem.find('_', i + 1))
+        numbers.emplace(stem.substr(i + 1));
+    }
   }
-  return false;
+  return numbers;
 }
 
 // The stored invoices of closed orders whose e-invoice the folder lacks, by id: a close killed
@@ -185,12 +194,13 @@ std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
   const std::filesystem::path folder = real_suite_path(context, e_invoice_folder(context));
   Table& headers = context.data->open(table_path(context.goTC, fi_hlav::table), {.alias = "dh_fi_hlav"});
   std::vector<Int> missing;
+  const std::unordered_set<std::string> exported = e_invoice_numbers(folder);
   for (const Row& order : orders.all(aozak::CZAK)) {
     const Text number = text::trim(order[aozak::adoklad]);
     if (order[aozak::adatfa].empty() || number.empty()) continue;
     for (const Row& header : headers.find(fi_hlav::CIS_FAK, number))
       if (text::trim(header[fi_hlav::subsystem]) == "VYF" && text::trim(header[fi_hlav::typ_fak]) == "F" &&
-          !has_e_invoice(folder, number))
+          !exported.contains(number))
         missing.push_back(header[fi_hlav::id_fak]);
   }
   context.data->close("dh_fi_hlav");
