@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -29,6 +30,7 @@ std::string ascii_lower(std::string s) {
 
 // Installations of this process by root, so that all contexts share one gate and one id
 // block per installation. A forked child builds its own.
+std::atomic<std::uint64_t> stores_made_here{0};
 std::mutex registry_mutex;
 std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>>& registry() {
   static std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>> r;
@@ -100,9 +102,12 @@ std::shared_ptr<Installation> Installation::create(const std::filesystem::path& 
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     if (rc != SQLITE_OK) fail(error_number::file_access, "cannot create " + file);
+    ++stores_made_here;
   }
   return at(root);
 }
+
+std::uint64_t Installation::stores_made() { return stores_made_here; }
 
 std::shared_ptr<Installation> Installation::at(const std::filesystem::path& root) {
   std::filesystem::path canonical = std::filesystem::weakly_canonical(root);
