@@ -7,6 +7,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/deposit_document.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/line_codes.h"
 #include "accounting/writers/running_balance.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -322,7 +323,8 @@ bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
   a.set(fi_radky::parov_sym, (*found)[fi_zaloh::cis_zal]);
   if (write.foreign) {
     if (!line.currency_amount)
-      return refuse(write, 81, "Není vyplněna částka CM v položce ");  // exactly so, as hosts match it
+      return refuse(write, line_code::currency_amount_missing,
+                    "Není vyplněna částka CM v položce ");  // exactly so, as hosts match it
     a.set(fi_radky::cast_cm, *line.currency_amount);
     a.set(fi_radky::kurz, *line.exchange_rate);
   }
