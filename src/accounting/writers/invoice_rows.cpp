@@ -333,16 +333,11 @@ void write_item(RowWrite& r) {
     r.set(fi_radky::stredisko, centre);
 }
 
-// The cost row of a stock or subcontract item: its purchase cost moves from the stock or
-// work-in-progress account to the cost account.
-void write_cost_row(RowWrite& r) {
-  InvoiceWrite& write = r.write;
-  InvoiceInputs& in = write.in();
-  InvoiceLine& line = r.line;
-  const Row settings = settings_row(write.table("uc_nast"));
+// Whether an item line gets a cost row. The internal document costs no rental or used-car
+// items, and wants a purchase price always.
+bool takes_cost_row(InvoiceWrite& write, const InvoiceLine& line, const Row& settings) {
   const Int k = line.kind_code.value_or(0);
   const bool internal = write.differs.internal;
-  // The internal document costs no rental or used-car items, and wants a purchase price always.
   const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) ||
                          (internal ? in_range(k, 80, 99) : in_range(k, 80, 299) && k != 100 && k != 101) ||
                          in_range(k, 10000, 29999);
@@ -350,7 +345,47 @@ void write_cost_row(RowWrite& r) {
   const bool priced =
       !or_zero(line.purchase_price).is_zero() ||
       (!internal && setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
-  if (line.kind != LineKind::item || !cost_kind || !settings[uc_nast::vy_naklad] || in._interni || !priced) return;
+  return line.kind == LineKind::item && cost_kind && settings[uc_nast::vy_naklad] && !write.in()._interni && priced;
+}
+
+// The cost account of an invoice under a contract type of code list 230: the type's own account
+// (`hod6`), else the item's account with all but its first three digits replaced by the type's
+// (`hod3`).
+Text contract_cost_account(InvoiceWrite& write, const Text& account) {
+  const Text contract = write.differs.internal ? Text{} : text::trim(or_empty(write.in()._typ_kont));
+  if (contract.empty()) return account;
+  const std::optional<Row> type = code_list_row(write.table("ci_polo"), code_list::contract_types, contract);
+  if (!type) return account;
+  if (!text::trim((*type)[ci_polo::hod6]).empty()) return text::trim((*type)[ci_polo::hod6]);
+  if (!text::trim((*type)[ci_polo::hod3]).empty()) return text::left(account, 3) + text::trim((*type)[ci_polo::hod3]);
+  return account;
+}
+
+// The cost row's quantity, unit price and total: the purchase price is per unit unless the
+// line's price flag gives it for the whole quantity.
+struct CostAmounts {
+  Decimal quantity, unit, total;
+};
+
+CostAmounts cost_amounts(const InvoiceLine& line) {
+  const Decimal q = or_zero(line.quantity), c = or_zero(line.purchase_price);
+  const Int flag = line.price_flag.value_or(0);
+  const bool total_given =
+      (flag == price_flag::purchase_price_is_total || flag == price_flag::purchase_price_is_total_too) &&
+      q != Decimal(0) && q != Decimal(1);
+  return {.quantity = q, .unit = total_given ? c / q : c, .total = total_given ? c : (c * q).money()};
+}
+
+// The cost row of a stock or subcontract item: its purchase cost moves from the stock or
+// work-in-progress account to the cost account.
+void write_cost_row(RowWrite& r) {
+  InvoiceWrite& write = r.write;
+  InvoiceInputs& in = write.in();
+  InvoiceLine& line = r.line;
+  const Row settings = settings_row(write.table("uc_nast"));
+  if (!takes_cost_row(write, line, settings)) return;
+  const Int k = line.kind_code.value_or(0);
+  const bool internal = write.differs.internal;
 
   if (write.application() == 106 && !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && k != 3 &&
       k != 4)
@@ -364,13 +399,7 @@ void write_cost_row(RowWrite& r) {
   if (!internal && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
   if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !text::trim(or_empty(in._stredisko)).empty())
     cost.nakl_stred = text::trim(*in._stredisko);
-  const Decimal q = or_zero(line.quantity), c = or_zero(line.purchase_price);
-  const Int flag = line.price_flag.value_or(0);
-  const bool total_given =
-      (flag == price_flag::purchase_price_is_total || flag == price_flag::purchase_price_is_total_too) &&
-      q != Decimal(0) && q != Decimal(1);
-  const Decimal total = total_given ? c : (c * q).money();
-  const Decimal unit = total_given ? c / q : c;
+  const CostAmounts amounts = cost_amounts(line);
 
   Row cost_row = r.rows.append();
   auto set = [&](const auto& field, const auto& value) { r.rows.set(cost_row, field, value); };
@@ -383,25 +412,16 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::druh_radku, Text(row_kind::cost));
   set(fi_radky::pol_text, text::trim(or_empty(line.issue_slip)));
   if (!internal) set(fi_radky::pol_cislo, item_code(line));
-  set(fi_radky::mnozstvi, q);
-  set(fi_radky::cena_jed, unit);
-  set(fi_radky::cast_b_d, total);
+  set(fi_radky::mnozstvi, amounts.quantity);
+  set(fi_radky::cena_jed, amounts.unit);
+  set(fi_radky::cast_b_d, amounts.total);
   set(fi_radky::dph_proc, Decimal{});
   set(fi_radky::cast_dph, Decimal{});
-  set(fi_radky::cast_kc, total);
+  set(fi_radky::cast_kc, amounts.total);
   set(fi_radky::zavod, r.row[fi_radky::zavod]);
   set(fi_radky::zakazka, r.row[fi_radky::zakazka]);
   set(fi_radky::stredisko, cost.nakl_stred);
-  Text account = cost.nakl_ucet;
-  const Text contract = internal ? Text{} : text::trim(or_empty(in._typ_kont));
-  if (!contract.empty())
-    if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
-      if (!text::trim((*type)[ci_polo::hod6]).empty())
-        account = text::trim((*type)[ci_polo::hod6]);
-      else if (!text::trim((*type)[ci_polo::hod3]).empty())
-        account = text::left(account, 3) + text::trim((*type)[ci_polo::hod3]);
-    }
-  set(fi_radky::ucet_pol, account);
+  set(fi_radky::ucet_pol, contract_cost_account(write, cost.nakl_ucet));
   set(fi_radky::ucet_pom,
       text::trim(cost.sklad_ucet).empty() ? text::trim(or_empty(line.account)) : text::trim(cost.sklad_ucet));
   set(fi_radky::druh_rad, k);
