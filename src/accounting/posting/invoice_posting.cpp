@@ -49,6 +49,9 @@ struct InvoiceLines {
     return r.parov_sym.empty() ? h.number : r.parov_sym;
   }
 
+  // A deposit row's three lines: the credit of its gross amount on the header account, the
+  // debit of its base on its deposit account and the debit of its VAT, all with the header's
+  // plant and centre. The internal document's differ in nine ways (InternalLines::deposit).
   void deposit(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
     LedgerLine receivable_side{.strana = Side::credit,
