@@ -80,7 +80,7 @@ bool refuse_reversal(Reversal& r, Int code, std::string_view tag, std::string_vi
 
 Date document_day(InvoiceWrite& write) {
   const Context& context = write.context;
-  if (write.application() == 108 && !context.goTC.dwkdate.empty()) return context.goTC.dwkdate;
+  if (write.application() == application::new_cars && !context.goTC.dwkdate.empty()) return context.goTC.dwkdate;
   const Date local = context.clock.local_now().date();
   const Date server = context.goTC.ServerNow().date();
   if (!server.empty() && std::abs(server.year() - local.year()) <= 1) return server;

@@ -31,8 +31,8 @@ bool number_taken(InvoiceWrite& write, std::string_view number) {
 }
 
 bool has_own_tries(Int application) {
-  return application == 106 || application == 108 || application == 110 || application == 118 ||
-         (application >= 200 && application <= 299);
+  return application::by_series(application) || application == application::new_cars ||
+         application::by_cost_centre(application);
 }
 
 // The tries by application before the general row of the operation and the application's first
@@ -41,8 +41,8 @@ bool has_own_tries(Int application) {
 std::vector<ApplicationRowStep> application_tries(InvoiceWrite& write, const ApplicationKey& key) {
   const InvoiceInputs& in = write.in();
   if (write.differs.internal) {
-    if (key.application == 106) return receivable_kind_steps(key, false, 0);
-    if (key.application == 108) return {{.series = SeriesTest::operation_head}};
+    if (key.application == application::workshop) return receivable_kind_steps(key, false, 0);
+    if (key.application == application::new_cars) return {{.series = SeriesTest::operation_head}};
     return {};
   }
   if (!has_own_tries(key.application)) return {};
@@ -253,7 +253,8 @@ void write_open_item(InvoiceWrite& write, const Row& header) {
   if (write.foreign) {
     const Decimal applied = write.sums.Cast_uplat_zal_cm;
     const Decimal total = header[fi_hlav::cast_kc_z];
-    items.set(item, fi_parov::castkacm, applied.is_zero() || write.application() == 106 ? total : total - applied);
+    items.set(item, fi_parov::castkacm,
+              applied.is_zero() || write.application() == application::workshop ? total : total - applied);
   }
 }
 

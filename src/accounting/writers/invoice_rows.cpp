@@ -54,15 +54,8 @@ std::optional<Row> vat_code_row(InvoiceWrite& write) {
                            .job_order = text::trim(or_empty(in._zakazka)),
                            .customer_group = text::trim(or_empty(in._skup_zak)),
                            .cost_centre = text::trim(or_empty(in._stredisko))};
-  std::vector<ApplicationRowStep> steps;
-  if (app == 106 || (app >= 200 && app <= 299)) {
-    steps = {{.series = SeriesTest::two}, {.series = SeriesTest::one}};
-  } else if (app == 108) {
-    if (in._fleet) steps.push_back({.hod9_prefix = fleet_row_kind(true, in._fleet_numer.value_or(0))});
-    steps.push_back({});
-  } else if (app == 110 || app == 118) {
-    steps = {{.series = SeriesTest::cost_centre}};
-  }
+  const std::string_view fleet_kind = in._fleet ? fleet_row_kind(true, in._fleet_numer.value_or(0)) : "";
+  std::vector<ApplicationRowStep> steps = application_steps(app, fleet_kind);
   steps.push_back({.series = SeriesTest::empty});
   // Without an operation id (internal mode needs none) no row matches an operation.
   if (!in._id_operace) steps.clear();
@@ -190,13 +183,13 @@ void assign_accounts(RowWrite& r) {
     return;
   }
   const Text order = text::trim(or_empty(r.line.job_order));
-  if (write.application() == 106 && text::length(order) == 8) in._zakazka = order;
+  if (write.application() == application::workshop && text::length(order) == 8) in._zakazka = order;
   const Int k = r.line.kind_code.value_or(0);
   const bool workshop = in_range(k, 1, 8) || in_range(k, 50, 98) || in_range(k, 10000, 29999);
   RowAccounts accounts;
-  if (write.application() == 106 && workshop)
+  if (write.application() == application::workshop && workshop)
     accounts = invoice_workshop_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
-  else if (write.application() == 108 && in_range(k, 11, 109))
+  else if (write.application() == application::new_cars && in_range(k, 11, 109))
     accounts = vehicle_sale_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
   else if (k >= 110)
     accounts = item_kind_rule_205(write.rule_books.rules,
@@ -225,9 +218,9 @@ void deposit_row_rules(RowWrite& r) {
     return std::nullopt;
   };
   std::optional<Row> found;
-  if (write.application() == 108) {
+  if (write.application() == application::new_cars) {
     found = rule(std::to_string(r.line.warehouse.value_or(0)));
-  } else if (write.application() == 106) {
+  } else if (write.application() == application::workshop) {
     const Text order = text::trim(or_empty(r.line.job_order));
     found = rule(text::left(order, 2));
     if (!found) found = rule(text::left(order, 1));
@@ -329,7 +322,8 @@ void write_item(RowWrite& r) {
   }
   const Text centre = text::trim(or_empty(in._stredisko));
   const Row settings = settings_row(write.table("uc_nast"));
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() && (internal || write.application() == 106))
+  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() &&
+      (internal || write.application() == application::workshop))
     r.set(fi_radky::stredisko, centre);
 }
 
@@ -387,8 +381,8 @@ void write_cost_row(RowWrite& r) {
   const Int k = line.kind_code.value_or(0);
   const bool internal = write.differs.internal;
 
-  if (write.application() == 106 && !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && k != 3 &&
-      k != 4)
+  if (write.application() == application::workshop &&
+      !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && k != 3 && k != 4)
     write.cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   CostLine& cost = write.cost;
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) {
