@@ -191,16 +191,8 @@ void discard_document_links(InvoiceWrite& write) {
 }
 
 bool commit_ledger(InvoiceWrite& write) {
-  for (std::string_view alias : {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"}) {
-    Table* table = write.context.data->find(alias);
-    if (table == nullptr) continue;
-    try {
-      if (!table->commit(CommitMode::force)) return false;
-    } catch (const Error&) {  // a full disk or a refused write
-      return false;
-    }
-  }
-  return true;
+  static constexpr std::string_view order[] = {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"};
+  return commit_in_order(*write.context.data, order);
 }
 
 // Posted under "SKL" unless it is an advance document or only its history is rebuilt; a refused
