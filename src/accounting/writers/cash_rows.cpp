@@ -42,19 +42,6 @@ std::vector<Row> document_rows(CashWrite& write) {
   return write.table("fi_polo").find(fi_polo::ID_FAK, write.document_id).all();
 }
 
-// The list-202 row whose VAT codes the rows take.
-std::optional<Row> vat_code_row(CashWrite& write) {
-  const CashInputs& in = write.in();
-  const ApplicationKey key{.application = in._id_aplikace.value_or(0),
-                           .operation = in._id_operace.value_or(0),
-                           .job_order = trimmed(in._zakazka),
-                           .customer_group = trimmed(in._skup_zak),
-                           .cost_centre = trimmed(in._stredisko)};
-  const std::vector<ApplicationRowStep> steps = {
-      {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
-  return search_application_rows(write.table("ci_polo"), key, steps);
-}
-
 std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate) {
   if (!codes || !write.tax_document()) return {};
   Text code;
@@ -267,7 +254,7 @@ void register_advance(CashWrite& write) {
   Table& deposits = write.table("fi_zaloh");
   for (const Row& row : deposits.find(fi_zaloh::ID_ZAL, write.document_id))
     if (text::trim(row[fi_zaloh::subsystem_zal]) == "POK") return;
-  const std::optional<Row> codes = vat_code_row(write);
+  const std::optional<Row> codes = cash_application_row(write);
   Row row = deposits.append();
   auto set = [&](const auto& field, const auto& value) { deposits.set(row, field, value); };
   set(fi_zaloh::ucet, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
@@ -306,7 +293,7 @@ CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line) {
 }
 
 std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate) {
-  return vat_code_and_account(write, vat_code_row(write), rate);
+  return vat_code_and_account(write, cash_application_row(write), rate);
 }
 
 bool sum_cash_lines(CashWrite& write) {
@@ -353,7 +340,7 @@ bool sum_cash_lines(CashWrite& write) {
 
 void write_cash_rows(CashWrite& write) {
   Table& rows = write.table("fi_polo");
-  const std::optional<Row> codes = vat_code_row(write);
+  const std::optional<Row> codes = cash_application_row(write);
   const CashInputs& in = write.in();
   const Row settings = settings_row(write.table("uc_nast"));
   Int number = 0;

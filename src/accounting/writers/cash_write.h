@@ -138,6 +138,10 @@ struct CashLineAmounts {
 CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line);
 Decimal cash_line_vat(CashWrite& write, const Decimal& amount, const Decimal& rate);
 std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate);
+// The list-202 row of the document's application and operation: that of the job order's
+// series, else the operation's general row, else the application's first row. It names the
+// desk and the rows' VAT codes.
+std::optional<Row> cash_application_row(CashWrite& write);
 // `uhradadokladu`: pays the invoice `_id_uhraditfa` through its open item and writes the
 // document's single row; false when a written record does not read back.
 bool uhradadokladu(CashWrite& write);

@@ -93,20 +93,23 @@ bool open_and_check_cash(CashWrite& write) {
   return true;
 }
 
+std::optional<Row> cash_application_row(CashWrite& write) {
+  const CashInputs& in = write.in();
+  const ApplicationKey key{.application = in._id_aplikace.value_or(0),
+                           .operation = in._id_operace.value_or(0),
+                           .job_order = trimmed(in._zakazka),
+                           .customer_group = trimmed(in._skup_zak),
+                           .cost_centre = trimmed(in._stredisko)};
+  const std::vector<ApplicationRowStep> steps = {
+      {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
+  return search_application_rows(write.table("ci_polo"), key, steps);
+}
+
 bool choose_desk(CashWrite& write) {
   CashInputs& in = write.in();
   write.desk = trimmed(in._pokladna_cis);
-  if (write.desk.empty()) {
-    const ApplicationKey key{.application = in._id_aplikace.value_or(0),
-                             .operation = in._id_operace.value_or(0),
-                             .job_order = trimmed(in._zakazka),
-                             .customer_group = trimmed(in._skup_zak),
-                             .cost_centre = trimmed(in._stredisko)};
-    const std::vector<ApplicationRowStep> steps = {
-        {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
-    if (std::optional<Row> row = search_application_rows(write.table("ci_polo"), key, steps))
-      write.desk = text::trim((*row)[ci_polo::hod3]);
-  }
+  if (write.desk.empty())
+    if (std::optional<Row> row = cash_application_row(write)) write.desk = text::trim((*row)[ci_polo::hod3]);
   if (write.desk.empty()) return refuse(write, cash_code::no_desk, cash_text::no_desk);
   in._pokladna_cis = write.desk;
   return true;
