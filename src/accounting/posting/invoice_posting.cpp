@@ -3,6 +3,7 @@
 // in the pairing symbols, job orders and VAT lines as noted where it does.
 #include <algorithm>
 
+#include "accounting/foundation/settings_defaults.h"
 #include "accounting/posting/posting.h"
 #include "accounting/posting/posting_lines.h"
 #include "accounting/posting/summary_rows.h"
@@ -34,7 +35,8 @@ struct InvoiceLines {
   void receivable() {
     LedgerLine l = receivable_line(books.chart, h, in.id_vozu);
     l.parov_sym = h.number;
-    if (header_open_item() && !in.dod_faktura.empty() && books.settings.on(22)) l.parov_sym = in.dod_faktura;
+    if (header_open_item() && !in.dod_faktura.empty() && books.settings.on(settings_switch::open_item_pairing))
+      l.parov_sym = in.dod_faktura;
     if (summarised) {
       l.zakazka = h.zakazka;
       if (!header_open_item()) l.parov_sym.clear();

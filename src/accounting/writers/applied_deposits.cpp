@@ -291,7 +291,8 @@ void deduct_unregistered(Application& a) {
   }
   a.set(fi_radky::druh_rad, Int{9});
   const Text centre = text::trim(or_empty(in._stredisko));
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() && write.application() == application::workshop)
+  if (setting_bit(settings, settings_bit::document_centre) && !centre.empty() &&
+      write.application() == application::workshop)
     a.set(fi_radky::stredisko, centre);
 }
 

@@ -154,7 +154,7 @@ void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& r
   set(fi_polo::zavod, trimmed(line.plant));
   set(fi_polo::stredisko, trimmed(line.cost_centre));
   // The workshop may book every deduction on the document's own centre.
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !trimmed(in._stredisko).empty() &&
+  if (setting_bit(settings, settings_bit::document_centre) && !trimmed(in._stredisko).empty() &&
       in._id_aplikace.value_or(0) == application::workshop)
     set(fi_polo::stredisko, trimmed(in._stredisko));
   set(fi_polo::parov_sym, trimmed(line.name));

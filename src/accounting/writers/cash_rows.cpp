@@ -114,7 +114,7 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
       !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A"))
     cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) return;
-  if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !trimmed(in._stredisko).empty())
+  if (setting_bit(settings, settings_bit::cost_row_centre) && !trimmed(in._stredisko).empty())
     cost.nakl_stred = trimmed(in._stredisko);
   const Decimal total = line.purchase_total.value_or(Decimal{}).money();
   const Decimal quantity = quantity_of(line);
@@ -398,7 +398,7 @@ void write_cash_rows(CashWrite& write) {
     // The line's own centre stands where the rules named none; the settings may make the
     // document's centre win over both.
     if (text::trim(row[fi_polo::stredisko]).empty()) set(fi_polo::stredisko, trimmed(line.cost_centre));
-    if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !trimmed(in._stredisko).empty())
+    if (setting_bit(settings, settings_bit::document_centre) && !trimmed(in._stredisko).empty())
       set(fi_polo::stredisko, trimmed(in._stredisko));
     if (trimmed(in._typ_dok) == "Z") {  // an advance is booked on the advance account
       set(fi_polo::pol_text, Text("záloha"));

@@ -161,7 +161,8 @@ void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
       vat = amount / Decimal(100) * rate;
     }
     const Text centre = text::trim(or_empty(write.in()._stredisko));
-    if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty()) rows.set(row, fi_radky::stredisko, centre);
+    if (setting_bit(settings, settings_bit::document_centre) && !centre.empty())
+      rows.set(row, fi_radky::stredisko, centre);
   }
   rows.set(row, fi_radky::dph_proc, rate);
   rows.set(row, fi_radky::cast_dph, vat);

@@ -84,10 +84,10 @@ Kind receivable_kind(InvoiceWrite& write) {
 
 Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
   const Table& lists = write.table("ci_polo");
-  std::optional<Row> row = code_list_row(lists, 201, kind);
+  std::optional<Row> row = code_list_row(lists, code_list::receivable_kinds, kind);
   if (!row) return {};
   const Text foreign_account = text::trim((*row)[ci_polo::hod8]);
-  const bool by_currency = (settings[uc_nast::uc_ipar1] & 4) != 0 && write.foreign;
+  const bool by_currency = setting_bit(settings, settings_bit::currency_receivable) && write.foreign;
   if (by_currency && Decimal::parse(foreign_account).value_or(Decimal{}) > Decimal(10000)) return foreign_account;
   return text::trim((*row)[ci_polo::hod1]);
 }
@@ -163,7 +163,7 @@ void write_card_payment(InvoiceWrite& write, const Row& header) {
 
 // A customer-specific receivable account from list 850, by registration number, tax number or id.
 Text customer_account(InvoiceWrite& write, const Row& header, const Row& settings, Text account) {
-  if ((settings[uc_nast::uc_ipar1] & 256) == 0) return account;
+  if (!setting_bit(settings, settings_bit::customer_receivable)) return account;
   const Text ico = text::trim(header[fi_hlav::ico_organ]);
   const Text dic = text::trim(header[fi_hlav::dic_organ]);
   const Int customer = header[fi_hlav::id_organ];

@@ -322,7 +322,7 @@ void write_item(RowWrite& r) {
   }
   const Text centre = text::trim(or_empty(in._stredisko));
   const Row settings = settings_row(write.table("uc_nast"));
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() &&
+  if (setting_bit(settings, settings_bit::document_centre) && !centre.empty() &&
       (internal || write.application() == application::workshop))
     r.set(fi_radky::stredisko, centre);
 }
@@ -391,7 +391,7 @@ void write_cost_row(RowWrite& r) {
   }
 
   if (!internal && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
-  if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !text::trim(or_empty(in._stredisko)).empty())
+  if (setting_bit(settings, settings_bit::cost_row_centre) && !text::trim(or_empty(in._stredisko)).empty())
     cost.nakl_stred = text::trim(*in._stredisko);
   const CostAmounts amounts = cost_amounts(line);
 
