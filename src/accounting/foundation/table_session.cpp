@@ -1,9 +1,9 @@
 #include "accounting/foundation/table_session.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
-
-#include <fmt/format.h>
 
 #include "accounting/foundation/class_names.h"
 #include "accounting/foundation/code_lists.h"
