@@ -7,6 +7,7 @@
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/vat_classes.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/line_codes.h"
 #include "base/text.h"
@@ -64,11 +65,9 @@ bool plant_listed(const Table& lists, std::string_view plant) {
   return false;
 }
 
-// The VAT classes of a line's rate. The second reduced class exists only when the host has a
+// The VAT class of a line's rate. The second reduced class exists only when the host has a
 // fifth rate above 0 that is neither the basic nor the reduced rate; otherwise a fifth rate of
 // 21 or 12 would pull ordinary lines into it.
-enum class VatClass { zero, second_reduced, reduced, basic, none };
-
 VatClass class_of(const WriterDifferences& differs, const std::array<Decimal, 6>& host, const Decimal& r) {
   if (r.is_zero()) return VatClass::zero;
   const bool second = differs.second_reduced_class && host[5] > Decimal(0) && host[5] != host[1] && host[5] != host[2];
