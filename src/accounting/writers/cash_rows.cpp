@@ -60,7 +60,7 @@ std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional
       break;
   }
   if (code.empty()) return {};
-  const std::optional<Row> account = code_list_row(write.table("ci_polo"), 13, code);
+  const std::optional<Row> account = code_list_row(write.table("ci_polo"), code_list::vat_codes, code);
   return {code, account ? text::trim((*account)[ci_polo::hod2]) : Text{}};
 }
 

@@ -122,7 +122,7 @@ bool choose_series(CashWrite& write, Int reversed_series) {
     // Expenses have a series of their own when the settings number them apart.
     const Row settings = settings_row(write.table("uc_nast"));
     const bool expense_series = !write.receipt() && settings[uc_nast::po_cislovani] == 2;
-    if (const std::optional<Row> desk = code_list_row(write.table("ci_polo"), 101, write.desk))
+    if (const std::optional<Row> desk = code_list_row(write.table("ci_polo"), code_list::cash_desks, write.desk))
       write.series = whole_number((*desk)[expense_series ? ci_polo::hod3 : ci_polo::hod2]);
   }
   NumberResult answer;

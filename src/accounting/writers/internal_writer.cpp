@@ -86,7 +86,7 @@ bool all_open(InvoiceWrite& write) {
 void note_rule_keys(InvoiceWrite& write) {
   InvoiceInputs& in = write.in();
   in._ucto_typ = in._ucto_plat = false;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 205)) {
+  for (const Row& row : code_list_rows(write.table("ci_polo"), account_rules_list)) {
     const std::size_t length = text::length(text::trim(row[ci_polo::hod10]));
     in._ucto_typ = in._ucto_typ || length == 1;
     in._ucto_plat = in._ucto_plat || length == 2;

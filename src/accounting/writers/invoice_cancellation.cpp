@@ -182,9 +182,10 @@ void mark_source(Reversal& r) {
 Int numbering_series(Reversal& r) {
   const Int given = r.write.in()._cislo_fak.value_or(0);
   if (given != 0) return given;
-  std::optional<Row> kind = code_list_row(r.table("ci_polo"), 201, text::trim(r.source[fi_hlav::druh_fak]));
+  std::optional<Row> kind =
+      code_list_row(r.table("ci_polo"), code_list::receivable_kinds, text::trim(r.source[fi_hlav::druh_fak]));
   if (!kind) {
-    for (const Row& row : code_list_rows(r.table("ci_polo"), 201)) {
+    for (const Row& row : code_list_rows(r.table("ci_polo"), code_list::receivable_kinds)) {
       kind = row;
       break;
     }

@@ -72,7 +72,7 @@ Kind receivable_kind(InvoiceWrite& write) {
   const Table& lists = write.table("ci_polo");
   if (write.in()._interni) {
     const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
-    for (const Row& row : code_list_rows(lists, 201))
+    for (const Row& row : code_list_rows(lists, code_list::receivable_kinds))
       if (text::trim(row[ci_polo::hod2]) == series)
         return {text::trim(row[ci_polo::cislo_po]), text::trim(row[ci_polo::hod7])};
     return {};
@@ -106,7 +106,7 @@ Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whol
 // The greatest plant and centre among the list-210 rows of the kind.
 std::pair<Text, Text> kind_plant_and_centre(InvoiceWrite& write, const Text& kind) {
   Text plant, centre;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 210)) {
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kind_settings)) {
     if (text::trim(row[ci_polo::cislo_po]) != kind) continue;
     plant = std::max(plant, text::trim(row[ci_polo::hod2]));
     centre = std::max(centre, text::trim(row[ci_polo::hod3]));
@@ -168,7 +168,7 @@ Text customer_account(InvoiceWrite& write, const Row& header, const Row& setting
   const Text dic = text::trim(header[fi_hlav::dic_organ]);
   const Int customer = header[fi_hlav::id_organ];
   if (ico.empty() && dic.empty() && customer <= 0) return account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 850)) {
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::customer_accounts)) {
     bool match = false;
     if (!ico.empty() && !text::starts_with(ico, "00000001"))
       match = text::trim(row[ci_polo::hod1]) == ico;

@@ -133,7 +133,7 @@ std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& r
   const Text code = vat_code_of(write, *codes, rate, non_tax, bands);
   if (code.empty()) return {};
   Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 13))
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::vat_codes))
     if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
   if (account.empty()) return {};
   return {code, account};
@@ -212,7 +212,7 @@ void deposit_row_rules(RowWrite& r) {
   const Int kind = *r.line.kind_code;
   const Table& lists = write.table("ci_polo");
   auto rule = [&](const Text& key) -> std::optional<Row> {
-    for (const Row& row : code_list_rows(lists, 205))
+    for (const Row& row : code_list_rows(lists, account_rules_list))
       if (text::trim(row[ci_polo::cislo_po]) == key && Decimal::parse(text::trim(row[ci_polo::hod1])) == Decimal(kind))
         return row;
     return std::nullopt;
