@@ -92,17 +92,6 @@ Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settin
   return text::trim((*row)[ci_polo::hod1]);
 }
 
-// A contract type replaces the account, or everything after its first three characters.
-Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix) {
-  const Text type = text::trim(or_empty(write.in()._typ_kont));
-  if (type.empty()) return account;
-  std::optional<Row> row = code_list_row(write.table("ci_polo"), 230, type);
-  if (!row) return account;
-  if (!text::trim((*row)[whole]).empty()) return text::trim((*row)[whole]);
-  if (!text::trim((*row)[suffix]).empty()) return text::left(account, 3) + text::trim((*row)[suffix]);
-  return account;
-}
-
 // The greatest plant and centre among the list-210 rows of the kind.
 std::pair<Text, Text> kind_plant_and_centre(InvoiceWrite& write, const Text& kind) {
   Text plant, centre;
@@ -337,6 +326,16 @@ bool write_internal_header(InvoiceWrite& write) {
 }
 
 }  // namespace
+
+Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix) {
+  const Text type = text::trim(or_empty(write.in()._typ_kont));
+  if (type.empty()) return account;
+  std::optional<Row> row = code_list_row(write.table("ci_polo"), code_list::contract_types, type);
+  if (!row) return account;
+  if (!text::trim((*row)[whole]).empty()) return text::trim((*row)[whole]);
+  if (!text::trim((*row)[suffix]).empty()) return text::left(account, 3) + text::trim((*row)[suffix]);
+  return account;
+}
 
 bool write_header(InvoiceWrite& write) {
   if (write.differs.internal) return write_internal_header(write);

@@ -297,15 +297,11 @@ void write_item(RowWrite& r) {
   r.set(fi_radky::kalkul_vz, text::trim(or_empty(r.line.costing_order)));
   if (!internal) r.set(fi_radky::sklad, *r.line.warehouse);
   assign_accounts(r);
-  const Text contract = internal ? Text{} : text::trim(or_empty(in._typ_kont));
-  if (!contract.empty())
-    if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
-      if (!text::trim((*type)[ci_polo::hod5]).empty())
-        r.set(fi_radky::ucet_pol, text::trim((*type)[ci_polo::hod5]));
-      else if (!text::trim((*type)[ci_polo::hod2]).empty())
-        r.set(fi_radky::ucet_pol,
-              text::left(text::trim(r.row[fi_radky::ucet_pol]), 3) + text::trim((*type)[ci_polo::hod2]));
-    }
+  if (!internal) {
+    const Text account = text::trim(r.row[fi_radky::ucet_pol]);
+    const Text contracted = contract_account(write, account, ci_polo::hod5, ci_polo::hod2);
+    if (contracted != account) r.set(fi_radky::ucet_pol, contracted);
+  }
   r.set(fi_radky::zakazka, text::trim(or_empty(r.line.job_order)));
   r.set(fi_radky::druh_rad, r.line.kind_code.value_or(0));
   if (!internal || !in._interni) r.set(fi_radky::id_apl, write.application());
@@ -340,19 +336,6 @@ bool takes_cost_row(InvoiceWrite& write, const InvoiceLine& line, const Row& set
       !or_zero(line.purchase_price).is_zero() ||
       (!internal && setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
   return line.kind == LineKind::item && cost_kind && settings[uc_nast::vy_naklad] && !write.in()._interni && priced;
-}
-
-// The cost account of an invoice under a contract type of code list 230: the type's own account
-// (`hod6`), else the item's account with all but its first three digits replaced by the type's
-// (`hod3`).
-Text contract_cost_account(InvoiceWrite& write, const Text& account) {
-  const Text contract = write.differs.internal ? Text{} : text::trim(or_empty(write.in()._typ_kont));
-  if (contract.empty()) return account;
-  const std::optional<Row> type = code_list_row(write.table("ci_polo"), code_list::contract_types, contract);
-  if (!type) return account;
-  if (!text::trim((*type)[ci_polo::hod6]).empty()) return text::trim((*type)[ci_polo::hod6]);
-  if (!text::trim((*type)[ci_polo::hod3]).empty()) return text::left(account, 3) + text::trim((*type)[ci_polo::hod3]);
-  return account;
 }
 
 // The cost row's quantity, unit price and total: the purchase price is per unit unless the
@@ -415,7 +398,8 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::zavod, r.row[fi_radky::zavod]);
   set(fi_radky::zakazka, r.row[fi_radky::zakazka]);
   set(fi_radky::stredisko, cost.nakl_stred);
-  set(fi_radky::ucet_pol, contract_cost_account(write, cost.nakl_ucet));
+  set(fi_radky::ucet_pol,
+      internal ? cost.nakl_ucet : contract_account(write, cost.nakl_ucet, ci_polo::hod6, ci_polo::hod3));
   set(fi_radky::ucet_pom,
       text::trim(cost.sklad_ucet).empty() ? text::trim(or_empty(line.account)) : text::trim(cost.sklad_ucet));
   set(fi_radky::druh_rad, k);

@@ -229,6 +229,11 @@ std::string protocol_number(const Text* number);
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 // The internal document also shows the refusal in a message box, unless it runs silently.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
+
+// An account under the invoice's contract type `_typ_kont` (code list 230): the type's own
+// account in `whole`, else `account` with all but its first three characters replaced by the
+// type's `suffix`; `account` itself when there is no such type or it gives neither.
+Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix);
 // The same, where the internal document's box shows `box_text` in place of the refusal's text.
 bool refuse_showing(InvoiceWrite& write, Int code, std::string_view text, std::string_view box_text, Int row = -1);
 
