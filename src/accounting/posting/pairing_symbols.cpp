@@ -65,7 +65,7 @@ std::optional<std::string> symbol_of(const PostingBooks& books, const PairingPro
     if (usable_account && !r.kalkul_vz.empty()) return r.kalkul_vz;
     return h.number;
   }
-  const bool subcontracting = r.druh_rad == 3 || r.druh_rad == 4;
+  const bool subcontracting = item_kind::subcontracting(r.druh_rad);
   if (!r.ucet_pom.empty() && !(p.counter_skips_subcontracting && subcontracting) && books.chart.open_item(r.ucet_pom))
     return first_filled({r.zakazka, r.kalkul_vz, h.number});
   return std::nullopt;

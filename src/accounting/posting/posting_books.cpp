@@ -27,7 +27,7 @@ bool PostingSettings::on(int position) const {
 bool credits_counter_account(const PostingSettings& s, Int id_apl, Int druh_rad) {
   switch (id_apl) {
     case application::workshop:
-      return s.on(settings_switch::workshop_cost_rows) || druh_rad == 3 || druh_rad == 4;
+      return s.on(settings_switch::workshop_cost_rows) || item_kind::subcontracting(druh_rad);
     case application::new_cars:
       return s.on(settings_switch::new_car_cost_rows);
     case application::used_cars:

@@ -289,7 +289,7 @@ void deduct_unregistered(Application& a) {
     a.set(fi_radky::dph_kod, code);
     a.set(fi_radky::ucet_dph, account);
   }
-  a.set(fi_radky::druh_rad, Int{9});
+  a.set(fi_radky::druh_rad, item_kind::stored_deposit_application);
   const Text centre = text::trim(or_empty(in._stredisko));
   if (setting_bit(settings, settings_bit::document_centre) && !centre.empty() &&
       write.application() == application::workshop)
@@ -333,7 +333,7 @@ bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
   deposit_vat(a, *found, d);
   a.set(fi_radky::cast_kc, row[fi_radky::cast_b_d] + row[fi_radky::cast_dph]);
   a.set(fi_radky::ucet_pol, (*found)[fi_zaloh::ucet]);
-  a.set(fi_radky::druh_rad, Int{9});
+  a.set(fi_radky::druh_rad, item_kind::stored_deposit_application);
   a.set(fi_radky::id_apl, write.application());
   if (!row[fi_radky::dph_proc].is_zero() || !line.non_tax.value_or(false)) {
     a.set(fi_radky::dph_kod, d.vat_code);

@@ -110,7 +110,7 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
   const Int k = item[fi_polo::druh_rad];
   if (!bears_cost(k) || !settings[uc_nast::vy_naklad] || trimmed(in._typ_dok) == "Z") return;
   CostLine& cost = write.cost;
-  if (in._id_aplikace.value_or(0) == application::workshop && k != 3 && k != 4 &&
+  if (in._id_aplikace.value_or(0) == application::workshop && !item_kind::subcontracting(k) &&
       !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A"))
     cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) return;
@@ -144,7 +144,7 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
   set(fi_polo::druh_rad, k);
   set(fi_polo::id_apl, item[fi_polo::id_apl]);
   set(fi_polo::sklad, item[fi_polo::sklad]);
-  if (k == 3 || k == 4) set(fi_polo::parov_sym, trimmed(line.issue_slip));
+  if (item_kind::subcontracting(k)) set(fi_polo::parov_sym, trimmed(line.issue_slip));
   cost.nakl_ucet.clear();
   cost.nakl_stred.clear();
 }

@@ -365,7 +365,7 @@ void write_cost_row(RowWrite& r) {
   const bool internal = write.differs.internal;
 
   if (write.application() == application::workshop &&
-      !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && k != 3 && k != 4)
+      !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && !item_kind::subcontracting(k))
     write.cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   CostLine& cost = write.cost;
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) {
@@ -413,8 +413,9 @@ void write_cost_row(RowWrite& r) {
     set(fi_radky::sklad, *line.warehouse);
   }
   const bool subcontract =
-      k == 3 || k == 4 ||
-      (line.object && line.object->kategorie_prace && in_range(*line.object->kategorie_prace, 95, 96));
+      item_kind::subcontracting(k) || (line.object && line.object->kategorie_prace &&
+                                       in_range(*line.object->kategorie_prace, work_category::own_subcontracting,
+                                                work_category::outside_subcontracting));
   if (subcontract) {
     const Text related = text::trim(or_empty(line.exter_dok));
     set(fi_radky::parov_sym, related.empty() ? text::trim(or_empty(line.issue_slip)) : related);
