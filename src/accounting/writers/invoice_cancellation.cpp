@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
@@ -30,7 +31,6 @@ inline constexpr Int posted_earlier = 3;
 inline constexpr Int already_reversed = 4;
 inline constexpr Int paid_or_forbidden = 5;
 inline constexpr Int month_closed = 7;
-inline constexpr Int vat_period_closed = 93;
 inline constexpr Int no_rows = 96;         // an invoice without rows has nothing to reverse
 inline constexpr Int reversals_lost = 95;  // the register's reversal rows are not found again
 }  // namespace cancellation_code
@@ -117,8 +117,8 @@ bool check_source(Reversal& r) {
     LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
     write.result().kodchyby = 0;
     const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
-    if (out.code == cancellation_code::vat_period_closed) {
-      refuse(write, cancellation_code::vat_period_closed,
+    if (out.code == result_code::closed_vat_period) {
+      refuse(write, result_code::closed_vat_period,
              " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ");
       write.result().noveID = r.source[fi_hlav::id_fak];
       write.result().noveCislo = r.source_number();
