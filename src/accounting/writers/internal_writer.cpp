@@ -86,7 +86,7 @@ bool all_open(InvoiceWrite& write) {
 void note_rule_keys(InvoiceWrite& write) {
   InvoiceInputs& in = write.in();
   in._ucto_typ = in._ucto_plat = false;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 205)) {
+  for (const Row& row : code_list_rows(write.table("ci_polo"), account_rules_list)) {
     const std::size_t length = text::length(text::trim(row[ci_polo::hod10]));
     in._ucto_typ = in._ucto_typ || length == 1;
     in._ucto_plat = in._ucto_plat || length == 2;
@@ -191,16 +191,8 @@ void discard_document_links(InvoiceWrite& write) {
 }
 
 bool commit_ledger(InvoiceWrite& write) {
-  for (std::string_view alias : {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"}) {
-    Table* table = write.context.data->find(alias);
-    if (table == nullptr) continue;
-    try {
-      if (!table->commit(CommitMode::force)) return false;
-    } catch (const Error&) {  // a full disk or a refused write
-      return false;
-    }
-  }
-  return true;
+  static constexpr std::string_view order[] = {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"};
+  return commit_in_order(*write.context.data, order);
 }
 
 // Posted under "SKL" unless it is an advance document or only its history is rebuilt; a refused
