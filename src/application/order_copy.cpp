@@ -121,8 +121,7 @@ void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, Cop
   } catch (const Error& e) {
     // A numbering service that fails refuses the copy as one that gives no number; its error
     // is still the one recorded.
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     number.clear();
   }
   if (text::trim(number).empty()) throw Refusal{copy_result::no_number, "10620399"};
@@ -164,8 +163,7 @@ void copy_texts(app_serw& app, Context& context, const OrderCopy& copy, CopyTabl
       t.texts->set(note, aotext::t_poloz, context.goLn.PS(kind == copy_relation::audaweb ? "10610352" : "10620968"));
     }
   } catch (const Error& e) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     app.iErrorNo = copy_result::texts_not_copied;
     app.cErrorMessage = context.goLn.PS("10610351");
   }
@@ -192,8 +190,7 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
       *o.table = &tables.use(o.alias, real_path_below(context, context.goTC.cfn_dataroot, o.path));
     } catch (const Error& e) {
       app.iErrorNo = copy_result::table_not_opened;
-      DialogSuppressed quiet(context.goEr);
-      context.goEr.Handle("goApp", e, context.data_session_id);
+      handle_quietly(context.goEr, "goApp", e, context.data_session_id);
       return std::nullopt;
     }
   }
@@ -220,8 +217,7 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
     go_to(*t.orders, source_number);
     app.iErrorNo = copy_result::not_appended;
     app.cErrorMessage = context.goLn.PS("10620292");
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     return std::nullopt;
   }
 
@@ -242,8 +238,7 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
     t.orders->revert();
     go_to(*t.orders, source_number);
     if (app.iErrorNo == 0) app.iErrorNo = copy_result::not_stored;
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     return std::nullopt;
   }
   const std::string number = added[aozak::czak];

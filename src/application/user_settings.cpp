@@ -99,8 +99,7 @@ bool zaloz_uzivatele_osnazak(app_serw&, Context& context, std::optional<Int> use
     return true;
   } catch (const dilna::Error& e) {
     if (e.number() != error_number::user_error) {
-      DialogSuppressed quiet(context.goEr);
-      context.goEr.Handle("goApp", e, context.data_session_id);
+      handle_quietly(context.goEr, "goApp", e, context.data_session_id);
       error = conflict_text(e);
     }
     return false;

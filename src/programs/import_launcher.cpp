@@ -39,8 +39,7 @@ bool import_400_launcher_save(Context& context, const Value& mode) {
   try {
     io::copy_file(source.string(), launcher_target(context.goTC).string());
   } catch (const Error& error) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("", error, context.data_session_id);
+    handle_quietly(context.goEr, "", error, context.data_session_id);
   }
   return true;
 }

@@ -49,8 +49,7 @@ void cmddiscount400::Click() {
   try {
     discount = std::make_unique<get_discount>(context_);
   } catch (const Error& error) {
-    DialogSuppressed quiet(context_.goEr);
-    context_.goEr.Handle("cmddiscount400", error, context_.data_session_id);
+    handle_quietly(context_.goEr, "cmddiscount400", error, context_.data_session_id);
   }
   if (!discount) {
     context_.ui.message_box(
@@ -99,8 +98,7 @@ bool create_cmd_discount_400(Context& context, ButtonContainer& argument) {
     button.Visible = true;
   } catch (const Error& error) {
     if (error.number() == error_number::user_error) return true;
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle(container->name(), error, context.data_session_id);
+    handle_quietly(context.goEr, container->name(), error, context.data_session_id);
   }
   return true;
 }
@@ -110,9 +108,9 @@ bool create_cmd_discount_400(Context& context, const EntryArgument& argument) {
   if (auto* container = dynamic_cast<ButtonContainer*>(argument.object))
     return create_cmd_discount_400(context, *container);
   // Only a form's container can receive the button; any other argument places nothing.
-  DialogSuppressed quiet(context.goEr);
-  context.goEr.Handle("", Error(error_number::general, "create_cmd_discount_400: argument není kontejner formuláře"),
-                      context.data_session_id);
+  handle_quietly(context.goEr, "",
+                 Error(error_number::general, "create_cmd_discount_400: argument není kontejner formuláře"),
+                 context.data_session_id);
   return true;
 }
 

@@ -69,8 +69,7 @@ void napln_joby(JobOrder& order) {
                      [](const Row& a, const Row& b) { return a[zak_jobs::cis_job] < b[zak_jobs::cis_job]; });
     for (const Row& row : rows) add_job(order, row);
   } catch (const Error& e) {
-    DialogSuppressed quiet(order.context.goEr);
-    order.context.goEr.Handle("cuszakazka", e, order.context.data_session_id);
+    handle_quietly(order.context.goEr, "cuszakazka", e, order.context.data_session_id);
   }
 }
 
