@@ -2,6 +2,7 @@
 #include "application/user_settings.h"
 
 #include <fmt/format.h>
+
 #include <charconv>
 
 #include "application/app_paths.h"

@@ -1,6 +1,7 @@
 #include "support/test_host.h"
 
 #include <unistd.h>
+
 #include <atomic>
 #include <string>
 
