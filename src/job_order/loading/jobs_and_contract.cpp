@@ -12,8 +12,6 @@
 namespace dilna {
 namespace {
 
-constexpr Int jobs_on = Int{1} << 8;
-
 // The jobs referenced by a derived order's lines: the parent's positions and movements shared
 // with its slot, and its own reservations and purchase-order items.
 std::vector<Int> jobs_of_derived_order(JobOrder& order, int slot) {
