@@ -169,11 +169,8 @@ void copy_texts(app_serw& app, Context& context, const OrderCopy& copy, CopyTabl
   }
 }
 
-std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCopy& copy, DataSession& session) {
-  const std::string source_number = copy.source.get<Text>();
-  const std::string code = copy.variant.get<Text>();
-  TableCloser tables(session);
-  CopyTables t;
+// Opens the copy's four tables; false, with the error recorded, when one does not open.
+bool open_copy_tables(app_serw& app, Context& context, TableCloser& tables, CopyTables& t) {
   struct Opening {
     Table** table;
     const char* alias;
@@ -191,10 +188,67 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
     } catch (const Error& e) {
       app.iErrorNo = copy_result::table_not_opened;
       handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-      return std::nullopt;
+      return false;
     }
   }
   app.cErrorMessage.clear();
+  return true;
+}
+
+// Forgets an unfinished copy: the orders' buffer is reverted and stands on the source again.
+void abandon_copy(CopyTables& t, const std::string& source_number) {
+  t.orders->revert();
+  go_to(*t.orders, source_number);
+}
+
+// Appends the new order, filled from the source and the variant; null, with the error
+// recorded, when it cannot be.
+std::optional<Row> append_copy(app_serw& app, Context& context, CopyTables& t, const Record& taken, const Row& variant,
+                               const std::string& code, const std::string& source_number) {
+  try {
+    Row added = t.orders->append();
+    fill_new_order(context, *t.orders, added, taken, variant, code, source_number);
+    return added;
+  } catch (const Error& e) {
+    abandon_copy(t, source_number);
+    app.iErrorNo = copy_result::not_appended;
+    app.cErrorMessage = context.goLn.PS("10620292");
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+    return std::nullopt;
+  }
+}
+
+// Numbers the new order and links it to its source in one transaction; false, with the whole
+// copy undone, when that fails.
+bool number_and_link_in_transaction(app_serw& app, Context& context, Connections& connections, const OrderCopy& copy,
+                                    CopyTables& t, Row& added, const std::string& source_number,
+                                    const std::string& code, Int series) {
+  connections.begin();
+  try {
+    number_and_link(app, context, copy, t, added, source_number, code, series);
+    connections.end();
+    return true;
+  } catch (const Refusal& r) {
+    connections.rollback();
+    abandon_copy(t, source_number);
+    app.iErrorNo = r.code;
+    app.cErrorMessage = context.goLn.PS(r.key);
+    return false;
+  } catch (const Error& e) {
+    if (connections.level() > 0) connections.rollback();
+    abandon_copy(t, source_number);
+    if (app.iErrorNo == 0) app.iErrorNo = copy_result::not_stored;
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+    return false;
+  }
+}
+
+std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCopy& copy, DataSession& session) {
+  const std::string source_number = copy.source.get<Text>();
+  const std::string code = copy.variant.get<Text>();
+  TableCloser tables(session);
+  CopyTables t;
+  if (!open_copy_tables(app, context, tables, t)) return std::nullopt;
 
   go_to(*t.orders, source_number);
   if (t.orders->eof()) throw Refusal{copy_result::source_not_found, "10610349"};
@@ -208,40 +262,12 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
   buffering.keep(*t.texts, Buffering::none);
   buffering.keep(*t.relations, Buffering::none);
 
-  Row added;
-  try {
-    added = t.orders->append();
-    fill_new_order(context, *t.orders, added, *taken, *variant, code, source_number);
-  } catch (const Error& e) {
-    t.orders->revert();
-    go_to(*t.orders, source_number);
-    app.iErrorNo = copy_result::not_appended;
-    app.cErrorMessage = context.goLn.PS("10620292");
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+  std::optional<Row> added = append_copy(app, context, t, *taken, *variant, code, source_number);
+  if (!added) return std::nullopt;
+  if (!number_and_link_in_transaction(app, context, session.connections(), copy, t, *added, source_number, code,
+                                      (*variant)[vzk::czk_id]))
     return std::nullopt;
-  }
-
-  Connections& connections = session.connections();
-  connections.begin();
-  try {
-    number_and_link(app, context, copy, t, added, source_number, code, (*variant)[vzk::czk_id]);
-    connections.end();
-  } catch (const Refusal& r) {
-    connections.rollback();
-    t.orders->revert();
-    go_to(*t.orders, source_number);
-    app.iErrorNo = r.code;
-    app.cErrorMessage = context.goLn.PS(r.key);
-    return std::nullopt;
-  } catch (const Error& e) {
-    if (connections.level() > 0) connections.rollback();
-    t.orders->revert();
-    go_to(*t.orders, source_number);
-    if (app.iErrorNo == 0) app.iErrorNo = copy_result::not_stored;
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-    return std::nullopt;
-  }
-  const std::string number = added[aozak::czak];
+  const std::string number = (*added)[aozak::czak];
   app.iErrorNo = copy_result::copied;
   app.cErrorMessage.clear();
   copy_texts(app, context, copy, t, source_number, number);
