@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <string_view>
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
@@ -20,6 +21,11 @@ namespace dilna {
 namespace {
 
 constexpr int numbering_attempts_limit = 1000000;  // a series has at most 999999 numbers
+constexpr std::string_view last_series_number = "999999";
+constexpr std::size_t series_number_digits = 6;
+
+// No order number: blanks over the width of czak.
+std::string blank_order_number() { return std::string(static_cast<std::size_t>(aozak::czak.width), ' '); }
 
 // The fields of the source order that a copy takes over; the copy then replaces some.
 constexpr FieldInfo copied_fields[] = {
@@ -303,7 +309,7 @@ std::optional<Record> kopie_zakazky(app_serw& app, Context& context, const Order
 std::string nove_cislo_zakazky(Context& context, const Table& orders, const std::string& kind,
                                const std::string& variant, Int series, std::string& message) {
   message = " ";
-  std::string number(8, ' ');
+  std::string number = blank_order_number();
   std::unique_ptr<DocumentNumbering> numbering = context.goTC.DoklRady_Cislovac(*context.data);
   NumberResult answer;
   bool exhausted = false;
@@ -316,20 +322,20 @@ std::string nove_cislo_zakazky(Context& context, const Table& orders, const std:
       number = candidate;
       break;
     }
-    if (answer.cCisloDokladu == "999999") {
+    if (answer.cCisloDokladu == last_series_number) {
       exhausted = true;
       break;
     }
   }
   const std::string refused = context.goLn.PS("1061361") + "\n" + answer.cHlaseni;
   if (!answer.ok() || exhausted) {
-    number = std::string(8, ' ');
+    number = blank_order_number();
     message = refused;
   }
   const std::string digits = answer.cCisloDokladu;
   // Checked last, on whatever the service answered last: its message wins.
-  if (text::length(digits) != 6 || Decimal::parse(digits).value_or(Decimal()).is_zero()) {
-    number = std::string(8, ' ');
+  if (text::length(digits) != series_number_digits || Decimal::parse(digits).value_or(Decimal()).is_zero()) {
+    number = blank_order_number();
     message = context.goLn.PS("1061362");
   }
   if (text::trim(number).empty() && text::trim(message).empty()) message = refused;
