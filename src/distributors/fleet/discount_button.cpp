@@ -3,6 +3,7 @@
 #include "application/app_serw.h"
 #include "base/text.h"
 #include "distributors/fleet/get_discount.h"
+#include "host/class_registry.h"
 #include "job_order/cuszakazka.h"
 #include "schema/fleet.h"
 #include "schema/job_orders.h"
@@ -17,9 +18,10 @@ namespace {
 // The user works with the editable list of operations.
 constexpr Int editable_operations = 1 << 16;
 
+// This program takes the probe in any letter case.
 bool is_probe(const Value& argument) {
   const Text* word = argument.get_if<Text>();
-  return word != nullptr && text::upper(*word) == "TEST";
+  return word != nullptr && text::upper(*word) == entry_probe;
 }
 
 bool edits_operations(const Context& context) {
