@@ -11,13 +11,7 @@ DateTime SystemClock::now() const {
   return DateTime::from_unix(seconds.count());
 }
 
-DateTime SystemClock::local_now() const {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return DateTime(Date::ymd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
-                  local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-}
+DateTime SystemClock::local_now() const { return DateTime::from_unix_local(std::time(nullptr)); }
 
 void SystemClock::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 

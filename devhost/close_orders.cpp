@@ -11,6 +11,7 @@
 #include "accounting/documents/pokladna.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/foundation/folders.h"
+#include "accounting/posting/posting_books.h"
 #include "devhost/host_session.h"
 #include "devhost/numbering.h"
 #include "devhost/order_bill.h"
@@ -102,7 +103,7 @@ void fill_invoice(Context& context, pohledavka& invoice, const Row& order, const
   in._dat_pr_od = in._dat_zd_pl = today;
   in._dat_splat = today.plus_days(14);
   in._cislo_fak = sample_series::invoices;
-  in._id_aplikace = 106;
+  in._id_aplikace = application::workshop;
   in._id_operace = 0;
   in._id_organ = customer_of(order);
   in._id_vozu = order[aozak::v_id];
@@ -123,9 +124,9 @@ void fill_cash(Context& context, pokladna& cash, const Row& order, const BillSum
   in._typ_dok = "F";
   in._dan_udaj = "D";
   in._druh_vyp_dph = 0;
-  in._id_aplikace = 106;
+  in._id_aplikace = application::workshop;
   in._id_operace = 0;
-  in._pokladna_cis = "211000";
+  in._pokladna_cis = sample_desk;
   in._id_cisrady = sample_series::cash;
   in._id_organ = customer_of(order);
   in._id_vozu = order[aozak::v_id];

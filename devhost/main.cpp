@@ -1,8 +1,8 @@
 // dilna-host: makes an installation of the sample workshop and runs the module's entry
 // programs in it.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <iostream>

@@ -4,15 +4,13 @@
 
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
+#include "accounting/posting/posting_books.h"
 #include "base/error.h"
 #include "devhost/sample_company.h"
 #include "host/context.h"
 
 namespace dilna::devhost {
 namespace {
-
-inline constexpr Int workshop_application = 106;
-inline constexpr const char* kolin_desk = "211000";
 
 Decimal vat_of(const PaidDeposit& deposit) { return (deposit.base * deposit.vat_rate / 100).money(); }
 
@@ -34,7 +32,7 @@ void fill_deposit_invoice(pohledavka& invoice, const PaidDeposit& deposit) {
   in._dat_pr_od = in._dat_zd_pl = deposit.paid_on;
   in._dat_splat = deposit.paid_on;
   in._cislo_fak = sample_series::invoices;
-  in._id_aplikace = workshop_application;
+  in._id_aplikace = application::workshop;
   in._id_operace = 0;
   in._id_organ = deposit.customer;
   in._zp_platby = "H";
@@ -58,9 +56,9 @@ void fill_deposit_invoice(pohledavka& invoice, const PaidDeposit& deposit) {
 void fill_payment(pokladna& cash, const PaidDeposit& deposit, Int invoice_id) {
   CashInputs& in = cash.state.in;
   in._datum = deposit.paid_on;
-  in._id_aplikace = workshop_application;
+  in._id_aplikace = application::workshop;
   in._id_operace = 0;
-  in._pokladna_cis = kolin_desk;
+  in._pokladna_cis = sample_desk;
   in._id_cisrady = sample_series::cash;
   in._druh_platby = "P";
   in._dan_udaj = "N";

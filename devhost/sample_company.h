@@ -27,6 +27,9 @@ inline constexpr Int internal = 3;     // ID24nnnnn, yearly
 inline constexpr Int job_orders = 10;  // Z000001, running on
 }  // namespace sample_series
 
+// The sample's crown cash desk, at Kolín.
+inline constexpr const char* sample_desk = "211000";
+
 // Creates every table of an installation at `layout.root` in `session` and fills it with the
 // sample company. The folder must hold no installation yet.
 void build_sample_installation(DataSession& session, const InstallationLayout& layout);

@@ -188,8 +188,7 @@ void fill_stock_cards(Table& cards) {
   }
 }
 
-void open_order(Table& orders, Table& texts, Table& positions, Table& movements) {
-  const Date received = Date::ymd(2024, 3, 14);
+void open_order_row(Table& orders, Date received) {
   Row o = orders.append();
   orders.set(o, aozak::czak, sample_order);
   orders.set(o, aozak::dzk_id, "Z");
@@ -220,7 +219,9 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
   orders.set(o, aozak::akaros, "TMBJG7NE4J0215784");
   orders.set(o, aozak::atypv, "Octavia Combi");
   orders.set(o, aozak::adatpro, Date::ymd(2018, 4, 11));
+}
 
+void open_order_texts(Table& texts) {
   for (const char* line :
        {"Pravidelný servis po 15 000 km: výměna oleje a filtrů.", "Kontrola brzd, zákazník hlásí pískání vpředu."}) {
     Row t = texts.append();
@@ -228,7 +229,9 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
     texts.set(t, aotext::typ_textu, Int{1});
     texts.set(t, aotext::t_poloz, line);
   }
+}
 
+void open_order_position(Table& positions, Date received) {
   Row p = positions.append();
   positions.set(p, aopozice::czak, sample_order);
   positions.set(p, aopozice::bpol, "0101");
@@ -246,7 +249,9 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
   positions.set(p, aopozice::kulcc, Decimal{1});
   positions.set(p, aopozice::btext1, "Výměna motorového oleje a olejového filtru");
   positions.set(p, aopozice::typdph, Int{1});
+}
 
+void open_order_movements(Table& movements, Date received) {
   struct Movement {
     Int warehouse;
     const char *part, *name, *unit, *quantity, *price, *purchase;
@@ -274,6 +279,15 @@ void open_order(Table& orders, Table& texts, Table& positions, Table& movements)
     movements.set(m, skarty::cvyd, "V00012");
     movements.set(m, skarty::ddat, received);
   }
+}
+
+// The sample's open order: its row, texts, one labour position and two issued parts.
+void open_order(Table& orders, Table& texts, Table& positions, Table& movements) {
+  const Date received = Date::ymd(2024, 3, 14);
+  open_order_row(orders, received);
+  open_order_texts(texts);
+  open_order_position(positions, received);
+  open_order_movements(movements, received);
 }
 
 // An open order of the company's Octavia, received on a day in March.

@@ -33,10 +33,7 @@ int ScriptedUserInterface::message_box(const MessageBox& box) {
 
 bool ScriptedUserInterface::report(const ReportRequest& report) {
   reports_.push_back(report);
-  if (report_results_.empty()) return true;
-  const bool made = report_results_.front();
-  report_results_.pop_front();
-  return made;
+  return true;
 }
 
 }  // namespace dilna::devhost

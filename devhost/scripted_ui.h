@@ -1,6 +1,7 @@
 #pragma once
 // A user interface that answers from a script and records what it was shown.
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "host/user_interface.h"
@@ -12,8 +13,6 @@ class ScriptedUserInterface final : public UserInterface {
   // Answers for the next boxes, in order. A box with no scripted answer closes by itself
   // when it has a time-out and is otherwise answered with its first button.
   void answer(int box_answer) { answers_.push_back(box_answer); }
-  // Whether the next reports are made.
-  void report_result(bool made) { report_results_.push_back(made); }
 
   int message_box(const MessageBox& box) override;
   bool report(const ReportRequest& report) override;
@@ -25,7 +24,6 @@ class ScriptedUserInterface final : public UserInterface {
 
  private:
   std::deque<int> answers_;
-  std::deque<bool> report_results_;
   std::vector<MessageBox> boxes_;
   std::vector<ReportRequest> reports_;
   std::vector<std::string> bells_;

@@ -104,8 +104,7 @@ void archive_move(app_serw& app, Context& context, const ArchiveKind& kind, cons
     move_rows(context, kind, archive, working, marker, caption, progress);
   } catch (const Error& e) {
     app._archivyall = false;
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
   }
   for (const std::string& name : session.databases()) session.close_database(name);
   session.close_all();

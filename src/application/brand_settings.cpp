@@ -2,6 +2,7 @@
 #include "application/brand_settings.h"
 
 #include <fmt/format.h>
+
 #include <chrono>
 
 #include "application/app_paths.h"

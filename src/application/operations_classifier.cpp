@@ -28,8 +28,7 @@ bool napln_tr_oper(app_serw& app, Context& context) {
   try {
     table = &tables.use("tr_oper", real_path_below(context, context.goTC.cfn_dataroot, classifier_path));
   } catch (const dilna::Error& e) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     return false;
   }
   app.step(context, "napln_tr_oper", [&] {

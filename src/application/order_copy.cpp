@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <string_view>
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
@@ -20,6 +21,11 @@ namespace dilna {
 namespace {
 
 constexpr int numbering_attempts_limit = 1000000;  // a series has at most 999999 numbers
+constexpr std::string_view last_series_number = "999999";
+constexpr std::size_t series_number_digits = 6;
+
+// No order number: blanks over the width of czak.
+std::string blank_order_number() { return std::string(static_cast<std::size_t>(aozak::czak.width), ' '); }
 
 // The fields of the source order that a copy takes over; the copy then replaces some.
 constexpr FieldInfo copied_fields[] = {
@@ -121,8 +127,7 @@ void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, Cop
   } catch (const Error& e) {
     // A numbering service that fails refuses the copy as one that gives no number; its error
     // is still the one recorded.
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     number.clear();
   }
   if (text::trim(number).empty()) throw Refusal{copy_result::no_number, "10620399"};
@@ -164,18 +169,14 @@ void copy_texts(app_serw& app, Context& context, const OrderCopy& copy, CopyTabl
       t.texts->set(note, aotext::t_poloz, context.goLn.PS(kind == copy_relation::audaweb ? "10610352" : "10620968"));
     }
   } catch (const Error& e) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     app.iErrorNo = copy_result::texts_not_copied;
     app.cErrorMessage = context.goLn.PS("10610351");
   }
 }
 
-std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCopy& copy, DataSession& session) {
-  const std::string source_number = copy.source.get<Text>();
-  const std::string code = copy.variant.get<Text>();
-  TableCloser tables(session);
-  CopyTables t;
+// Opens the copy's four tables; false, with the error recorded, when one does not open.
+bool open_copy_tables(app_serw& app, Context& context, TableCloser& tables, CopyTables& t) {
   struct Opening {
     Table** table;
     const char* alias;
@@ -192,12 +193,68 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
       *o.table = &tables.use(o.alias, real_path_below(context, context.goTC.cfn_dataroot, o.path));
     } catch (const Error& e) {
       app.iErrorNo = copy_result::table_not_opened;
-      DialogSuppressed quiet(context.goEr);
-      context.goEr.Handle("goApp", e, context.data_session_id);
-      return std::nullopt;
+      handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+      return false;
     }
   }
   app.cErrorMessage.clear();
+  return true;
+}
+
+// Forgets an unfinished copy: the orders' buffer is reverted and stands on the source again.
+void abandon_copy(CopyTables& t, const std::string& source_number) {
+  t.orders->revert();
+  go_to(*t.orders, source_number);
+}
+
+// Appends the new order, filled from the source and the variant; null, with the error
+// recorded, when it cannot be.
+std::optional<Row> append_copy(app_serw& app, Context& context, CopyTables& t, const Record& taken, const Row& variant,
+                               const std::string& code, const std::string& source_number) {
+  try {
+    Row added = t.orders->append();
+    fill_new_order(context, *t.orders, added, taken, variant, code, source_number);
+    return added;
+  } catch (const Error& e) {
+    abandon_copy(t, source_number);
+    app.iErrorNo = copy_result::not_appended;
+    app.cErrorMessage = context.goLn.PS("10620292");
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+    return std::nullopt;
+  }
+}
+
+// Numbers the new order and links it to its source in one transaction; false, with the whole
+// copy undone, when that fails.
+bool number_and_link_in_transaction(app_serw& app, Context& context, Connections& connections, const OrderCopy& copy,
+                                    CopyTables& t, Row& added, const std::string& source_number,
+                                    const std::string& code, Int series) {
+  connections.begin();
+  try {
+    number_and_link(app, context, copy, t, added, source_number, code, series);
+    connections.end();
+    return true;
+  } catch (const Refusal& r) {
+    connections.rollback();
+    abandon_copy(t, source_number);
+    app.iErrorNo = r.code;
+    app.cErrorMessage = context.goLn.PS(r.key);
+    return false;
+  } catch (const Error& e) {
+    if (connections.level() > 0) connections.rollback();
+    abandon_copy(t, source_number);
+    if (app.iErrorNo == 0) app.iErrorNo = copy_result::not_stored;
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+    return false;
+  }
+}
+
+std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCopy& copy, DataSession& session) {
+  const std::string source_number = copy.source.get<Text>();
+  const std::string code = copy.variant.get<Text>();
+  TableCloser tables(session);
+  CopyTables t;
+  if (!open_copy_tables(app, context, tables, t)) return std::nullopt;
 
   go_to(*t.orders, source_number);
   if (t.orders->eof()) throw Refusal{copy_result::source_not_found, "10610349"};
@@ -211,42 +268,12 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
   buffering.keep(*t.texts, Buffering::none);
   buffering.keep(*t.relations, Buffering::none);
 
-  Row added;
-  try {
-    added = t.orders->append();
-    fill_new_order(context, *t.orders, added, *taken, *variant, code, source_number);
-  } catch (const Error& e) {
-    t.orders->revert();
-    go_to(*t.orders, source_number);
-    app.iErrorNo = copy_result::not_appended;
-    app.cErrorMessage = context.goLn.PS("10620292");
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+  std::optional<Row> added = append_copy(app, context, t, *taken, *variant, code, source_number);
+  if (!added) return std::nullopt;
+  if (!number_and_link_in_transaction(app, context, session.connections(), copy, t, *added, source_number, code,
+                                      (*variant)[vzk::czk_id]))
     return std::nullopt;
-  }
-
-  Connections& connections = session.connections();
-  connections.begin();
-  try {
-    number_and_link(app, context, copy, t, added, source_number, code, (*variant)[vzk::czk_id]);
-    connections.end();
-  } catch (const Refusal& r) {
-    connections.rollback();
-    t.orders->revert();
-    go_to(*t.orders, source_number);
-    app.iErrorNo = r.code;
-    app.cErrorMessage = context.goLn.PS(r.key);
-    return std::nullopt;
-  } catch (const Error& e) {
-    if (connections.level() > 0) connections.rollback();
-    t.orders->revert();
-    go_to(*t.orders, source_number);
-    if (app.iErrorNo == 0) app.iErrorNo = copy_result::not_stored;
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
-    return std::nullopt;
-  }
-  const std::string number = added[aozak::czak];
+  const std::string number = (*added)[aozak::czak];
   app.iErrorNo = copy_result::copied;
   app.cErrorMessage.clear();
   copy_texts(app, context, copy, t, source_number, number);
@@ -282,7 +309,7 @@ std::optional<Record> kopie_zakazky(app_serw& app, Context& context, const Order
 std::string nove_cislo_zakazky(Context& context, const Table& orders, const std::string& kind,
                                const std::string& variant, Int series, std::string& message) {
   message = " ";
-  std::string number(8, ' ');
+  std::string number = blank_order_number();
   std::unique_ptr<DocumentNumbering> numbering = context.goTC.DoklRady_Cislovac(*context.data);
   NumberResult answer;
   bool exhausted = false;
@@ -295,20 +322,20 @@ std::string nove_cislo_zakazky(Context& context, const Table& orders, const std:
       number = candidate;
       break;
     }
-    if (answer.cCisloDokladu == "999999") {
+    if (answer.cCisloDokladu == last_series_number) {
       exhausted = true;
       break;
     }
   }
   const std::string refused = context.goLn.PS("1061361") + "\n" + answer.cHlaseni;
   if (!answer.ok() || exhausted) {
-    number = std::string(8, ' ');
+    number = blank_order_number();
     message = refused;
   }
   const std::string digits = answer.cCisloDokladu;
   // Checked last, on whatever the service answered last: its message wins.
-  if (text::length(digits) != 6 || Decimal::parse(digits).value_or(Decimal()).is_zero()) {
-    number = std::string(8, ' ');
+  if (text::length(digits) != series_number_digits || Decimal::parse(digits).value_or(Decimal()).is_zero()) {
+    number = blank_order_number();
     message = context.goLn.PS("1061362");
   }
   if (text::trim(number).empty() && text::trim(message).empty()) message = refused;

@@ -184,8 +184,7 @@ void gen_xml(Context& context, const std::string& action, JobOrderView& order, D
     if (chosen == nullptr || context.modules.support == nullptr) return;
     run_export(context, *chosen, order);
   } catch (const Error& e) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
   }
 }
 
@@ -211,8 +210,7 @@ void skript_tvorba_dbps(Context& context) {
     scripts.set(done, skripty::kod, "TVORBA_DBPS");
     if (!scripts.commit()) fail(error_number::update_conflict, "the script row was not stored");
   } catch (const Error& e) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
   }
 }
 

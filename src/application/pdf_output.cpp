@@ -68,8 +68,7 @@ std::string vytvor_pdf(Context& context, const std::string& report_file, const s
     write_pdf(context, report_file, rows, real_path(context, output).string(), values);
   } catch (const Error& e) {
     error = CaughtError::of(e);
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     // A file left behind by a failed run is no report.
     return {};
   }

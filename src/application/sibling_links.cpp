@@ -74,8 +74,7 @@ void check_block(app_serw& app, Context& context, const WarrantyBlock& block) {
   try {
     slot.link = create_link(context, block.brand_module);
   } catch (const Error& e) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     slot.state = warranty_state::creation_failed;
     return;
   }

@@ -45,8 +45,7 @@ void podpory_zapis_log(Context& context, const SupportEvent& event) {
     connections.end();
   } catch (const Error& e) {
     if (connections.level() > level) connections.rollback();
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("goApp", e, context.data_session_id);
+    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
   }
 }
 

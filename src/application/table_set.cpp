@@ -36,8 +36,7 @@ data__400::~data__400() {
   try {
     restore_original_state();
   } catch (const Error& e) {
-    DialogSuppressed quiet(context_.goEr);
-    context_.goEr.Handle(oObjekt, e, context_.data_session_id);
+    handle_quietly(context_.goEr, oObjekt, e, context_.data_session_id);
   }
 }
 
@@ -123,10 +122,7 @@ int data__400::open_table(TableEntry& e) {
     return 1;
   } catch (const Error& error) {
     cErrorMessage = context_.goLn.PS("QOR30419") + ": " + e.cFullPath + "\r\n(" + error.what() + ")";
-    {
-      DialogSuppressed quiet(context_.goEr);
-      context_.goEr.Handle(oObjekt, error, context_.data_session_id);
-    }
+    handle_quietly(context_.goEr, oObjekt, error, context_.data_session_id);
     if (e.lResumeWhenError) {
       cErrorMessage.clear();
       return 1;

@@ -2,6 +2,7 @@
 #include "application/user_settings.h"
 
 #include <fmt/format.h>
+
 #include <charconv>
 
 #include "application/app_paths.h"
@@ -99,8 +100,7 @@ bool zaloz_uzivatele_osnazak(app_serw&, Context& context, std::optional<Int> use
     return true;
   } catch (const dilna::Error& e) {
     if (e.number() != error_number::user_error) {
-      DialogSuppressed quiet(context.goEr);
-      context.goEr.Handle("goApp", e, context.data_session_id);
+      handle_quietly(context.goEr, "goApp", e, context.data_session_id);
       error = conflict_text(e);
     }
     return false;

@@ -30,6 +30,14 @@ struct EntryArgument {
   HostObject* object = nullptr;  // not owned; lives for the run
 };
 
+// The word with which the host probes an entry program.
+inline constexpr std::string_view entry_probe = "TEST";
+// Whether the argument is the probe, compared exactly.
+inline bool is_entry_probe(const Value& argument) {
+  const Text* word = argument.get_if<Text>();
+  return word != nullptr && *word == entry_probe;
+}
+
 class ClassRegistry {
  public:
   using Factory = std::function<std::unique_ptr<HostObject>(Context&)>;

@@ -55,4 +55,10 @@ class DialogSuppressed {
   bool before_;
 };
 
+// Records a caught Error without showing a dialog.
+inline void handle_quietly(ErrorHandler& handler, std::string_view object, const Error& error, int session) {
+  DialogSuppressed quiet(handler);
+  handler.Handle(object, error, session);
+}
+
 }  // namespace dilna

@@ -2,8 +2,9 @@
 // until the bytes are handed to the system; receiving is non-blocking.
 #include "io/tcp.h"
 
-#include <algorithm>
 #include <asio.hpp>
+
+#include <algorithm>
 #include <optional>
 
 namespace dilna::io {

@@ -10,9 +10,6 @@ namespace dilna {
 // The module started as a program of its own: it refuses and stops. Nothing is created.
 void dilna_main(Context& context);
 
-// The word with which the host probes an entry program; compared exactly.
-inline constexpr std::string_view entry_probe = "TEST";
-
 // Installs the parts distributor's import launcher into the host's program folder. False
 // only for the probe; every other run answers true, also when the source is missing or the
 // copy failed (a failed copy is recorded through goEr).

@@ -4,8 +4,7 @@
 namespace dilna {
 
 bool batch_fleet_automat(Context& context, const Value& mode) {
-  const Text* word = mode.get_if<Text>();
-  if (word != nullptr && *word == entry_probe) return false;
+  if (is_entry_probe(mode)) return false;
   // The batch reports through its log; its result is not the program's answer.
   send_batch_fleet batch(context);
   batch._do();

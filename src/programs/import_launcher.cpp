@@ -22,15 +22,10 @@ std::filesystem::path launcher_target(const TechnicalContext& tc) {
   return in_program_folder(tc, "..\\MekoraW\\import_400_launcher.exe");
 }
 
-bool is_probe(const Value& mode) {
-  const Text* word = mode.get_if<Text>();
-  return word != nullptr && *word == entry_probe;
-}
-
 }  // namespace
 
 bool import_400_launcher_save(Context& context, const Value& mode) {
-  if (is_probe(mode)) return false;
+  if (is_entry_probe(mode)) return false;
   const std::filesystem::path source = launcher_source(context.goTC);
   std::error_code missing;
   if (!std::filesystem::is_regular_file(source, missing)) return true;
@@ -39,8 +34,7 @@ bool import_400_launcher_save(Context& context, const Value& mode) {
   try {
     io::copy_file(source.string(), launcher_target(context.goTC).string());
   } catch (const Error& error) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("", error, context.data_session_id);
+    handle_quietly(context.goEr, "", error, context.data_session_id);
   }
   return true;
 }

@@ -24,22 +24,7 @@ class FiscalStatusLine : public AccountingTest {
   FiscalStatusLine() {
     numbering = std::make_unique<devhost::SeriesNumbering>(installation_, layout, host.clock);
     host.tc.numbering = numbering.get();
-    Table& lists = open_as_host("ci_polo", Buffering::none);
-    // The Kolín desk numbers its receipts in the cash series and prints on an N5.
-    for (Row row : lists.find(ci_polo::CI_PO, Int{101}, Text("211000")).all()) {
-      lists.set(row, ci_polo::hod2, Text("2"));
-      lists.set(row, ci_polo::hod3, Text("2"));
-      lists.set(row, ci_polo::hod10, Text("FPN5"));
-    }
-    Row codes = lists.append();
-    lists.set(codes, ci_polo::cislo_ci, Int{202});
-    lists.set(codes, ci_polo::cislo_po, Text("106"));
-    lists.set(codes, ci_polo::hod1, Text("0"));
-    lists.set(codes, ci_polo::hod3, Text("211000"));
-    lists.set(codes, ci_polo::hod4, Text("21"));
-    lists.set(codes, ci_polo::hod5, Text("12"));
-    lists.set(codes, ci_polo::hod8, Text("0"));
-    session.close("ci_polo");
+    desk_on_fiscal_register();
     paced.data = context.data;
     paced.data_session_id = context.data_session_id;
     paced.modules.fiscal_devices = &devices;

@@ -54,7 +54,7 @@ std::vector<Row> rows_of(Table& table, Int kod = -1) {
 }
 
 // A labour position of `hours` at its rate, billed in full.
-PositionBuilder hour_at(PositionBuilder builder, const char* hours, const char* rate, const char* price) {
+RowBuilder hour_at(RowBuilder builder, const char* hours, const char* rate, const char* price) {
   builder.set(a::bvyx, dec("1"))
       .set(a::bnh, dec(hours))
       .set(a::bskut, dec(hours))

@@ -23,7 +23,7 @@ class MergeAcrossOrigins : public ::testing::Test {
     shop.taxable_order("ZP000002").store();
   }
   // A flat-priced position of one hour.
-  PositionBuilder position(const Text& czak, Int id) {
+  RowBuilder position(const Text& czak, Int id) {
     return std::move(shop.position(czak, "S1")
                          .set(a::id, id)
                          .set(a::bkods, Int{98})

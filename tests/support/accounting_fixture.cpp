@@ -43,4 +43,22 @@ std::size_t AccountingTest::stored_rows(std::string_view name) {
   return count;
 }
 
+void AccountingTest::desk_on_fiscal_register() {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  for (Row row : lists.find(ci_polo::CI_PO, Int{101}, Text(devhost::sample_desk)).all()) {
+    lists.set(row, ci_polo::hod2, Text("2"));
+    lists.set(row, ci_polo::hod3, Text("2"));
+    lists.set(row, ci_polo::hod10, Text("FPN5"));
+  }
+  Row codes = lists.append();
+  lists.set(codes, ci_polo::cislo_ci, Int{202});
+  lists.set(codes, ci_polo::cislo_po, Text("106"));
+  lists.set(codes, ci_polo::hod1, Text("0"));
+  lists.set(codes, ci_polo::hod3, Text(devhost::sample_desk));
+  lists.set(codes, ci_polo::hod4, Text("21"));
+  lists.set(codes, ci_polo::hod5, Text("12"));
+  lists.set(codes, ci_polo::hod8, Text("0"));
+  session.close("ci_polo");
+}
+
 }  // namespace dilna::testing

@@ -29,6 +29,9 @@ class AccountingTest : public ::testing::Test {
   // Rows of a stored table, read in a session of its own so that no buffer is seen.
   std::size_t stored_rows(std::string_view name);
   Installation& installation() const;
+  // The sample's Kolín desk numbers its receipts in the cash series and prints on an N5
+  // register, and its cash sales have a posting rule.
+  void desk_on_fiscal_register();
 
   TestHost host;
   devhost::InstallationLayout layout{host.folder.path()};

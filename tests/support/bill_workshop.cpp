@@ -6,17 +6,6 @@
 
 namespace dilna::testing {
 
-PositionBuilder::PositionBuilder(Table& table, const Text& czak, const Text& code) : table_(table) {
-  set(aopozice::czak, czak).set(aopozice::bpol, code).set(aopozice::bdef, true).set(aopozice::kulcc, Decimal(1));
-  set(aopozice::typdph, Int{1});
-}
-
-Row PositionBuilder::store() {
-  Row row = table_.append();
-  for (const auto& [name, value] : values_) table_.set_value(row, name, value);
-  return row;
-}
-
 BillWorkshop::BillWorkshop() {
   const auto root = host.folder.path() / "inst";
   positions = &session.create(root / "data/servis/zakazky/aopozice", aopozice::table);
@@ -25,8 +14,18 @@ BillWorkshop::BillWorkshop() {
   otevri_c_polozky_rekapitu(session);
 }
 
-OrderBuilder BillWorkshop::taxable_order(const Text& czak) {
-  OrderBuilder builder = order(czak);
+RowBuilder BillWorkshop::position(const Text& czak, const Text& code) {
+  RowBuilder builder(*positions);
+  builder.set(aopozice::czak, czak)
+      .set(aopozice::bpol, code)
+      .set(aopozice::bdef, true)
+      .set(aopozice::kulcc, Decimal(1));
+  builder.set(aopozice::typdph, Int{1});
+  return builder;
+}
+
+RowBuilder BillWorkshop::taxable_order(const Text& czak) {
+  RowBuilder builder = order(czak);
   builder.set(aozak::adanova, Int{1})
       .set(aozak::asazdph1, Decimal(21))
       .set(aozak::asazdph2, Decimal(12))

@@ -1,7 +1,6 @@
 #pragma once
 // A workshop for bill tests: the order workshop with its position table, the bill's tables
-// and the general settings, and a builder that stores labour positions field by field.
-#include <utility>
+// and the general settings, and labour positions stored field by field.
 #include <vector>
 
 #include "application/application_object.h"
@@ -9,27 +8,12 @@
 
 namespace dilna::testing {
 
-// A labour position being built; store() appends it to aopozice.
-class PositionBuilder {
- public:
-  PositionBuilder(Table& table, const Text& czak, const Text& code);
-  template <class T>
-  PositionBuilder& set(const Field<T>& field, const std::type_identity_t<T>& value) {
-    values_.emplace_back(std::string(field.name), Value(value));
-    return *this;
-  }
-  Row store();
-
- private:
-  Table& table_;
-  std::vector<std::pair<std::string, Value>> values_;
-};
-
 struct BillWorkshop : OrderWorkshop {
   BillWorkshop();
   // A taxable order at 21 %, 12 % and 10 %.
-  OrderBuilder taxable_order(const Text& czak);
-  PositionBuilder position(const Text& czak, const Text& code) { return PositionBuilder(*positions, czak, code); }
+  RowBuilder taxable_order(const Text& czak);
+  // A labour position of the order, with its code, VAT type 1, to be stored into aopozice.
+  RowBuilder position(const Text& czak, const Text& code);
   void setting(const Field<Int>& field, Int value) { app.oObecneNastaveni->set(field, value); }
   // The rows of the bill in their order.
   std::vector<Row> bill_rows();

@@ -4,9 +4,9 @@
 
 namespace dilna::testing {
 
-Row OrderBuilder::store() {
-  Row row = aozak_.append();
-  for (const auto& [name, value] : values_) aozak_.set_value(row, name, value);
+Row RowBuilder::store() {
+  Row row = table_.append();
+  for (const auto& [name, value] : values_) table_.set_value(row, name, value);
   return row;
 }
 

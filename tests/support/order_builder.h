@@ -1,8 +1,10 @@
 #pragma once
 // A small stand-in workshop for job-order tests: the order tables on real SQLite tables, cards
-// held in memory, and a builder that stores orders field by field.
+// held in memory, and a builder that stores rows field by field.
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/cards.h"
 #include "host/vehicle_module.h"
@@ -33,27 +35,27 @@ class MemoryVehicles final : public VehicleModule {
   }
 };
 
-// An order row being built; store() appends it to aozak.
-class OrderBuilder {
+// A row being built field by field; store() appends it to its table.
+class RowBuilder {
  public:
-  OrderBuilder(Table& aozak, Text czak) : aozak_(aozak), row_(aozak.blank()) { set(aozak::czak, std::move(czak)); }
+  explicit RowBuilder(Table& table) : table_(table) {}
   template <class T>
-  OrderBuilder& set(const Field<T>& field, const std::type_identity_t<T>& value) {
+  RowBuilder& set(const Field<T>& field, const std::type_identity_t<T>& value) {
     values_.emplace_back(std::string(field.name), Value(value));
     return *this;
   }
   Row store();
 
  private:
-  Table& aozak_;
-  Row row_;
+  Table& table_;
   std::vector<std::pair<std::string, Value>> values_;
 };
 
 // The workshop: aozak, its archive, variants and extra values in one installation.
 struct OrderWorkshop {
   OrderWorkshop();
-  OrderBuilder order(const Text& czak) { return OrderBuilder(*aozak, czak); }
+  // An order row with its number.
+  RowBuilder order(const Text& czak) { return std::move(RowBuilder(*aozak).set(aozak::czak, czak)); }
   Table& variant(const Text& kind, const Text& variant, const Text& name);
 
   TestHost host;

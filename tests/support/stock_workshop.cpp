@@ -5,12 +5,6 @@
 
 namespace dilna::testing {
 
-Row StockRowBuilder::store() {
-  Row row = table_.append();
-  for (const auto& [name, value] : values_) table_.set_value(row, name, value);
-  return row;
-}
-
 StockWorkshop::StockWorkshop() {
   const auto stock = host.folder.path() / "inst/data/sklady";
   movements = &session.create(stock / "skarty", skarty::table);
@@ -21,9 +15,9 @@ StockWorkshop::StockWorkshop() {
   type6_order_lines = &session.create(stock / "skkobjed", skkobjed::table);
 }
 
-StockRowBuilder StockWorkshop::issue(const Text& czak, Int id, Int warehouse, const Text& part, const char* quantity,
-                                     const char* net_price, const char* base_price, const char* discount) {
-  StockRowBuilder row(*movements);
+RowBuilder StockWorkshop::issue(const Text& czak, Int id, Int warehouse, const Text& part, const char* quantity,
+                                const char* net_price, const char* base_price, const char* discount) {
+  RowBuilder row(*movements);
   row.set(skarty::czak, czak)
       .set(skarty::id, id)
       .set(skarty::sklad_id, warehouse)
@@ -41,8 +35,8 @@ StockRowBuilder StockWorkshop::issue(const Text& czak, Int id, Int warehouse, co
 
 namespace {
 
-StockRowBuilder stock_line(Table& table, const Text& czak, Int id, const Text& part, const char* quantity) {
-  StockRowBuilder row(table);
+RowBuilder stock_line(Table& table, const Text& czak, Int id, const Text& part, const char* quantity) {
+  RowBuilder row(table);
   row.set(stock_order_line::czak, czak)
       .set(stock_order_line::id, id)
       .set(stock_order_line::sklad_id, Int{1})
@@ -56,13 +50,13 @@ StockRowBuilder stock_line(Table& table, const Text& czak, Int id, const Text& p
 
 }  // namespace
 
-StockRowBuilder StockWorkshop::reservation(const Text& czak, Int id, const Text& part, const char* quantity,
-                                           const char* price) {
+RowBuilder StockWorkshop::reservation(const Text& czak, Int id, const Text& part, const char* quantity,
+                                      const char* price) {
   return stock_line(*reservations, czak, id, part, quantity).set(skrezer::socena, Decimal::from_text(price));
 }
 
-StockRowBuilder StockWorkshop::order_line(const Text& czak, Int id, const Text& part, const char* quantity,
-                                          const char* price) {
+RowBuilder StockWorkshop::order_line(const Text& czak, Int id, const Text& part, const char* quantity,
+                                     const char* price) {
   return stock_line(*order_lines, czak, id, part, quantity).set(skobjed::sprocena, Decimal::from_text(price));
 }
 

@@ -2,7 +2,6 @@
 // A bill workshop with its stock: movements, warehouses, stock cards, reservations and
 // purchase-order lines on real tables, and builders that store them field by field.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "schema/stock.h"
@@ -11,29 +10,13 @@
 
 namespace dilna::testing {
 
-// A row being built; store() appends it to its table.
-class StockRowBuilder {
- public:
-  explicit StockRowBuilder(Table& table) : table_(table) {}
-  template <class T>
-  StockRowBuilder& set(const Field<T>& field, const std::type_identity_t<T>& value) {
-    values_.emplace_back(std::string(field.name), Value(value));
-    return *this;
-  }
-  Row store();
-
- private:
-  Table& table_;
-  std::vector<std::pair<std::string, Value>> values_;
-};
-
 struct StockWorkshop : BillWorkshop {
   StockWorkshop();
   // An issue of `quantity` units of a part, priced for the order itself, at VAT type 1.
-  StockRowBuilder issue(const Text& czak, Int id, Int warehouse, const Text& part, const char* quantity,
-                        const char* net_price, const char* base_price, const char* discount = "0");
-  StockRowBuilder reservation(const Text& czak, Int id, const Text& part, const char* quantity, const char* price);
-  StockRowBuilder order_line(const Text& czak, Int id, const Text& part, const char* quantity, const char* price);
+  RowBuilder issue(const Text& czak, Int id, Int warehouse, const Text& part, const char* quantity,
+                   const char* net_price, const char* base_price, const char* discount = "0");
+  RowBuilder reservation(const Text& czak, Int id, const Text& part, const char* quantity, const char* price);
+  RowBuilder order_line(const Text& czak, Int id, const Text& part, const char* quantity, const char* price);
   void warehouse(Int id, const Text& name);
 
   Table* movements = nullptr;

@@ -28,7 +28,9 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ignored);
 }
 
-std::string TempFolder::operator/(std::string_view relative) const { return path_ + "/" + std::string(relative); }
+std::string TempFolder::operator/(std::string_view relative) const {
+  return path_.string() + "/" + std::string(relative);
+}
 
 std::string TempFolder::write(std::string_view relative, std::string_view bytes) const {
   fs::path file = *this / relative;

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder for one test, deleted with everything in it when the object goes.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,7 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
   // The path of `relative` (with "/" separators) inside the folder.
   std::string operator/(std::string_view relative) const;
   // Writes a file below the folder, making its folders, and returns its path.
@@ -21,7 +22,7 @@ class TempFolder {
   std::string make_folder(std::string_view relative) const;
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
 };
 
 }  // namespace dilna::test

@@ -1,28 +1,16 @@
 #pragma once
 // A whole stand-in host for a test: a temporary installation folder, a fake clock, a
 // scripted user interface, an error log in the folder, Czech texts and the module's registry.
-#include <filesystem>
-
 #include "devhost/clocks.h"
 #include "devhost/error_log.h"
 #include "devhost/language_texts.h"
 #include "devhost/scripted_ui.h"
 #include "host/context.h"
+#include "support/temp_folder.h"
 
 namespace dilna::testing {
 
-// A fresh, empty folder below the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test::TempFolder;
 
 struct TestHost {
   TestHost();

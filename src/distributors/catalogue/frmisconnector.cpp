@@ -123,8 +123,7 @@ void frmisconnector::refresh_login() {
     io::make_folders(io::folder_of(file));
     io::write_file(file, fmt::format("{:>10}{}", refresh.iResult, refresh.cErrorMessage));
   } catch (const Error& e) {
-    DialogSuppressed quiet(context_.goEr);
-    context_.goEr.Handle("frmisconnector", e, context_.data_session_id);
+    handle_quietly(context_.goEr, "frmisconnector", e, context_.data_session_id);
   }
 }
 

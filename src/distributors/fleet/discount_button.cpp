@@ -3,6 +3,7 @@
 #include "application/app_serw.h"
 #include "base/text.h"
 #include "distributors/fleet/get_discount.h"
+#include "host/class_registry.h"
 #include "job_order/cuszakazka.h"
 #include "schema/fleet.h"
 #include "schema/job_orders.h"
@@ -17,9 +18,10 @@ namespace {
 // The user works with the editable list of operations.
 constexpr Int editable_operations = 1 << 16;
 
+// This program takes the probe in any letter case.
 bool is_probe(const Value& argument) {
   const Text* word = argument.get_if<Text>();
-  return word != nullptr && text::upper(*word) == "TEST";
+  return word != nullptr && text::upper(*word) == entry_probe;
 }
 
 bool edits_operations(const Context& context) {
@@ -49,8 +51,7 @@ void cmddiscount400::Click() {
   try {
     discount = std::make_unique<get_discount>(context_);
   } catch (const Error& error) {
-    DialogSuppressed quiet(context_.goEr);
-    context_.goEr.Handle("cmddiscount400", error, context_.data_session_id);
+    handle_quietly(context_.goEr, "cmddiscount400", error, context_.data_session_id);
   }
   if (!discount) {
     context_.ui.message_box(
@@ -99,8 +100,7 @@ bool create_cmd_discount_400(Context& context, ButtonContainer& argument) {
     button.Visible = true;
   } catch (const Error& error) {
     if (error.number() == error_number::user_error) return true;
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle(container->name(), error, context.data_session_id);
+    handle_quietly(context.goEr, container->name(), error, context.data_session_id);
   }
   return true;
 }
@@ -110,9 +110,9 @@ bool create_cmd_discount_400(Context& context, const EntryArgument& argument) {
   if (auto* container = dynamic_cast<ButtonContainer*>(argument.object))
     return create_cmd_discount_400(context, *container);
   // Only a form's container can receive the button; any other argument places nothing.
-  DialogSuppressed quiet(context.goEr);
-  context.goEr.Handle("", Error(error_number::general, "create_cmd_discount_400: argument není kontejner formuláře"),
-                      context.data_session_id);
+  handle_quietly(context.goEr, "",
+                 Error(error_number::general, "create_cmd_discount_400: argument není kontejner formuláře"),
+                 context.data_session_id);
   return true;
 }
 

@@ -235,8 +235,7 @@ void send_batch_fleet::zaloguj(std::string_view entry, bool inside_step) {
     if (cFileLog.empty()) dilna::fail(error_number::general, "Cesta k protokolu dávky není nastavena");
     io::append_line(cFileLog, context.clock.local_now().dmy() + "  -  " + std::string(entry), "\r\n\r\n");
   } catch (const Error& error) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle(class_name_, error, context.data_session_id);
+    handle_quietly(context.goEr, class_name_, error, context.data_session_id);
     if (inside_step) throw ExpectedFailure{};
   }
 }

@@ -25,8 +25,7 @@ void FleetService::fail(int code, std::string message) {
 }
 
 void FleetService::unexpected(const Error& error) {
-  DialogSuppressed quiet(context.goEr);
-  context.goEr.Handle(class_name_, error, context.data_session_id);
+  handle_quietly(context.goEr, class_name_, error, context.data_session_id);
   if (cErrorMessage.empty()) cErrorMessage = text("ELI5") + "\r\n\r\n" + error.what();
 }
 

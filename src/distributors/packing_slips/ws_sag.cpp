@@ -316,73 +316,85 @@ bool ws_sag::parse_headers(const io::xml::Node& reply) {
   return true;
 }
 
+namespace {
+
+using LineValues = std::map<std::string, Value>;
+
+// How a reply's value is kept in a column of c_invlines.
+enum class ColumnType { text, integer, number, currency };
+
+ColumnType column_type(const FieldInfo& f) {
+  switch (f.kind) {
+    case FieldKind::decimal:
+      return f.decimals == 4 ? ColumnType::currency : ColumnType::number;
+    case FieldKind::integer:
+      return ColumnType::integer;
+    default:
+      return ColumnType::text;
+  }
+}
+
+// The value of a column from the reply's text; throws Overflow when it does not fit.
+Value column_value(const FieldInfo& f, const std::string& text) {
+  const ColumnType type = column_type(f);
+  if (type == ColumnType::text) return Value(text::left(text, static_cast<std::size_t>(f.width)));
+  const Decimal number = packing_slips::form_value(text, 'N').get<Decimal>();
+  if (type == ColumnType::integer) {
+    if (number.abs() > Decimal(std::numeric_limits<std::int32_t>::max())) throw Overflow{std::string(f.name)};
+    return Value(number.to_int());
+  }
+  if (type == ColumnType::currency) {
+    // The largest currency amount: a signed 64-bit count of ten-thousandths.
+    if (number.abs() > Decimal::from_text("922337203685477.5807")) throw Overflow{std::string(f.name)};
+    return Value(number);
+  }
+  // A number column holds its width less the point and the decimals before the point.
+  Decimal limit(1);
+  for (int i = 0; i < f.width - f.decimals - (f.decimals > 0 ? 1 : 0); ++i) limit *= Decimal(10);
+  if (number.rounded(f.decimals).abs() >= limit) throw Overflow{std::string(f.name)};
+  return Value(number);
+}
+
+// The element's value into the column of its name, when c_invlines has one.
+void set_column(LineValues& row, const io::xml::Node& element) {
+  for (const FieldInfo& f : c_invlines::fields) {
+    if (!text::equal_ignoring_case(f.name, element.local_name())) continue;
+    row[std::string(f.name)] = column_value(f, element.text());
+    return;
+  }
+}
+
+// One line's values: its own elements, and those of its document references. Children are
+// visited from the last, so the first occurrence of a name wins.
+LineValues read_line(const io::xml::Node& line) {
+  LineValues row;
+  for (auto c = line.children.rbegin(); c != line.children.rend(); ++c) {
+    if (!c->is_element()) continue;
+    if (c->local_name() != "DocuRefs") {
+      set_column(row, *c);
+      continue;
+    }
+    for (auto r = c->children.rbegin(); r != c->children.rend(); ++r) {
+      if (!r->is_element()) continue;
+      if (r->local_name() != "DocuRef") {
+        set_column(row, *r);
+        continue;
+      }
+      for (auto d = r->children.rbegin(); d != r->children.rend(); ++d) {
+        if (d->is_element()) set_column(row, *d);
+      }
+    }
+  }
+  return row;
+}
+
+}  // namespace
+
 PackingSlipLines read_packing_slip_lines(const io::xml::Node& reply) {
-  using Values = std::map<std::string, Value>;
-  struct FieldType {
-    const FieldInfo* field;
-    char type;
-  };
-  auto type_of = [](const FieldInfo& f) {
-    switch (f.kind) {
-      case FieldKind::decimal:
-        return f.decimals == 4 ? 'Y' : 'N';
-      case FieldKind::integer:
-        return 'I';
-      default:
-        return 'C';
-    }
-  };
-  auto set_field = [&](Values& row, const io::xml::Node& element) {
-    for (const FieldInfo& f : c_invlines::fields) {
-      if (!text::equal_ignoring_case(f.name, element.local_name())) continue;
-      const char type = type_of(f);
-      const std::string text = element.text();
-      if (type == 'C') {
-        row[std::string(f.name)] = Value(text::left(text, static_cast<std::size_t>(f.width)));
-        return;
-      }
-      const Decimal number = packing_slips::form_value(text, 'N').get<Decimal>();
-      if (type == 'I') {
-        if (number.abs() > Decimal(std::numeric_limits<std::int32_t>::max())) throw Overflow{std::string(f.name)};
-        row[std::string(f.name)] = Value(number.to_int());
-        return;
-      }
-      // A number field holds its width less the point and the decimals before the point.
-      Decimal limit = type == 'Y' ? Decimal::from_text("922337203685477.5807") : Decimal(1);
-      if (type == 'N') {
-        for (int i = 0; i < f.width - f.decimals - (f.decimals > 0 ? 1 : 0); ++i) limit *= Decimal(10);
-      }
-      if (number.rounded(f.decimals).abs() >= limit && type == 'N') throw Overflow{std::string(f.name)};
-      if (number.abs() > limit && type == 'Y') throw Overflow{std::string(f.name)};
-      row[std::string(f.name)] = Value(number);
-      return;
-    }
-  };
   PackingSlipLines result;
-  std::vector<Values>& rows = result.rows;
   try {
-    for (const io::xml::Node* line : reply.descendants("CustPackingSlipLine", true)) {
-      Values row;
-      // Children are visited from the last, so the first occurrence of a name wins.
-      for (auto c = line->children.rbegin(); c != line->children.rend(); ++c) {
-        if (!c->is_element()) continue;
-        if (c->local_name() != "DocuRefs") {
-          set_field(row, *c);
-          continue;
-        }
-        for (auto r = c->children.rbegin(); r != c->children.rend(); ++r) {
-          if (!r->is_element()) continue;
-          if (r->local_name() != "DocuRef") {
-            set_field(row, *r);
-            continue;
-          }
-          for (auto d = r->children.rbegin(); d != r->children.rend(); ++d) {
-            if (d->is_element()) set_field(row, *d);
-          }
-        }
-      }
-      rows.push_back(std::move(row));
-    }
+    for (const io::xml::Node* line : reply.descendants("CustPackingSlipLine", true))
+      result.rows.push_back(read_line(*line));
   } catch (const Overflow& overflow) {
     result.rows.clear();
     result.overflow = overflow.field;

@@ -58,8 +58,8 @@ const Node* named(const std::vector<const Node*>& nodes, std::string_view name) 
 
 // Operations of the elements of one kind (portType, binding): those of the one named after
 // the service with "Soap", else those of all of them.
-std::vector<const Node*> operations(const Node& root, const std::string& p, std::string_view kind,
-                                    const std::string& service) {
+std::vector<const Node*> operations_of_kind(const Node& root, const std::string& p, std::string_view kind,
+                                            const std::string& service) {
   const auto all = root.children_named(p + std::string(kind));
   if (const Node* own = named(all, service + "Soap")) {
     auto ops = own->children_named(p + "operation");
@@ -110,6 +110,153 @@ void member_elements(const Node& node, const std::string& element, std::vector<S
   }
 }
 
+// The service's operations as its port type and its binding list them, position by position.
+struct Operations {
+  std::vector<const Node*> port;
+  std::vector<const Node*> binding;
+};
+
+// Reads the service's name, description and address into `sdl`, and its operations; returns
+// why the description cannot serve, or null.
+const char* read_service(const Reader& r, cSDLInterface& sdl, Operations& operations) {
+  const Node* service = r.root.child(r.p + "service");
+  if (service == nullptr) return "Can't find service definition in WSDL";
+  sdl.cInterface = attribute_or(*service, "name");
+  operations.port = operations_of_kind(r.root, r.p, "portType", sdl.cInterface);
+  if (operations.port.empty()) return "Couldn't find any methods in Service Description";
+  operations.binding = operations_of_kind(r.root, r.p, "binding", sdl.cInterface);
+  if (operations.binding.empty()) return "No Method list found in Service Description";
+  // "documentation" is looked up as written, without a prefix, like every name here.
+  if (const Node* documentation = service->child("documentation")) sdl.cDescription = documentation->text();
+  const Node* port = service->child(r.p + "port");
+  const Node* address = port ? port->first_element() : nullptr;
+  const auto location = address ? address->attribute("location") : std::nullopt;
+  if (!location) return "Unable to parse server Url";
+  sdl.cServerUrl = *location;
+  return nullptr;
+}
+
+// The parameters of the input message: its parts, or in document style the members of the
+// element its first part names. Returns whether the message is in document style.
+bool read_parameters(const Reader& r, const Node& input, SDLMethod& method) {
+  const auto parts = input.children_named(r.p + "part");
+  const bool document_style = !parts.empty() && parts.front()->attribute("element");
+  std::vector<const Node*> parameters = parts;
+  if (document_style) parameters = r.sequence_of(after_colon(*parts.front()->attribute("element")));
+  for (const Node* parameter : parameters) {
+    method.aParameters.push_back({attribute_or(*parameter, "name"), attribute_or(*parameter, "type", "complex")});
+  }
+  method.nCount = static_cast<int>(method.aParameters.size());
+  return document_style;
+}
+
+void read_result(const Reader& r, const Node& result_part, bool document_style, SDLMethod& method) {
+  const Node* result = &result_part;
+  if (document_style && result_part.attribute("element")) {
+    const auto sequence = r.sequence_of(after_colon(*result_part.attribute("element")));
+    result = sequence.empty() ? nullptr : sequence.front();
+  }
+  if (result == nullptr) {
+    method.cResultName = method.cName + "Response";
+    method.cResultType = "void";
+  } else {
+    method.cResultName = attribute_or(*result, "name");
+    method.cResultType = attribute_or(*result, "type", "Unknown Proprietary Type");
+  }
+}
+
+// The SOAP action and the namespace of the method's body from the binding operations of its name;
+// the namespace defaults to the description's target.
+void read_binding(const Reader& r, SDLMethod& method) {
+  const auto bindings_named = r.binding_operations_named(method.cName);
+  if (!bindings_named.empty()) {
+    const Node& bound = *bindings_named.front();
+    if (const Node* soap_operation = bound.child(r.soap + ":operation")) {
+      method.cSoapAction = attribute_or(*soap_operation, "soapAction");
+    } else {
+      for (const auto& c : bound.children) {
+        if (c.is_element() && c.attribute("soapAction")) {
+          method.cSoapAction = *c.attribute("soapAction");
+          break;
+        }
+      }
+    }
+  }
+  method.cMethodNameSpaceUri = r.target;
+  for (const Node* bound : bindings_named) {
+    for (const Node* in : bound->children_named(r.p + "input")) {
+      const auto bodies = in->descendants(r.soap + ":body");
+      if (bodies.empty()) continue;
+      if (auto ns = bodies.front()->attribute("namespace")) method.cMethodNameSpaceUri = *ns;
+      return;
+    }
+  }
+}
+
+SDLMethod read_method(const Reader& r, const std::string& name, const Node& input, const Node& result_part) {
+  SDLMethod method;
+  method.cName = name;
+  for (const Node* op : children_of_all(r.root.children_named(r.p + "portType"), r.p + "operation")) {
+    if (attribute_or(*op, "name") != name) continue;
+    if (const Node* documentation = op->child("documentation")) method.cDescription = documentation->text();
+    break;
+  }
+  const bool document_style = read_parameters(r, input, method);
+  read_result(r, result_part, document_style, method);
+  read_binding(r, method);
+  return method;
+}
+
+// One slot per binding operation. A binding operation without a port-type operation at its
+// position, or without both messages, leaves its slot empty; the first output message without a
+// part ends the reading there.
+void read_methods(const Reader& r, const Operations& operations, cSDLInterface& sdl) {
+  sdl.aMethods.resize(operations.binding.size());
+  std::size_t read = operations.binding.size();
+  for (std::size_t k = 0; k < operations.binding.size(); ++k) {
+    const std::string name = attribute_or(*operations.binding[k], "name");
+    if (k >= operations.port.size() || name.empty()) continue;
+    const Node& port_op = *operations.port[k];
+    const Node* input_ref = port_op.child(r.p + "input");
+    const Node* output_ref = port_op.child(r.p + "output");
+    const Node* input = input_ref ? r.message(attribute_or(*input_ref, "message")) : nullptr;
+    const Node* output = output_ref ? r.message(attribute_or(*output_ref, "message")) : nullptr;
+    if (input == nullptr || output == nullptr) continue;
+    const Node* result_part = output->child(r.p + "part");
+    if (result_part == nullptr) {
+      read = k;
+      break;
+    }
+    sdl.aMethods[k] = read_method(r, name, *input, *result_part);
+  }
+  sdl.nCount = static_cast<int>(read);
+  if (read < sdl.aMethods.size()) sdl.aMethods.resize(read);
+}
+
+// The complex types of the first schema's prefix. The types are looked for under these two
+// names only, whatever prefix the description uses.
+void read_complex_types(const Node& root, cSDLInterface& sdl) {
+  const Node* types = root.child("types");
+  if (types == nullptr) types = root.child("wsdl:types");
+  const Node* first = types ? types->first_element() : nullptr;
+  if (first == nullptr) return;
+  const std::string s = first->prefix().empty() ? "" : first->prefix() + ":";
+  for (const Node* complex : children_of_all(types->children_named(s + "schema"), s + "complexType")) {
+    if (complex->children.empty()) {
+      sdl.aTypes.emplace_back();
+      continue;
+    }
+    SDLType type;
+    type.cName = attribute_or(*complex, "name");
+    const auto extensions = complex->descendants(s + "extension");
+    if (!extensions.empty()) type.cInherits = attribute_or(*extensions.front(), "base");
+    member_elements(*complex, s + "element", type.aProperties);
+    type.nCount = static_cast<int>(type.aProperties.size());
+    sdl.aTypes.push_back(std::move(type));
+  }
+  sdl.nTypeCount = static_cast<int>(sdl.aTypes.size());
+}
+
 }  // namespace
 
 cSDLInterface* ambroSoap::ParseServiceWSDL(const std::optional<std::string>& source, bool read_types) {
@@ -155,138 +302,16 @@ bool ambroSoap::parse_description(const std::string& text, bool read_types) {
     return false;
   }
   const Node& root = *parsed.root;
-  Reader r{root, root.prefix().empty() ? "" : root.prefix() + ":", cSoapNamespace, {}};
-  const Node* service = root.child(r.p + "service");
-  if (service == nullptr) {
-    SetError("Can't find service definition in WSDL");
-    return false;
-  }
-  const std::string service_name = attribute_or(*service, "name");
-  const auto port_operations = operations(root, r.p, "portType", service_name);
-  if (port_operations.empty()) {
-    SetError("Couldn't find any methods in Service Description");
-    return false;
-  }
-  const auto binding_operations = operations(root, r.p, "binding", service_name);
-  if (binding_operations.empty()) {
-    SetError("No Method list found in Service Description");
-    return false;
-  }
+  const Reader r{root, root.prefix().empty() ? "" : root.prefix() + ":", cSoapNamespace,
+                 attribute_or(root, "targetNamespace")};
   auto sdl = std::make_unique<cSDLInterface>();
-  sdl->cInterface = service_name;
-  // "documentation" is looked up as written, without a prefix, like every name here.
-  if (const Node* documentation = service->child("documentation")) sdl->cDescription = documentation->text();
-  const Node* port = service->child(r.p + "port");
-  const Node* address = port ? port->first_element() : nullptr;
-  const auto location = address ? address->attribute("location") : std::nullopt;
-  if (!location) {
-    SetError("Unable to parse server Url");
+  Operations operations;
+  if (const char* refusal = read_service(r, *sdl, operations)) {
+    SetError(refusal);
     return false;
   }
-  sdl->cServerUrl = *location;
-  r.target = attribute_or(root, "targetNamespace");
-  sdl->aMethods.resize(binding_operations.size());
-
-  std::size_t read = binding_operations.size();
-  for (std::size_t k = 0; k < binding_operations.size(); ++k) {
-    const std::string name = attribute_or(*binding_operations[k], "name");
-    // A binding operation without a port-type operation at its position stays empty.
-    if (k >= port_operations.size() || name.empty()) continue;
-    const Node& port_op = *port_operations[k];
-    const Node* input_ref = port_op.child(r.p + "input");
-    const Node* output_ref = port_op.child(r.p + "output");
-    const Node* input = input_ref ? r.message(attribute_or(*input_ref, "message")) : nullptr;
-    const Node* output = output_ref ? r.message(attribute_or(*output_ref, "message")) : nullptr;
-    if (input == nullptr || output == nullptr) continue;
-
-    SDLMethod method;
-    method.cName = name;
-    for (const Node* op : children_of_all(root.children_named(r.p + "portType"), r.p + "operation")) {
-      if (attribute_or(*op, "name") != name) continue;
-      if (const Node* documentation = op->child("documentation")) method.cDescription = documentation->text();
-      break;
-    }
-    const auto parts = input->children_named(r.p + "part");
-    const bool document_style = !parts.empty() && parts.front()->attribute("element");
-    std::vector<const Node*> parameters = parts;
-    if (document_style) parameters = r.sequence_of(after_colon(*parts.front()->attribute("element")));
-    for (const Node* parameter : parameters) {
-      method.aParameters.push_back({attribute_or(*parameter, "name"), attribute_or(*parameter, "type", "complex")});
-    }
-    method.nCount = static_cast<int>(method.aParameters.size());
-
-    const Node* result_part = output->child(r.p + "part");
-    if (result_part == nullptr) {
-      read = k;  // the reading of operations stops here
-      break;
-    }
-    const Node* result = result_part;
-    if (document_style && result_part->attribute("element")) {
-      const auto sequence = r.sequence_of(after_colon(*result_part->attribute("element")));
-      result = sequence.empty() ? nullptr : sequence.front();
-    }
-    if (result == nullptr) {
-      method.cResultName = name + "Response";
-      method.cResultType = "void";
-    } else {
-      method.cResultName = attribute_or(*result, "name");
-      method.cResultType = attribute_or(*result, "type", "Unknown Proprietary Type");
-    }
-
-    const auto bindings_named = r.binding_operations_named(name);
-    if (!bindings_named.empty()) {
-      const Node& bound = *bindings_named.front();
-      if (const Node* soap_operation = bound.child(r.soap + ":operation")) {
-        method.cSoapAction = attribute_or(*soap_operation, "soapAction");
-      } else {
-        for (const auto& c : bound.children) {
-          if (c.is_element() && c.attribute("soapAction")) {
-            method.cSoapAction = *c.attribute("soapAction");
-            break;
-          }
-        }
-      }
-    }
-    method.cMethodNameSpaceUri = r.target;
-    bool found_body = false;
-    for (const Node* bound : bindings_named) {
-      for (const Node* in : bound->children_named(r.p + "input")) {
-        const auto bodies = in->descendants(r.soap + ":body");
-        if (bodies.empty()) continue;
-        if (auto ns = bodies.front()->attribute("namespace")) method.cMethodNameSpaceUri = *ns;
-        found_body = true;
-        break;
-      }
-      if (found_body) break;
-    }
-    sdl->aMethods[k] = std::move(method);
-  }
-  sdl->nCount = static_cast<int>(read);
-  if (read < sdl->aMethods.size()) sdl->aMethods.resize(read);
-
-  if (read_types) {
-    // The types are looked for under these two names only, whatever prefix the description uses.
-    const Node* types = root.child("types");
-    if (types == nullptr) types = root.child("wsdl:types");
-    const Node* first = types ? types->first_element() : nullptr;
-    if (first != nullptr) {
-      const std::string s = first->prefix().empty() ? "" : first->prefix() + ":";
-      for (const Node* complex : children_of_all(types->children_named(s + "schema"), s + "complexType")) {
-        if (complex->children.empty()) {
-          sdl->aTypes.emplace_back();
-          continue;
-        }
-        SDLType type;
-        type.cName = attribute_or(*complex, "name");
-        const auto extensions = complex->descendants(s + "extension");
-        if (!extensions.empty()) type.cInherits = attribute_or(*extensions.front(), "base");
-        member_elements(*complex, s + "element", type.aProperties);
-        type.nCount = static_cast<int>(type.aProperties.size());
-        sdl->aTypes.push_back(std::move(type));
-      }
-      sdl->nTypeCount = static_cast<int>(sdl->aTypes.size());
-    }
-  }
+  read_methods(r, operations, *sdl);
+  if (read_types) read_complex_types(root, *sdl);
   oSDL = std::move(sdl);
   return true;
 }

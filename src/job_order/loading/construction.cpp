@@ -111,7 +111,7 @@ void construct_job_order(JobOrder& order) {
   order.s.oknm2e = {};
   const SecondCurrencyService* display = context.goTC.op_knm2e ? context.goTC.op_knm2e_display : nullptr;
   if (display != nullptr && display->n_Stav() == 1) order.s.oknm2e.cKurz = display->napis(1);
-  sw.iJobs = (general_flag(context, zakazky::z_flags1) & (Int{1} << 8)) != 0 ? 1 : 0;
+  sw.iJobs = (general_flag(context, zakazky::z_flags1) & jobs_on) != 0 ? 1 : 0;
 }
 
 void vyprazdneni(JobOrder& order, int status) {

@@ -34,8 +34,7 @@ std::optional<Decimal> ask_debt(JobOrder& order, zalohy& query, const CustomerId
   try {
     if (query.dej_dluh1(ident, kind, false, 0)) return query.castka_dluhu;
   } catch (const Error& e) {
-    DialogSuppressed quiet(order.context.goEr);
-    order.context.goEr.Handle("cuszakazka", e, order.context.data_session_id);
+    handle_quietly(order.context.goEr, "cuszakazka", e, order.context.data_session_id);
   }
   return std::nullopt;
 }

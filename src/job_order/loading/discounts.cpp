@@ -7,7 +7,15 @@ namespace dilna {
 namespace {
 
 constexpr Int all_brands = 999999;
-constexpr int rebate_kind_margin = 3;  // a margin on the purchase price: shown, never applied
+constexpr Int all_brands_for_groups = 999998;  // counts as all brands for the customer groups
+constexpr int rebate_kind_margin = 3;          // a margin on the purchase price: shown, never applied
+
+// The discount object's answers: a labour percentage (s_prace), a material percentage (s_mater).
+constexpr int labour_percentage_applies = 2;
+constexpr int material_percentage_applies = 3;
+
+// Contracts from the sources 0 and 3 are in force only while the orderer's card dates them.
+bool needs_card_date(int contract_source) { return contract_source == 0 || contract_source == 3; }
 
 // Kinds of a customer's rebate group.
 namespace rebate_group {
@@ -74,7 +82,7 @@ bool ask_discount_object(JobOrder& order, const CustomerCard& card) {
   if (const std::optional<DiscountContract> contract = discounts->oSmlouva()) {
     const int source = contract->s_zdroj.value_or(0);
     const Date today = order.context.clock.local_now().date();
-    in_force = (source != 0 && source != 3) || (card.z_id > 0 && card.z_smldp >= today);
+    in_force = !needs_card_date(source) || (card.z_id > 0 && card.z_smldp >= today);
     if (in_force) {
       order.s.order.work.cSmlouvaKod = contract->s_kod;
       order.s.order.work.cSmlouvaPopis = contract->s_popis;
@@ -83,10 +91,10 @@ bool ask_discount_object(JobOrder& order, const CustomerCard& card) {
     }
   }
   order.s.order.work.lSmlouva = in_force;
-  if (labour.s_prace == 2) h.zak_slevavyk = labour.sp_proc;
+  if (labour.s_prace == labour_percentage_applies) h.zak_slevavyk = labour.sp_proc;
   const MaterialDiscountAnswer material = discounts->_mat_zjistit_slevu(order.s.order.czak);
   if (material.s_mater > 0) h.zak_typslevy = material.s_mater;
-  if (material.s_mater == 3) h.zak_slevamat = material.sm_proc;
+  if (material.s_mater == material_percentage_applies) h.zak_slevamat = material.sm_proc;
   h.zak_sleva1 = h.zak_slevamat;
   return in_force;
 }
@@ -98,7 +106,7 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
   if (order.s.oVzk[vzk::zakaz_slev] == 1) return;
   const bool contract = ask_discount_object(order, card);
   OrderHeader& h = order.s.order.header;
-  if (contract || !(h.zak_typslevy == 7 || run.tiStatus == 0)) return;
+  if (contract || !(h.zak_typslevy == discount_type::rebate_groups || run.tiStatus == 0)) return;
   std::optional<Int> brand;
   if (h.zak_znacka_id == all_brands) {
     if (order.s.prepared.v_id > 0) brand = order.s.order.vehicle.v_znacka_id;
@@ -114,7 +122,7 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
     const bool for_all = *group.znac_id == all_brands;
     if (brand && !for_all && *group.znac_id != *brand) continue;
     passed = true;
-    h.zak_typslevy = 7;
+    h.zak_typslevy = discount_type::rebate_groups;
     const bool own_brand = brand && !for_all;
     switch (group.rs_typ) {
       case rebate_group::labour:
@@ -149,7 +157,7 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
     }
   }
   run.rebate_group_applies = passed;
-  if (!passed && h.zak_typslevy == 7) h.zak_typslevy = 0;
+  if (!passed && h.zak_typslevy == discount_type::rebate_groups) h.zak_typslevy = discount_type::none;
   Orderer& o = order.s.order.orderer;
   if (!text::trim(o.rabskm).empty() && o.rbtTyp == rebate_kind_margin) {
     h.zak_sleva1 = h.zak_slevamat;
@@ -160,7 +168,7 @@ void rabat_skup(JobOrder& order, LoadRun& run, const CustomerCard& card) {
 void zakaznicke_skupiny(JobOrder& order) {
   const OrderHeader& h = order.s.order.header;
   Int brand = all_brands;
-  if (h.zak_znacka_id == all_brands || h.zak_znacka_id == 999998) {
+  if (h.zak_znacka_id == all_brands || h.zak_znacka_id == all_brands_for_groups) {
     if (order.s.prepared.v_id > 0) brand = order.s.order.vehicle.v_znacka_id;
   } else {
     brand = h.zak_znacka_id;

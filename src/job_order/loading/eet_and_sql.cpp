@@ -90,8 +90,7 @@ void eet_dotaz_na_kody(JobOrder& order) {
     }
     eet = fresh;
   } catch (const Error& e) {
-    DialogSuppressed quiet(context.goEr);
-    context.goEr.Handle("cuszakazka", e, context.data_session_id);
+    handle_quietly(context.goEr, "cuszakazka", e, context.data_session_id);
   }
 }
 

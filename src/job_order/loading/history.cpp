@@ -12,7 +12,6 @@
 namespace dilna {
 namespace {
 
-constexpr Int want_customer = 1, want_vehicle = 2, forced = 4;
 constexpr int archive_months = 60;
 
 template <class R>
@@ -120,8 +119,8 @@ void customer_statistics(JobOrder& order, Table& open, Table& archive) {
 }
 
 bool customer_statistics_apply(JobOrder& order, Int wanted) {
-  if ((wanted & want_customer) == 0) return false;
-  if ((wanted & forced) != 0) return true;
+  if ((wanted & history_want::customer) == 0) return false;
+  if ((wanted & history_want::forced) != 0) return true;
   const Orderer& o = order.s.order.orderer;
   const bool direct_sale = order.s.prepared.z_id == order.context.goTC.iez_primyprodej;
   const bool own_company =
@@ -135,7 +134,7 @@ void history_from_searcher(JobOrder& order, Int wanted, Table& open, Table& arch
   const bool statistics = customer_statistics_apply(order, wanted);
   Table* history = open_alias(order.context, cHistorie::table.name);
   const Text was_current = history ? empty_history(*history) : Text();
-  if ((wanted & want_vehicle) != 0 && order.s.prepared.v_id > 0 && history != nullptr) {
+  if ((wanted & history_want::vehicle) != 0 && order.s.prepared.v_id > 0 && history != nullptr) {
     VehicleVisits visits{order.s.order.vehicle};
     visits.start(order);
     const auto [value, tag] = vehicle_key(order);
@@ -158,7 +157,7 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
   // Rows of the open orders stand for the archive while the form shows the archive.
   auto archived = [&](bool from_archive) { return archive_view ? !from_archive : from_archive; };
   Table* history = open_alias(order.context, cHistorie::table.name);
-  if ((wanted & want_vehicle) != 0 && order.s.prepared.v_id > 0 && history != nullptr) {
+  if ((wanted & history_want::vehicle) != 0 && order.s.prepared.v_id > 0 && history != nullptr) {
     empty_history(*history);
     VehicleVisits visits{order.s.order.vehicle};
     visits.start(order);
@@ -178,7 +177,7 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
         visits.count(f.row);
     }
   }
-  if ((wanted & want_customer) == 0) return;
+  if ((wanted & history_want::customer) == 0) return;
   Orderer& o = order.s.order.orderer;
   o.poc_na = 0;
   o.obrat = Decimal();
@@ -207,7 +206,7 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
 }  // namespace
 
 bool historie_vozidla(JobOrder& order, std::optional<Int> bits) {
-  const Int wanted = bits.value_or(want_customer | want_vehicle);
+  const Int wanted = bits.value_or(history_want::customer | history_want::vehicle);
   Table* archive = open_alias(order.context, "_aozak");
   Table* open = open_alias(order.context, "aozak");
   if (archive == nullptr || open == nullptr) return true;

@@ -12,8 +12,6 @@
 namespace dilna {
 namespace {
 
-constexpr Int jobs_on = Int{1} << 8;
-
 // The jobs referenced by a derived order's lines: the parent's positions and movements shared
 // with its slot, and its own reservations and purchase-order items.
 std::vector<Int> jobs_of_derived_order(JobOrder& order, int slot) {
@@ -69,8 +67,7 @@ void napln_joby(JobOrder& order) {
                      [](const Row& a, const Row& b) { return a[zak_jobs::cis_job] < b[zak_jobs::cis_job]; });
     for (const Row& row : rows) add_job(order, row);
   } catch (const Error& e) {
-    DialogSuppressed quiet(order.context.goEr);
-    order.context.goEr.Handle("cuszakazka", e, order.context.data_session_id);
+    handle_quietly(order.context.goEr, "cuszakazka", e, order.context.data_session_id);
   }
 }
 

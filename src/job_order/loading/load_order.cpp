@@ -13,6 +13,15 @@ namespace dilna {
 namespace {
 
 bool bit(Int flags, int n) { return (flags & (Int{1} << n)) != 0; }
+bool has(Int flags, Int mask) { return (flags & mask) != 0; }
+
+// Bits of the general settings' z_flags: the DJM surcharge is added by itself, and then also
+// to orders of type 5.
+constexpr int automatic_djm_bit = 7, automatic_djm_type_5_bit = 23;
+// Bits of the variant's vzk_flags: the export kind its new orders take (the second wins).
+constexpr int export_1_bit = 6, export_2_bit = 7;
+// Bit of the order's id_fak: its deposits are deducted from the amount to pay.
+constexpr int deducts_deposits_bit = 2;
 
 // Finds the order by its key and puts aozak on it, or past its last row when there is none.
 std::optional<Row> position_on_order(Table& aozak, const Text& czak) {
@@ -51,7 +60,7 @@ void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const Custome
   s.header_kept.zak_popis = (*variant)[vzk::vzk_nazev];
   h.zak_znacka_id = (*variant)[vzk::znacka_id];
   if (run.tiStatus == 0) h.zak_typ = static_cast<int>((*variant)[vzk::tzk_tzk]);
-  h.zak_typslevy = 0;
+  h.zak_typslevy = discount_type::none;
   rabat_skup(order, run, orderer_card);
   if (s.prepared.f_id != 0) return;
   Table* default_payers = open_alias(order.context, "vzkz");
@@ -100,9 +109,10 @@ void load_header(JobOrder& order, const Row& r) {
   p.zak_vyvoz = static_cast<int>(r[aozak::avyvoz]);
   const Int flags = general_flag(order.context, zakazky::z_flags);
   const Int type = r[aozak::tzk_tzk];
-  order.s.order.work.lDjmAutomaticky = r[aozak::adatfa].empty() && r[aozak::adatuk].empty() && bit(flags, 7) &&
+  order.s.order.work.lDjmAutomaticky = r[aozak::adatfa].empty() && r[aozak::adatuk].empty() &&
+                                       bit(flags, automatic_djm_bit) &&
                                        general_flag(order.context, zakazky::z_djm) == 1 &&
-                                       (type == 1 || (type == 5 && bit(flags, 23)) || type == 6);
+                                       (type == 1 || (type == 5 && bit(flags, automatic_djm_type_5_bit)) || type == 6);
   h.zak_rabsk = r[aozak::a_rabsk];
   h.zak_stani = r[aozak::astani];
   h.zak_datfa = r[aozak::adatfa];
@@ -174,7 +184,7 @@ void load_currency(JobOrder& order, const Row& r) {
 
 void load_invoiced(JobOrder& order, const Row& r) {
   OrderHeader& h = order.s.order.header;
-  order.s.order.work.iOdpocZal = bit(r[aozak::id_fak], 2) ? 1 : 0;
+  order.s.order.work.iOdpocZal = bit(r[aozak::id_fak], deducts_deposits_bit) ? 1 : 0;
   h.zak_uzavrel = closing_user(order, r[aozak::uzi_id_uza]);
   const DateTime closed = r[aozak::dt_uza];
   h.zak_duza = closed.date().dmy();
@@ -239,8 +249,9 @@ void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Ro
   order.s.order.work.iOdpocZal = general_flag(order.context, zakazky::z_OdpocZal) == 2 ? 1 : 0;
   if (!r[aozak::adatfa].empty()) load_invoiced(order, r);
   load_fleet_and_brand_rows(order);
-  if (record && bit(run.tiFlags, 0) && run.rebate_group_applies && r[aozak::aslevj] != 7) {
-    aozak.set(*record, aozak::aslevj, Int{7});
+  if (record && has(run.tiFlags, load_flag::store_rebate_type) && run.rebate_group_applies &&
+      r[aozak::aslevj] != discount_type::rebate_groups) {
+    aozak.set(*record, aozak::aslevj, Int{discount_type::rebate_groups});
     commit_order_row(order, aozak);
   }
   take_stored_discounts(order, r);
@@ -249,7 +260,7 @@ void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Ro
     commit_order_row(order, aozak);
   }
   load_tax_status(order, r);
-  if (bit(run.tiFlags, 5))
+  if (has(run.tiFlags, load_flag::read_deposits))
     nacti_zalohy(order, true);
   else
     take_stored_deposits(order, r);
@@ -269,11 +280,12 @@ void load_new(JobOrder& order) {
   h.zak_datpv = order.s.prepared.v_id == 0 ? Date{} : today;
   h.zak_casprij = fmt::format("{:02}:{:02}:{:02}", now.hour(), now.minute(), now.second());
   h.zak_technik = order.context.goTC.uzi_jmeno;
-  const Int discount_type = order.s.oVzk[vzk::vzk_sl_typ];
-  if (discount_type > 0) {
-    h.zak_typslevy = static_cast<int>(discount_type);
+  const Int default_type = order.s.oVzk[vzk::vzk_sl_typ];
+  if (default_type > discount_type::none) {
+    h.zak_typslevy = static_cast<int>(default_type);
     const Decimal fixed_rate = order.s.oVzk[vzk::vzk_pevsaz];
-    if (discount_type == 1 || discount_type == 2 || discount_type == 4) {
+    if (default_type == discount_type::single || default_type == discount_type::labour ||
+        default_type == discount_type::separate) {
       if (fixed_rate > Decimal()) {
         order.s.order.orderer.pevna_sazba = fixed_rate;
       } else {
@@ -281,24 +293,25 @@ void load_new(JobOrder& order) {
         h.zak_slevavyk = order.s.oVzk[vzk::vzk_sl_vyk];
       }
     }
-    if (discount_type == 4) {
+    if (default_type == discount_type::separate) {
       h.zak_sleva2 = order.s.oVzk[vzk::vzk_sl_mat];
       h.zak_slevamat = order.s.oVzk[vzk::vzk_sl_mat];
     }
-    if (discount_type == 3) {
+    if (default_type == discount_type::material) {
       h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_mat];
       h.zak_slevamat = order.s.oVzk[vzk::vzk_sl_mat];
     }
-    if (discount_type == 5 || discount_type == 6) h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_mat];
+    if (default_type == discount_type::shown_value_5 || default_type == discount_type::shown_value_6)
+      h.zak_sleva1 = order.s.oVzk[vzk::vzk_sl_mat];
   }
   h.zak_danova = taxable_by_variant(order);
   if (order.context.modules.common != nullptr && order.self != nullptr)
     if (std::unique_ptr<TabletValues> tablet = order.context.modules.common->zak_tablet())
       tablet->_load_values_order(*order.self);
   const Int variant_flags = order.s.oVzk[vzk::vzk_flags];
-  if (bit(variant_flags, 7))
+  if (bit(variant_flags, export_2_bit))
     order.s.prepared.zak_vyvoz = 2;
-  else if (bit(variant_flags, 6))
+  else if (bit(variant_flags, export_1_bit))
     order.s.prepared.zak_vyvoz = 1;
 }
 
@@ -348,9 +361,9 @@ void load_history(JobOrder& order, const LoadRun& run) {
   const Int statistics = general_flag(order.context, zakazky::z_statzjis);
   const Int history = general_flag(order.context, zakazky::z_histzjis);
   Int bits = 0;
-  if (statistics == 1 || (statistics == 2 && is_new)) bits |= 1;
-  if (history == 1 || (history == 2 && is_new)) bits |= 2;
-  if ((bits & 2) == 0)
+  if (statistics == 1 || (statistics == 2 && is_new)) bits |= history_want::customer;
+  if (history == 1 || (history == 2 && is_new)) bits |= history_want::vehicle;
+  if ((bits & history_want::vehicle) == 0)
     if (Table* listed = open_alias(order.context, "cHistorie"))
       for (Row row : listed->all()) listed->remove(row);
   if (bits != 0) historie_vozidla(order, bits);
@@ -366,9 +379,9 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   LoadRun run{.tiStatus = tiStatus, .tcZakazka = tcZakazka, .tiFlags = tiFlags.value_or(0)};
   run.with_invoice = with_invoice;
   order.s.switches.iBuffAozak = static_cast<int>(aozak.buffering());
-  run.plZmenaDrzitele = bit(run.tiFlags, 1);
-  run.plZmenaOdberatele = bit(run.tiFlags, 2);
-  run.plZmenaVozidla = bit(run.tiFlags, 3);
+  run.plZmenaDrzitele = has(run.tiFlags, load_flag::write_holder);
+  run.plZmenaOdberatele = has(run.tiFlags, load_flag::write_payer);
+  run.plZmenaVozidla = has(run.tiFlags, load_flag::write_vehicle);
   const bool existing = tiStatus != 0;
   const Text new_label = context.goLn.PS("QOR64");
 

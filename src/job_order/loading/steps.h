@@ -38,6 +38,8 @@ inline constexpr Int read_deposits = 32;
 // The general workshop settings, or null when goApp has none.
 const Record* general_settings(const Context& context);
 Int general_flag(const Context& context, const Field<Int>& field);
+// The bit of the general settings' z_flags1 that switches the orders' jobs on.
+inline constexpr Int jobs_on = Int{1} << 8;
 // A table open in the caller's data session, or null.
 Table* open_alias(const Context& context, std::string_view alias);
 // Commits the current order row, forcing the write, when aozak is buffered.
@@ -118,6 +120,13 @@ Text poradi_odvozene(JobOrder& order, const Text& parent, const Text& derived);
 void skupiny(JobOrder& order);
 
 // ---- History.
+// What the visit history reads: the customer's statistics, the vehicle's visits; forced, the
+// statistics even for a customer they are otherwise not kept for.
+namespace history_want {
+inline constexpr Int customer = 1;
+inline constexpr Int vehicle = 2;
+inline constexpr Int forced = 4;
+}  // namespace history_want
 bool historie_vozidla(JobOrder& order, std::optional<Int> bits);
 
 // ---- Deposits of the order (its read for the bill).

@@ -28,18 +28,9 @@ std::vector<VehicleServiceRecord> register_service_records(JobOrder& order, Int 
 
 Text compact_plate(const Text& plate) { return text::replace_all(text::replace_all(plate, "-", ""), " ", ""); }
 
-}  // namespace
-
-std::optional<VehicleCard> vozidlo(JobOrder& order) {
+// The card's members as the order's vehicle holds them; the kilometres never go back.
+void take_card(JobOrder& order, const VehicleCard& c) {
   Vehicle& v = order.s.order.vehicle;
-  // The members a card may lack survive from the previous vehicle unless blanked first.
-  order.s.vehicle_kept = VehicleKept{};
-  order.s.order.oVozidla.reset();
-  VehicleModule* module = order.context.modules.vehicle;
-  if (module == nullptr) return std::nullopt;
-  std::optional<VehicleCard> card = module->call_frm(order.s.prepared.v_id);
-  if (!card) return std::nullopt;
-  const VehicleCard& c = *card;
   v.v_vin = c.v_vin;
   v.v_vin_tisk = c.v_vin;
   v.v_mot = c.v_mot;
@@ -87,25 +78,44 @@ std::optional<VehicleCard> vozidlo(JobOrder& order) {
   kept.v_pohon = c.v_pohon;
   kept.v_prevod = c.v_prevod;
   kept.v_proved = c.v_proved;
-  const std::vector<VehicleServiceRecord> records = c.oVozidAd ? *c.oVozidAd : register_service_records(order, c.v_id);
+}
+
+// The intervals and last services of the vehicle, one kind of service a record.
+void take_service_records(JobOrder& order, const std::vector<VehicleServiceRecord>& records) {
+  Vehicle& v = order.s.order.vehicle;
+  VehicleKept& kept = order.s.vehicle_kept;
   for (const VehicleServiceRecord& r : records) {
     switch (r.status) {
-      case 2:
+      case service_kind::timing_belt:
         v.v_intro_mm = r.dt_int, v.v_intro_km = r.km_int, v.v_km_ro = r.km_last, v.v_dat_ro = r.dt_last;
         break;
-      case 3:
+      case service_kind::brake_fluid:
         v.v_intbr_mm = r.dt_int, v.v_dat_br = r.dt_last;
         break;
-      case 4:
+      case service_kind::coolant:
         v.v_intch_mm = r.dt_int, v.v_dat_ch = r.dt_last;
         break;
-      case 5:
+      case service_kind::oil:
         v.v_intol_mm = r.dt_int, v.v_intol_km = r.km_int, kept.v_km_ol = r.km_last, v.v_dat_ol = r.dt_last;
         break;
       default:
         break;
     }
   }
+}
+
+}  // namespace
+
+std::optional<VehicleCard> vozidlo(JobOrder& order) {
+  // The members a card may lack survive from the previous vehicle unless blanked first.
+  order.s.vehicle_kept = VehicleKept{};
+  order.s.order.oVozidla.reset();
+  VehicleModule* module = order.context.modules.vehicle;
+  if (module == nullptr) return std::nullopt;
+  std::optional<VehicleCard> card = module->call_frm(order.s.prepared.v_id);
+  if (!card) return std::nullopt;
+  take_card(order, *card);
+  take_service_records(order, card->oVozidAd ? *card->oVozidAd : register_service_records(order, card->v_id));
   order.s.order.oVozidla = card;
   return card;
 }

@@ -62,6 +62,18 @@ inline constexpr int k = 6, l1 = 7, l2 = 8, r = 9;  // slots 1 to 6 are indexes 
 inline constexpr int count = 10;
 }  // namespace related_slot
 
+// The order's discount types (zak_typslevy, and a variant's default vzk_sl_typ).
+namespace discount_type {
+inline constexpr int none = 0;
+inline constexpr int single = 1;         // one percentage for labour and material, or a fixed labour rate
+inline constexpr int labour = 2;         // a labour percentage or a fixed labour rate
+inline constexpr int material = 3;       // a material percentage
+inline constexpr int separate = 4;       // separate labour and material percentages
+inline constexpr int shown_value_5 = 5;  // a material value that is only shown
+inline constexpr int shown_value_6 = 6;  // the same
+inline constexpr int rebate_groups = 7;  // by the customer's rebate groups
+}  // namespace discount_type
+
 // Equipment of the order: ticked (0 or 1) and text.
 struct EquipmentSlot {
   int ticked = 0;
@@ -92,7 +104,7 @@ struct OrderHeader {
   int zak_dceny = 1;  // price kind
   int zak_danova = 0;
   int zak_danova_do_ucta = 0;
-  int zak_typslevy = 0;
+  int zak_typslevy = discount_type::none;
   Decimal zak_sleva1, zak_sleva2;
   Int zak_idslevy = 0;
   Decimal zak_slevavyk, zak_slevamat;
