@@ -250,16 +250,30 @@ void AliasState::before_write(Int recno) {
   }
 }
 
-void AliasState::after_write(Int recno) {
+Int AliasState::after_write(Int recno) {
   recno = resolve(recno);
   if (buffering == Buffering::none) {
     if (!commit_rows(CommitMode::force, recno)) {
       pending.erase(recno);
       fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", recno, alias));
     }
-  } else if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) {
-    buffered_row = recno;
+    return recno < 0 ? stored_at_once : recno;
   }
+  if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) buffered_row = recno;
+  return recno;
+}
+
+void AliasState::remember_append(Int recno, Int rowid) {
+  // An append that is stored at once leaves the table with its rowid: no caller ever holds
+  // its temporary number, so remembering it would only cost memory on every append of the
+  // alias's life (a work cursor that is emptied and filled again for each order).
+  if (buffering == Buffering::none) {
+    stored_at_once = rowid;
+    return;
+  }
+  const auto index = static_cast<std::size_t>(-recno - 1);
+  if (committed.size() <= index) committed.resize(index + 1, 0);
+  committed[index] = rowid;
 }
 
 bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
@@ -391,9 +405,9 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     written->changes = changes_of(*connection);
     last_written = std::move(written);
   }
-  if (!appends.empty()) committed.resize(std::max(committed.size(), static_cast<std::size_t>(-appends.back())), 0);
   for (std::size_t i = 0; i < appends.size(); ++i) {
-    committed[static_cast<std::size_t>(-appends[i] - 1)] = new_rowids[i];
+    remember_append(appends[i], new_rowids[i]);
+    if (current.recno() == appends[i]) RowAccess::set_recno(current, new_rowids[i]);
     pending.erase(appends[i]);
   }
   if (only ? resolve(buffered_row) == resolve(*only) : true) buffered_row = 0;
@@ -500,8 +514,7 @@ Row Table::append(const Row& from) {
   }
   Row row = a.make_row(p.values, recno, false);
   a.pending.emplace(recno, std::move(p));
-  a.after_write(recno);
-  RowAccess::set_recno(row, a.resolve(recno));
+  RowAccess::set_recno(row, a.after_write(recno));
   return row;
 }
 
