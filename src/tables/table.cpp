@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "base/error.h"
 #include "tables/alias_state.h"
@@ -343,10 +344,13 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     // Appended rows go in by statements of several rows each: one statement's work (its
     // record-number counter among it) is shared by the rows. Record numbers grow in the
     // order the rows are inserted, so the returned ones, sorted, are the rows' in turn.
+    // Each statement takes a power of two of rows (27 go in as 16, 8, 2 and 1), so that a table
+    // needs a handful of them however many rows its commits bring: one per count would keep up
+    // to 32 statements of hundreds of values each per table in the connection.
     const std::size_t per_row = 1 + l.fields.size() + l.tags.size();
     const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
-    for (std::size_t first = 0; first < appends.size(); first += chunk) {
-      const std::size_t count = std::min(chunk, appends.size() - first);
+    for (std::size_t first = 0, count = 0; first < appends.size(); first += count) {
+      count = std::bit_floor(std::min(chunk, appends.size() - first));
       Statement& s = connection->prepare(insert_sql(l, count));
       Reset reset(s);
       int i = 1;

@@ -389,3 +389,29 @@ TEST_F(TablesTest, AppendsStoredAtOnceLeaveNothingBehindAndBufferedOnesStillReso
 
 }  // namespace
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// A commit inserts its appended rows by statements of several rows each: whatever the count,
+// the rows are stored in appending order, and each caller's row finds its own stored row.
+TEST_F(TablesTest, ACommitOfManyAppendsStoresThemInAppendingOrder) {
+  Table& t = make_lines();
+  int next = 0;
+  for (int count : {1, 27, 33, 70}) {
+    std::vector<Row> appended;
+    for (int i = 0; i < count; ++i) appended.push_back(add(t, count, std::to_string(next++).c_str(), i));
+    ASSERT_TRUE(t.commit());
+    for (int i = 0; i < count; ++i) {
+      const Row stored = t.stored(appended[static_cast<std::size_t>(i)]).value();
+      EXPECT_EQ(stored[lines::doc], count);
+      EXPECT_EQ(stored[lines::amount], Decimal(i));
+    }
+  }
+  int expected = 0;
+  for (const Row& row : t.all()) EXPECT_EQ(row[lines::name], std::to_string(expected++));
+  EXPECT_EQ(expected, next);
+}
+
+}  // namespace
+}  // namespace dilna::testing
