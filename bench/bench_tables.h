@@ -4,6 +4,7 @@
 // so that each pair of benchmarks measures the same rows in the same run.
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,8 +23,11 @@ inline constexpr Tag tags[] = {CISLO};
 inline constexpr TableDef def{"rows", fields, tags};
 }  // namespace rows
 
+// The folder of a benchmark's workshop or large table, kept between runs; DILNA_BENCH_CACHE in
+// the environment puts it elsewhere, so that two runs at once do not share one.
 inline std::filesystem::path cache_folder(const std::string& name) {
-  return std::filesystem::path(DILNA_BENCH_CACHE) / name;
+  const char* set = std::getenv("DILNA_BENCH_CACHE");
+  return std::filesystem::path(set != nullptr && *set != '\0' ? set : DILNA_BENCH_CACHE) / name;
 }
 
 // The plain table beside the table layer's, and a raw connection to the same file, made as

@@ -49,10 +49,11 @@ class AliasState {
   Int* cursor_ids = nullptr;  // the next id of a cursor
 
   std::map<Int, Pending> pending;  // by record number: rowid, or minus the append sequence
-  // The rowid that each committed append got, by its append sequence less one (0: not
-  // committed). Sequences are dense, so a vector holds them at a few bytes a row, and a
+  // The rowid that each committed buffered append got, by its append sequence less one (0:
+  // not committed). Sequences are dense, so a vector holds them at a few bytes a row, and a
   // caller's row from before the commit still finds its stored row.
   std::vector<Int> committed;
+  Int stored_at_once = 0;  // the rowid of the last append that unbuffered writing stored
   Int next_seq = 1;
   Int buffered_row = 0;  // row buffering: the row whose changes are held
   // The record number that a cursor's next deferred append is stored under: the cursor is its
@@ -97,7 +98,10 @@ class AliasState {
   // Makes a caller's row show a pending change, reusing its storage where it can.
   void refresh(Row& row, const Pending& p, Int recno) const;
   Pending& pending_for(const Row& row);
-  void after_write(Int recno);
+  // Stores or holds a write by the buffering mode; returns the row's record number after it.
+  Int after_write(Int recno);
+  // Notes the rowid that a committed append got, for the callers that hold its temporary number.
+  void remember_append(Int recno, Int rowid);
   void before_write(Int recno);
   // An unbuffered cursor holds the changes of its last written row in memory and stores them
   // when another row is written or anything reads or writes the cursor through the store:

@@ -13,6 +13,8 @@ namespace dilna {
 namespace {
 constexpr int busy_wait_ms = 5000;  // how long a statement waits for another station
 constexpr int wal_retry_ms = 10;    // pause between tries to switch a file to WAL
+// Statements a connection keeps prepared: a station closing orders uses about two hundred.
+constexpr std::size_t max_cached_statements = 512;
 }  // namespace
 
 std::string sql_name(std::string_view identifier) {
@@ -155,6 +157,7 @@ void Connection::open(const std::string& file, bool durable) {
     }
   } catch (...) {
     statements_.clear();
+    recent_.clear();
     sqlite3_close(db_);
     db_ = nullptr;
     throw;
@@ -163,6 +166,7 @@ void Connection::open(const std::string& file, bool durable) {
 
 Connection::~Connection() {
   statements_.clear();
+  recent_.clear();
   if (level_ > 0 && !aborted_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (level_ > 0 && installation_) installation_->gate().leave();
   sqlite3_close(db_);
@@ -170,13 +174,30 @@ Connection::~Connection() {
 
 Statement& Connection::prepare(const std::string& sql) {
   auto it = statements_.find(sql);
-  if (it == statements_.end()) it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
-  return *it->second;
+  if (it != statements_.end()) {
+    recent_.splice(recent_.begin(), recent_, it->second.place);
+    return *it->second.statement;
+  }
+  auto statement = std::make_unique<Statement>(db_, sql);
+  it = statements_.emplace(sql, CachedStatement{std::move(statement), {}}).first;
+  recent_.push_front(&it->first);
+  it->second.place = recent_.begin();
+  if (recent_.size() > max_cached_statements) forget(statements_.find(*recent_.back()));
+  return *it->second.statement;
+}
+
+void Connection::forget(Statements::iterator it) {
+  recent_.erase(it->second.place);
+  statements_.erase(it);
 }
 
 void Connection::forget_statements_of(std::string_view table) {
   const std::string quoted = sql_name(table);
-  std::erase_if(statements_, [&](const auto& entry) { return entry.first.find(quoted) != std::string::npos; });
+  for (auto it = statements_.begin(); it != statements_.end();)
+    if (it->first.find(quoted) != std::string::npos)
+      forget(it++);
+    else
+      ++it;
 }
 
 void Connection::exec(const std::string& sql) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,11 @@ class Reset {
   Statement& s_;
 };
 
+struct CachedStatement {
+  std::unique_ptr<Statement> statement;
+  std::list<const std::string*>::iterator place;  // among the connection's recently used
+};
+
 class Connection {
  public:
   // A connection to an installation's file, or, with no installation, to memory.
@@ -70,7 +76,12 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   Installation* installation() const { return installation_; }
-  Statement& prepare(const std::string& sql);  // cached for the connection's life
+  // Cached by its text. The cache keeps the statements used most recently, up to a bound far
+  // above what one operation uses: texts that come once in a while (an update of a rare set of
+  // fields) would otherwise gather for the connection's life. A statement that is dropped is
+  // prepared again when next asked for, so a reference is good until a few hundred others
+  // have been prepared.
+  Statement& prepare(const std::string& sql);
   // Drops the cached statements that name `table`, which is about to go.
   void forget_statements_of(std::string_view table);
   void exec(const std::string& sql);
@@ -95,7 +106,10 @@ class Connection {
   void enter_wal_mode();
   Installation* installation_ = nullptr;
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;  // by their text
+  using Statements = std::unordered_map<std::string, CachedStatement>;  // by their text
+  void forget(Statements::iterator it);
+  Statements statements_;
+  std::list<const std::string*> recent_;  // the cached texts, the most recently used first
   int level_ = 0;
   bool aborted_ = false;
 };

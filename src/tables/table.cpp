@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "base/error.h"
 #include "tables/alias_state.h"
@@ -299,7 +300,7 @@ void AliasState::before_write(Int recno) {
   }
 }
 
-void AliasState::after_write(Int recno) {
+Int AliasState::after_write(Int recno) {
   recno = resolve(recno);
   if (defers_writes()) {
     buffered_row = recno;
@@ -308,9 +309,23 @@ void AliasState::after_write(Int recno) {
       pending.erase(recno);
       fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", recno, alias));
     }
-  } else if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) {
-    buffered_row = recno;
+    return recno < 0 ? stored_at_once : recno;
   }
+  if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) buffered_row = recno;
+  return recno;
+}
+
+void AliasState::remember_append(Int recno, Int rowid) {
+  // An append that is stored at once leaves the table with its rowid: no caller ever holds
+  // its temporary number, so remembering it would only cost memory on every append of the
+  // alias's life (a work cursor that is emptied and filled again for each order).
+  if (buffering == Buffering::none) {
+    stored_at_once = rowid;
+    return;
+  }
+  const auto index = static_cast<std::size_t>(-recno - 1);
+  if (committed.size() <= index) committed.resize(index + 1, 0);
+  committed[index] = rowid;
 }
 
 void AliasState::settle() {
@@ -407,10 +422,13 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     // Appended rows go in by statements of several rows each: one statement's work (its
     // record-number counter among it) is shared by the rows. Record numbers grow in the
     // order the rows are inserted, so the returned ones, sorted, are the rows' in turn.
+    // Each statement takes a power of two of rows (27 go in as 16, 8, 2 and 1), so that a table
+    // needs a handful of them however many rows its commits bring: one per count would keep up
+    // to 32 statements of hundreds of values each per table in the connection.
     const std::size_t per_row = 1 + l.fields.size() + l.tags.size();
     const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
-    for (std::size_t first = 0; first < appends.size(); first += chunk) {
-      const std::size_t count = std::min(chunk, appends.size() - first);
+    for (std::size_t first = 0, count = 0; first < appends.size(); first += count) {
+      count = std::bit_floor(std::min(chunk, appends.size() - first));
       Statement& s = connection->prepare(insert_sql_for(count, false));
       Reset reset(s);
       int i = 1;
@@ -471,9 +489,9 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   }
   if (cursor && !new_rowids.empty())
     next_cursor_recno = std::max(next_cursor_recno, *std::max_element(new_rowids.begin(), new_rowids.end()) + 1);
-  if (!appends.empty()) committed.resize(std::max(committed.size(), static_cast<std::size_t>(-appends.back())), 0);
   for (std::size_t i = 0; i < appends.size(); ++i) {
-    committed[static_cast<std::size_t>(-appends[i] - 1)] = new_rowids[i];
+    remember_append(appends[i], new_rowids[i]);
+    if (current.recno() == appends[i]) RowAccess::set_recno(current, new_rowids[i]);
     pending.erase(appends[i]);
   }
   if (only ? resolve(buffered_row) == resolve(*only) : true) buffered_row = 0;
@@ -610,8 +628,7 @@ Row Table::append(const Row& from) {
   }
   Row row = a.make_row(p.values, recno, false);
   a.pending.emplace(recno, std::move(p));
-  a.after_write(recno);
-  RowAccess::set_recno(row, a.resolve(recno));
+  RowAccess::set_recno(row, a.after_write(recno));
   return row;
 }
 

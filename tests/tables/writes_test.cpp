@@ -6,6 +6,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "tables/alias_state.h"
 
 namespace dilna::testing {
 namespace {
@@ -347,6 +348,69 @@ TEST_F(TablesTest, AnotherAliasWritingTheRowKeepsTheCallersRowLock) {
   EXPECT_FALSE(theirs.lock(held));
   holder.unlock(held);
   EXPECT_TRUE(theirs.lock(held));
+}
+
+}  // namespace
+}  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// A work cursor that is emptied and filled again for every order appends for the session's
+// whole life. Its rows are stored at once and come back with their rowids, so the alias keeps
+// nothing per append; a buffered alias still turns the number its caller holds into the row.
+TEST_F(TablesTest, AppendsStoredAtOnceLeaveNothingBehindAndBufferedOnesStillResolve) {
+  Table& work = session->create_cursor("work", lines::def);
+  for (int order = 0; order < 50; ++order) {
+    for (int line = 0; line < 20; ++line) {
+      Row row = add(work, order, "line", line);
+      ASSERT_GT(row.recno(), 0);
+      EXPECT_EQ(work.get(row.recno()).value()[lines::doc], order);
+    }
+    for (Row row : work.all()) work.remove(row);
+    work.purge();
+  }
+  EXPECT_TRUE(work.state().committed.empty());
+
+  for (Buffering mode : {Buffering::row_optimistic, Buffering::table_optimistic}) {
+    Table& t = make_lines(mode == Buffering::row_optimistic ? "data/row.dbf" : "data/table.dbf", mode);
+    Row first = add(t, 1, "first", 1);
+    Row second = add(t, 2, "second", 2);
+    ASSERT_LT(first.recno(), 0);
+    ASSERT_TRUE(t.commit());
+    const Int stored = t.first(lines::NAME, "FIRST").value().recno();
+    EXPECT_EQ(t.get(first.recno()).value().recno(), stored);
+    t.set(first, lines::amount, 5);  // the caller's row from before the commit
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(t.stored(first).value()[lines::amount], Decimal(5));
+    EXPECT_EQ(t.stored(second).value()[lines::name], "second");
+  }
+}
+
+}  // namespace
+}  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// A commit inserts its appended rows by statements of several rows each: whatever the count,
+// the rows are stored in appending order, and each caller's row finds its own stored row.
+TEST_F(TablesTest, ACommitOfManyAppendsStoresThemInAppendingOrder) {
+  Table& t = make_lines();
+  int next = 0;
+  for (int count : {1, 27, 33, 70}) {
+    std::vector<Row> appended;
+    for (int i = 0; i < count; ++i) appended.push_back(add(t, count, std::to_string(next++).c_str(), i));
+    ASSERT_TRUE(t.commit());
+    for (int i = 0; i < count; ++i) {
+      const Row stored = t.stored(appended[static_cast<std::size_t>(i)]).value();
+      EXPECT_EQ(stored[lines::doc], count);
+      EXPECT_EQ(stored[lines::amount], Decimal(i));
+    }
+  }
+  int expected = 0;
+  for (const Row& row : t.all()) EXPECT_EQ(row[lines::name], std::to_string(expected++));
+  EXPECT_EQ(expected, next);
 }
 
 }  // namespace
