@@ -14,6 +14,7 @@ int spawn(const std::string& program, const std::vector<std::string>& arguments,
   std::vector<std::string> args{program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   return ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);

@@ -36,7 +36,7 @@ class MemoryVehicles final : public VehicleModule {
 // An order row being built; store() appends it to aozak.
 class OrderBuilder {
  public:
-  OrderBuilder(Table& aozak, Text czak) : aozak_(aozak), row_(aozak.blank()) { set(aozak::czak, std::move(czak)); }
+  OrderBuilder(Table& aozak, const Text& czak) : aozak_(aozak), row_(aozak.blank()) { set(aozak::czak, czak); }
   template <class T>
   OrderBuilder& set(const Field<T>& field, const std::type_identity_t<T>& value) {
     values_.emplace_back(std::string(field.name), Value(value));

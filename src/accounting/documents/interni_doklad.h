@@ -22,7 +22,9 @@ class interni_doklad : public HostObject {
   InternalState state;
   InvoiceWriterInputs writer;  // the inputs only the writer reads: the user, the history export
 
-  bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
+  bool zapispohledavku(WriteArguments args = {}) {
+    return dilna::zapispohledavku(context_, state, writer, std::move(args));
+  }
 
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }

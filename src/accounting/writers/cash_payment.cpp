@@ -19,7 +19,7 @@ namespace {
 
 std::vector<Row> open_item_rows(Table& items, Int invoice_id) {
   std::vector<Row> rows;
-  for (Row row : items.find(fi_parov::XID_1, invoice_id).all())
+  for (const Row& row : items.find(fi_parov::XID_1, invoice_id).all())
     if (text::trim(row[fi_parov::subsystem_1]) == "VYF") rows.push_back(row);
   return rows;
 }
@@ -45,7 +45,7 @@ bool uhradadokladu(CashWrite& write) {
   Table& invoices = write.table("fi_hlav");
   const Int invoice_id = write.in()._id_uhraditfa.value_or(0);
   std::optional<Row> invoice;
-  for (Row row : invoices.find(fi_hlav::XID_FAK, invoice_id).all())
+  for (const Row& row : invoices.find(fi_hlav::XID_FAK, invoice_id).all())
     if (text::trim(row[fi_hlav::subsystem]) == "VYF") invoice = row;
   std::vector<Row> rows = open_item_rows(items, invoice_id);
   if (!invoice || rows.empty()) return false;
