@@ -1,7 +1,9 @@
 // Closing one job order of about thirty lines (read under its lock, billed, written, posted,
 // numbered and committed durably), against prepared SQLite statements that store the same
 // rows (header, lines, journal, open item and the rest that the closing stores, and the
-// order's marking) in one durable transaction of the same file.
+// order's marking) in one durable transaction of the same file. Each side also counts, per
+// closing, the syncs of the installation's WAL (its durable commits), of its database file
+// (checkpoints) and of the id blocks' file.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "bench_tables.h"
 #include "bench_workshop.h"
+#include "sync_count.h"
 
 namespace dilna::bench {
 namespace {
@@ -21,12 +24,25 @@ namespace fs = std::filesystem;
 // Orders closed per run: each iteration closes another, so the workshop holds one for each.
 constexpr int closings = 60;
 
+// The syncs of the timed closings, per closing.
+void count_syncs(benchmark::State& state, const Syncs& syncs) {
+  const auto per_closing = [](long n) {
+    return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
+  };
+  state.counters["durable_commits"] = per_closing(syncs.store_wal);
+  state.counters["checkpoint_syncs"] = per_closing(syncs.store_db);
+  state.counters["id_block_syncs"] = per_closing(syncs.ids);
+}
+
 void BM_TableCloseOrder(benchmark::State& state) {
+  SyncCount::install();
   const fs::path root = cache_folder("close-tables");
   make_busy_workshop(root, closings);
   ClosingStation station(root);
+  const Syncs before = SyncCount::now();
   for (auto _ : state)
     if (!station.close_next()) state.SkipWithError("an order was refused");
+  count_syncs(state, SyncCount::now() - before);
   state.SetItemsProcessed(station.closed());
 }
 
@@ -101,6 +117,7 @@ struct Closing {
 };
 
 void BM_SqliteCloseOrder(benchmark::State& state) {
+  SyncCount::install();
   // The same orders are closed through the table layer first, untimed, to learn their rows.
   const fs::path root = cache_folder("close-sqlite");
   make_busy_workshop(root, closings);
@@ -138,6 +155,7 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
   sqlite3_stmt* mark =
       raw.prepare(("UPDATE \"" + plain_name(orders) + "\" SET adatfa = ?1, adoklad = ?2 WHERE _recno = ?3").c_str());
   std::size_t next = 0, stored = 0;
+  const Syncs before = SyncCount::now();
   for (auto _ : state) {
     const Closing& closing = closed[next++ % closed.size()];
     raw.exec("BEGIN IMMEDIATE");
@@ -159,6 +177,7 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
     sqlite3_reset(mark);
     raw.exec("COMMIT");
   }
+  count_syncs(state, SyncCount::now() - before);
   // Closings, as the table layer's side counts them (one program's rows must share their counters).
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   benchmark::DoNotOptimize(stored);

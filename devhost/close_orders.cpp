@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "accounting/documents/interni_doklad.h"
 #include "accounting/documents/pohledavka.h"
@@ -166,31 +167,35 @@ void export_e_invoice(Context& context, pohledavka& invoice, Int id, std::ostrea
   }
 }
 
-// Whether the folder holds the e-invoice of the invoice numbered `number`: its file's name ends
-// with the number, whatever the names of the parties before it.
-bool has_e_invoice(const std::filesystem::path& folder, const Text& number) {
+// What may be the invoice number in the names of the folder's e-invoices, read in one listing:
+// a file's name ends with "_", the number and the extension, whatever the names of the parties
+// before it, so every part of a name after one of its "_" counts.
+std::set<std::string> numbers_with_e_invoice(const std::filesystem::path& folder) {
+  std::set<std::string> numbers;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    for (const char* extension : {".isdoc", ".isdocx"})
-      if (name.ends_with("_" + number + extension)) return true;
+    const std::filesystem::path name = entry.path().filename();
+    const std::string extension = name.extension().string();
+    if (extension != ".isdoc" && extension != ".isdocx") continue;
+    const std::string stem = name.stem().string();
+    for (std::size_t at = stem.find('_'); at != std::string::npos; at = stem.find('_', at + 1))
+      numbers.insert(stem.substr(at + 1));
   }
-  return false;
+  return numbers;
 }
 
 // The stored invoices of closed orders whose e-invoice the folder lacks, by id: a close killed
 // after the invoice's commit and before its export leaves one so, and the order, billed, is
 // never closed again.
 std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
-  const std::filesystem::path folder = real_suite_path(context, e_invoice_folder(context));
+  const std::set<std::string> exported = numbers_with_e_invoice(real_suite_path(context, e_invoice_folder(context)));
   Table& headers = context.data->open(table_path(context.goTC, fi_hlav::table), {.alias = "dh_fi_hlav"});
   std::vector<Int> missing;
   for (const Row& order : orders.all(aozak::CZAK)) {
     const Text number = text::trim(order[aozak::adoklad]);
-    if (order[aozak::adatfa].empty() || number.empty()) continue;
+    if (order[aozak::adatfa].empty() || number.empty() || exported.contains(number)) continue;
     for (const Row& header : headers.find(fi_hlav::CIS_FAK, number))
-      if (text::trim(header[fi_hlav::subsystem]) == "VYF" && text::trim(header[fi_hlav::typ_fak]) == "F" &&
-          !has_e_invoice(folder, number))
+      if (text::trim(header[fi_hlav::subsystem]) == "VYF" && text::trim(header[fi_hlav::typ_fak]) == "F")
         missing.push_back(header[fi_hlav::id_fak]);
   }
   context.data->close("dh_fi_hlav");

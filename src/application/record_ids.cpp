@@ -1,5 +1,6 @@
 #include "application/record_ids.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "application/app_paths.h"
@@ -8,6 +9,8 @@
 #include "application/table_closer.h"
 #include "host/context.h"
 #include "schema/settings.h"
+#include "tables/connections.h"
+#include "tables/data_session.h"
 #include "tables/installation.h"
 #include "tables/table.h"
 
@@ -117,6 +120,26 @@ Int ZZID(Context& context) {
 Int ZZIDx(Context& context) {
   // The older counter reports a table it cannot open through the host's error handling.
   return counted_id(context, [&](const Error& e) { host_error(context, e); });
+}
+
+void give_record_ids(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id) {
+  const auto lacks_id = [&](const Row* row) { return (*row)[id] == 0; };
+  if (std::none_of(rows.begin(), rows.end(), lacks_id)) return;
+  Connections& connections = context.data->connections();
+  const int level = connections.level();
+  connections.begin();
+  try {
+    for (Row* row : rows) {
+      if (!lacks_id(row)) continue;
+      table.set(*row, id, ZZID(context));
+      if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
+    }
+    connections.end();
+  } catch (...) {
+    // A failed outermost end has rolled back already.
+    if (connections.level() > level) connections.rollback();
+    throw;
+  }
 }
 
 }  // namespace dilna

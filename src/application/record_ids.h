@@ -1,10 +1,15 @@
 #pragma once
 // Unique record ids of the workshop tables, from one counter row shared by every station.
+#include <span>
+
 #include "base/value.h"
+#include "tables/field.h"
 
 namespace dilna {
 
 struct Context;
+class Row;
+class Table;
 
 // The next unique record id, or 0 when the counter row stays locked by another station past
 // the lock wait or anything else fails. Callers store it as the row's id without testing it.
@@ -13,5 +18,17 @@ Int ZZID(Context& context);
 // twice. A counter table that cannot be opened gives 0 and goes to the host's error handling
 // (goApp's ierror).
 Int ZZIDx(Context& context);
+
+// Gives each of `rows` of `table` whose `id` is 0 the next id from ZZID, for good; a buffered
+// table commits the row at once, over other users' changes to it. The counter's steps and the
+// rows are stored by one transaction, one durable commit for all of them in place of two for
+// each: the gate that ZZID takes stays held until that commit, so no station reads the counter
+// in between, and a failure stores neither an id nor the counter's step. A row whose id ZZID
+// cannot give keeps 0; a failed store raises.
+void give_record_ids(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id);
+inline void give_record_id(Context& context, Table& table, Row& row, const Field<Int>& id) {
+  Row* const one[] = {&row};
+  give_record_ids(context, table, one, id);
+}
 
 }  // namespace dilna

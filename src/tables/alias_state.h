@@ -27,6 +27,10 @@ struct Pending {
   std::vector<Value> original;  // as read when first changed, for conflict detection
   bool deleted = false;
   bool was_deleted = false;
+  bool fresh = false;  // a cursor's row appended under its record number, not stored yet
+  // The key bytes of `values` under each tag, by the tag's place, made when a walk first asks
+  // for them; emptied by every change of `values`. Every walk orders the pending rows.
+  mutable std::vector<std::optional<std::string>> keys;
 };
 
 class AliasState {
@@ -51,6 +55,9 @@ class AliasState {
   std::vector<Int> committed;
   Int next_seq = 1;
   Int buffered_row = 0;  // row buffering: the row whose changes are held
+  // The record number that a cursor's next deferred append is stored under: the cursor is its
+  // alias's alone, so nothing else hands out its record numbers.
+  Int next_cursor_recno = 1;
   // Rows the caller locked itself: a commit or revert never lets go of these.
   std::set<Int> locked_by_caller;
   std::function<bool(const Row&)> filter;
@@ -71,6 +78,17 @@ class AliasState {
   };
   mutable std::optional<WrittenRow> last_written;
   mutable std::string select_sql;  // the statement that reads one stored row, made once
+  // Statements that a closing runs thousands of times, each made once per alias: the UPDATE
+  // of each set of changed fields, the INSERT of each count of rows (0: one row with its
+  // record number) and the walks' SELECT of each shape.
+  std::map<std::vector<bool>, std::string> update_sql;
+  std::map<std::size_t, std::string> insert_sql;
+  struct WalkShape {
+    const StoredTag* tag;
+    bool bounded, after, hide_deleted, reverse;
+    auto operator<=>(const WalkShape&) const = default;
+  };
+  mutable std::map<WalkShape, std::string> walk_sql;
 
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;
@@ -81,13 +99,32 @@ class AliasState {
   Pending& pending_for(const Row& row);
   void after_write(Int recno);
   void before_write(Int recno);
+  // An unbuffered cursor holds the changes of its last written row in memory and stores them
+  // when another row is written or anything reads or writes the cursor through the store:
+  // a bill sets dozens of fields on each row, and a statement for each cost most of the bill.
+  // Callers see the change at once either way.
+  bool defers_writes() const { return cursor && buffering == Buffering::none; }
+  // Stores the held row of an unbuffered cursor, so that the store has what callers were shown.
+  void settle();
   bool commit_rows(CommitMode mode, std::optional<Int> only);
-  std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse) const;
+  const std::string& update_sql_for(const std::vector<bool>& changed);
+  const std::string& insert_sql_for(std::size_t rows, bool with_recno);
+  // A walk of a key range. `first_batch` stored rows are fetched first, and then batches of
+  // the usual size: a caller that wants only the first row converts no more.
+  std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse,
+                                           std::size_t first_batch = walk_batch) const;
+  static constexpr std::size_t walk_batch = 64;
   // Lets go of a row lock that a write took, unless the caller holds the row itself.
   void release_write_lock(Int rowid);
   bool hidden(bool deleted) const { return deleted && hide_deleted != nullptr && *hide_deleted; }
   std::string key_of_values(const StoredTag& tag, const std::vector<Value>& values) const {
     return key_bytes(*layout, tag, values);
+  }
+  const std::string& key_of_pending(const StoredTag& tag, const Pending& p) const {
+    const auto place = static_cast<std::size_t>(&tag - layout->tags.data());
+    if (p.keys.size() != layout->tags.size()) p.keys.assign(layout->tags.size(), std::nullopt);
+    if (!p.keys[place]) p.keys[place] = key_bytes(*layout, tag, p.values);
+    return *p.keys[place];
   }
 };
 

@@ -22,6 +22,18 @@ Int schema_version(Connection& c) {
   return s.step() ? s.integer(0) : 0;
 }
 
+// What makes two cursors' tables interchangeable: their fields, tags and id field.
+std::string signature_of(const Layout& l) {
+  std::string out = fmt::format("{}", l.id_field);
+  for (const FieldInfo& f : l.fields)
+    out += fmt::format(";{}:{}:{}:{}", f.name, static_cast<int>(f.kind), f.width, f.decimals);
+  for (const StoredTag& t : l.tags) {
+    out += fmt::format("|{}:{}", t.name, t.descending);
+    for (const StoredPart& p : t.parts) out += fmt::format(",{}:{}", p.field, static_cast<int>(p.transform));
+  }
+  return out;
+}
+
 bool same_alias(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -43,6 +55,43 @@ struct DataSession::Impl {
   // One lock descriptor per installation; how many aliases use each table and how.
   std::map<Installation*, std::unique_ptr<LockFile>> locks;
   std::map<std::pair<Installation*, std::string>, std::pair<int, int>> uses;  // shared, exclusive
+
+  // Where the table paths opened before live, so that opening one again looks nothing up in
+  // the file system. A store made since may be nearer to a path: then all are looked up again.
+  struct Place {
+    std::shared_ptr<Installation> installation;
+    std::string name;
+  };
+  std::map<std::filesystem::path, Place> places;
+  std::uint64_t places_stores_made = 0;
+
+  const Place& place_of(const std::filesystem::path& table_path) {
+    if (places_stores_made != Installation::stores_made()) {
+      places.clear();
+      places_stores_made = Installation::stores_made();
+    }
+    auto it = places.find(table_path);
+    if (it != places.end()) return it->second;
+    std::shared_ptr<Installation> installation = Installation::containing(table_path);
+    std::string name = installation->table_name(table_path);
+    return places.emplace(table_path, Place{std::move(installation), std::move(name)}).first->second;
+  }
+
+  // The layouts read before, each with the file's schema version when it was read: every
+  // change of a table's fields or tags changes that version, in this process or another.
+  // Inside a transaction a rollback could take a version back, so none is kept or used there.
+  struct KnownLayout {
+    Int schema = 0;
+    std::shared_ptr<Layout> layout;
+  };
+  std::map<std::pair<std::filesystem::path, std::string>, KnownLayout> layouts;  // by root and name
+
+  std::shared_ptr<Layout> layout_of(Connection& c, const Installation& i, const std::string& name, Int schema) {
+    if (c.level() > 0) return read_layout(c, name);
+    KnownLayout& known = layouts[{i.root(), name}];
+    if (!known.layout || known.schema != schema) known = {schema, read_layout(c, name)};
+    return known.layout;
+  }
 
   LockFile& locks_of(Installation& i) {
     auto& l = locks[&i];
@@ -111,21 +160,54 @@ struct DataSession::Impl {
     return layout;
   }
 
+  // Emptied tables of closed cursors by their layout, for the next cursor of that layout: a
+  // station that closes order after order makes each work table, and prepares its
+  // statements, once. A few per layout are kept; the others go with their statements.
+  static constexpr std::size_t spare_tables_per_layout = 4;
+  std::map<std::string, std::vector<std::string>> spare_cursor_tables;
+
   void close(std::vector<std::unique_ptr<Table>>::iterator it) {
     AliasState& a = (*it)->state();
     Table& t = **it;
-    t.revert();
+    if (a.cursor) {
+      a.pending.clear();  // the cursor's rows go with it
+      a.buffered_row = 0;
+    } else {
+      t.revert();
+    }
     rows_read_by_closed += t.rows_read();
     if (a.installation) drop_use(*a.installation, a.layout->table, a.exclusive);
     if (same_alias(selected, a.alias)) selected.clear();
-    // A cursor is its alias's alone: it goes with the alias, or every order's work cursors
-    // would stay in memory, with their statements, for the life of the session.
+    // A cursor is its alias's alone: its rows go with the alias, or every order's work cursors
+    // would stay in memory for the life of the session.
     const std::string cursor_table = a.cursor ? a.layout->table : std::string();
+    const std::string signature = a.cursor ? signature_of(*a.layout) : std::string();
     tables.erase(it);
-    if (!cursor_table.empty()) {
+    if (cursor_table.empty()) return;
+    std::vector<std::string>& spares = spare_cursor_tables[signature];
+    if (spares.size() < spare_tables_per_layout) {
+      memory.prepare(fmt::format("DELETE FROM {}", sql_name(cursor_table))).run();
+      memory.prepare("DELETE FROM sqlite_sequence WHERE name = ?1").bind(1, cursor_table).run();
+      spares.push_back(cursor_table);
+    } else {
       memory.forget_statements_of(cursor_table);
       drop_table(memory, cursor_table);
     }
+  }
+
+  // A cursor's table for a layout: a spare one, empty and numbering its rows from 1 again, or
+  // a new one.
+  std::shared_ptr<Layout> cursor_table_for(const TableDef& def) {
+    std::shared_ptr<Layout> layout = Layout::from(std::string(), def);
+    std::vector<std::string>& spares = spare_cursor_tables[signature_of(*layout)];
+    if (!spares.empty()) {
+      layout->table = spares.back();
+      spares.pop_back();
+      return layout;
+    }
+    layout->table = fmt::format("cursor_{}", cursor_ids++);
+    create_table(memory, *layout);
+    return layout;
   }
 };
 
@@ -136,11 +218,12 @@ Table& DataSession::open(const std::filesystem::path& table_path, const OpenOpti
   std::string alias = options.alias.empty() ? table_path.stem().string() : options.alias;
   if (impl_->find(alias) != impl_->tables.end())
     fail(error_number::already_open, fmt::format("alias {} is already in use", alias));
-  std::shared_ptr<Installation> installation = Installation::containing(table_path);
+  const Impl::Place& place = impl_->place_of(table_path);
+  std::shared_ptr<Installation> installation = place.installation;
   Connection& connection = impl_->connections.to(*installation);
-  std::string name = installation->table_name(table_path);
+  const std::string name = place.name;
   const Int schema_before = schema_version(connection);
-  std::shared_ptr<Layout> layout = read_layout(connection, name);
+  std::shared_ptr<Layout> layout = impl_->layout_of(connection, *installation, name, schema_before);
   if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
   if (options.def != nullptr) layout = impl_->with_def_tags(connection, *installation, std::move(layout), *options.def);
   if (!impl_->take_use(*installation, name, options.exclusive))
@@ -206,8 +289,8 @@ Table& DataSession::create(const std::filesystem::path& table_path, const TableD
 
 bool DataSession::exists(const std::filesystem::path& table_path) {
   try {
-    std::shared_ptr<Installation> installation = Installation::containing(table_path);
-    return read_layout(impl_->connections.to(*installation), installation->table_name(table_path)) != nullptr;
+    const Impl::Place& place = impl_->place_of(table_path);
+    return read_layout(impl_->connections.to(*place.installation), place.name) != nullptr;
   } catch (const Error& e) {
     if (e.number() == error_number::file_missing) return false;
     throw;
@@ -216,9 +299,7 @@ bool DataSession::exists(const std::filesystem::path& table_path) {
 
 Table& DataSession::create_cursor(std::string_view alias, const TableDef& layout) {
   if (is_open(alias)) close(alias);
-  std::string name = fmt::format("cursor_{}", impl_->cursor_ids++);
-  auto stored = Layout::from(name, layout);
-  create_table(impl_->memory, *stored);
+  std::shared_ptr<Layout> stored = impl_->cursor_table_for(layout);
   auto state = std::make_unique<AliasState>();
   state->alias = std::string(alias);
   state->connection = &impl_->memory;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -15,7 +17,11 @@ namespace dilna {
 
 namespace {
 constexpr int gate_wait_ms = 10000;  // how long a writer waits for another station's gate
-constexpr Int id_block = 64;         // ids reserved at once, so most appends touch no file
+// Ids are reserved in blocks, so most appends touch no file. A table that takes many gets larger
+// blocks: the first is 64 ids, each next one twice the last, up to 1,024. A station that ends
+// leaves the rest of its block unused, so a larger block only widens a gap between ids.
+constexpr Int first_id_block = 64;
+constexpr Int largest_id_block = 1024;
 
 std::string ascii_lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -24,6 +30,7 @@ std::string ascii_lower(std::string s) {
 
 // Installations of this process by root, so that all contexts share one gate and one id
 // block per installation. A forked child builds its own.
+std::atomic<std::uint64_t> stores_made_here{0};
 std::mutex registry_mutex;
 std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>>& registry() {
   static std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>> r;
@@ -72,7 +79,11 @@ bool WriteGate::held_here() const { return state_->depth > 0 && state_->owner ==
 struct Installation::Ids {
   std::mutex mutex;
   std::unique_ptr<Connection> file;
-  std::map<std::string, std::pair<Int, Int>, std::less<>> blocks;  // next, last
+  struct Block {
+    Int next = 0, last = 0;
+    Int size = 0;  // of the last reservation
+  };
+  std::map<std::string, Block, std::less<>> blocks;
 };
 
 // ---- Installation
@@ -91,9 +102,12 @@ std::shared_ptr<Installation> Installation::create(const std::filesystem::path& 
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     if (rc != SQLITE_OK) fail(error_number::file_access, "cannot create " + file);
+    ++stores_made_here;
   }
   return at(root);
 }
+
+std::uint64_t Installation::stores_made() { return stores_made_here; }
 
 std::shared_ptr<Installation> Installation::at(const std::filesystem::path& root) {
   std::filesystem::path canonical = std::filesystem::weakly_canonical(root);
@@ -133,7 +147,8 @@ std::string Installation::table_name(const std::filesystem::path& table_path) co
 Int Installation::next_id(std::string_view table, const std::function<Int()>& largest_stored) {
   std::lock_guard lock(ids_->mutex);
   auto it = ids_->blocks.find(table);
-  if (it != ids_->blocks.end() && it->second.first <= it->second.second) return it->second.first++;
+  if (it != ids_->blocks.end() && it->second.next <= it->second.last) return it->second.next++;
+  const Int size = it == ids_->blocks.end() ? first_id_block : std::min(it->second.size * 2, largest_id_block);
   if (!ids_->file) ids_->file = std::make_unique<Connection>(root_ / "dilna-ids.sqlite");
   // The reservation is stored durably before any id of it is handed out, so that no
   // crash or rollback hands one out twice, in this process or another.
@@ -150,10 +165,10 @@ Int Installation::next_id(std::string_view table, const std::function<Int()>& la
     Int first = std::max(reserved, largest_stored()) + 1;
     c.prepare("INSERT INTO ids (tbl, reserved) VALUES (?1, ?2) ON CONFLICT (tbl) DO UPDATE SET reserved = ?2")
         .bind(1, table)
-        .bind(2, first + id_block - 1)
+        .bind(2, first + size - 1)
         .run();
     c.exec("COMMIT");
-    ids_->blocks[std::string(table)] = {first + 1, first + id_block - 1};
+    ids_->blocks[std::string(table)] = {first + 1, first + size - 1, size};
     return first;
   } catch (...) {
     sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

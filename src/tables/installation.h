@@ -1,6 +1,7 @@
 #pragma once
 // One installation: a root folder whose tables live in its dilna.sqlite. It hands out ids,
 // holds the write gate, and carries the fault hooks that tests use.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ class Installation {
   // The installation of a table file: the nearest folder above it with a dilna.sqlite.
   // Raises error_number::file_missing when there is none.
   static std::shared_ptr<Installation> containing(const std::filesystem::path& table_path);
+  // How many stores this process has made: a path's nearest store may have changed since.
+  static std::uint64_t stores_made();
 
   ~Installation();
   Installation(const Installation&) = delete;

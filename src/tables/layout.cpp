@@ -105,6 +105,7 @@ std::optional<KeyTransform> transform_named(std::string_view name) {
 // than that, so its shortest text only needs zeros appended; rounding it again would cost
 // more than the rest of storing it.
 std::string decimal_text(const Decimal& d, int decimals) {
+  if (d.is_zero()) return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
   std::string out = d.to_string();
   const std::size_t point = out.find('.');
   const std::size_t places = point == std::string::npos ? 0 : out.size() - point - 1;
@@ -229,6 +230,7 @@ std::shared_ptr<Layout> Layout::from(std::string table, const TableDef& def) {
     layout->names.push_back(ascii_lower(f.name));
     layout->fields.push_back({layout->names.back(), f.kind, f.width, f.decimals});
   }
+  layout->index_fields();
   for (const Tag& t : def.tags) {
     StoredTag tag{ascii_upper(t.name), {}, t.descending, "_key_" + ascii_lower(t.name)};
     for (const KeyPart& p : t.key()) {
@@ -242,13 +244,23 @@ std::shared_ptr<Layout> Layout::from(std::string table, const TableDef& def) {
   return layout;
 }
 
+void Layout::index_fields() {
+  places.clear();
+  for (std::size_t i = 0; i < fields.size(); ++i) places.emplace(ascii_lower(fields[i].name), static_cast<int>(i));
+}
+
 int Layout::index_of(std::string_view field_name) const {
-  // Field constants are lower case like the stored names: the exact match is tried first.
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    if (fields[i].name == field_name) return static_cast<int>(i);
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    if (same_name(fields[i].name, field_name)) return static_cast<int>(i);
-  return -1;
+  if (places.size() != fields.size()) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (same_name(fields[i].name, field_name)) return static_cast<int>(i);
+    return -1;
+  }
+  // Field constants are lower case like the stored names: that lookup is tried first.
+  auto it = places.find(field_name);
+  if (it == places.end() &&
+      std::any_of(field_name.begin(), field_name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    it = places.find(ascii_lower(field_name));
+  return it == places.end() ? -1 : it->second;
 }
 
 const StoredTag* Layout::tag(std::string_view tag_name) const {
@@ -358,6 +370,8 @@ std::string successor(std::string prefix) {
   return prefix;
 }
 
+// Binds a value made fit for its field. A text that needs no refitting is bound where it
+// lies: the caller's value outlives the statement's step.
 void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value) {
   // Buffered values were fitted when they were set; only another kind is fitted again.
   Value refit;
@@ -373,7 +387,10 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
       // A text cut to its width can end in a blank; it is stored without.
       std::string_view t = v.get<Text>();
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-      s.bind(index, t);
+      if (fit == &value)
+        s.bind_in_place(index, t);
+      else
+        s.bind(index, t);
       break;
     }
     case FieldKind::integer:
@@ -504,6 +521,7 @@ std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table) {
     }
   }
   if (layout->fields.empty()) damaged("no fields");
+  layout->index_fields();
   {
     Statement& s =
         c.prepare("SELECT tag, field, transform, descending FROM _dilna_tags WHERE tbl = ?1 ORDER BY tag, pos");
@@ -586,10 +604,13 @@ std::vector<StoredTag> tags_to_store(const Layout& stored, const TableDef& def) 
 void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag>& tags) {
   for (const StoredTag& t : tags) {
     const std::string table = sql_name(stored.table);
+    const std::string index = sql_name(stored.table + "." + t.name);
     if (stored.tag(t.name) == nullptr) {
       c.exec(fmt::format("ALTER TABLE {} ADD COLUMN {} BLOB NOT NULL DEFAULT x''", table, sql_name(t.column)));
-      c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", sql_name(stored.table + "." + t.name),
-                         table, sql_name(t.column)));
+    } else {
+      // The index is made again below. Dropping it changes the file's schema version, which
+      // tells every session that keeps this table's layout that a tag changed its key.
+      c.exec(fmt::format("DROP INDEX IF EXISTS {}", index));
     }
     // The keys of every row, deleted ones too, computed before any is written back.
     std::vector<std::pair<Int, std::string>> keys;
@@ -609,6 +630,7 @@ void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag
       update.bind_blob(1, key).bind(2, recno);
       update.run();
     }
+    c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", index, table, sql_name(t.column)));
     c.prepare("DELETE FROM _dilna_tags WHERE tbl = ?1 AND tag = ?2").bind(1, stored.table).bind(2, t.name).run();
     catalogue_tag(c, stored, t);
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/value.h"
@@ -37,6 +38,14 @@ struct Layout {
   std::vector<StoredTag> tags;
   int id_field = -1;
 
+  // Each field's place by its name in lower case: every read of a row looks a field up.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> places;
+  void index_fields();  // called once the fields are all there
+
   static std::shared_ptr<Layout> from(std::string table, const TableDef& def);
   int index_of(std::string_view field_name) const;  // -1 when missing
   const StoredTag* tag(std::string_view tag_name) const;
@@ -58,6 +67,7 @@ std::vector<Value> key_values(const Layout& layout, const StoredTag& tag, const 
 std::string successor(std::string prefix);
 
 // SQL columns.
+// `value` must stay as it is until the statement is reset: a fitted text is not copied.
 void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value);
 Value column_value(const Statement& s, int column, const FieldInfo& field);
 

@@ -47,6 +47,10 @@ Statement& Statement::bind(int index, std::string_view text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   return *this;
 }
+Statement& Statement::bind_in_place(int index, std::string_view text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  return *this;
+}
 Statement& Statement::bind_blob(int index, std::string_view bytes) {
   sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
   return *this;
@@ -204,13 +208,13 @@ void Connection::begin() {
   if (level_ == 0) {
     if (installation_) installation_->gate().enter();
     try {
-      exec("BEGIN IMMEDIATE");
+      prepare("BEGIN IMMEDIATE").run();  // the statements of transactions are made once
     } catch (...) {
       if (installation_) installation_->gate().leave();
       throw;
     }
   } else {
-    exec(fmt::format("SAVEPOINT level{}", level_ + 1));
+    prepare(fmt::format("SAVEPOINT level{}", level_ + 1)).run();
   }
   ++level_;
 }
@@ -225,7 +229,7 @@ void Connection::end() {
     fail(error_number::disk_full, "the transaction was aborted");
   }
   if (level_ > 1) {
-    exec(fmt::format("RELEASE level{}", level_));
+    prepare(fmt::format("RELEASE level{}", level_)).run();
     --level_;
     return;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/value.h"
 
@@ -27,6 +28,8 @@ class Statement {
 
   Statement& bind(int index, Int value);
   Statement& bind(int index, std::string_view text);
+  // Text whose bytes stay where they are until the statement is next reset: not copied.
+  Statement& bind_in_place(int index, std::string_view text);
   Statement& bind_blob(int index, std::string_view bytes);
   Statement& bind_null(int index);
   bool step();  // true while a row is there
@@ -92,7 +95,7 @@ class Connection {
   void enter_wal_mode();
   Installation* installation_ = nullptr;
   sqlite3* db_ = nullptr;
-  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;  // by their text
   int level_ = 0;
   bool aborted_ = false;
 };

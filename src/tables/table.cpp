@@ -14,7 +14,7 @@ namespace dilna {
 
 namespace {
 
-constexpr std::size_t batch_size = 64;
+constexpr std::size_t batch_size = AliasState::walk_batch;
 constexpr Int appended_order = Int{1} << 62;  // appended rows follow every stored row
 
 struct Position {
@@ -29,15 +29,45 @@ bool before(const Position& a, const Position& b, bool reverse) {
 
 Int order_of(Int recno) { return recno > 0 ? recno : appended_order - recno; }
 
+// The SELECT of one batch of a walk of this shape.
+std::string walk_sql(const Layout& l, const AliasState::WalkShape& shape) {
+  std::string columns = "_recno, _deleted";
+  for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
+  std::string key = shape.tag ? sql_name(shape.tag->column) : std::string("''");
+  columns += ", " + key;
+  std::string where = "1";
+  const char* desc = shape.reverse ? " DESC" : "";
+  const char* cmp = shape.reverse ? "<" : ">";
+  if (shape.tag) {
+    where += fmt::format(" AND {} >= ?1", key);
+    if (shape.bounded) where += fmt::format(" AND {} < ?2", key);
+  }
+  if (shape.after) {
+    if (shape.tag)
+      where += fmt::format(" AND ({0} {1} ?3 OR ({0} = ?3 AND _recno {1} ?4))", key, cmp);
+    else
+      where += fmt::format(" AND _recno {} ?4", cmp);
+  }
+  if (shape.hide_deleted) where += " AND _deleted = 0";
+  std::string order = shape.tag ? fmt::format("{}{}, _recno{}", key, desc, desc) : fmt::format("_recno{}", desc);
+  return fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT ?5", columns, sql_name(l.table), where, order);
+}
+
 // Stored rows of a key range merged with the alias's pending rows.
 class MergedSource : public RowRange::Source {
  public:
   MergedSource(const AliasState& a, const StoredTag* tag, std::string low, std::string high, bool reverse,
-               std::optional<Position> after)
-      : a_(a), tag_(tag), low_(std::move(low)), high_(std::move(high)), reverse_(reverse), after_(std::move(after)) {
+               std::optional<Position> after, std::size_t first_batch = batch_size)
+      : a_(a),
+        tag_(tag),
+        low_(std::move(low)),
+        high_(std::move(high)),
+        reverse_(reverse),
+        after_(std::move(after)),
+        limit_(first_batch) {
     for (const auto& [recno, p] : a_.pending) {
       if (a_.hidden(p.deleted)) continue;
-      Position pos{tag_ ? a_.key_of_values(*tag_, p.values) : std::string(), order_of(recno)};
+      Position pos{tag_ ? a_.key_of_pending(*tag_, p) : std::string(), order_of(recno)};
       if (pos.key < low_ || (!high_.empty() && pos.key >= high_)) continue;
       if (after_ && !before(*after_, pos, reverse_)) continue;
       pending_.push_back({pos, a_.make_row(p.values, recno, p.deleted)});
@@ -67,27 +97,11 @@ class MergedSource : public RowRange::Source {
       return;
     }
     const Layout& l = *a_.layout;
-    std::string columns = "_recno, _deleted";
-    for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
-    std::string key = tag_ ? sql_name(tag_->column) : std::string("''");
-    columns += ", " + key;
-    std::string where = "1";
-    const char* desc = reverse_ ? " DESC" : "";
-    const char* cmp = reverse_ ? "<" : ">";
-    if (tag_) {
-      where += fmt::format(" AND {} >= ?1", key);
-      if (!high_.empty()) where += fmt::format(" AND {} < ?2", key);
-    }
-    if (after_) {
-      if (tag_)
-        where += fmt::format(" AND ({0} {1} ?3 OR ({0} = ?3 AND _recno {1} ?4))", key, cmp);
-      else
-        where += fmt::format(" AND _recno {} ?4", cmp);
-    }
-    if (a_.hide_deleted != nullptr && *a_.hide_deleted) where += " AND _deleted = 0";
-    std::string order = tag_ ? fmt::format("{}{}, _recno{}", key, desc, desc) : fmt::format("_recno{}", desc);
-    Statement& s = a_.connection->prepare(fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT {}", columns,
-                                                      sql_name(l.table), where, order, batch_size));
+    const AliasState::WalkShape shape{tag_, !high_.empty(), after_.has_value(),
+                                      a_.hide_deleted != nullptr && *a_.hide_deleted, reverse_};
+    std::string& sql = a_.walk_sql[shape];
+    if (sql.empty()) sql = walk_sql(l, shape);
+    Statement& s = a_.connection->prepare(sql);
     Reset reset(s);
     if (tag_) {
       s.bind_blob(1, low_);
@@ -97,6 +111,7 @@ class MergedSource : public RowRange::Source {
       if (tag_) s.bind_blob(3, after_->key);
       s.bind(4, std::min(after_->order, appended_order));
     }
+    s.bind(5, static_cast<Int>(limit_));
     std::size_t fetched = 0;
     int key_column = static_cast<int>(l.fields.size()) + 2;
     while (s.step()) {
@@ -112,7 +127,8 @@ class MergedSource : public RowRange::Source {
         values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
       out.push_back({pos, a_.make_row(values, rowid, s.integer(1) != 0)});
     }
-    if (fetched < batch_size) stored_done_ = true;
+    if (fetched < limit_) stored_done_ = true;
+    limit_ = batch_size;
   }
 
   const AliasState& a_;
@@ -120,6 +136,7 @@ class MergedSource : public RowRange::Source {
   std::string low_, high_;
   bool reverse_;
   std::optional<Position> after_;
+  std::size_t limit_;  // stored rows of the next batch
   std::vector<std::pair<Position, Row>> pending_;
   std::size_t next_ = 0;
   bool stored_done_ = false;
@@ -131,9 +148,10 @@ struct Refused {};
 constexpr std::size_t max_rows_per_insert = 32;
 constexpr std::size_t max_bound_values = 30000;  // below SQLite's limit of values in one statement
 
-// INSERT of `rows` appended rows, each its deleted mark, fields and key columns in turn.
-std::string insert_sql(const Layout& l, std::size_t rows) {
-  std::string columns = "_deleted", one = "(?";
+// INSERT of `rows` appended rows, each its deleted mark, fields and key columns in turn;
+// with `recno`, each row's record number first.
+std::string insert_sql(const Layout& l, std::size_t rows, bool recno = false) {
+  std::string columns = recno ? "_recno, _deleted" : "_deleted", one = recno ? "(?, ?" : "(?";
   for (const FieldInfo& f : l.fields) {
     columns += ", " + sql_name(f.name);
     one += ", ?";
@@ -148,9 +166,39 @@ std::string insert_sql(const Layout& l, std::size_t rows) {
   return fmt::format("INSERT INTO {} ({}) VALUES {} RETURNING _recno", sql_name(l.table), columns, values);
 }
 
+// Whether a key is made of any of the changed fields: the others' stored keys stay true.
+bool over_changed(const StoredTag& tag, const std::vector<bool>& changed) {
+  return std::any_of(tag.parts.begin(), tag.parts.end(),
+                     [&](const StoredPart& part) { return changed[static_cast<std::size_t>(part.field)]; });
+}
+
 }  // namespace
 
 // ---- AliasState
+
+// The UPDATE of the deleted mark, the changed fields and the keys over them. Each value has
+// a fixed number: the field's place plus two, then the keys in tag order, then the record
+// number; numbers that a statement leaves out are simply not bound.
+const std::string& AliasState::update_sql_for(const std::vector<bool>& changed) {
+  std::string& sql = update_sql[changed];
+  if (!sql.empty()) return sql;
+  const Layout& l = *layout;
+  std::string sets = "_deleted = ?1";
+  for (std::size_t i = 0; i < l.fields.size(); ++i)
+    if (changed[i]) sets += fmt::format(", {} = ?{}", sql_name(l.fields[i].name), i + 2);
+  std::size_t key_index = l.fields.size() + 2;
+  for (const StoredTag& t : l.tags)
+    if (over_changed(t, changed)) sets += fmt::format(", {} = ?{}", sql_name(t.column), key_index++);
+  sql =
+      fmt::format("UPDATE {} SET {} WHERE _recno = ?{}", sql_name(l.table), sets, l.fields.size() + 2 + l.tags.size());
+  return sql;
+}
+
+const std::string& AliasState::insert_sql_for(std::size_t rows, bool with_recno) {
+  std::string& sql = insert_sql[with_recno ? 0 : rows];
+  if (sql.empty()) sql = dilna::insert_sql(*layout, rows, with_recno);
+  return sql;
+}
 
 Int AliasState::resolve(Int recno) const {
   if (recno >= 0) return recno;
@@ -213,8 +261,9 @@ std::optional<Row> AliasState::buffered_row_of(Int recno) const {
 }
 
 std::unique_ptr<RowRange::Source> AliasState::source(const StoredTag* tag, std::string low, std::string high,
-                                                     bool reverse) const {
-  return std::make_unique<MergedSource>(*this, tag, std::move(low), std::move(high), reverse, std::nullopt);
+                                                     bool reverse, std::size_t first_batch) const {
+  return std::make_unique<MergedSource>(*this, tag, std::move(low), std::move(high), reverse, std::nullopt,
+                                        first_batch);
 }
 
 Pending& AliasState::pending_for(const Row& row) {
@@ -240,7 +289,7 @@ Pending& AliasState::pending_for(const Row& row) {
 void AliasState::before_write(Int recno) {
   if (buffering == Buffering::none && installation && connection->aborted())
     fail(error_number::disk_full, "the transaction was aborted; roll it back first");
-  bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic;
+  bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic || defers_writes();
   if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno)) {
     Int held = resolve(buffered_row);
     buffered_row = 0;
@@ -252,7 +301,9 @@ void AliasState::before_write(Int recno) {
 
 void AliasState::after_write(Int recno) {
   recno = resolve(recno);
-  if (buffering == Buffering::none) {
+  if (defers_writes()) {
+    buffered_row = recno;
+  } else if (buffering == Buffering::none) {
     if (!commit_rows(CommitMode::force, recno)) {
       pending.erase(recno);
       fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", recno, alias));
@@ -260,6 +311,14 @@ void AliasState::after_write(Int recno) {
   } else if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) {
     buffered_row = recno;
   }
+}
+
+void AliasState::settle() {
+  if (!defers_writes() || buffered_row == 0) return;
+  const Int held = buffered_row;
+  buffered_row = 0;
+  if (!commit_rows(CommitMode::force, held))
+    fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", held, alias));
 }
 
 bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
@@ -293,35 +352,54 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   try {
     for (Int rowid : edits) {
       Pending& p = pending.at(rowid);
+      if (p.fresh) {
+        Statement& s = connection->prepare(insert_sql_for(1, true));
+        Reset reset(s);
+        s.bind(1, rowid);
+        s.bind(2, Int{p.deleted ? 1 : 0});
+        int i = 3;
+        for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
+        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
+        s.run();
+        if (keep_written) written = WrittenRow{rowid, p.values, p.deleted, 0};
+        continue;
+      }
       if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
           !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
         throw Refused{};
-      std::optional<Row> stored = stored_row(rowid);
-      if (!stored) throw Refused{};
-      std::vector<Value> now = RowAccess::values(*stored);
-      if (mode == CommitMode::detect_conflicts) {
-        if (stored->deleted() != p.was_deleted) throw Refused{};
+      // The stored row is read when the commit compares with it, or when a key joins a changed
+      // field with one that another station may have changed meanwhile. A cursor is its alias's
+      // alone: the row as buffered is the row as stored, with the changes.
+      const bool reads_stored = mode == CommitMode::detect_conflicts ||
+                                (!cursor && std::any_of(l.tags.begin(), l.tags.end(), [&](const StoredTag& t) {
+                                  return over_changed(t, p.changed);
+                                }));
+      std::vector<Value> now;
+      if (reads_stored) {
+        std::optional<Row> stored = stored_row(rowid);
+        if (!stored) throw Refused{};
+        now = RowAccess::values(*stored);
+        if (mode == CommitMode::detect_conflicts) {
+          if (stored->deleted() != p.was_deleted) throw Refused{};
+          for (std::size_t i = 0; i < now.size(); ++i)
+            if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
+        }
         for (std::size_t i = 0; i < now.size(); ++i)
-          if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
+          if (p.changed[i]) now[i] = p.values[i];
+      } else {
+        now = p.values;  // only its changed fields are written
       }
-      std::string sets = "_deleted = ?1";
-      for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!p.changed[i]) continue;
-        now[i] = p.values[i];
-        sets += fmt::format(", {} = ?{}", sql_name(l.fields[i].name), i + 2);
-      }
-      std::size_t key_index = now.size() + 2;
-      for (const StoredTag& t : l.tags) sets += fmt::format(", {} = ?{}", sql_name(t.column), key_index++);
-      Statement& s =
-          connection->prepare(fmt::format("UPDATE {} SET {} WHERE _recno = ?{}", sql_name(l.table), sets, key_index));
+      Statement& s = connection->prepare(update_sql_for(p.changed));
       Reset reset(s);
       s.bind(1, Int{p.deleted ? 1 : 0});
       for (std::size_t i = 0; i < now.size(); ++i)
         if (p.changed[i]) bind_value(s, static_cast<int>(i) + 2, l.fields[i], now[i]);
-      key_index = now.size() + 2;
-      for (const StoredTag& t : l.tags) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
-      s.bind(static_cast<int>(key_index), rowid);
+      std::size_t key_index = now.size() + 2;
+      for (const StoredTag& t : l.tags)
+        if (over_changed(t, p.changed)) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
+      s.bind(static_cast<int>(now.size() + 2 + l.tags.size()), rowid);
       s.run();
+      if (sqlite3_changes(connection->handle()) == 0) throw Refused{};  // the row is gone
       if (keep_written) written = WrittenRow{rowid, std::move(now), p.deleted, 0};
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
         release_write_lock(rowid);
@@ -333,14 +411,14 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
     for (std::size_t first = 0; first < appends.size(); first += chunk) {
       const std::size_t count = std::min(chunk, appends.size() - first);
-      Statement& s = connection->prepare(insert_sql(l, count));
+      Statement& s = connection->prepare(insert_sql_for(count, false));
       Reset reset(s);
       int i = 1;
       for (std::size_t k = first; k < first + count; ++k) {
         const Pending& p = pending.at(appends[k]);
         s.bind(i++, Int{p.deleted ? 1 : 0});
         for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
-        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_bytes(l, t, p.values));
+        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
       }
       const std::size_t before = new_rowids.size();
       while (s.step()) new_rowids.push_back(s.integer(0));
@@ -391,6 +469,8 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     written->changes = changes_of(*connection);
     last_written = std::move(written);
   }
+  if (cursor && !new_rowids.empty())
+    next_cursor_recno = std::max(next_cursor_recno, *std::max_element(new_rowids.begin(), new_rowids.end()) + 1);
   if (!appends.empty()) committed.resize(std::max(committed.size(), static_cast<std::size_t>(-appends.back())), 0);
   for (std::size_t i = 0; i < appends.size(); ++i) {
     committed[static_cast<std::size_t>(-appends[i] - 1)] = new_rowids[i];
@@ -415,40 +495,60 @@ std::span<const FieldInfo> Table::fields() const { return state_->layout->fields
 bool Table::has(const FieldInfo& field) const { return state_->layout->index_of(field.name) >= 0; }
 bool Table::has_tag(std::string_view tag_name) const { return state_->layout->tag(tag_name) != nullptr; }
 
-RowRange Table::find_key(const Tag& tag, const Key& key) const {
-  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
-  std::string low = lookup_bytes(*state_->layout, t, key);
+// A walk reads the store, so a cursor's held row is stored first (the state is the table's
+// own, not part of what a const caller sees).
+namespace {
+
+RowRange key_range(AliasState& a, const Tag& tag, const Key& key, std::size_t first_batch) {
+  a.settle();
+  const StoredTag& t = a.layout->tag_or_raise(tag.name);
+  std::string low = lookup_bytes(*a.layout, t, key);
   std::string high = successor(low);
   bool reverse = tag.descending || t.descending;
-  if (low.empty()) return all(tag);
-  return RowRange(state_->source(&t, std::move(low), std::move(high), reverse));
+  return RowRange(a.source(&t, std::move(low), std::move(high), reverse, first_batch));
+}
+
+RowRange range_from(AliasState& a, const Tag& tag, const Key& key, std::size_t first_batch) {
+  a.settle();
+  const StoredTag& t = a.layout->tag_or_raise(tag.name);
+  std::string low = lookup_bytes(*a.layout, t, key);
+  bool reverse = tag.descending || t.descending;
+  return reverse ? RowRange(a.source(&t, std::string(), successor(low), true, first_batch))
+                 : RowRange(a.source(&t, low, std::string(), false, first_batch));
+}
+
+std::optional<Row> first_of(RowRange range) {
+  for (const Row& row : range) return row;
+  return std::nullopt;
+}
+
+}  // namespace
+
+RowRange Table::find_key(const Tag& tag, const Key& key) const {
+  return key_range(*state_, tag, key, AliasState::walk_batch);
 }
 
 RowRange Table::all(const Tag& tag) const {
+  state_->settle();
   const StoredTag& t = state_->layout->tag_or_raise(tag.name);
   return RowRange(state_->source(&t, std::string(), std::string(), tag.descending || t.descending));
 }
 
-RowRange Table::all() const { return RowRange(state_->source(nullptr, std::string(), std::string(), false)); }
+RowRange Table::all() const {
+  state_->settle();
+  return RowRange(state_->source(nullptr, std::string(), std::string(), false));
+}
 
 std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
-  RowRange range = find_key(tag, key);
-  for (const Row& row : range) return row;
-  return std::nullopt;
+  return first_of(key_range(*state_, tag, key, 1));
 }
 
 RowRange Table::from_key(const Tag& tag, const Key& key) const {
-  const StoredTag& t = state_->layout->tag_or_raise(tag.name);
-  std::string low = lookup_bytes(*state_->layout, t, key);
-  bool reverse = tag.descending || t.descending;
-  return reverse ? RowRange(state_->source(&t, std::string(), successor(low), true))
-                 : RowRange(state_->source(&t, low, std::string(), false));
+  return range_from(*state_, tag, key, AliasState::walk_batch);
 }
 
 std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
-  RowRange range = from_key(tag, key);
-  for (const Row& row : range) return row;
-  return std::nullopt;
+  return first_of(range_from(*state_, tag, key, 1));
 }
 
 Int Table::rows_read() const { return state_->rows_read; }
@@ -462,7 +562,10 @@ std::vector<Value> Table::key_of(const Row& row, const Tag& tag) const {
   return key_values(*state_->layout, t, values);
 }
 
-std::optional<Row> Table::stored(const Row& row) const { return state_->stored_row(state_->resolve(row.recno())); }
+std::optional<Row> Table::stored(const Row& row) const {
+  state_->settle();
+  return state_->stored_row(state_->resolve(row.recno()));
+}
 
 Row Table::blank() const {
   std::vector<Value> values;
@@ -474,10 +577,17 @@ Row Table::append() { return append(Row()); }
 
 Row Table::append(const Row& from) {
   AliasState& a = *state_;
-  Int recno = -a.next_seq;
+  // A deferred append takes the record number it will be stored under, as an unbuffered
+  // write has it at once.
+  Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
   a.before_write(recno);
   Pending p;
-  p.seq = a.next_seq++;
+  if (a.defers_writes()) {
+    p.rowid = a.next_cursor_recno++;
+    p.fresh = true;
+  } else {
+    p.seq = a.next_seq++;
+  }
   const Layout& l = *a.layout;
   p.values.reserve(l.fields.size());
   for (const FieldInfo& f : l.fields)
@@ -513,6 +623,7 @@ void Table::set_value(Row& row, std::string_view field_name, const Value& value)
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
   p.values[static_cast<std::size_t>(i)] = std::move(fit);
+  p.keys.clear();
   p.changed[static_cast<std::size_t>(i)] = true;
   Int recno = a.resolve(row.recno());
   a.refresh(row, p, recno);
@@ -549,16 +660,18 @@ bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::null
 
 void Table::revert() {
   AliasState& a = *state_;
+  a.settle();  // an unbuffered cursor's changes count as written: nothing of them is reverted
   for (const auto& [recno, p] : a.pending)
     if (recno > 0) a.release_write_lock(recno);
   a.pending.clear();
   a.buffered_row = 0;
 }
 
-bool Table::changed() const { return !state_->pending.empty(); }
+bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
 
 void Table::purge() {
   AliasState& a = *state_;
+  a.settle();
   if (!a.exclusive && !a.cursor)
     fail(error_number::file_access, fmt::format("{} must be open exclusively to purge it", a.alias));
   if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
@@ -566,6 +679,18 @@ void Table::purge() {
   std::optional<WriteGate::Hold> gate;
   if (a.installation) gate.emplace(a.installation->gate());
   a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
+}
+
+void Table::zap() {
+  AliasState& a = *state_;
+  a.settle();
+  if (!a.exclusive && !a.cursor)
+    fail(error_number::file_access, fmt::format("{} must be open exclusively to empty it", a.alias));
+  if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
+  if (a.installation) a.connection->check_writable();
+  std::optional<WriteGate::Hold> gate;
+  if (a.installation) gate.emplace(a.installation->gate());
+  a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();
 }
 
 // The lock a write took for the row is let go, unless an alias of the session holds the row:
@@ -629,6 +754,7 @@ namespace {
 
 // Moves off the current row: row buffering stores what it held.
 void leave_row(AliasState& a) {
+  a.settle();
   if (a.buffered_row != 0 && (a.buffering == Buffering::row_optimistic || a.buffering == Buffering::row_pessimistic)) {
     Int held = a.resolve(a.buffered_row);
     a.buffered_row = 0;
@@ -642,7 +768,7 @@ void leave_row(AliasState& a) {
 std::optional<Row> step(const AliasState& a, std::optional<Position> from, bool forward) {
   const StoredTag* tag = a.order.empty() ? nullptr : a.layout->tag(a.order);
   bool reverse = (tag && tag->descending) != !forward;
-  RowRange range(std::make_unique<MergedSource>(a, tag, std::string(), std::string(), reverse, std::move(from)));
+  RowRange range(std::make_unique<MergedSource>(a, tag, std::string(), std::string(), reverse, std::move(from), 1));
   for (const Row& row : range)
     if (!a.filter || a.filter(row)) return row;
   return std::nullopt;
@@ -708,7 +834,7 @@ bool Table::seek_key(const Key& key) {
   if (a.order.empty()) fail(error_number::tag_missing, fmt::format("{} has no order to seek in", a.alias));
   const StoredTag& t = a.layout->tag_or_raise(a.order);
   std::string low = lookup_bytes(*a.layout, t, key);
-  RowRange range(std::make_unique<MergedSource>(a, &t, low, successor(low), t.descending, std::nullopt));
+  RowRange range(std::make_unique<MergedSource>(a, &t, low, successor(low), t.descending, std::nullopt, 1));
   for (const Row& row : range)
     if (!a.filter || a.filter(row)) {
       land(a, row, true);

@@ -132,6 +132,8 @@ class Table {
   bool changed() const;
   // Removes the rows marked deleted for good; needs exclusive use.
   void purge();
+  // Removes every row for good, as marking each deleted and purging does; needs exclusive use.
+  void zap();
 
   // Row locks between sessions and processes; false when another holds the row.
   bool lock(const Row& row);

@@ -9,6 +9,7 @@
 #include "application/app_serw.h"
 #include "application/record_ids.h"
 #include "sample_company.h"
+#include "schema/job_orders.h"
 #include "schema/settings.h"
 
 extern char** environ;
@@ -74,6 +75,59 @@ TEST_F(RecordIds, WithoutTheCounterTableOnlyTheOlderCounterTellsTheHost) {
   EXPECT_EQ(ZZIDx(context()), 0);
   EXPECT_EQ(goApp.ierror, error_number::file_missing);
   EXPECT_EQ(recorded_errors().size(), 1u);
+}
+
+// Three order texts, the middle one with an id of its own.
+std::vector<Row> order_texts(Table& texts) {
+  std::vector<Row> rows;
+  for (Int given : {0, 70, 0}) {
+    Row row = texts.append();
+    texts.set(row, aotext::czak, Text("Z0000001"));
+    texts.set(row, aotext::id, given);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<Int> stored_ids(Table& texts) {
+  std::vector<Int> ids;
+  for (const Row& row : texts.find(aotext::CZAK, Text("Z0000001"))) ids.push_back(row[aotext::id]);
+  return ids;
+}
+
+TEST_F(RecordIds, RowsWithoutAnIdTakeTheNextIdsForGood) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  std::vector<Row> rows = order_texts(texts);
+  std::vector<Row*> given = {&rows[0], &rows[1], &rows[2]};
+  give_record_ids(context(), texts, given, aotext::id);
+  EXPECT_EQ(rows[0][aotext::id], 1);
+  EXPECT_EQ(rows[1][aotext::id], 70);
+  EXPECT_EQ(rows[2][aotext::id], 2);
+  EXPECT_EQ(stored_ids(texts), (std::vector<Int>{1, 70, 2}));
+  EXPECT_EQ(stored_lid(session, data("servis/ciselnik/zzcis")), 2);
+  EXPECT_EQ(session.connections().level(), 0);
+  give_record_ids(context(), texts, given, aotext::id);  // nothing is left to give
+  EXPECT_EQ(stored_lid(session, data("servis/ciselnik/zzcis")), 2);
+}
+
+TEST_F(RecordIds, ARefusedRowStoresNeitherItsIdNorTheCountersStep) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  std::vector<Row> rows = order_texts(texts);
+  EXPECT_EQ(ZZID(context()), 1);
+  std::shared_ptr<Installation> installation = Installation::at(layout.root);
+  installation->faults().fail_commit_of = texts.name();
+  std::vector<Row*> first = {&rows[0]};
+  EXPECT_THROW(give_record_ids(context(), texts, first, aotext::id), Error);
+  installation->faults().fail_commit_of.clear();
+  EXPECT_EQ(session.connections().level(), 0);
+  EXPECT_EQ(stored_ids(texts), (std::vector<Int>{0, 70, 0}));
+  EXPECT_EQ(stored_lid(session, data("servis/ciselnik/zzcis")), 1);
+  // The id that the refused row did not keep is handed out next, once.
+  std::optional<Row> again = texts.first(aotext::CZAK, Text("Z0000001"));
+  ASSERT_TRUE(again);
+  give_record_id(context(), texts, *again, aotext::id);
+  EXPECT_EQ((*again)[aotext::id], 2);
+  EXPECT_EQ(stored_ids(texts), (std::vector<Int>{2, 70, 0}));
 }
 
 // One station of the test below: hands out ids and writes them to a file, one a line.

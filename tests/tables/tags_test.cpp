@@ -146,6 +146,30 @@ TEST_F(TagsTest, TheTagWaitsWhileAnotherStationHasTheTableOpen) {
   EXPECT_EQ(plates(mine.find(vehicles::OWNER, 7)), (std::vector<Text>{"2S1 23-45", "2s12345", "4D4 4444"}));
 }
 
+// A session keeps the layouts it has read; another station that rebuilds a tag by another key
+// (no field or tag added) still makes it read the layout again, or its rows would be keyed the
+// old way.
+TEST_F(TagsTest, ASessionReadsALayoutAgainAfterAnotherStationRebuiltATag) {
+  static constexpr Tag rekeyed_tags[] = {vehicles::ID, vehicles::PLATE};
+  static constexpr TableDef rekeyed{"vehicles", vehicles::fields, rekeyed_tags, "id"};
+  make_old_installation();
+  session->open(path(file), {.alias = "before"});
+  session->close("before");
+  {
+    Connections other_station;
+    DataSession other(other_station);
+    other.open(path(file), {.def = &rekeyed});
+  }
+  Table& t = session->open(path(file), {.alias = "after"});
+  Row r = t.append();
+  t.set(r, vehicles::plate, Text("5E5-5555"));
+  ASSERT_TRUE(t.commit());
+  Connections other_station;
+  DataSession other(other_station);
+  EXPECT_EQ(plates(other.open(path(file)).find(vehicles::PLATE, "5e5 5555")), (std::vector<Text>{"5E5-5555"}));
+  EXPECT_EQ(plates(t.find(vehicles::PLATE, "2S12345")), (std::vector<Text>{"2S1 23-45", "2s12345"}));
+}
+
 TEST_F(TagsTest, ADefWhoseTagNeedsAFieldTheTableLacksLeavesThatTagOut) {
   static constexpr Field<Int> colour{"colour"};
   static constexpr FieldInfo fields[] = {vehicles::id, vehicles::plate, vehicles::owner, colour};

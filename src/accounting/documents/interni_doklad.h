@@ -2,6 +2,7 @@
 // The internal document, built in work cursors and posted under "SKL" as the host sees it: its state and one-line
 // methods.
 #include "accounting/exports/xml/frame.h"
+#include "accounting/exports/xml/invoice_xml.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -25,6 +26,9 @@ class interni_doklad : public HostObject {
   bool zapispohledavku(WriteArguments args = {}) {
     return dilna::zapispohledavku(context_, state, writer, std::move(args));
   }
+  // The vehicle-history XML of the document in the object's cursors into `_xml_path_history`;
+  // false with code 201 after a failure, and -1 in the new document's id, number and row.
+  bool export_xml_history() { return dilna::export_xml_history(context_, state, writer.exports); }
 
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }

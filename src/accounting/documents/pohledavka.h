@@ -1,6 +1,7 @@
 #pragma once
 // The issued invoice (ledger subsystem "VYF") as the host sees it: its state and one-line methods.
 #include "accounting/exports/xml/frame.h"
+#include "accounting/exports/xml/invoice_xml.h"
 #include "accounting/foundation/cash_desk_queries.h"
 #include "accounting/foundation/change_log.h"
 #include "accounting/foundation/document_objects.h"
@@ -38,6 +39,12 @@ class pohledavka : public HostObject {
 
   bool zapispohledavku(WriteArguments args = {}) {
     return dilna::zapispohledavku(context_, state, writer, std::move(args));
+  }
+
+  // The host's entry: the stored invoice of an id above zero, else of a whole number, as the
+  // document XML into `_xml_path`; the tables it opens stay open with the invoice current.
+  bool vytvor_xml(std::optional<Int> id_xml_fa, std::optional<Text> cis_xml_fa) {
+    return dilna::vytvor_xml(context_, state, writer.exports, id_xml_fa, std::move(cis_xml_fa));
   }
 
   // Releases the deposit that one row of an invoice applied (the write of a correction does so

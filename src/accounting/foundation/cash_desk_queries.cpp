@@ -1,9 +1,9 @@
 #include "accounting/foundation/cash_desk_queries.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/folders.h"

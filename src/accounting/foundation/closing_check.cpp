@@ -49,6 +49,97 @@ class Protocol {
   Text text_;
 };
 
+// What the checks of one run share.
+struct ClosingRun {
+  DataSession& data;
+  const std::optional<Date>& period;
+  const Table& lines;
+  const Table& journals;
+  Protocol protocol;
+  Int& finding;  // the gravest finding so far
+  std::vector<Row> period_lines;
+
+  void raise(Int level) { finding = std::max(finding, level); }
+};
+
+// Every line names an account, cost centre and plant of their lists.
+void check_line_dimensions(ClosingRun& run) {
+  const Table& chart = run.data.table("uc_osno");
+  const Table& code_lists = run.data.table("ci_polo");
+  for (const Row& line : run.period_lines) {
+    const std::optional<Row> header = run.journals.first(uc_hlav::ID_UCT, line[uc_radky::id_uct]);
+    if (!chart.first(uc_osno::CISLO_UC, Text(line[uc_radky::ucet]))) {
+      run.protocol.journal(header, "NUV139", text::trim(line[uc_radky::ucet]) + ".");
+      run.raise(closing_finding::critical);
+    }
+    const Text centre = text::trim(line[uc_radky::stredisko]);
+    if (!code_list_row(code_lists, code_list::cost_centres, centre)) {
+      run.protocol.journal(header, "NUV141", centre + ".");
+      run.raise(closing_finding::critical);
+    }
+    const Text plant = text::trim(line[uc_radky::zavod]);
+    if (!code_list_row(code_lists, code_list::plants, plant)) {
+      run.protocol.journal(header, "NUV142", plant + ".");
+      run.raise(closing_finding::critical);
+    }
+  }
+}
+
+// Every journal of the period balances, credit against debit, exactly.
+void check_journal_balances(ClosingRun& run) {
+  for (const Row& journal : rows_of(run.journals, uc_hlav::DAT_UCTO, run.period)) {
+    Decimal credit, debit;
+    for (const Row& line : run.lines.find(uc_radky::ID_UCT, journal[uc_hlav::id_uct])) {
+      const Text side = text::trim(line[uc_radky::strana]);
+      if (side == "D") credit += line[uc_radky::castka];
+      if (side == "M") debit += line[uc_radky::castka];
+    }
+    if (credit != debit) {
+      run.protocol.journal(journal, "NUV143");
+      run.raise(closing_finding::minor);
+    }
+  }
+}
+
+// No line without its journal.
+void check_lines_have_journals(ClosingRun& run) {
+  Protocol& protocol = run.protocol;
+  for (const Row& line : run.period_lines)
+    if (!run.journals.first(uc_hlav::ID_UCT, line[uc_radky::id_uct])) {
+      protocol.add(protocol.key("NUV144") + std::to_string(line[uc_radky::id_radek]) + " [" +
+                   text::trim(line[uc_radky::subsystem]) + protocol.key("NUV145"));
+      run.raise(closing_finding::minor);
+    }
+}
+
+// The documents of the period that are not posted: issued, then received invoices, then cash.
+void check_documents_posted(ClosingRun& run) {
+  Protocol& protocol = run.protocol;
+  const std::vector<Row> invoices = rows_of(run.data.table("fi_hlav"), fi_hlav::DAT_UCTO, run.period);
+  for (const auto& [subsystem, number_key, end_key] :
+       {std::tuple{"VYF", "NUV146", "NUV147"}, std::tuple{"DOF", "NUV148", "NUV149"}})
+    for (const Row& invoice : invoices)
+      if (text::equal_trimmed(invoice[fi_hlav::subsystem], subsystem) && !invoice[fi_hlav::zauctovano]) {
+        protocol.add(protocol.key(number_key) + text::trim(invoice[fi_hlav::cis_fak]) + protocol.key(end_key));
+        run.raise(closing_finding::minor);
+      }
+  for (const Row& document : rows_of(run.data.table("fi_plat"), fi_plat::DAT_UCTO, run.period))
+    if (text::equal_trimmed(document[fi_plat::subsystem], "POK") && !document[fi_plat::zauctovano]) {
+      protocol.add(protocol.key("NUV150") + text::trim(document[fi_plat::cis_doklad]) + protocol.key("NUV149"));
+      run.raise(closing_finding::minor);
+    }
+}
+
+// The protocol is added to the closing record of the period; without a period there is none
+// to write to.
+void record_protocol(ClosingRun& run, bool year_end) {
+  if (!run.period) return;
+  Table& closings = run.data.table("uc_uzav");
+  const Date record_date = year_end ? Date::ymd(run.period->year(), 12, 31) : run.period->first_of_month();
+  if (std::optional<Row> closing = closings.first(uc_uzav::DAT_UCTO, record_date))
+    closings.set(*closing, uc_uzav::protokol, Text((*closing)[uc_uzav::protokol]) + run.protocol.text());
+}
+
 }  // namespace
 
 void uzaverka_kontrola::open_tables() {
@@ -85,76 +176,20 @@ Int uzaverka_kontrola::run_kontrola(std::optional<Date> ucetni_obdobi, bool rocn
     throw;
   }
   DataSession& data = *context_.data;
-  const Table& lines = data.table("uc_radky");
-  const Table& journals = data.table("uc_hlav");
-  const Table& chart = data.table("uc_osno");
-  const Table& code_lists = data.table("ci_polo");
-  auto raise = [&](Int level) { _lChyba = std::max(_lChyba, level); };
-  Protocol protocol(context_.goLn);
-  protocol.add(protocol.key("NUV136"));
-
-  const std::vector<Row> period_lines = rows_of(lines, uc_radky::DAT_UCTO, ucetni_obdobi);
-  // Check 1: every line names an account, cost centre and plant of their lists.
-  for (const Row& line : period_lines) {
-    const std::optional<Row> header = journals.first(uc_hlav::ID_UCT, line[uc_radky::id_uct]);
-    if (!chart.first(uc_osno::CISLO_UC, Text(line[uc_radky::ucet]))) {
-      protocol.journal(header, "NUV139", text::trim(line[uc_radky::ucet]) + ".");
-      raise(closing_finding::critical);
-    }
-    const Text centre = text::trim(line[uc_radky::stredisko]);
-    if (!code_list_row(code_lists, code_list::cost_centres, centre)) {
-      protocol.journal(header, "NUV141", centre + ".");
-      raise(closing_finding::critical);
-    }
-    const Text plant = text::trim(line[uc_radky::zavod]);
-    if (!code_list_row(code_lists, code_list::plants, plant)) {
-      protocol.journal(header, "NUV142", plant + ".");
-      raise(closing_finding::critical);
-    }
-  }
-  // Check 2: every journal of the period balances, credit against debit, exactly.
-  for (const Row& journal : rows_of(journals, uc_hlav::DAT_UCTO, ucetni_obdobi)) {
-    Decimal credit, debit;
-    for (const Row& line : lines.find(uc_radky::ID_UCT, journal[uc_hlav::id_uct])) {
-      const Text side = text::trim(line[uc_radky::strana]);
-      if (side == "D") credit += line[uc_radky::castka];
-      if (side == "M") debit += line[uc_radky::castka];
-    }
-    if (credit != debit) {
-      protocol.journal(journal, "NUV143");
-      raise(closing_finding::minor);
-    }
-  }
-  // Check 3: no line without its journal.
-  for (const Row& line : period_lines)
-    if (!journals.first(uc_hlav::ID_UCT, line[uc_radky::id_uct])) {
-      protocol.add(protocol.key("NUV144") + std::to_string(line[uc_radky::id_radek]) + " [" +
-                   text::trim(line[uc_radky::subsystem]) + protocol.key("NUV145"));
-      raise(closing_finding::minor);
-    }
-  // Check 4: documents of the period not posted: issued, then received invoices, then cash.
-  const std::vector<Row> invoices = rows_of(data.table("fi_hlav"), fi_hlav::DAT_UCTO, ucetni_obdobi);
-  for (const auto& [subsystem, number_key, end_key] :
-       {std::tuple{"VYF", "NUV146", "NUV147"}, std::tuple{"DOF", "NUV148", "NUV149"}})
-    for (const Row& invoice : invoices)
-      if (text::equal_trimmed(invoice[fi_hlav::subsystem], subsystem) && !invoice[fi_hlav::zauctovano]) {
-        protocol.add(protocol.key(number_key) + text::trim(invoice[fi_hlav::cis_fak]) + protocol.key(end_key));
-        raise(closing_finding::minor);
-      }
-  for (const Row& document : rows_of(data.table("fi_plat"), fi_plat::DAT_UCTO, ucetni_obdobi))
-    if (text::equal_trimmed(document[fi_plat::subsystem], "POK") && !document[fi_plat::zauctovano]) {
-      protocol.add(protocol.key("NUV150") + text::trim(document[fi_plat::cis_doklad]) + protocol.key("NUV149"));
-      raise(closing_finding::minor);
-    }
-  protocol.add("");
-
-  // The closing record of the period; without a period there is none to write to.
-  if (ucetni_obdobi) {
-    Table& closings = data.table("uc_uzav");
-    const Date record_date = rocni_uzav ? Date::ymd(ucetni_obdobi->year(), 12, 31) : ucetni_obdobi->first_of_month();
-    if (std::optional<Row> closing = closings.first(uc_uzav::DAT_UCTO, record_date))
-      closings.set(*closing, uc_uzav::protokol, Text((*closing)[uc_uzav::protokol]) + protocol.text());
-  }
+  ClosingRun run{.data = data,
+                 .period = ucetni_obdobi,
+                 .lines = data.table("uc_radky"),
+                 .journals = data.table("uc_hlav"),
+                 .protocol = Protocol(context_.goLn),
+                 .finding = _lChyba};
+  run.protocol.add(run.protocol.key("NUV136"));
+  run.period_lines = rows_of(run.lines, uc_radky::DAT_UCTO, ucetni_obdobi);
+  check_line_dimensions(run);
+  check_journal_balances(run);
+  check_lines_have_journals(run);
+  check_documents_posted(run);
+  run.protocol.add("");
+  record_protocol(run, rocni_uzav);
   _zavritab();
   return _lChyba;
 }

@@ -110,9 +110,23 @@ std::string_view fleet_row_kind(bool fleet, Int fleet_number) {
   return "";
 }
 
+std::vector<ApplicationRowStep> application_steps(Int application, std::string_view fleet_kind) {
+  if (application::by_series(application)) return {{.series = SeriesTest::two}, {.series = SeriesTest::one}};
+  if (application == application::new_cars) {
+    // A dealer, subdealer or fleet row counts only on a fleet invoice: otherwise the search by
+    // application and operation that follows would find its row anyway.
+    std::vector<ApplicationRowStep> steps;
+    if (!fleet_kind.empty()) steps.push_back({.hod9_prefix = fleet_kind});
+    steps.push_back({});
+    return steps;
+  }
+  if (application::by_cost_centre(application)) return {{.series = SeriesTest::cost_centre}};
+  return {};
+}
+
 std::vector<ApplicationRowStep> receivable_kind_steps(const ApplicationKey& key, bool fleet, Int fleet_number) {
-  const Int app = key.application;
-  if (app == 106) {
+  if (key.application == application::workshop) {
+    // The workshop tries the customer group's rows of each series first.
     std::vector<ApplicationRowStep> steps;
     if (!text::trim(key.customer_group).empty()) {
       steps.push_back({.series = SeriesTest::two, .customer_group = true});
@@ -122,17 +136,10 @@ std::vector<ApplicationRowStep> receivable_kind_steps(const ApplicationKey& key,
     steps.push_back({.series = SeriesTest::one});
     return steps;
   }
-  if (app == 108) {
-    // A dealer, subdealer or fleet row counts only on a fleet invoice: otherwise the search by
-    // application and operation that follows would find its row anyway.
-    std::vector<ApplicationRowStep> steps;
-    if (fleet) steps.push_back({.hod9_prefix = fleet_row_kind(fleet, fleet_number)});
-    steps.push_back({});
-    return steps;
-  }
-  if (app == 110 || app == 118) return {{.series = SeriesTest::cost_centre}};
-  if (app >= 200 && app <= 299) return {{.series = SeriesTest::two}, {.series = SeriesTest::one}};
-  return {{}};
+  std::vector<ApplicationRowStep> steps =
+      application_steps(key.application, fleet ? fleet_row_kind(fleet, fleet_number) : std::string_view{});
+  if (steps.empty()) steps.push_back({});
+  return steps;
 }
 
 }  // namespace dilna

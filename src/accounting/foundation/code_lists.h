@@ -24,6 +24,20 @@ namespace dilna {
 
 inline constexpr Int account_rules_list = 205;  // code list 205: account rules of the invoices
 
+// The applications that call the writers (`_id_aplikace`, a row's `id_apl`): they key list 202.
+namespace application {
+inline constexpr Int workshop = 106;
+inline constexpr Int new_cars = 108;
+inline constexpr Int used_cars = 110;
+inline constexpr Int used_cars_too = 118;  // the second used-car application
+
+// The workshop and the applications 200 to 299 tell their list-202 rows apart by the job
+// order's series.
+inline bool by_series(Int id) { return id == workshop || (id >= 200 && id <= 299); }
+// The used-car applications tell them apart by cost centre.
+inline bool by_cost_centre(Int id) { return id == used_cars || id == used_cars_too; }
+}  // namespace application
+
 // ---- Keyed reads, in code order.
 
 // The rows of one list, in code order.
@@ -108,6 +122,11 @@ std::optional<Row> search_application_rows(const Table& code_lists, const Applic
 // The fleet kind that a fleet invoice's list-202 row names in `hod9`: "DEALER", "SUBDEALER" or
 // "FLEET"; empty for an invoice that is no fleet invoice.
 std::string_view fleet_row_kind(bool fleet, Int fleet_number);
+
+// The tries of an application's own rows, before the general rows of the operation: by the job
+// order's series; on the showroom by the fleet kind `fleet_kind` (no such try when it is empty)
+// and then by the operation alone; for used cars by cost centre; none for other applications.
+std::vector<ApplicationRowStep> application_steps(Int application, std::string_view fleet_kind);
 
 // The chain of the header check and of the invoice's rounding rows up to their fallbacks.
 std::vector<ApplicationRowStep> receivable_kind_steps(const ApplicationKey& key, bool fleet, Int fleet_number);

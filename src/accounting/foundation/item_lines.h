@@ -54,6 +54,8 @@ inline constexpr Int deposit_exchange_difference = 95;
 inline constexpr Int free_issue_material = 98;  // from the free-issue warehouse 997
 inline constexpr Int cash_deposit_application = 99;
 inline constexpr Int stored_deposit_application = 9;  // the kind a stored deduction row of a deposit carries
+
+inline bool subcontracting(Int kind) { return kind == own_subcontracting || kind == outside_subcontracting; }
 }  // namespace item_kind
 
 // Work categories of a labour position that mark subcontracting whatever the item kind.

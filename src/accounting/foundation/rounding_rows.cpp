@@ -95,17 +95,8 @@ struct RoundingRows {
 
   std::vector<ApplicationRowStep> code_steps(bool basic) const {
     const Int app = in._id_aplikace.value_or(0);
-    std::vector<ApplicationRowStep> steps;
-    if (app == 106 || (app >= 200 && app <= 299)) {
-      steps = {{.series = SeriesTest::two}, {.series = SeriesTest::one}};
-    } else if (app == 108) {
-      if (copy.invoice && fleet) steps.push_back({.hod9_prefix = fleet_row_kind(fleet, fleet_number)});
-      steps.push_back({});
-    } else if (app == 110 || app == 118) {
-      steps = {{.series = SeriesTest::cost_centre}};
-    } else {
-      steps = {{.series = SeriesTest::empty}};
-    }
+    const std::string_view fleet_kind = copy.invoice && fleet ? fleet_row_kind(fleet, fleet_number) : "";
+    std::vector<ApplicationRowStep> steps = application_steps(app, fleet_kind);
     steps.push_back({.series = SeriesTest::empty});
     if (basic) steps.push_back({});
     steps.push_back({.operation = false});

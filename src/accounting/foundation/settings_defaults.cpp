@@ -149,6 +149,8 @@ std::string setting_switch(const Row& settings, int position) {
   return text::char_at(settings[ob_dorov_tx], static_cast<std::size_t>(position - 1));
 }
 
+bool setting_bit(const Row& settings, int bit) { return ((settings[uc_nast::uc_ipar1] >> bit) & 1) != 0; }
+
 bool setting_switch_is(const Row& settings, int position, std::string_view letter) {
   return setting_switch(settings, position) == letter;
 }

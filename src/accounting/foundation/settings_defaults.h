@@ -49,6 +49,18 @@ inline constexpr int cost_rows_without_price = 31;    // "A"
 inline constexpr int deposit_row_text = 34;           // "1" to "4"
 }  // namespace settings_switch
 
+// Bits of the switch number `uc_ipar1`, counted from 0.
+namespace settings_bit {
+inline constexpr int document_centre = 0;      // priced rows and deposit deductions take the document's centre
+inline constexpr int cost_row_centre = 1;      // cost rows take the document's centre
+inline constexpr int currency_receivable = 2;  // a foreign document's receivable account is its currency's
+inline constexpr int vehicle_pairing = 7;      // a vehicle's cost rows pair by its identification number
+inline constexpr int customer_receivable = 8;  // receivable accounts per customer from code list 850
+}  // namespace settings_bit
+
+// Whether a bit of `uc_ipar1` is set.
+bool setting_bit(const Row& settings, int bit);
+
 // The character at a position of the switch row; empty past its end.
 std::string setting_switch(const Row& settings, int position);
 // Whether a switch is on: exactly the given letter at its position.

@@ -1,9 +1,9 @@
 #include "accounting/foundation/table_session.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
-
-#include <fmt/format.h>
 
 #include "accounting/foundation/class_names.h"
 #include "accounting/foundation/code_lists.h"
@@ -209,6 +209,12 @@ void after_invoice_end(Context& context, InvoiceState& invoice, std::string_view
 }
 
 }  // namespace
+
+bool commit_in_order(DataSession& data, std::span<const std::string_view> aliases) {
+  for (std::string_view alias : aliases)
+    if (Table* table = data.find(alias); table != nullptr && !commit_one(*table)) return false;
+  return true;
+}
 
 void append_protocol_line(Context& context, InvoiceState& invoice, std::string_view tag, std::string_view fields) {
   InvoiceInputs& in = invoice.in;

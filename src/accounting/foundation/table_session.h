@@ -8,12 +8,16 @@
 // optimistic table buffering (id_nuvel without buffering). A table found open is the caller's:
 // it is used as it is, and the object never closes it itself for the rest of its life. Closing
 // the accounting database at the end still closes every one of its tables, the caller's too.
+#include <span>
+#include <string_view>
+
 #include "accounting/foundation/document_state.h"
 #include "base/date.h"
 
 namespace dilna {
 
 struct Context;
+class DataSession;
 
 // The accounting database of the session's tables.
 inline constexpr std::string_view accounting_database = "NUVEL";
@@ -41,6 +45,11 @@ enum class FailedCommit {
 // closes lose their changes.
 bool end_operation(Context& context, DocumentCommon& document, bool store,
                    FailedCommit failed = FailedCommit::forgets_document);
+// Commits the open tables among `aliases` in their order, over what other stations changed
+// meanwhile. False at the first that fails or raises (a full disk, a refused write); the tables
+// after it stay uncommitted.
+bool commit_in_order(DataSession& data, std::span<const std::string_view> aliases);
+
 // The host's end of work: the plan's host commits and closes, whoever opened the tables.
 bool end_for_host(Context& context, DocumentCommon& document, bool store);
 // Releasing the object: closes the plan's release tables that the object opened itself.

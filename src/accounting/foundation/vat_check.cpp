@@ -93,50 +93,65 @@ struct Refusal {
   std::string text;
 };
 
+// The code of a class's refused VAT by the rounding it was recomputed under.
+Int rounding_code(bool basic, int rounding) {
+  using namespace vat_check_code;
+  switch (rounding) {
+    case vat_rounding::up:
+      return basic ? basic_rounded_up : reduced_rounded_up;
+    case vat_rounding::none:
+      return basic ? basic_not_rounded : reduced_not_rounded;
+    case vat_rounding::down:
+      return basic ? basic_rounded_down : reduced_rounded_down;
+    default:
+      return basic ? basic_rounded_arithmetically : reduced_rounded_arithmetically;
+  }
+}
+
 // The codes and texts of the invoice, and of the cash document whose deposit VAT is taken as stated.
 Refusal keyed_refusal(const Texts& texts, CheckCase c, int rounding, VatClass k, const std::string& d) {
   const bool basic = k == VatClass::basic;
   if (c == CheckCase::coefficient)
-    return {74, basic ? "Nesouhlasí celková částka DPH -základní koeficientem."
-                      : "Nesouhlasí celková částka DPH -snížená koeficientem."};
+    return {vat_check_code::basic_not_rounded, basic ? "Nesouhlasí celková částka DPH -základní koeficientem."
+                                                     : "Nesouhlasí celková částka DPH -snížená koeficientem."};
   if (c == CheckCase::through_base)
-    return {74, basic ? "Nesouhlasí celková částka DPH -základní z celkové částky."
-                      : "Nesouhlasí celková částka DPH -snížená z celkové částky."};
+    return {vat_check_code::basic_not_rounded, basic ? "Nesouhlasí celková částka DPH -základní z celkové částky."
+                                                     : "Nesouhlasí celková částka DPH -snížená z celkové částky."};
+  const Int code = rounding_code(basic, rounding);
   switch (rounding) {
     case vat_rounding::up:
-      return basic ? Refusal{73, texts.PS("NUV88") + d + texts.PS("NUV89")}
-                   : Refusal{77, texts.PS("NUV94") + d + texts.PS("NUV95")};
+      return {code, basic ? texts.PS("NUV88") + d + texts.PS("NUV89") : texts.PS("NUV94") + d + texts.PS("NUV95")};
     case vat_rounding::none:
-      return basic ? Refusal{74, texts.PS("NUV90")} : Refusal{78, texts.PS("NUV96")};
+      return {code, basic ? texts.PS("NUV90") : texts.PS("NUV96")};
     case vat_rounding::down:
-      return basic ? Refusal{75, texts.PS("NUV91") + d + texts.PS("NUV89")}
-                   : Refusal{79, texts.PS("NUV97") + d + texts.PS("NUV89")};
+      return {code, basic ? texts.PS("NUV91") + d + texts.PS("NUV89") : texts.PS("NUV97") + d + texts.PS("NUV89")};
     default:
-      return basic ? Refusal{76, texts.PS("NUV93") + d + texts.PS("NUV89")}
-                   : Refusal{80, texts.PS("NUV98") + d + texts.PS("NUV89")};
+      return {code, basic ? texts.PS("NUV93") + d + texts.PS("NUV89") : texts.PS("NUV98") + d + texts.PS("NUV89")};
   }
 }
 
 // The cash document's own literal texts when the deposit VAT is computed.
 Refusal cash_refusal(CheckCase c, int rounding, VatClass k, const std::string& d) {
   const bool basic = k == VatClass::basic;
+  const Int rounded_up = rounding_code(basic, vat_rounding::up);
   const std::string head =
       basic ? "Nesouhlasí celková částka DPH - zakladní." : "Nesouhlasí celková částka DPH - snížená.";
   if (c == CheckCase::coefficient)
-    return basic ? Refusal{73, "Nesouhlasí celková částka DPH - zakladní. (-1)"}
-                 : Refusal{77, "Nesouhlasí celková částka DPH - snížená (-1)."};
+    return {rounded_up,
+            basic ? "Nesouhlasí celková částka DPH - zakladní. (-1)" : "Nesouhlasí celková částka DPH - snížená (-1)."};
   if (c == CheckCase::through_base)
-    return basic ? Refusal{73, "Nesouhlasí celková částka DPH - zakladní (1.)"}
-                 : Refusal{77, "Nesouhlasí celková částka DPH - snžená (1)."};
+    return {rounded_up,
+            basic ? "Nesouhlasí celková částka DPH - zakladní (1.)" : "Nesouhlasí celková částka DPH - snžená (1)."};
+  const Int code = rounding_code(basic, rounding);
   switch (rounding) {
     case vat_rounding::up:
-      return {basic ? 73 : 77, head + " (zaokrouhlit NAHORU na " + d + (basic ? " des. míst)." : "des. míst).")};
+      return {code, head + " (zaokrouhlit NAHORU na " + d + (basic ? " des. míst)." : "des. míst).")};
     case vat_rounding::none:
-      return {basic ? 74 : 78, head + " (NEZAOKROUHLOVAT)."};
+      return {code, head + " (NEZAOKROUHLOVAT)."};
     case vat_rounding::down:
-      return {basic ? 75 : 79, head + " (zaokrouhlit DOLU na " + d + " des. míst)."};
+      return {code, head + " (zaokrouhlit DOLU na " + d + " des. míst)."};
     default:
-      return {basic ? 76 : 80, head + " (zaokrouhlit ALGEBRAICKY na " + d + " des. míst)."};
+      return {code, head + " (zaokrouhlit ALGEBRAICKY na " + d + " des. míst)."};
   }
 }
 

@@ -11,6 +11,20 @@ namespace dilna {
 
 struct Context;
 
+// Result codes of the check: the class whose stated VAT is refused and the rounding it was
+// recomputed under. The invoice's coefficient modes refuse either class with 74, the cash
+// document's with 73 or 77.
+namespace vat_check_code {
+inline constexpr Int basic_rounded_up = 73;
+inline constexpr Int basic_not_rounded = 74;
+inline constexpr Int basic_rounded_down = 75;
+inline constexpr Int basic_rounded_arithmetically = 76;
+inline constexpr Int reduced_rounded_up = 77;
+inline constexpr Int reduced_not_rounded = 78;
+inline constexpr Int reduced_rounded_down = 79;
+inline constexpr Int reduced_rounded_arithmetically = 80;
+}  // namespace vat_check_code
+
 // The invoice copy: rounding by `_zp_zaok_dph`, a tolerance of 0.50, a message box of the
 // refusal outside silent mode.
 bool kontrol_dph(Context& context, InvoiceState& invoice, const VatWorkingValues& sums);

@@ -11,7 +11,7 @@ namespace dilna {
 struct VatClassSums {
   Decimal nZak;   // base of the ordinary rows: their amounts during the walk, the base after the split
   Decimal nDPH;   // VAT of the ordinary rows, rounded to 2 decimals
-  Decimal nZakz;  // applied deposits not yet applied: their amounts, then their base
+  Decimal nZakz;  // deposits this document applies: their amounts during the walk, then their base
   Decimal nDPHz;  // VAT of those deposit rows
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "accounting/foundation/settings_defaults.h"
 #include "accounting/posting/posting.h"
 #include "accounting/posting/posting_lines.h"
 #include "base/text.h"
@@ -39,7 +40,7 @@ DocumentRow as_work_row(const PostingSettings& s, DocumentRow r) {
   r.cast_dph = r.cast_dph.money();
   const bool workshop_material_cost =
       r.id_apl == application::workshop && r.druh_rad == 2 && r.cis_radku == reserved_row::cash_cost;
-  if (workshop_material_cost && !s.on(4)) r.ucet_pom = s.ob_roz_vyr;
+  if (workshop_material_cost && !s.on(settings_switch::workshop_cost_rows)) r.ucet_pom = s.ob_roz_vyr;
   return r;
 }
 

@@ -3,6 +3,7 @@
 // in the pairing symbols, job orders and VAT lines as noted where it does.
 #include <algorithm>
 
+#include "accounting/foundation/settings_defaults.h"
 #include "accounting/posting/posting.h"
 #include "accounting/posting/posting_lines.h"
 #include "accounting/posting/summary_rows.h"
@@ -34,7 +35,8 @@ struct InvoiceLines {
   void receivable() {
     LedgerLine l = receivable_line(books.chart, h, in.id_vozu);
     l.parov_sym = h.number;
-    if (header_open_item() && !in.dod_faktura.empty() && books.settings.on(22)) l.parov_sym = in.dod_faktura;
+    if (header_open_item() && !in.dod_faktura.empty() && books.settings.on(settings_switch::open_item_pairing))
+      l.parov_sym = in.dod_faktura;
     if (summarised) {
       l.zakazka = h.zakazka;
       if (!header_open_item()) l.parov_sym.clear();
@@ -49,6 +51,9 @@ struct InvoiceLines {
     return r.parov_sym.empty() ? h.number : r.parov_sym;
   }
 
+  // A deposit row's three lines: the credit of its gross amount on the header account, the
+  // debit of its base on its deposit account and the debit of its VAT, all with the header's
+  // plant and centre. The internal document's differ in nine ways (InternalLines::deposit).
   void deposit(const DocumentRow& r) {
     if (r.cast_b_d == Decimal()) return;
     LedgerLine receivable_side{.strana = Side::credit,

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "accounting/foundation/settings_defaults.h"
 #include "base/text.h"
 #include "schema/invoices.h"
 
@@ -32,19 +33,20 @@ std::optional<std::string> invoice_case(const PostingBooks& books, const Documen
   const bool other_application = s.id_aplikace != application::workshop && s.id_aplikace != application::new_cars;
   auto supplier = [&](const std::string& source) -> std::optional<std::string> {
     if (!cost || source.empty()) return std::nullopt;
-    if (is_material_kind(k) && set.on(15)) return source;
-    if (k >= 11 && k <= 13 && set.on(16)) return source;
-    if (other_application && set.on(17)) return source;
+    if (is_material_kind(k) && set.on(settings_switch::material_pairing)) return source;
+    if (k >= 11 && k <= 13 && set.on(settings_switch::car_sale_pairing)) return source;
+    if (other_application && set.on(settings_switch::other_application_pairing)) return source;
     return std::nullopt;
   };
-  const bool vehicle = cost && k >= 11 && k <= 19 && !h.vin_kod.empty() && set.bit(7);
+  const bool vehicle = cost && k >= 11 && k <= 19 && !h.vin_kod.empty() && set.bit(settings_bit::vehicle_pairing);
   // The supplier invoice of material, the vehicle, the other supplier-invoice rules, and the
   // caller's symbol under the same rules, in this order.
-  if (cost && !s.dod_faktura.empty() && is_material_kind(k) && set.on(15)) return s.dod_faktura;
+  if (cost && !s.dod_faktura.empty() && is_material_kind(k) && set.on(settings_switch::material_pairing))
+    return s.dod_faktura;
   if (vehicle) return text::right(h.vin_kod, 6);
   if (auto found = supplier(s.dod_faktura)) return found;
   if (auto found = supplier(s.parov_sym)) return found;
-  if (k == 17 && set.on(18)) return h.number;
+  if (k == 17 && set.on(settings_switch::kind_17_pairing)) return h.number;
   if (k == 17 && !h.vin_kod.empty()) return h.vin_kod;
   if (k == 17 && !h.zakazka.empty()) return h.zakazka;
   return std::nullopt;
@@ -63,7 +65,7 @@ std::optional<std::string> symbol_of(const PostingBooks& books, const PairingPro
     if (usable_account && !r.kalkul_vz.empty()) return r.kalkul_vz;
     return h.number;
   }
-  const bool subcontracting = r.druh_rad == 3 || r.druh_rad == 4;
+  const bool subcontracting = item_kind::subcontracting(r.druh_rad);
   if (!r.ucet_pom.empty() && !(p.counter_skips_subcontracting && subcontracting) && books.chart.open_item(r.ucet_pom))
     return first_filled({r.zakazka, r.kalkul_vz, h.number});
   return std::nullopt;

@@ -1,5 +1,6 @@
 #include "accounting/posting/posting_books.h"
 
+#include "accounting/foundation/settings_defaults.h"
 #include "base/text.h"
 #include "schema/ledger.h"
 #include "tables/table.h"
@@ -26,11 +27,11 @@ bool PostingSettings::on(int position) const {
 bool credits_counter_account(const PostingSettings& s, Int id_apl, Int druh_rad) {
   switch (id_apl) {
     case application::workshop:
-      return s.on(4) || druh_rad == 3 || druh_rad == 4;
+      return s.on(settings_switch::workshop_cost_rows) || item_kind::subcontracting(druh_rad);
     case application::new_cars:
-      return s.on(5);
+      return s.on(settings_switch::new_car_cost_rows);
     case application::used_cars:
-      return s.on(6);
+      return s.on(settings_switch::used_car_cost_rows);
     default:
       return false;
   }

@@ -14,13 +14,6 @@ namespace dilna {
 
 class Table;
 
-// Application ids of a document row (id_apl).
-namespace application {
-inline constexpr Int workshop = 106;
-inline constexpr Int new_cars = 108;
-inline constexpr Int used_cars = 110;
-}  // namespace application
-
 // The switches of the accounting settings record (uc_nast) that posting reads. 1 means yes.
 struct PostingSettings {
   Int ob_kon_exp = 2;                  // strict checks

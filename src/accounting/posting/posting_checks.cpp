@@ -1,9 +1,8 @@
 #include "accounting/posting/posting_checks.h"
 
-#include "accounting/posting/journal.h"
-
 #include <algorithm>
 
+#include "accounting/posting/journal.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "accounting/foundation/item_lines.h"
 #include "base/text.h"
 #include "schema/code_lists.h"
 
@@ -213,7 +214,8 @@ std::string synthetic_with_analytic(const std::string& rule_account, const std::
 }
 
 bool is_subcontracting(const RuleRow& row) {
-  return row.kind == 3 || row.kind == 4 || row.kategorie_prace == 95 || row.kategorie_prace == 96;
+  return item_kind::subcontracting(row.kind) || row.kategorie_prace == work_category::own_subcontracting ||
+         row.kategorie_prace == work_category::outside_subcontracting;
 }
 
 bool is_labour(Int kind) {

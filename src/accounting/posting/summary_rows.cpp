@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "accounting/foundation/settings_defaults.h"
 #include "accounting/posting/posting_lines.h"
 #include "base/text.h"
 #include "schema/invoices.h"
@@ -17,8 +18,10 @@ enum class KeyShape { base, with_counter_account, with_item_kind };
 
 KeyShape shape_of(const PostingSettings& s, const DocumentRow& r) {
   if (r.id_apl != application::workshop) return KeyShape::base;
-  if (r.druh_rad == 3 || r.druh_rad == 4 || (r.druh_rad == 2 && s.on(4))) return KeyShape::with_counter_account;
-  if (r.druh_rad == 2) return KeyShape::with_item_kind;
+  if (item_kind::subcontracting(r.druh_rad) ||
+      (r.druh_rad == item_kind::stock_material && s.on(settings_switch::workshop_cost_rows)))
+    return KeyShape::with_counter_account;
+  if (r.druh_rad == item_kind::stock_material) return KeyShape::with_item_kind;
   return KeyShape::base;
 }
 

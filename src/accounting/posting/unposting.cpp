@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "accounting/foundation/change_log.h"
+#include "accounting/foundation/result_codes.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -38,7 +39,7 @@ UnpostingOutcome unpost(const Context& ctx, LedgerTables& ledger, Table& headers
   std::vector<Row> journals = journals_of(ledger.uc_hlav, id, subsystem);
   for (const Row& j : journals)
     if (!text::trim(j[uc_hlav::uzav_dph]).empty())
-      return {.code = unposting_refusal::vat_period_closed,
+      return {.code = result_code::closed_vat_period,
               .text = " účetní doklad " + number + " je v uzavřeném období DPH "};
   remove_journals(ledger, journals, id, subsystem);
   headers.set(header, fi_hlav::zauctovano, false);

@@ -13,13 +13,9 @@ namespace dilna {
 
 struct Context;
 
-namespace unposting_refusal {
-inline constexpr int vat_period_closed = 93;
-}
-
 struct UnpostingOutcome {
   bool done = false;
-  int code = 0;
+  int code = 0;          // 0, or result_code::closed_vat_period
   std::string text;      // popischyby of a refusal
   std::string log_line;  // the change-log line written
 };

@@ -7,6 +7,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/deposit_document.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/line_codes.h"
 #include "accounting/writers/running_balance.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -288,9 +289,10 @@ void deduct_unregistered(Application& a) {
     a.set(fi_radky::dph_kod, code);
     a.set(fi_radky::ucet_dph, account);
   }
-  a.set(fi_radky::druh_rad, Int{9});
+  a.set(fi_radky::druh_rad, item_kind::stored_deposit_application);
   const Text centre = text::trim(or_empty(in._stredisko));
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() && write.application() == 106)
+  if (setting_bit(settings, settings_bit::document_centre) && !centre.empty() &&
+      write.application() == application::workshop)
     a.set(fi_radky::stredisko, centre);
 }
 
@@ -322,7 +324,8 @@ bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
   a.set(fi_radky::parov_sym, (*found)[fi_zaloh::cis_zal]);
   if (write.foreign) {
     if (!line.currency_amount)
-      return refuse(write, 81, "Není vyplněna částka CM v položce ");  // exactly so, as hosts match it
+      return refuse(write, line_code::currency_amount_missing,
+                    "Není vyplněna částka CM v položce ");  // exactly so, as hosts match it
     a.set(fi_radky::cast_cm, *line.currency_amount);
     a.set(fi_radky::kurz, *line.exchange_rate);
   }
@@ -330,7 +333,7 @@ bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
   deposit_vat(a, *found, d);
   a.set(fi_radky::cast_kc, row[fi_radky::cast_b_d] + row[fi_radky::cast_dph]);
   a.set(fi_radky::ucet_pol, (*found)[fi_zaloh::ucet]);
-  a.set(fi_radky::druh_rad, Int{9});
+  a.set(fi_radky::druh_rad, item_kind::stored_deposit_application);
   a.set(fi_radky::id_apl, write.application());
   if (!row[fi_radky::dph_proc].is_zero() || !line.non_tax.value_or(false)) {
     a.set(fi_radky::dph_kod, d.vat_code);

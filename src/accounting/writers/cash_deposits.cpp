@@ -23,11 +23,11 @@
 namespace dilna {
 namespace {
 
-Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
+Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 // The deposit's rows in the register: its id and a subsystem beginning with the line's.
 std::vector<Row> rows_of_deposit(CashWrite& write, const CashLine& line) {
-  return deposit_rows(write.table("fi_zaloh"), line.mechanic.value_or(0), or_empty(line.issue_slip));
+  return deposit_rows(write.table("fi_zaloh"), line.mechanic.value_or(0), trimmed(line.issue_slip));
 }
 
 std::optional<Row> unapplied_row(CashWrite& write, const CashLine& line, const Decimal& base) {
@@ -142,7 +142,7 @@ void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& r
   auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
   const Row settings = settings_row(write.table("uc_nast"));
   set(fi_polo::druh_radku, Text(row_kind::item));
-  set(fi_polo::pol_text, "*Odpočet zálohy " + or_empty(line.name));
+  set(fi_polo::pol_text, "*Odpočet zálohy " + trimmed(line.name));
   set(fi_polo::cena_jed, a.base);
   set(fi_polo::cast_b_d, a.base);
   set(fi_polo::cast_dph, a.vat);
@@ -151,13 +151,13 @@ void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& r
   const auto [code, account] = deduction_codes(write, line, rate);
   set(fi_polo::dph_kod, code);
   set(fi_polo::ucet_dph, account);
-  set(fi_polo::zavod, or_empty(line.plant));
-  set(fi_polo::stredisko, or_empty(line.cost_centre));
+  set(fi_polo::zavod, trimmed(line.plant));
+  set(fi_polo::stredisko, trimmed(line.cost_centre));
   // The workshop may book every deduction on the document's own centre.
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !or_empty(in._stredisko).empty() &&
+  if (setting_bit(settings, settings_bit::document_centre) && !trimmed(in._stredisko).empty() &&
       in._id_aplikace.value_or(0) == application::workshop)
-    set(fi_polo::stredisko, or_empty(in._stredisko));
-  set(fi_polo::parov_sym, or_empty(line.name));
+    set(fi_polo::stredisko, trimmed(in._stredisko));
+  set(fi_polo::parov_sym, trimmed(line.name));
 }
 
 }  // namespace
@@ -208,8 +208,8 @@ void write_deposit_application(CashWrite& write, const CashLine& line, Row& row)
   set(fi_polo::ucet_dph, account);
   set(fi_polo::ucet_pol, text::trim((*found)[fi_zaloh::ucet]));
   set(fi_polo::parov_sym, (*found)[fi_zaloh::cis_zal]);
-  set(fi_polo::stredisko, d.centre.empty() ? or_empty(line.cost_centre) : d.centre);
-  set(fi_polo::zavod, d.plant.empty() ? or_empty(line.plant) : d.plant);
+  set(fi_polo::stredisko, d.centre.empty() ? trimmed(line.cost_centre) : d.centre);
+  set(fi_polo::zavod, d.plant.empty() ? trimmed(line.plant) : d.plant);
   apply_in_register(write, line, base, currency);
 }
 

@@ -6,6 +6,7 @@
 
 #include "accounting/foundation/code_lists.h"
 #include "accounting/writers/cash_write.h"
+#include "accounting/writers/line_codes.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -55,27 +56,31 @@ bool bears_cost(Int k) {
 }
 
 std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool strict, bool advance, bool foreign) {
-  if (!line.amount) return LineCheck{115, "částka není číslo"};
-  if (!line.vat_rate) return LineCheck{56, "sazba DPH není číslo"};
+  if (!line.amount) return LineCheck{line_code::no_amount, "částka není číslo"};
+  if (!line.vat_rate) return LineCheck{line_code::no_vat_rate, "sazba DPH není číslo"};
   const Decimal rate = *line.vat_rate;
-  if (strict && !rate.is_zero() && !rate_listed(lists, rate)) return LineCheck{57, "sazba DPH není v číselníku"};
+  if (strict && !rate.is_zero() && !rate_listed(lists, rate))
+    return LineCheck{line_code::rate_not_listed, "sazba DPH není v číselníku"};
   if (strict && !code_listed(lists, code_list::plants, trimmed(line.plant)))
-    return LineCheck{58, "závod není v číselníku"};
+    return LineCheck{line_code::plant_not_listed, "závod není v číselníku"};
   const Text centre = trimmed(line.cost_centre);
   if (strict && !centre.empty() && !code_listed(lists, code_list::cost_centres, centre))
-    return LineCheck{59, "středisko není v číselníku"};
+    return LineCheck{line_code::centre_not_listed, "středisko není v číselníku"};
   // Only lines marked for the posting rules must say who did what; others get labour and no one.
   if (trimmed(line.posting_rule) == "P" && strict) {
-    if (!line.kind_code) return LineCheck{60, "druh položky není číslo"};
-    if (*line.kind_code == item_kind::labour && !line.mechanic) return LineCheck{64, "mechanik není číslo"};
+    if (!line.kind_code) return LineCheck{line_code::no_item_kind, "druh položky není číslo"};
+    if (*line.kind_code == item_kind::labour && !line.mechanic)
+      return LineCheck{line_code::no_mechanic, "mechanik není číslo"};
   }
-  if (strict && !rate_listed(lists, rate)) return LineCheck{65, "sazba DPH není v číselníku"};
+  if (strict && !rate_listed(lists, rate))
+    return LineCheck{line_code::zero_rate_not_listed, "sazba DPH není v číselníku"};
   // The cost row and the deposit deduction of a foreign document carry the line's foreign amount.
   const Int kind = line.kind_code.value_or(item_kind::labour);
   const bool carries_currency = (!advance && bears_cost(kind)) || kind == item_kind::cash_deposit_application;
   if (foreign && carries_currency && !line.currency_amount)
-    return LineCheck{cash_code::currency_amount_missing, "částka v cizí měně není číslo"};
-  if (advance && trimmed(line.costing_order).empty()) return LineCheck{201, "chybí zakázka pro kalkulaci"};
+    return LineCheck{line_code::currency_amount_missing, "částka v cizí měně není číslo"};
+  if (advance && trimmed(line.costing_order).empty())
+    return LineCheck{line_code::no_costing_order, "chybí zakázka pro kalkulaci"};
   return std::nullopt;
 }
 
@@ -84,7 +89,7 @@ std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool
 bool check_cash_lines(CashWrite& write) {
   std::vector<CashLine>& all = write.cash._polozky;
   const std::size_t count = lines_in_use(std::span<const CashLine>(all)).size();
-  if (count == 0) return refuse(write, cash_code::no_lines, cash_text::no_lines);
+  if (count == 0) return refuse(write, line_code::no_lines, cash_text::no_lines);
   const Table& lists = write.table("ci_polo");
   const bool strict = write.cash.common.kontrol;
   const bool advance = trimmed(write.in()._typ_dok) == "Z";

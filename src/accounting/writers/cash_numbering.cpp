@@ -41,19 +41,6 @@ void discard(DataSession& session) {
     if (Table* table = session.find(alias)) table->revert();
 }
 
-bool commit(DataSession& session) {
-  for (std::string_view alias : document_tables) {
-    Table* table = session.find(alias);
-    if (table == nullptr) continue;
-    try {
-      if (!table->commit(CommitMode::force)) return false;
-    } catch (const Error&) {  // a full disk or a refused write
-      return false;
-    }
-  }
-  return true;
-}
-
 struct Renumbering {
   DataSession& session;
   Int id;
@@ -242,7 +229,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   Connections& connections = session.connections();
   const bool own = connections.level() == 0;
   if (own) connections.begin();
-  const bool stored = commit(session) && numbering->ulozcisla();
+  const bool stored = commit_in_order(session, document_tables) && numbering->ulozcisla();
   if (!stored) {
     if (own) {
       connections.rollback();

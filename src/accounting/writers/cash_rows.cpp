@@ -22,7 +22,7 @@
 namespace dilna {
 namespace {
 
-Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
+Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 enum class VatClass { zero, basic, reduced, second_reduced };
 
@@ -40,19 +40,6 @@ std::span<const CashLine> lines_of(CashWrite& write) {
 
 std::vector<Row> document_rows(CashWrite& write) {
   return write.table("fi_polo").find(fi_polo::ID_FAK, write.document_id).all();
-}
-
-// The list-202 row whose VAT codes the rows take.
-std::optional<Row> vat_code_row(CashWrite& write) {
-  const CashInputs& in = write.in();
-  const ApplicationKey key{.application = in._id_aplikace.value_or(0),
-                           .operation = in._id_operace.value_or(0),
-                           .job_order = or_empty(in._zakazka),
-                           .customer_group = or_empty(in._skup_zak),
-                           .cost_centre = or_empty(in._stredisko)};
-  const std::vector<ApplicationRowStep> steps = {
-      {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
-  return search_application_rows(write.table("ci_polo"), key, steps);
 }
 
 std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate) {
@@ -73,7 +60,7 @@ std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional
       break;
   }
   if (code.empty()) return {};
-  const std::optional<Row> account = code_list_row(write.table("ci_polo"), 13, code);
+  const std::optional<Row> account = code_list_row(write.table("ci_polo"), code_list::vat_codes, code);
   return {code, account ? text::trim((*account)[ci_polo::hod2]) : Text{}};
 }
 
@@ -87,20 +74,20 @@ RowAccounts rule_accounts(CashWrite& write, const CashLine& line, Int kind) {
   if (in_range(kind, 110, 139) || in_range(kind, 210, 229))
     return item_kind_rule_205(write.rule_books.rules,
                               {.application = in._id_aplikace.value_or(0),
-                               .job_order = or_empty(line.job_order),
-                               .cost_centre = or_empty(in._stredisko),
+                               .job_order = trimmed(line.job_order),
+                               .cost_centre = trimmed(in._stredisko),
                                .warehouse = line.warehouse.value_or(0),
                                .kind = kind},
                               write.cost);
   const bool workshop = in_range(kind, 1, 8) || in_range(kind, 50, 98) || in_range(kind, 10000, 29999);
   if (!workshop) return {};
   const RuleDocument document{._id_aplikace = in._id_aplikace.value_or(0),
-                              ._zakazka = or_empty(in._zakazka),
-                              ._skupina = or_empty(in._skupina),
+                              ._zakazka = trimmed(in._zakazka),
+                              ._skupina = trimmed(in._skupina),
                               .keys = document_key_switches(write.rule_books.rules)};
   const RuleRow row{.kind = kind,
                     .person = line.mechanic.value_or(0),
-                    .own_account = or_empty(line.account),
+                    .own_account = trimmed(line.account),
                     .warehouse = line.warehouse.value_or(0),
                     .kategorie_prace = line.object ? line.object->kategorie_prace : std::nullopt};
   return cash_workshop_accounts(write.rule_books, document, row, write.cost);
@@ -121,14 +108,14 @@ bool bears_cost(Int k) {
 void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, const Row& settings) {
   const CashInputs& in = write.in();
   const Int k = item[fi_polo::druh_rad];
-  if (!bears_cost(k) || !settings[uc_nast::vy_naklad] || or_empty(in._typ_dok) == "Z") return;
+  if (!bears_cost(k) || !settings[uc_nast::vy_naklad] || trimmed(in._typ_dok) == "Z") return;
   CostLine& cost = write.cost;
-  if (in._id_aplikace.value_or(0) == 106 && k != 3 && k != 4 &&
+  if (in._id_aplikace.value_or(0) == application::workshop && !item_kind::subcontracting(k) &&
       !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A"))
     cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) return;
-  if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !or_empty(in._stredisko).empty())
-    cost.nakl_stred = or_empty(in._stredisko);
+  if (setting_bit(settings, settings_bit::cost_row_centre) && !trimmed(in._stredisko).empty())
+    cost.nakl_stred = trimmed(in._stredisko);
   const Decimal total = line.purchase_total.value_or(Decimal{}).money();
   const Decimal quantity = quantity_of(line);
   Table& rows = write.table("fi_polo");
@@ -140,7 +127,7 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
   set(fi_polo::cis_radku, reserved_row::cash_cost);
   set(fi_polo::druh_radku, Text(row_kind::cost));
   set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
-  set(fi_polo::pol_text, or_empty(line.issue_slip));
+  set(fi_polo::pol_text, trimmed(line.issue_slip));
   set(fi_polo::mnozstvi, quantity);
   set(fi_polo::cena_jed, total / quantity.abs());
   set(fi_polo::cast_b_d, total);
@@ -150,14 +137,14 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
   }
   set(fi_polo::ucet_pol, text::trim(cost.nakl_ucet));
   set(fi_polo::stredisko, text::trim(cost.nakl_stred));
-  set(fi_polo::ucet_pom, text::trim(cost.sklad_ucet).empty() ? or_empty(line.account) : text::trim(cost.sklad_ucet));
+  set(fi_polo::ucet_pom, text::trim(cost.sklad_ucet).empty() ? trimmed(line.account) : text::trim(cost.sklad_ucet));
   set(fi_polo::zavod, item[fi_polo::zavod]);
   set(fi_polo::zakazka, item[fi_polo::zakazka]);
   set(fi_polo::kalkul_vz, item[fi_polo::kalkul_vz]);
   set(fi_polo::druh_rad, k);
   set(fi_polo::id_apl, item[fi_polo::id_apl]);
   set(fi_polo::sklad, item[fi_polo::sklad]);
-  if (k == 3 || k == 4) set(fi_polo::parov_sym, or_empty(line.issue_slip));
+  if (item_kind::subcontracting(k)) set(fi_polo::parov_sym, trimmed(line.issue_slip));
   cost.nakl_ucet.clear();
   cost.nakl_stred.clear();
 }
@@ -260,14 +247,14 @@ void total_header(CashWrite& write) {
 // later document deducts, and of its whole amount in a foreign currency. Its number is the temporary one until the
 // final numbering.
 void register_advance(CashWrite& write) {
-  if (or_empty(write.in()._typ_dok) != "Z") return;
+  if (trimmed(write.in()._typ_dok) != "Z") return;
   const Row header = write.header();
   const Decimal amount = header[fi_plat::cast_b_d];
   if (amount.is_zero()) return;
   Table& deposits = write.table("fi_zaloh");
   for (const Row& row : deposits.find(fi_zaloh::ID_ZAL, write.document_id))
     if (text::trim(row[fi_zaloh::subsystem_zal]) == "POK") return;
-  const std::optional<Row> codes = vat_code_row(write);
+  const std::optional<Row> codes = cash_application_row(write);
   Row row = deposits.append();
   auto set = [&](const auto& field, const auto& value) { deposits.set(row, field, value); };
   set(fi_zaloh::ucet, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
@@ -306,7 +293,7 @@ CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line) {
 }
 
 std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate) {
-  return vat_code_and_account(write, vat_code_row(write), rate);
+  return vat_code_and_account(write, cash_application_row(write), rate);
 }
 
 bool sum_cash_lines(CashWrite& write) {
@@ -353,7 +340,7 @@ bool sum_cash_lines(CashWrite& write) {
 
 void write_cash_rows(CashWrite& write) {
   Table& rows = write.table("fi_polo");
-  const std::optional<Row> codes = vat_code_row(write);
+  const std::optional<Row> codes = cash_application_row(write);
   const CashInputs& in = write.in();
   const Row settings = settings_row(write.table("uc_nast"));
   Int number = 0;
@@ -370,8 +357,8 @@ void write_cash_rows(CashWrite& write) {
       set(fi_polo::cis_dok, write.number);
       set(fi_polo::cis_radku, ++number);
       set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
-      set(fi_polo::zakazka, or_empty(line.job_order));
-      set(fi_polo::kalkul_vz, or_empty(line.costing_order));
+      set(fi_polo::zakazka, trimmed(line.job_order));
+      set(fi_polo::kalkul_vz, trimmed(line.costing_order));
       set(fi_polo::dat_zd_pl, in._datum.value_or(Date{}));
       write_deposit_application(write, line, row);
       continue;
@@ -381,8 +368,8 @@ void write_cash_rows(CashWrite& write) {
     set(fi_polo::cis_radku, ++number);
     set(fi_polo::druh_radku, Text(row_kind::item));
     set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
-    set(fi_polo::pol_text, or_empty(line.name));
-    set(fi_polo::tj, line.object ? or_empty(line.object->polozka_jednotka) : Text{});
+    set(fi_polo::pol_text, trimmed(line.name));
+    set(fi_polo::tj, line.object ? trimmed(line.object->polozka_jednotka) : Text{});
     set(fi_polo::mnozstvi, quantity_of(line));
     set(fi_polo::cena_jed, a.base / quantity_of(line).abs());
     set(fi_polo::cast_b_d, a.base);
@@ -394,26 +381,26 @@ void write_cash_rows(CashWrite& write) {
     }
     set(fi_polo::dph_kod, code);
     set(fi_polo::ucet_dph, vat_account);
-    set(fi_polo::ucet_pol, or_empty(line.account));
-    set(fi_polo::zavod, or_empty(line.plant));
-    set(fi_polo::zakazka, or_empty(line.job_order));
-    set(fi_polo::kalkul_vz, or_empty(line.costing_order));
+    set(fi_polo::ucet_pol, trimmed(line.account));
+    set(fi_polo::zavod, trimmed(line.plant));
+    set(fi_polo::zakazka, trimmed(line.job_order));
+    set(fi_polo::kalkul_vz, trimmed(line.costing_order));
     set(fi_polo::druh_rad, kind);
     set(fi_polo::id_apl, in._id_aplikace.value_or(0));
     set(fi_polo::sklad, line.warehouse.value_or(0));
-    set(fi_polo::pol_cislo, or_empty(line.kod_poloz));
+    set(fi_polo::pol_cislo, trimmed(line.kod_poloz));
     set(fi_polo::id_poloz_skl, line.id_skl_pol.value_or(0));
     set(fi_polo::v_id, in._id_vozu.value_or(0));
-    set(fi_polo::vin_kod, or_empty(line.vin));
-    set(fi_polo::spz_kod, or_empty(line.plate));
+    set(fi_polo::vin_kod, trimmed(line.vin));
+    set(fi_polo::spz_kod, trimmed(line.plate));
     set(fi_polo::dat_zd_pl, in._datum.value_or(Date{}));
     apply_to_cash_row(rows, row, rule_accounts(write, line, kind));
     // The line's own centre stands where the rules named none; the settings may make the
     // document's centre win over both.
-    if (text::trim(row[fi_polo::stredisko]).empty()) set(fi_polo::stredisko, or_empty(line.cost_centre));
-    if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !or_empty(in._stredisko).empty())
-      set(fi_polo::stredisko, or_empty(in._stredisko));
-    if (or_empty(in._typ_dok) == "Z") {  // an advance is booked on the advance account
+    if (text::trim(row[fi_polo::stredisko]).empty()) set(fi_polo::stredisko, trimmed(line.cost_centre));
+    if (setting_bit(settings, settings_bit::document_centre) && !trimmed(in._stredisko).empty())
+      set(fi_polo::stredisko, trimmed(in._stredisko));
+    if (trimmed(in._typ_dok) == "Z") {  // an advance is booked on the advance account
       set(fi_polo::pol_text, Text("záloha"));
       set(fi_polo::ucet_pol, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
     }

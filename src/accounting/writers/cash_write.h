@@ -46,12 +46,10 @@ struct CashWriterInputs {
 
 // Result codes of the cash writer's own refusals.
 namespace cash_code {
-inline constexpr Int correction_not_built = 2;      // a correction of a stored document
-inline constexpr Int no_lines = 50;                 // the first item line is an end line
-inline constexpr Int payment_not_written = 96;      // the invoice's payment did not read back
-inline constexpr Int numbering_failed = 6;          // the series gives no number
-inline constexpr Int currency_amount_missing = 81;  // a cost row of a foreign document without its amount
-inline constexpr Int no_desk = 103;                 // neither the call nor the application names a desk
+inline constexpr Int correction_not_built = 2;  // a correction of a stored document
+inline constexpr Int payment_not_written = 96;  // the invoice's payment did not read back
+inline constexpr Int numbering_failed = 6;      // the series gives no number
+inline constexpr Int no_desk = 103;             // neither the call nor the application names a desk
 inline constexpr Int not_stored = 99;
 inline constexpr Int storno_no_number = 1;         // a storno without the source's number
 inline constexpr Int storno_not_found = 2;         // no source of that number, or several
@@ -140,6 +138,10 @@ struct CashLineAmounts {
 CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line);
 Decimal cash_line_vat(CashWrite& write, const Decimal& amount, const Decimal& rate);
 std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate);
+// The list-202 row of the document's application and operation: that of the job order's
+// series, else the operation's general row, else the application's first row. It names the
+// desk and the rows' VAT codes.
+std::optional<Row> cash_application_row(CashWrite& write);
 // `uhradadokladu`: pays the invoice `_id_uhraditfa` through its open item and writes the
 // document's single row; false when a written record does not read back.
 bool uhradadokladu(CashWrite& write);

@@ -40,7 +40,7 @@ bool refuse(CashWrite& write, Int code, std::string_view text, Int row) {
 
 namespace {
 
-Text or_empty(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
+Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 // The temporary number: "New" and eight characters of the clock, with a counter so that two
 // documents of one second differ. Records are found by the document's id, so the number only
@@ -93,20 +93,23 @@ bool open_and_check_cash(CashWrite& write) {
   return true;
 }
 
+std::optional<Row> cash_application_row(CashWrite& write) {
+  const CashInputs& in = write.in();
+  const ApplicationKey key{.application = in._id_aplikace.value_or(0),
+                           .operation = in._id_operace.value_or(0),
+                           .job_order = trimmed(in._zakazka),
+                           .customer_group = trimmed(in._skup_zak),
+                           .cost_centre = trimmed(in._stredisko)};
+  const std::vector<ApplicationRowStep> steps = {
+      {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
+  return search_application_rows(write.table("ci_polo"), key, steps);
+}
+
 bool choose_desk(CashWrite& write) {
   CashInputs& in = write.in();
-  write.desk = or_empty(in._pokladna_cis);
-  if (write.desk.empty()) {
-    const ApplicationKey key{.application = in._id_aplikace.value_or(0),
-                             .operation = in._id_operace.value_or(0),
-                             .job_order = or_empty(in._zakazka),
-                             .customer_group = or_empty(in._skup_zak),
-                             .cost_centre = or_empty(in._stredisko)};
-    const std::vector<ApplicationRowStep> steps = {
-        {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
-    if (std::optional<Row> row = search_application_rows(write.table("ci_polo"), key, steps))
-      write.desk = text::trim((*row)[ci_polo::hod3]);
-  }
+  write.desk = trimmed(in._pokladna_cis);
+  if (write.desk.empty())
+    if (std::optional<Row> row = cash_application_row(write)) write.desk = text::trim((*row)[ci_polo::hod3]);
   if (write.desk.empty()) return refuse(write, cash_code::no_desk, cash_text::no_desk);
   in._pokladna_cis = write.desk;
   return true;
@@ -119,7 +122,7 @@ bool choose_series(CashWrite& write, Int reversed_series) {
     // Expenses have a series of their own when the settings number them apart.
     const Row settings = settings_row(write.table("uc_nast"));
     const bool expense_series = !write.receipt() && settings[uc_nast::po_cislovani] == 2;
-    if (const std::optional<Row> desk = code_list_row(write.table("ci_polo"), 101, write.desk))
+    if (const std::optional<Row> desk = code_list_row(write.table("ci_polo"), code_list::cash_desks, write.desk))
       write.series = whole_number((*desk)[expense_series ? ci_polo::hod3 : ci_polo::hod2]);
   }
   NumberResult answer;
@@ -198,7 +201,7 @@ namespace {
 
 // A payment of an invoice that the host left unclassified is "UHRADA FA" where the list has it.
 Text classification(CashWrite& write) {
-  const Text given = or_empty(write.in()._zarazeni);
+  const Text given = trimmed(write.in()._zarazeni);
   if (!given.empty() || !write.pays_invoice()) return given;
   return code_list_row(write.table("ci_polo"), code_list::cash_classifications, "UHRADA FA") ? Text("UHRADA FA")
                                                                                              : Text{};
@@ -206,7 +209,7 @@ Text classification(CashWrite& write) {
 
 // A payment without a variable symbol takes the invoice's, which the receipt prints.
 Text variable_symbol(CashWrite& write) {
-  const Text given = or_empty(write.in()._varib_sym);
+  const Text given = trimmed(write.in()._varib_sym);
   if (!given.empty() || !write.pays_invoice()) return given;
   for (const Row& invoice : write.table("fi_hlav").find(fi_hlav::XID_FAK, write.in()._id_uhraditfa.value_or(0)))
     if (text::trim(invoice[fi_hlav::subsystem]) == "VYF") return text::trim(invoice[fi_hlav::varib_sym]);
@@ -216,7 +219,7 @@ Text variable_symbol(CashWrite& write) {
 // A credit document refers to the earlier document `_id_old_dok`: its note carries the receipt
 // id the earlier one got from the fiscal device, or else names it when the host gave no note.
 Text note(CashWrite& write) {
-  const Text given = or_empty(write.in()._poznamka);
+  const Text given = trimmed(write.in()._poznamka);
   const Int earlier_id = write.in()._id_old_dok.value_or(0);
   if (earlier_id <= 0) return given;
   for (const Row& earlier : write.table("fi_plat").find(fi_plat::ID_DOKLAD, earlier_id)) {
@@ -271,18 +274,18 @@ void write_cash_header(CashWrite& write) {
   set(fi_plat::datum, date);
   set(fi_plat::p_plat_dne, balance ? (*balance)[fi_fina::p_plat_dne] : Int{1});
   set(fi_plat::cis_doklad, write.number);
-  set(fi_plat::evc_dok, or_empty(in._evc_dok));
+  set(fi_plat::evc_dok, trimmed(in._evc_dok));
   set(fi_plat::id_rady, write.series);
-  set(fi_plat::druh_platby, or_empty(in._druh_platby));
-  set(fi_plat::typ_dok, or_empty(in._typ_dok));
-  set(fi_plat::dan_udaj, or_empty(in._dan_udaj));
+  set(fi_plat::druh_platby, trimmed(in._druh_platby));
+  set(fi_plat::typ_dok, trimmed(in._typ_dok));
+  set(fi_plat::dan_udaj, trimmed(in._dan_udaj));
   set(fi_plat::zarazeni, classification(write));
-  set(fi_plat::ucel, or_empty(in._ucel));
+  set(fi_plat::ucel, trimmed(in._ucel));
   set(fi_plat::poznamka, note(write));
   set(fi_plat::varib_sym, variable_symbol(write));
-  set(fi_plat::konst_sym, or_empty(in._konst_sym));
-  set(fi_plat::cis_u_plat, or_empty(in._cis_u_plat));
-  set(fi_plat::smer_k_ban, or_empty(in._smer_k_ban));
+  set(fi_plat::konst_sym, trimmed(in._konst_sym));
+  set(fi_plat::cis_u_plat, trimmed(in._cis_u_plat));
+  set(fi_plat::smer_k_ban, trimmed(in._smer_k_ban));
   set(fi_plat::cast_cel, in._cast_cel.value_or(Decimal{}));
   set(fi_plat::cast_karta, in._castka_karta.value_or(Decimal{}));
   set(fi_plat::cast_sek, in._castka_sek.value_or(Decimal{}));

@@ -60,9 +60,12 @@ std::optional<CurrencyRefusal> check_stated_total(const SharedDocumentInputs& in
     bool refused;
   };
   const Tolerance tolerances[] = {
-      {0, 40, "NUV44", stated.money() != total.money()}, {1, 41, "NUV45", difference >= Decimal::from_text("0.10")},
-      {2, 42, "NUV46", difference >= Decimal(1)},        {4, 42, "NUV46", difference >= Decimal(1)},
-      {3, 43, "NUV47", difference >= Decimal(10)},       {5, 41, "NUV45", difference > Decimal::from_text("0.05")},
+      {0, currency_code::off_by_heller, "NUV44", stated.money() != total.money()},
+      {1, currency_code::off_by_ten_hellers, "NUV45", difference >= Decimal::from_text("0.10")},
+      {2, currency_code::off_by_crown, "NUV46", difference >= Decimal(1)},
+      {4, currency_code::off_by_crown, "NUV46", difference >= Decimal(1)},
+      {3, currency_code::off_by_ten_crowns, "NUV47", difference >= Decimal(10)},
+      {5, currency_code::off_by_ten_hellers, "NUV45", difference > Decimal::from_text("0.05")},
   };
   for (const Tolerance& t : tolerances)
     if (t.zaok == in._zaok.value_or(0) && t.refused) return CurrencyRefusal{t.code, texts.PS(t.key)};

@@ -147,7 +147,7 @@ void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
              fmt::format("Odpočet zálohy {} ze dne: {}", text::trim((*found)[fi_zaloh::cis_zal]),
                          (*found)[fi_zaloh::datum_zal].dmy()));
     rows.set(row, fi_radky::ucet_pol, text::trim((*found)[fi_zaloh::ucet]));
-    rows.set(row, fi_radky::druh_rad, Int{9});
+    rows.set(row, fi_radky::druh_rad, item_kind::stored_deposit_application);
     if (deposit_tax_flag(write, line) == "D") {
       rate = deposit_rate(write, line);
       vat = deposit_vat(write, amount, rate);
@@ -161,7 +161,8 @@ void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
       vat = amount / Decimal(100) * rate;
     }
     const Text centre = text::trim(or_empty(write.in()._stredisko));
-    if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty()) rows.set(row, fi_radky::stredisko, centre);
+    if (setting_bit(settings, settings_bit::document_centre) && !centre.empty())
+      rows.set(row, fi_radky::stredisko, centre);
   }
   rows.set(row, fi_radky::dph_proc, rate);
   rows.set(row, fi_radky::cast_dph, vat);

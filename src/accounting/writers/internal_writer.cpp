@@ -86,7 +86,7 @@ bool all_open(InvoiceWrite& write) {
 void note_rule_keys(InvoiceWrite& write) {
   InvoiceInputs& in = write.in();
   in._ucto_typ = in._ucto_plat = false;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 205)) {
+  for (const Row& row : code_list_rows(write.table("ci_polo"), account_rules_list)) {
     const std::size_t length = text::length(text::trim(row[ci_polo::hod10]));
     in._ucto_typ = in._ucto_typ || length == 1;
     in._ucto_plat = in._ucto_plat || length == 2;
@@ -191,16 +191,8 @@ void discard_document_links(InvoiceWrite& write) {
 }
 
 bool commit_ledger(InvoiceWrite& write) {
-  for (std::string_view alias : {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"}) {
-    Table* table = write.context.data->find(alias);
-    if (table == nullptr) continue;
-    try {
-      if (!table->commit(CommitMode::force)) return false;
-    } catch (const Error&) {  // a full disk or a refused write
-      return false;
-    }
-  }
-  return true;
+  static constexpr std::string_view order[] = {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"};
+  return commit_in_order(*write.context.data, order);
 }
 
 // Posted under "SKL" unless it is an advance document or only its history is rebuilt; a refused
@@ -230,13 +222,9 @@ bool post_and_commit(InvoiceWrite& write) {
   if (write.ok && !commit_ledger(write)) fail_storing(write);
   if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
   discard_document_links(write);
-  // The history export runs whatever the outcome, inside the transaction.
-  if (doc.in._xml_gener_history) {
-    const DocumentResult kept = write.result();
-    export_xml_history(write.context, doc, write.extra.exports, HistoryCall::from_writer);
-    DocumentResult& result = write.result();
-    result.radekchyby = kept.radekchyby, result.noveID = kept.noveID, result.noveCislo = kept.noveCislo;
-  }
+  // The history export runs whatever the outcome, inside the transaction. Its failure leaves
+  // code 201 and its text, and keeps the document's id, number and row.
+  if (doc.in._xml_gener_history) export_xml_history(write.context, doc, write.extra.exports, HistoryCall::from_writer);
   if (doc.in._end_my_trans) return write.ok;
   if (own) {
     try {
@@ -261,6 +249,7 @@ bool zapispohledavku(Context& context, InternalState& internal, InvoiceWriterInp
                      .internal = &internal};
   if (!open_internal(write)) return false;
   if (!check_internal_header(write)) return false;
+  take_write_gate(write);
   if (!check_lines(write)) return false;
   if (!check_stated_totals(write)) return false;
   if (!write_header(write)) {

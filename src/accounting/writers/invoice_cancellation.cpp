@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
@@ -30,7 +31,6 @@ inline constexpr Int posted_earlier = 3;
 inline constexpr Int already_reversed = 4;
 inline constexpr Int paid_or_forbidden = 5;
 inline constexpr Int month_closed = 7;
-inline constexpr Int vat_period_closed = 93;
 inline constexpr Int no_rows = 96;         // an invoice without rows has nothing to reverse
 inline constexpr Int reversals_lost = 95;  // the register's reversal rows are not found again
 }  // namespace cancellation_code
@@ -80,7 +80,7 @@ bool refuse_reversal(Reversal& r, Int code, std::string_view tag, std::string_vi
 
 Date document_day(InvoiceWrite& write) {
   const Context& context = write.context;
-  if (write.application() == 108 && !context.goTC.dwkdate.empty()) return context.goTC.dwkdate;
+  if (write.application() == application::new_cars && !context.goTC.dwkdate.empty()) return context.goTC.dwkdate;
   const Date local = context.clock.local_now().date();
   const Date server = context.goTC.ServerNow().date();
   if (!server.empty() && std::abs(server.year() - local.year()) <= 1) return server;
@@ -117,8 +117,8 @@ bool check_source(Reversal& r) {
     LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
     write.result().kodchyby = 0;
     const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
-    if (out.code == cancellation_code::vat_period_closed) {
-      refuse(write, cancellation_code::vat_period_closed,
+    if (out.code == result_code::closed_vat_period) {
+      refuse(write, result_code::closed_vat_period,
              " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ");
       write.result().noveID = r.source[fi_hlav::id_fak];
       write.result().noveCislo = r.source_number();
@@ -182,9 +182,10 @@ void mark_source(Reversal& r) {
 Int numbering_series(Reversal& r) {
   const Int given = r.write.in()._cislo_fak.value_or(0);
   if (given != 0) return given;
-  std::optional<Row> kind = code_list_row(r.table("ci_polo"), 201, text::trim(r.source[fi_hlav::druh_fak]));
+  std::optional<Row> kind =
+      code_list_row(r.table("ci_polo"), code_list::receivable_kinds, text::trim(r.source[fi_hlav::druh_fak]));
   if (!kind) {
-    for (const Row& row : code_list_rows(r.table("ci_polo"), 201)) {
+    for (const Row& row : code_list_rows(r.table("ci_polo"), code_list::receivable_kinds)) {
       kind = row;
       break;
     }

@@ -53,57 +53,74 @@ std::optional<Row> vat_source(InvoiceWrite& write, const std::vector<Row>& rows)
   return std::nullopt;
 }
 
-void write_total_rounding(InvoiceWrite& write) {
-  const std::vector<Row> rows = document_rows(write);
-  InvoiceInputs& in = write.in();
+// What the total rounding row takes from the rows: the greatest plant, centre and job order
+// among the rows that are neither cost rows nor deposits, and the totals of all but cost rows.
+struct RoundingBase {
   Text plant, centre, order;
   Decimal total, currency_total;
+};
+
+RoundingBase rounding_base(const std::vector<Row>& rows) {
+  RoundingBase base;
   for (const Row& row : rows) {
     const Text kind = kind_of(row);
     if (!one_of(kind, {row_kind::cost, row_kind::deposit, "E"})) {
-      plant = std::max(plant, text::trim(row[fi_radky::zavod]));
-      centre = std::max(centre, text::trim(row[fi_radky::stredisko]));
-      order = std::max(order, text::trim(row[fi_radky::zakazka]));
+      base.plant = std::max(base.plant, text::trim(row[fi_radky::zavod]));
+      base.centre = std::max(base.centre, text::trim(row[fi_radky::stredisko]));
+      base.order = std::max(base.order, text::trim(row[fi_radky::zakazka]));
     }
     if (kind == row_kind::cost) continue;
-    total += row[fi_radky::cast_kc];
-    currency_total += row[fi_radky::cast_cm];
+    base.total += row[fi_radky::cast_kc];
+    base.currency_total += row[fi_radky::cast_cm];
   }
-  const bool keeps_rounding = write.extra._druh_za_fa.value_or(2) == 1;
-  const Decimal dc =
-      write.foreign && keeps_rounding ? write.extra._cast_kc_z.value_or(Decimal{}) - currency_total : Decimal{};
-  const Decimal d = write.foreign && !keeps_rounding ? Decimal{} : in._cast_cel.value_or(Decimal{}) - total;
-  if (d.is_zero() && dc.is_zero()) return;
+  return base;
+}
 
-  const Row settings = settings_row(write.table("uc_nast"));
-  Text account = text::trim(settings[uc_nast::ob_zaok_pol]), counter;
+// Where the total rounding is booked: its account, its counter account and its row kind.
+struct RoundingAccount {
+  Text account, counter;
   Text kind = Text(row_kind::total_rounding);
-  if (!write.differs.internal && write.header()[fi_hlav::typ_fak] == "I") {
-    // An internal invoice rounds on the account of its first material row, and on that row's
-    // internal order when it has one.
-    std::optional<Row> source;
+};
+
+// An internal invoice rounds on the account of its first material row, else of its first row
+// with an account, else of its first row; and on that row's internal order when it has one.
+void take_internal_invoice_account(RoundingAccount& to, const std::vector<Row>& rows) {
+  std::optional<Row> source;
+  for (const Row& row : rows)
+    if (row[fi_radky::druh_rad] == 2 && kind_of(row) != row_kind::cost) {
+      source = row;
+      break;
+    }
+  if (!source || text::trim((*source)[fi_radky::ucet_pol]).empty()) {
+    source.reset();
     for (const Row& row : rows)
-      if (row[fi_radky::druh_rad] == 2 && kind_of(row) != row_kind::cost) {
+      if (!text::trim(row[fi_radky::ucet_pol]).empty()) {
         source = row;
         break;
       }
-    if (!source || text::trim((*source)[fi_radky::ucet_pol]).empty()) {
-      source.reset();
-      for (const Row& row : rows)
-        if (!text::trim(row[fi_radky::ucet_pol]).empty()) {
-          source = row;
-          break;
-        }
-    }
-    if (!source && !rows.empty()) source = rows.front();
-    if (source) {
-      account = text::trim((*source)[fi_radky::ucet_pol]);
-      if (kind_of(*source) == row_kind::internal_order && !text::trim((*source)[fi_radky::ucet_pom]).empty()) {
-        counter = text::trim((*source)[fi_radky::ucet_pom]);
-        kind = Text(row_kind::internal_order);
-      }
-    }
   }
+  if (!source && !rows.empty()) source = rows.front();
+  if (!source) return;
+  to.account = text::trim((*source)[fi_radky::ucet_pol]);
+  if (kind_of(*source) == row_kind::internal_order && !text::trim((*source)[fi_radky::ucet_pom]).empty()) {
+    to.counter = text::trim((*source)[fi_radky::ucet_pom]);
+    to.kind = Text(row_kind::internal_order);
+  }
+}
+
+void write_total_rounding(InvoiceWrite& write) {
+  const std::vector<Row> rows = document_rows(write);
+  InvoiceInputs& in = write.in();
+  const RoundingBase base = rounding_base(rows);
+  const bool keeps_rounding = write.extra._druh_za_fa.value_or(2) == 1;
+  const Decimal dc =
+      write.foreign && keeps_rounding ? write.extra._cast_kc_z.value_or(Decimal{}) - base.currency_total : Decimal{};
+  const Decimal d = write.foreign && !keeps_rounding ? Decimal{} : in._cast_cel.value_or(Decimal{}) - base.total;
+  if (d.is_zero() && dc.is_zero()) return;
+
+  const Row settings = settings_row(write.table("uc_nast"));
+  RoundingAccount booked{.account = text::trim(settings[uc_nast::ob_zaok_pol])};
+  if (!write.differs.internal && write.header()[fi_hlav::typ_fak] == "I") take_internal_invoice_account(booked, rows);
   const std::optional<Row> source = vat_source(write, rows);
   Table& table = write.rows();
   Row row = table.append();
@@ -114,13 +131,13 @@ void write_total_rounding(InvoiceWrite& write) {
   set(fi_radky::subsystem, Text("VYF"));
   set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
   set(fi_radky::cis_radku, reserved_row::rounding);
-  set(fi_radky::druh_radku, kind);
+  set(fi_radky::druh_radku, booked.kind);
   set(fi_radky::pol_text, Text("zaokrouhlení částky"));
-  set(fi_radky::zavod, plant);
-  set(fi_radky::stredisko, centre);
-  set(fi_radky::zakazka, order);
-  set(fi_radky::ucet_pol, account);
-  set(fi_radky::ucet_pom, counter);
+  set(fi_radky::zavod, base.plant);
+  set(fi_radky::stredisko, base.centre);
+  set(fi_radky::zakazka, base.order);
+  set(fi_radky::ucet_pol, booked.account);
+  set(fi_radky::ucet_pom, booked.counter);
   if (!write.differs.internal) set(fi_radky::v_id, in._id_vozu.value_or(0));
   const bool with_vat = settings[uc_nast::ob_zaok_dan] == 2 && write.header()[fi_hlav::dan_udaj] == "D";
   const Int rounding = write.differs.internal ? write.context.goTC.idph_zaok : in._zp_zaok_dph.value_or(4);

@@ -3,6 +3,7 @@
 // open item, its journal), so that the rewritten rows book everything afresh under the same id
 // and number. Both states go to the change log.
 #include "accounting/foundation/change_log.h"
+#include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/unposting.h"
@@ -19,10 +20,9 @@ namespace dilna {
 namespace {
 
 namespace correction_code {
-inline constexpr Int unposting_off = 3;       // un-posting on correction is not switched on
-inline constexpr Int month_closed = 7;        // the posted invoice lies in a closed month
-inline constexpr Int deposit_applied = 19;    // the deposit invoice is applied already
-inline constexpr Int vat_period_closed = 93;  // the journal lies in a closed VAT period
+inline constexpr Int unposting_off = 3;     // un-posting on correction is not switched on
+inline constexpr Int month_closed = 7;      // the posted invoice lies in a closed month
+inline constexpr Int deposit_applied = 19;  // the deposit invoice is applied already
 }  // namespace correction_code
 
 Text number_text(InvoiceWrite& write, const Text& number, std::string_view key) {
@@ -78,9 +78,9 @@ bool undo_posting(InvoiceWrite& write, Row& header) {
     return refuse(write, correction_code::unposting_off, number_text(write, number, "NUV100"));
   LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
   const UnpostingOutcome out = unpost(write.context, ledger, write.table("fi_hlav"), header);
-  if (out.code == correction_code::vat_period_closed) {
+  if (out.code == result_code::closed_vat_period) {
     // The journal stays; the host reads the invoice's id and number beside the refusal.
-    refuse(write, correction_code::vat_period_closed, out.text);
+    refuse(write, result_code::closed_vat_period, out.text);
     write.result().noveID = header[fi_hlav::id_fak];
     write.result().noveCislo = text::trim(header[fi_hlav::cis_fak]);
     return false;

@@ -31,8 +31,8 @@ bool number_taken(InvoiceWrite& write, std::string_view number) {
 }
 
 bool has_own_tries(Int application) {
-  return application == 106 || application == 108 || application == 110 || application == 118 ||
-         (application >= 200 && application <= 299);
+  return application::by_series(application) || application == application::new_cars ||
+         application::by_cost_centre(application);
 }
 
 // The tries by application before the general row of the operation and the application's first
@@ -41,8 +41,8 @@ bool has_own_tries(Int application) {
 std::vector<ApplicationRowStep> application_tries(InvoiceWrite& write, const ApplicationKey& key) {
   const InvoiceInputs& in = write.in();
   if (write.differs.internal) {
-    if (key.application == 106) return receivable_kind_steps(key, false, 0);
-    if (key.application == 108) return {{.series = SeriesTest::operation_head}};
+    if (key.application == application::workshop) return receivable_kind_steps(key, false, 0);
+    if (key.application == application::new_cars) return {{.series = SeriesTest::operation_head}};
     return {};
   }
   if (!has_own_tries(key.application)) return {};
@@ -72,7 +72,7 @@ Kind receivable_kind(InvoiceWrite& write) {
   const Table& lists = write.table("ci_polo");
   if (write.in()._interni) {
     const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
-    for (const Row& row : code_list_rows(lists, 201))
+    for (const Row& row : code_list_rows(lists, code_list::receivable_kinds))
       if (text::trim(row[ci_polo::hod2]) == series)
         return {text::trim(row[ci_polo::cislo_po]), text::trim(row[ci_polo::hod7])};
     return {};
@@ -84,29 +84,18 @@ Kind receivable_kind(InvoiceWrite& write) {
 
 Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
   const Table& lists = write.table("ci_polo");
-  std::optional<Row> row = code_list_row(lists, 201, kind);
+  std::optional<Row> row = code_list_row(lists, code_list::receivable_kinds, kind);
   if (!row) return {};
   const Text foreign_account = text::trim((*row)[ci_polo::hod8]);
-  const bool by_currency = (settings[uc_nast::uc_ipar1] & 4) != 0 && write.foreign;
+  const bool by_currency = setting_bit(settings, settings_bit::currency_receivable) && write.foreign;
   if (by_currency && Decimal::parse(foreign_account).value_or(Decimal{}) > Decimal(10000)) return foreign_account;
   return text::trim((*row)[ci_polo::hod1]);
-}
-
-// A contract type replaces the account, or everything after its first three characters.
-Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix) {
-  const Text type = text::trim(or_empty(write.in()._typ_kont));
-  if (type.empty()) return account;
-  std::optional<Row> row = code_list_row(write.table("ci_polo"), 230, type);
-  if (!row) return account;
-  if (!text::trim((*row)[whole]).empty()) return text::trim((*row)[whole]);
-  if (!text::trim((*row)[suffix]).empty()) return text::left(account, 3) + text::trim((*row)[suffix]);
-  return account;
 }
 
 // The greatest plant and centre among the list-210 rows of the kind.
 std::pair<Text, Text> kind_plant_and_centre(InvoiceWrite& write, const Text& kind) {
   Text plant, centre;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 210)) {
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kind_settings)) {
     if (text::trim(row[ci_polo::cislo_po]) != kind) continue;
     plant = std::max(plant, text::trim(row[ci_polo::hod2]));
     centre = std::max(centre, text::trim(row[ci_polo::hod3]));
@@ -163,12 +152,12 @@ void write_card_payment(InvoiceWrite& write, const Row& header) {
 
 // A customer-specific receivable account from list 850, by registration number, tax number or id.
 Text customer_account(InvoiceWrite& write, const Row& header, const Row& settings, Text account) {
-  if ((settings[uc_nast::uc_ipar1] & 256) == 0) return account;
+  if (!setting_bit(settings, settings_bit::customer_receivable)) return account;
   const Text ico = text::trim(header[fi_hlav::ico_organ]);
   const Text dic = text::trim(header[fi_hlav::dic_organ]);
   const Int customer = header[fi_hlav::id_organ];
   if (ico.empty() && dic.empty() && customer <= 0) return account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 850)) {
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::customer_accounts)) {
     bool match = false;
     if (!ico.empty() && !text::starts_with(ico, "00000001"))
       match = text::trim(row[ci_polo::hod1]) == ico;
@@ -253,7 +242,8 @@ void write_open_item(InvoiceWrite& write, const Row& header) {
   if (write.foreign) {
     const Decimal applied = write.sums.Cast_uplat_zal_cm;
     const Decimal total = header[fi_hlav::cast_kc_z];
-    items.set(item, fi_parov::castkacm, applied.is_zero() || write.application() == 106 ? total : total - applied);
+    items.set(item, fi_parov::castkacm,
+              applied.is_zero() || write.application() == application::workshop ? total : total - applied);
   }
 }
 
@@ -336,6 +326,16 @@ bool write_internal_header(InvoiceWrite& write) {
 }
 
 }  // namespace
+
+Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix) {
+  const Text type = text::trim(or_empty(write.in()._typ_kont));
+  if (type.empty()) return account;
+  std::optional<Row> row = code_list_row(write.table("ci_polo"), code_list::contract_types, type);
+  if (!row) return account;
+  if (!text::trim((*row)[whole]).empty()) return text::trim((*row)[whole]);
+  if (!text::trim((*row)[suffix]).empty()) return text::left(account, 3) + text::trim((*row)[suffix]);
+  return account;
+}
 
 bool write_header(InvoiceWrite& write) {
   if (write.differs.internal) return write_internal_header(write);

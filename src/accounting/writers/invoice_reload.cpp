@@ -128,7 +128,7 @@ void load_header(Context& context, InvoiceState& invoice, InvoiceWriterInputs& e
                  const Row& h) {
   InvoiceInputs& in = invoice.in;
   const Date working = context.goTC.dwkdate.empty() ? context.clock.local_now().date() : context.goTC.dwkdate;
-  const bool workshop = context.goTC.apl_id == 106;
+  const bool workshop = context.goTC.apl_id == application::workshop;
   in._dat_ucto = workshop ? h[fi_hlav::dat_ucto] : working.first_of_month();
   in._dat_pr_od = workshop ? h[fi_hlav::dat_pr_od] : working;
   in._dat_splat = workshop ? h[fi_hlav::dat_splat] : working;

@@ -5,6 +5,7 @@
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
 #include "accounting/foundation/input_defaults.h"
+#include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/unposting.h"
@@ -24,7 +25,6 @@ inline constexpr Int not_found = 2;
 inline constexpr Int posted_locked = 3;  // also: written in a closed month
 inline constexpr Int paid = 5;
 inline constexpr Int month_closed = 7;
-inline constexpr Int vat_period_closed = 93;
 inline constexpr Int not_stored = 99;
 }  // namespace reopening_code
 
@@ -162,8 +162,8 @@ bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs&
       result.kodchyby = 0;
       LedgerTables ledger{context.data->table("uc_hlav"), context.data->table("uc_radky")};
       const UnpostingOutcome out = unpost(context, ledger, headers, header);
-      if (out.code == reopening_code::vat_period_closed)
-        return refuse_opening(context, invoice, reopening_code::vat_period_closed,
+      if (out.code == result_code::closed_vat_period)
+        return refuse_opening(context, invoice, result_code::closed_vat_period,
                               " účetní doklad " + number + " je v uzavřeném období DPH ", header);
     }
   } else if (in_closed_month) {
@@ -218,7 +218,7 @@ Verdict verdict_of(Context& context, const Text& number, const Row& settings, co
       return refused(3, reopening_code::posted_locked, text_of(context.goLn.PS("NUV100")));
     if (in_closed_month) return refused(4, reopening_code::month_closed, text_of(" je zaúčtována v uzavřeném období"));
     if (in_closed_vat_period(context, h, number))
-      return refused(93, reopening_code::vat_period_closed, " účetní doklad " + number + " je v uzavřeném období DPH ");
+      return refused(93, result_code::closed_vat_period, " účetní doklad " + number + " je v uzavřeném období DPH ");
   } else if (in_closed_month) {
     return refused(7, reopening_code::posted_locked, text_of(" je zapsána v uzavřeném období"));
   }
@@ -282,7 +282,7 @@ bool test_open_vyf(Context& context, InvoiceState& invoice, const std::optional<
   default_protocol_file(context, invoice.in);
   if ((data.find("fi_hlav") == nullptr || data.find("stav_sys") == nullptr || data.find("uc_nast") == nullptr) &&
       !zacatek(context, invoice)) {
-    result.refuse(91, "Nepodařilo se otevřít tabulky.");
+    result.refuse(result_code::tables_not_opened, "Nepodařilo se otevřít tabulky.");
     return false;
   }
   Table& list = with_verdict_columns(data, alias);

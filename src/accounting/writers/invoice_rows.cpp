@@ -54,15 +54,8 @@ std::optional<Row> vat_code_row(InvoiceWrite& write) {
                            .job_order = text::trim(or_empty(in._zakazka)),
                            .customer_group = text::trim(or_empty(in._skup_zak)),
                            .cost_centre = text::trim(or_empty(in._stredisko))};
-  std::vector<ApplicationRowStep> steps;
-  if (app == 106 || (app >= 200 && app <= 299)) {
-    steps = {{.series = SeriesTest::two}, {.series = SeriesTest::one}};
-  } else if (app == 108) {
-    if (in._fleet) steps.push_back({.hod9_prefix = fleet_row_kind(true, in._fleet_numer.value_or(0))});
-    steps.push_back({});
-  } else if (app == 110 || app == 118) {
-    steps = {{.series = SeriesTest::cost_centre}};
-  }
+  const std::string_view fleet_kind = in._fleet ? fleet_row_kind(true, in._fleet_numer.value_or(0)) : "";
+  std::vector<ApplicationRowStep> steps = application_steps(app, fleet_kind);
   steps.push_back({.series = SeriesTest::empty});
   // Without an operation id (internal mode needs none) no row matches an operation.
   if (!in._id_operace) steps.clear();
@@ -140,7 +133,7 @@ std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& r
   const Text code = vat_code_of(write, *codes, rate, non_tax, bands);
   if (code.empty()) return {};
   Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), 13))
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::vat_codes))
     if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
   if (account.empty()) return {};
   return {code, account};
@@ -190,13 +183,13 @@ void assign_accounts(RowWrite& r) {
     return;
   }
   const Text order = text::trim(or_empty(r.line.job_order));
-  if (write.application() == 106 && text::length(order) == 8) in._zakazka = order;
+  if (write.application() == application::workshop && text::length(order) == 8) in._zakazka = order;
   const Int k = r.line.kind_code.value_or(0);
   const bool workshop = in_range(k, 1, 8) || in_range(k, 50, 98) || in_range(k, 10000, 29999);
   RowAccounts accounts;
-  if (write.application() == 106 && workshop)
+  if (write.application() == application::workshop && workshop)
     accounts = invoice_workshop_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
-  else if (write.application() == 108 && in_range(k, 11, 109))
+  else if (write.application() == application::new_cars && in_range(k, 11, 109))
     accounts = vehicle_sale_accounts(write.rule_books, rule_document(write), rule_row(r.line), write.cost);
   else if (k >= 110)
     accounts = item_kind_rule_205(write.rule_books.rules,
@@ -219,15 +212,15 @@ void deposit_row_rules(RowWrite& r) {
   const Int kind = *r.line.kind_code;
   const Table& lists = write.table("ci_polo");
   auto rule = [&](const Text& key) -> std::optional<Row> {
-    for (const Row& row : code_list_rows(lists, 205))
+    for (const Row& row : code_list_rows(lists, account_rules_list))
       if (text::trim(row[ci_polo::cislo_po]) == key && Decimal::parse(text::trim(row[ci_polo::hod1])) == Decimal(kind))
         return row;
     return std::nullopt;
   };
   std::optional<Row> found;
-  if (write.application() == 108) {
+  if (write.application() == application::new_cars) {
     found = rule(std::to_string(r.line.warehouse.value_or(0)));
-  } else if (write.application() == 106) {
+  } else if (write.application() == application::workshop) {
     const Text order = text::trim(or_empty(r.line.job_order));
     found = rule(text::left(order, 2));
     if (!found) found = rule(text::left(order, 1));
@@ -304,15 +297,11 @@ void write_item(RowWrite& r) {
   r.set(fi_radky::kalkul_vz, text::trim(or_empty(r.line.costing_order)));
   if (!internal) r.set(fi_radky::sklad, *r.line.warehouse);
   assign_accounts(r);
-  const Text contract = internal ? Text{} : text::trim(or_empty(in._typ_kont));
-  if (!contract.empty())
-    if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
-      if (!text::trim((*type)[ci_polo::hod5]).empty())
-        r.set(fi_radky::ucet_pol, text::trim((*type)[ci_polo::hod5]));
-      else if (!text::trim((*type)[ci_polo::hod2]).empty())
-        r.set(fi_radky::ucet_pol,
-              text::left(text::trim(r.row[fi_radky::ucet_pol]), 3) + text::trim((*type)[ci_polo::hod2]));
-    }
+  if (!internal) {
+    const Text account = text::trim(r.row[fi_radky::ucet_pol]);
+    const Text contracted = contract_account(write, account, ci_polo::hod5, ci_polo::hod2);
+    if (contracted != account) r.set(fi_radky::ucet_pol, contracted);
+  }
   r.set(fi_radky::zakazka, text::trim(or_empty(r.line.job_order)));
   r.set(fi_radky::druh_rad, r.line.kind_code.value_or(0));
   if (!internal || !in._interni) r.set(fi_radky::id_apl, write.application());
@@ -329,8 +318,39 @@ void write_item(RowWrite& r) {
   }
   const Text centre = text::trim(or_empty(in._stredisko));
   const Row settings = settings_row(write.table("uc_nast"));
-  if ((settings[uc_nast::uc_ipar1] & 1) != 0 && !centre.empty() && (internal || write.application() == 106))
+  if (setting_bit(settings, settings_bit::document_centre) && !centre.empty() &&
+      (internal || write.application() == application::workshop))
     r.set(fi_radky::stredisko, centre);
+}
+
+// Whether an item line gets a cost row. The internal document costs no rental or used-car
+// items, and wants a purchase price always.
+bool takes_cost_row(InvoiceWrite& write, const InvoiceLine& line, const Row& settings) {
+  const Int k = line.kind_code.value_or(0);
+  const bool internal = write.differs.internal;
+  const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) ||
+                         (internal ? in_range(k, 80, 99) : in_range(k, 80, 299) && k != 100 && k != 101) ||
+                         in_range(k, 10000, 29999);
+  const bool material = k == 2 || k == 11 || in_range(k, 80, 99) || in_range(k, 20000, 29999);
+  const bool priced =
+      !or_zero(line.purchase_price).is_zero() ||
+      (!internal && setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
+  return line.kind == LineKind::item && cost_kind && settings[uc_nast::vy_naklad] && !write.in()._interni && priced;
+}
+
+// The cost row's quantity, unit price and total: the purchase price is per unit unless the
+// line's price flag gives it for the whole quantity.
+struct CostAmounts {
+  Decimal quantity, unit, total;
+};
+
+CostAmounts cost_amounts(const InvoiceLine& line) {
+  const Decimal q = or_zero(line.quantity), c = or_zero(line.purchase_price);
+  const Int flag = line.price_flag.value_or(0);
+  const bool total_given =
+      (flag == price_flag::purchase_price_is_total || flag == price_flag::purchase_price_is_total_too) &&
+      q != Decimal(0) && q != Decimal(1);
+  return {.quantity = q, .unit = total_given ? c / q : c, .total = total_given ? c : (c * q).money()};
 }
 
 // The cost row of a stock or subcontract item: its purchase cost moves from the stock or
@@ -340,20 +360,12 @@ void write_cost_row(RowWrite& r) {
   InvoiceInputs& in = write.in();
   InvoiceLine& line = r.line;
   const Row settings = settings_row(write.table("uc_nast"));
+  if (!takes_cost_row(write, line, settings)) return;
   const Int k = line.kind_code.value_or(0);
   const bool internal = write.differs.internal;
-  // The internal document costs no rental or used-car items, and wants a purchase price always.
-  const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) ||
-                         (internal ? in_range(k, 80, 99) : in_range(k, 80, 299) && k != 100 && k != 101) ||
-                         in_range(k, 10000, 29999);
-  const bool material = k == 2 || k == 11 || in_range(k, 80, 99) || in_range(k, 20000, 29999);
-  const bool priced =
-      !or_zero(line.purchase_price).is_zero() ||
-      (!internal && setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
-  if (line.kind != LineKind::item || !cost_kind || !settings[uc_nast::vy_naklad] || in._interni || !priced) return;
 
-  if (write.application() == 106 && !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && k != 3 &&
-      k != 4)
+  if (write.application() == application::workshop &&
+      !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && !item_kind::subcontracting(k))
     write.cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   CostLine& cost = write.cost;
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) {
@@ -362,15 +374,9 @@ void write_cost_row(RowWrite& r) {
   }
 
   if (!internal && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
-  if ((settings[uc_nast::uc_ipar1] & 2) != 0 && !text::trim(or_empty(in._stredisko)).empty())
+  if (setting_bit(settings, settings_bit::cost_row_centre) && !text::trim(or_empty(in._stredisko)).empty())
     cost.nakl_stred = text::trim(*in._stredisko);
-  const Decimal q = or_zero(line.quantity), c = or_zero(line.purchase_price);
-  const Int flag = line.price_flag.value_or(0);
-  const bool total_given =
-      (flag == price_flag::purchase_price_is_total || flag == price_flag::purchase_price_is_total_too) &&
-      q != Decimal(0) && q != Decimal(1);
-  const Decimal total = total_given ? c : (c * q).money();
-  const Decimal unit = total_given ? c / q : c;
+  const CostAmounts amounts = cost_amounts(line);
 
   Row cost_row = r.rows.append();
   auto set = [&](const auto& field, const auto& value) { r.rows.set(cost_row, field, value); };
@@ -383,25 +389,17 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::druh_radku, Text(row_kind::cost));
   set(fi_radky::pol_text, text::trim(or_empty(line.issue_slip)));
   if (!internal) set(fi_radky::pol_cislo, item_code(line));
-  set(fi_radky::mnozstvi, q);
-  set(fi_radky::cena_jed, unit);
-  set(fi_radky::cast_b_d, total);
+  set(fi_radky::mnozstvi, amounts.quantity);
+  set(fi_radky::cena_jed, amounts.unit);
+  set(fi_radky::cast_b_d, amounts.total);
   set(fi_radky::dph_proc, Decimal{});
   set(fi_radky::cast_dph, Decimal{});
-  set(fi_radky::cast_kc, total);
+  set(fi_radky::cast_kc, amounts.total);
   set(fi_radky::zavod, r.row[fi_radky::zavod]);
   set(fi_radky::zakazka, r.row[fi_radky::zakazka]);
   set(fi_radky::stredisko, cost.nakl_stred);
-  Text account = cost.nakl_ucet;
-  const Text contract = internal ? Text{} : text::trim(or_empty(in._typ_kont));
-  if (!contract.empty())
-    if (std::optional<Row> type = code_list_row(write.table("ci_polo"), 230, contract)) {
-      if (!text::trim((*type)[ci_polo::hod6]).empty())
-        account = text::trim((*type)[ci_polo::hod6]);
-      else if (!text::trim((*type)[ci_polo::hod3]).empty())
-        account = text::left(account, 3) + text::trim((*type)[ci_polo::hod3]);
-    }
-  set(fi_radky::ucet_pol, account);
+  set(fi_radky::ucet_pol,
+      internal ? cost.nakl_ucet : contract_account(write, cost.nakl_ucet, ci_polo::hod6, ci_polo::hod3));
   set(fi_radky::ucet_pom,
       text::trim(cost.sklad_ucet).empty() ? text::trim(or_empty(line.account)) : text::trim(cost.sklad_ucet));
   set(fi_radky::druh_rad, k);
@@ -415,8 +413,9 @@ void write_cost_row(RowWrite& r) {
     set(fi_radky::sklad, *line.warehouse);
   }
   const bool subcontract =
-      k == 3 || k == 4 ||
-      (line.object && line.object->kategorie_prace && in_range(*line.object->kategorie_prace, 95, 96));
+      item_kind::subcontracting(k) || (line.object && line.object->kategorie_prace &&
+                                       in_range(*line.object->kategorie_prace, work_category::own_subcontracting,
+                                                work_category::outside_subcontracting));
   if (subcontract) {
     const Text related = text::trim(or_empty(line.exter_dok));
     set(fi_radky::parov_sym, related.empty() ? text::trim(or_empty(line.issue_slip)) : related);

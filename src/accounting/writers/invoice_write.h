@@ -22,6 +22,7 @@
 #include "base/date.h"
 #include "base/decimal.h"
 #include "host/numbering.h"
+#include "tables/installation.h"
 #include "tables/row.h"
 
 namespace dilna {
@@ -63,13 +64,6 @@ inline constexpr Int not_found = 2;           // the invoice to correct, or a wr
 inline constexpr Int registered = 4;          // a correction of an invoice registered with EET
 inline constexpr Int credited_cancelled = 4;  // a credit note, under strict checks, of a cancelled invoice
 inline constexpr Int numbering_failed = 6;    // the numbering gave no usable number
-inline constexpr Int currency_missing = 30;   // a foreign-currency invoice without its currency
-inline constexpr Int currency_unknown = 31;
-inline constexpr Int rate_missing = 32;
-inline constexpr Int units_missing = 33;
-inline constexpr Int units_differ = 34;
-inline constexpr Int currency_total_missing = 35;
-inline constexpr Int totals_differ = 40;  // 41, 42, 43 by the rounding kind
 inline constexpr Int tables_not_open = 91;
 inline constexpr Int duplicate_number = 94;
 inline constexpr Int not_stored = 99;
@@ -150,6 +144,9 @@ struct InvoiceWrite {
   bool ok = true;            // llOK: the write still succeeds
 
   Int header_recno = 0;  // the internal document's header in its cursor
+  // Held from the end of the header checks to the end of the call (an outer transaction holds
+  // its own), so that the deposits and open items the write reads are still true when it commits.
+  std::optional<WriteGate::Hold> gate;
 
   InvoiceInputs& in() { return invoice.in; }
   // The tables of the document's header and rows: the invoice's, or the internal document's cursors.
@@ -167,6 +164,7 @@ struct InvoiceWrite {
 bool open_and_default(InvoiceWrite& write);
 bool check_call(InvoiceWrite& write);
 bool check_header(InvoiceWrite& write);
+void take_write_gate(InvoiceWrite& write);
 bool check_lines(InvoiceWrite& write);  // the item lines' cells, sums per VAT class, effective rates
 // Whether a priced line's price is the line's total (price flag 1, a quantity other than 0 and 1):
 // so it counts only where prices are net or taken through the base (VAT modes 0, 1 and -2);
@@ -236,6 +234,11 @@ std::string protocol_number(const Text* number);
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 // The internal document also shows the refusal in a message box, unless it runs silently.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
+
+// An account under the invoice's contract type `_typ_kont` (code list 230): the type's own
+// account in `whole`, else `account` with all but its first three characters replaced by the
+// type's `suffix`; `account` itself when there is no such type or it gives neither.
+Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix);
 // The same, where the internal document's box shows `box_text` in place of the refusal's text.
 bool refuse_showing(InvoiceWrite& write, Int code, std::string_view text, std::string_view box_text, Int row = -1);
 

@@ -3,9 +3,16 @@
 
 #include "accounting/foundation/environment.h"
 #include "host/context.h"
+#include "host/table_homes.h"
+#include "schema/invoices.h"
 #include "tables/data_session.h"
+#include "tables/installation.h"
 
 namespace dilna {
+
+void take_write_gate(InvoiceWrite& write) {
+  write.gate.emplace(Installation::containing(table_path(write.context.goTC, fi_hlav::table))->gate());
+}
 
 bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, WriteArguments args) {
   NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
@@ -14,6 +21,7 @@ bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInput
   if (!check_call(write)) return false;
   if (write.args.storno) return cancel_invoice(write);
   if (!check_header(write)) return false;
+  take_write_gate(write);
   if (!check_lines(write)) return false;
   if (!check_stated_totals(write)) return false;
   if (!write_header(write)) return false;

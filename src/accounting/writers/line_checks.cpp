@@ -7,7 +7,9 @@
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
+#include "accounting/foundation/vat_classes.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/line_codes.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -63,11 +65,9 @@ bool plant_listed(const Table& lists, std::string_view plant) {
   return false;
 }
 
-// The VAT classes of a line's rate. The second reduced class exists only when the host has a
+// The VAT class of a line's rate. The second reduced class exists only when the host has a
 // fifth rate above 0 that is neither the basic nor the reduced rate; otherwise a fifth rate of
 // 21 or 12 would pull ordinary lines into it.
-enum class VatClass { zero, second_reduced, reduced, basic, none };
-
 VatClass class_of(const WriterDifferences& differs, const std::array<Decimal, 6>& host, const Decimal& r) {
   if (r.is_zero()) return VatClass::zero;
   const bool second = differs.second_reduced_class && host[5] > Decimal(0) && host[5] != host[1] && host[5] != host[2];
@@ -92,7 +92,7 @@ struct LineWalk {
 
 // The cells of one line; false when the line was refused.
 bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
-  if (!line.kind) return w.refuse_row(51, "NUV56", n, "NUV57");
+  if (!line.kind) return w.refuse_row(line_code::no_kind, "NUV56", n, "NUV57");
   const LineKind kind = *line.kind;
   if (!line.posting_rule) line.posting_rule = Text{};
   if (!line.name) line.name = Text{};
@@ -102,40 +102,41 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
   const bool deposit = kind == LineKind::deposit_application || kind == LineKind::advance_payment;
   if (item || deposit) {
     if (!line.quantity) {
-      if (w.strict || deposit) return w.refuse_row(53, "NUV56", n, "NUV59");
+      if (w.strict || deposit) return w.refuse_row(line_code::no_quantity, "NUV56", n, "NUV59");
       line.quantity = Decimal(1);
     } else if (item && line.quantity->is_zero()) {
-      if (w.strict) return w.refuse_row(54, "NUV56", n, "NUV60");
+      if (w.strict) return w.refuse_row(line_code::zero_quantity, "NUV56", n, "NUV60");
       line.quantity = Decimal(1);
     }
-    if (!line.unit_price) return w.refuse_row(55, "NUV56", n, "NUV61");
-    if (!line.vat_rate) return w.refuse_row(56, "NUV56", n, "NUV62");
+    if (!line.unit_price) return w.refuse_row(line_code::no_unit_price, "NUV56", n, "NUV61");
+    if (!line.vat_rate) return w.refuse_row(line_code::no_vat_rate, "NUV56", n, "NUV62");
   }
   if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.lists, *line.vat_rate))
-    return w.refuse_row(57, "NUV56", n, "NUV63");
+    return w.refuse_row(line_code::rate_not_listed, "NUV56", n, "NUV63");
   const WriterDifferences& differs = w.write.differs;
   if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.lists, *line.plant))
-    return w.refuse_row(58, "NUV56", n, "NUV64");
+    return w.refuse_row(line_code::plant_not_listed, "NUV56", n, "NUV64");
   if (!line.plant) line.plant = Text{};
   if (!line.cost_centre) line.cost_centre = Text{};
   if (w.strict && !text::trim(*line.cost_centre).empty() &&
       !centre_listed(w.lists, *line.cost_centre, differs.centre_by_prefix))
-    return w.refuse_row(59, "NUV56", n, "NUV65");
+    return w.refuse_row(line_code::centre_not_listed, "NUV56", n, "NUV65");
   if (!line.job_order) line.job_order = Text{};
   if (!line.costing_order) line.costing_order = Text{};
   const bool own_item = item && !w.write.in()._interni;
   if (own_item) {
     const bool operation_given = line.kind_code.has_value();
     if (!operation_given) {
-      if (w.strict) return w.refuse_row(60, "NUV56", n, "NUV66");
+      if (w.strict) return w.refuse_row(line_code::no_item_kind, "NUV56", n, "NUV66");
       line.kind_code = item_kind::labour;
     }
     const bool stock_costed =
         operation_given && *line.kind_code == item_kind::stock_material && w.cost_rows && w.strict;
-    if (stock_costed && !line.purchase_price) return w.refuse_row(62, "NUV68", n, "NUV69");
-    if (stock_costed && !line.issue_slip) return w.refuse_row(63, "NUV68", n, "NUV70");
+    if (stock_costed && !line.purchase_price) return w.refuse_row(line_code::no_purchase_price, "NUV68", n, "NUV69");
+    if (stock_costed && !line.issue_slip) return w.refuse_row(line_code::no_issue_slip, "NUV68", n, "NUV70");
     if (!line.mechanic) {
-      if (*line.kind_code == item_kind::labour && w.strict) return w.refuse_row(64, "NUV56", n, "NUV71");
+      if (*line.kind_code == item_kind::labour && w.strict)
+        return w.refuse_row(line_code::no_mechanic, "NUV56", n, "NUV71");
       line.mechanic = 0;
     }
   }
@@ -143,7 +144,7 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
     // The internal document's box words the missing zero rate in its own way.
     InvoiceWrite& write = w.write;
     const std::string row = std::to_string(n);
-    return refuse_showing(write, 65, write.text("NUV56") + row + write.text("NUV73"),
+    return refuse_showing(write, line_code::zero_rate_not_listed, write.text("NUV56") + row + write.text("NUV73"),
                           write.text("NUV56") + row + write.text("NUV72"), n);
   }
   return true;
@@ -192,7 +193,7 @@ bool add_to_sums(LineWalk& w, const InvoiceLine& line, Int n) {
   const bool deposit_vat_given = differs.stated_deposit_vat && in._zaok_zalohy.value_or(0) == 1;
   // Under free VAT every item or deposit row with a rate states its VAT; a missing one is not 0.
   if (free_vat && !applied_line && !r.is_zero() && !line.vat_amount)
-    return refuse(write, 57,
+    return refuse(write, line_code::no_stated_vat,
                   "U faktury s volným DPH [-2] není vyplněna částka DPH u položky na řádku " + std::to_string(n), n);
   const VatClass c = class_of(differs, write.context.goTC.ats_dph, r);
   if (c == VatClass::none) return true;
@@ -290,7 +291,7 @@ bool check_lines(InvoiceWrite& write) {
                 .strict = write.invoice.common.kontrol,
                 .cost_rows = settings[uc_nast::vy_naklad]};
   std::vector<InvoiceLine>& lines = write.invoice._polozky;
-  if (lines.empty() || lines.front().ends_lines()) return refuse(write, 50, write.text("NUV55"), -1);
+  if (lines.empty() || lines.front().ends_lines()) return refuse(write, line_code::no_lines, write.text("NUV55"), -1);
   for (std::size_t i = 0; i < lines.size() && !lines[i].ends_lines(); ++i) {
     const Int n = static_cast<Int>(i) + 1;
     write.sums.nRadek = n;

@@ -258,16 +258,7 @@ void fail_storing(InvoiceWrite& write) {
 bool commit_tables(InvoiceWrite& write) {
   static constexpr std::string_view order[] = {"fi_hlav",  "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav",
                                                "uc_radky", "fi_karty", "fi_zaloh", "zmeny"};
-  for (std::string_view alias : order) {
-    Table* table = write.context.data->find(alias);
-    if (table == nullptr) continue;
-    try {
-      if (!table->commit(CommitMode::force)) return false;
-    } catch (const Error&) {  // a full disk or a refused write
-      return false;
-    }
-  }
-  return true;
+  return commit_in_order(*write.context.data, order);
 }
 
 // The exports switched on for the invoice, inside the transaction. Their outcome never changes

@@ -84,12 +84,7 @@ void otevri_c_polozky_rekapitu(DataSession& session) {
     if (!session.is_open(work->name)) session.create_cursor(work->name, *work);
 }
 
-void empty_table(Table& table) {
-  std::vector<Row> rows;
-  for (const Row& row : table.all()) rows.push_back(row);
-  for (Row& row : rows) table.remove(row);
-  table.purge();
-}
+void empty_table(Table& table) { table.zap(); }
 
 namespace {
 

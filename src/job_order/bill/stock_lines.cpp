@@ -134,11 +134,7 @@ void StockSection::headings() {
 }
 
 // A row without an id gets one for good; a buffered table stores it at once.
-void StockSection::give_id(Table& table, Row& row) {
-  if (row[l::id] != 0) return;
-  table.set(row, l::id, ZZID(order.context));
-  if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
-}
+void StockSection::give_id(Table& table, Row& row) { give_record_id(order.context, table, row, l::id); }
 
 Text StockSection::ordered_part(const Row& row) {
   const Text ordered =

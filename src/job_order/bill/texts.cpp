@@ -23,11 +23,9 @@ Table* text_table(const JobOrder& order, const BillRun& run) {
   return open_alias(order.context, run.tlArchiv ? "_aotext" : "aotext");
 }
 
-// A text row without an id gets one for good; a buffered table stores it at once.
-void give_id(JobOrder& order, Table& texts, Row& row) {
-  if (row[t::id] != 0) return;
-  texts.set(row, t::id, ZZID(order.context));
-  if (texts.buffering() != Buffering::none) texts.commit(CommitMode::force);
+// The section's text rows without an id get one for good, all stored at once.
+void give_ids(JobOrder& order, Table& texts, const std::vector<Row*>& rows) {
+  give_record_ids(order.context, texts, rows, t::id);
 }
 
 void toggle(int& style) { style = style == row_style::odd_item ? row_style::even_item : row_style::odd_item; }
@@ -165,8 +163,11 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
       Row title = add_bill_row(bill, 1, 1);
       bill.set(title, b::ctext, host_text(context, "QOR67"));
       TextLines lines{order, run, open_alias(context, "c_textzak"), style};
+      std::vector<Row*> all;
+      all.reserve(rows.size());
+      for (Row& row : rows) all.push_back(&row);
+      give_ids(order, *texts, all);
       for (Row& row : rows) {
-        give_id(order, *texts, row);
         lines.show(row[t::t_poloz], row[t::id]);
         lines.bill_line(row[t::t_poloz], text::padded_left(std::to_string(row[t::p_id]), 30), row[t::id],
                         row[t::ajobs_id]);
@@ -190,12 +191,15 @@ void repair_description_section(JobOrder& order, BillRun& run) {
   if (texts != nullptr)
     for (const Row& row : texts->find(t::CZAK, run.tcCzak)) rows.push_back(row);
   if (rows.empty()) popup(PopupLine{host_text(context, "QOR118"), row_style::no_items});
+  std::vector<Row*> descriptions;
+  for (Row& row : rows)
+    if (row[t::typ_textu] == repair_description) descriptions.push_back(&row);
+  if (texts != nullptr) give_ids(order, *texts, descriptions);
   int style = row_style::odd_item;
   for (Row& row : rows) {
     // Every text of the order turns the style, so that the list alternates as the table does.
     toggle(style);
     if (row[t::typ_textu] != repair_description) continue;
-    give_id(order, *texts, row);
     popup(PopupLine{" " + row[t::t_poloz], style, row[t::id]});
     if (s.bill.iPocetRadkuPopis == 0) add_bill_row(bill, 7, 1);
     Row line = add_bill_row(bill, 7, 0);

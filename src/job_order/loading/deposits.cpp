@@ -2,6 +2,7 @@
 // bill, the foreign-currency ones, and the stored totals and tax bases of the order.
 #include <fmt/format.h>
 
+#include "application/filled_row.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "tables/data_session.h"
@@ -78,10 +79,11 @@ void store_tax_base(const Context& context, Table& values, Int order_id, Int kin
     return;
   }
   if (amount.is_zero()) return;
-  Row row = values.append();
-  values.set(row, zak_values::rec_id, order_id);
-  values.set(row, zak_values::zv_typ, kind);
-  values.set(row, zak_values::zv_value, text);
+  append_filled(values, [&](Row& row) {
+    values.set(row, zak_values::rec_id, order_id);
+    values.set(row, zak_values::zv_typ, kind);
+    values.set(row, zak_values::zv_value, text);
+  });
 }
 
 void update_order(JobOrder& order) {

@@ -6,6 +6,7 @@
 #include "accounting/exports/xml/invoice_xml.h"
 #include "export_fixture.h"
 #include "io/files.h"
+#include "schema/cash.h"
 #include "schema/invoices.h"
 
 namespace dilna::testing {
@@ -38,7 +39,6 @@ class HistoryXmlTest : public ExportTest {
     invoice.in.iflags = 5;
     invoice.in._popis_vozu = "Škoda Octavia 2.0 TDI";
     exports.vehicles = &vehicles;
-    exports._xml_path_history = out_folder("historie-interni");
   }
   // The invoice as the writer leaves it: the current row of fi_hlav.
   void stand_on(Int id) {
@@ -159,6 +159,7 @@ class InternalHistoryTest : public HistoryXmlTest {
  protected:
   InternalHistoryTest() {
     internal.common.folders = invoice.common.folders;
+    internal.in._xml_path_history = out_folder("historie-interni");
     internal.in.iflags = 5;
     headers = &session.create_cursor("cfi_hlav", cfi_hlav::table);
     rows = &session.create_cursor("cfi_radky", cfi_radky::table);
@@ -180,10 +181,55 @@ class InternalHistoryTest : public HistoryXmlTest {
     internal._polozky[0].sleva = Decimal(10);
     internal._polozky[0].object = LineObject{.polozka_mnozstvi = Decimal(6)};
   }
+  // The stored invoice as the internal-document writer would leave it in fresh cursors: its
+  // header and rows copied, under the id 0 that the cursors keep, the storno text in storno_tex.
+  void copy_into_cursors(Int id) {
+    session.close("cfi_hlav");
+    session.close("cfi_radky");
+    headers = &session.create_cursor("cfi_hlav", cfi_hlav::table);
+    rows = &session.create_cursor("cfi_radky", cfi_radky::table);
+    const Row stored = *accounting(fi_hlav::table).first(fi_hlav::XID_FAK, id);
+    Row h = headers->append(stored);
+    headers->set(h, fi_hlav::id_fak, 0);
+    headers->set(h, cfi_hlav::storno_tex, "Storno dokladu");
+    for (const Row& row : accounting(fi_radky::table).find(fi_radky::XID_FAK, id)) {
+      Row r = rows->append(row);
+      rows->set(r, fi_radky::id_radek, row[fi_radky::id_radek]);
+      rows->set(r, fi_radky::id_fak, 0);
+    }
+  }
   InternalState internal;
   Table* headers = nullptr;
   Table* rows = nullptr;
 };
+
+// The shared invoice written as an internal document of the same number: the header takes the
+// stored invoice's id and the rows keep 0; the empty bank-less elements, Spec_Sym and Kurz_Vyst
+// are absent; Cast_Sum is the two amounts; rows take their own quantity and unit price whatever
+// the item array says, and the discount, code, stock card and issue slip from it.
+TEST_F(InternalHistoryTest, TheSharedInvoiceAsAnInternalDocumentIsTheExpectedFile) {
+  const Int id = store_shared_invoice();
+  copy_into_cursors(id);
+  internal.uct_objekt = 1;
+  internal.in._id_vozu = 4711;
+  internal.in._zak_text = "Výměna brzd";
+  internal.in._kalkul_vz_old = "KV-88 ";
+  internal.in._dat_prijat = Date::ymd(2024, 3, 12);
+  internal._polozky.assign(3, {});
+  internal._polozky[1].object = LineObject{.polozka_mnozstvi = Decimal(2)};  // not read by 2.008
+  internal._polozky[1].kod_poloz = "PR-0112 ";
+  internal._polozky[1].id_skl_pol = 815;
+  internal._polozky[2].object = LineObject{.polozka_mnozstvi = Decimal(4)};
+  internal._polozky[2].sleva = Decimal(10);
+  internal._polozky[2].exter_dok = "VYD2400031";
+  ASSERT_TRUE(export_xml_history(context, internal, exports)) << internal.common.result.popischyby;
+  EXPECT_EQ(internal.in._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
+  const std::string written = read(internal.in._xml_file_history);
+  EXPECT_EQ(written, expected("history2008.xml", written));
+  // The header keeps the found id; a repeated export writes the same file, rows included.
+  ASSERT_TRUE(export_xml_history(context, internal, exports));
+  EXPECT_EQ(read(internal.in._xml_file_history), written);
+}
 
 TEST_F(InternalHistoryTest, TheHeaderTakesTheStoredInvoicesIdAndTheRowsStay) {
   const Int stored = store_invoice({}, {});
@@ -191,8 +237,8 @@ TEST_F(InternalHistoryTest, TheHeaderTakesTheStoredInvoicesIdAndTheRowsStay) {
   internal.uct_objekt = 1;
   for (int run = 0; run < 2; ++run) {
     ASSERT_TRUE(export_xml_history(context, internal, exports)) << internal.common.result.popischyby;
-    EXPECT_EQ(exports._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
-    const io::xml::Node doc = parsed(exports._xml_file_history);
+    EXPECT_EQ(internal.in._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
+    const io::xml::Node doc = parsed(internal.in._xml_file_history);
     EXPECT_EQ(doc.attribute("Version"), "2.008");
     EXPECT_EQ(doc.at("Hlavicka/Id_Fak")->text(), std::to_string(stored));
     EXPECT_EQ(doc.at("Hlavicka/Cast_Sum")->text(), "142,00");
@@ -209,26 +255,85 @@ TEST_F(InternalHistoryTest, TheHeaderTakesTheStoredInvoicesIdAndTheRowsStay) {
   EXPECT_TRUE(session.is_open("fi_hlav"));
 }
 
-TEST_F(InternalHistoryTest, WithoutALookupOrItsCursorsTheIdIsZeroOrTheExportFails) {
+// The header's id comes from the stored document of its number and the kind the object names;
+// the rows keep their own. Stored documents: invoice FV2400017 (VYF), a received invoice of the
+// same number (DOF), cash document PP2400009 (POK).
+TEST_F(InternalHistoryTest, TheLookupTakesTheIdOfTheStoredDocumentOfTheNamedKind) {
+  const Int issued = store_invoice({}, {});
+  store_invoice([](Table& t, Row& h) { t.set(h, fi_hlav::subsystem, "DOF"); }, {});
+  Table& cash = accounting(fi_plat::table);
+  Row p = cash.append();
+  cash.set(p, fi_plat::id_doklad, 5120);
+  cash.set(p, fi_plat::cis_doklad, "PP2400009");
+  cash.set(p, fi_plat::subsystem, "POK");
+  ASSERT_TRUE(cash.commit());
+  struct Case {
+    Int uct_objekt;
+    Text number;
+    Int own_id;
+    Int header_id;
+  };
+  const Case cases[] = {
+      {0, "FV2400017", 0, 0}, {1, " FV2400017 ", 0, issued}, {1, "FV24000", 0, 0},     {2, "PP2400009", 0, 5120},
+      {2, "FV2400017", 0, 0}, {3, "FV2400017", 0, 0},        {1, "FV2400017", 77, 77},
+  };
+  for (const Case& c : cases) {
+    Row h = *headers->all().begin();
+    headers->set(h, fi_hlav::id_fak, c.own_id);
+    headers->set(h, fi_hlav::cis_fak, c.number);
+    internal.uct_objekt = c.uct_objekt;
+    ASSERT_TRUE(export_xml_history(context, internal, exports));
+    const io::xml::Node doc = parsed(internal.in._xml_file_history);
+    EXPECT_EQ(doc.at("Hlavicka/Id_Fak")->text(), std::to_string(c.header_id)) << c.uct_objekt << " " << c.number;
+    EXPECT_EQ(doc.at("Radky/Radek/Id_Fak")->text(), "0");
+  }
+  // A table that cannot be opened gives no id and no error.
+  session.close("fi_hlav");
+  internal.common.folders.OgCesta_data1 = out_folder("nikde");
+  Row h = *headers->all().begin();
+  headers->set(h, fi_hlav::id_fak, 0);
+  internal.uct_objekt = 1;
+  internal.common.result = {};
   ASSERT_TRUE(export_xml_history(context, internal, exports));
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text(), "0");
-  internal.uct_objekt = 2;  // no cash document of that number
-  ASSERT_TRUE(export_xml_history(context, internal, exports));
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Id_Fak")->text(), "0");
+  EXPECT_EQ(parsed(internal.in._xml_file_history).at("Hlavicka/Id_Fak")->text(), "0");
+  EXPECT_EQ(internal.common.result.kodchyby, 0);
+  EXPECT_FALSE(session.is_open("fi_hlav"));
   session.close("cfi_hlav");
   EXPECT_FALSE(export_xml_history(context, internal, exports));
   EXPECT_EQ(internal.common.result.kodchyby, 201);
+}
+
+// The folder, the result and the job-order values are the object's own inputs; the cash
+// document's among the export inputs play no part. A deleted row is neither written nor paired,
+// whatever the session hides.
+TEST_F(InternalHistoryTest, TheObjectsOwnInputsCountAndDeletedRowsStayOut) {
+  exports._xml_path_history = out_folder("pokladna");
+  exports._zak_text = "pokladna";
+  internal.in._zak_text = "interní";
+  session.set_hide_deleted(false);
+  Row first = *rows->all().begin();
+  rows->remove(first);
+  ASSERT_TRUE(export_xml_history(context, internal, exports));
+  EXPECT_EQ(internal.in._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
+  EXPECT_EQ(exports._xml_file_history, "");
+  EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("pokladna"))));
+  const io::xml::Node doc = parsed(internal.in._xml_file_history);
+  EXPECT_EQ(doc.at("Hlavicka/Zak_Text")->text(), "interní");
+  const std::vector<const io::xml::Node*> radky = doc.child("Radky")->children_named("Radek");
+  ASSERT_EQ(radky.size(), 1u);
+  EXPECT_EQ(radky[0]->child("Druh_Radku")->text(), "D");
+  EXPECT_EQ(radky[0]->child("Sleva")->text(), "10,00");  // the first item row
 }
 
 // The internal document writes `Popis_Vozu` only once the caller has given a description, also
 // an empty one; the invoice writes it always.
 TEST_F(InternalHistoryTest, TheVehicleDescriptionIsWrittenOnlyWhenTheCallerGaveOne) {
   ASSERT_TRUE(export_xml_history(context, internal, exports));
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Popis_Vozu"), nullptr);
+  EXPECT_EQ(parsed(internal.in._xml_file_history).at("Hlavicka/Popis_Vozu"), nullptr);
   internal.in._popis_vozu = "";
   ASSERT_TRUE(export_xml_history(context, internal, exports));
-  ASSERT_NE(parsed(exports._xml_file_history).at("Hlavicka/Popis_Vozu"), nullptr);
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Popis_Vozu")->text(), "");
+  ASSERT_NE(parsed(internal.in._xml_file_history).at("Hlavicka/Popis_Vozu"), nullptr);
+  EXPECT_EQ(parsed(internal.in._xml_file_history).at("Hlavicka/Popis_Vozu")->text(), "");
 }
 
 }  // namespace

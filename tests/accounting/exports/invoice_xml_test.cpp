@@ -207,6 +207,35 @@ TEST_F(InvoiceXmlTest, AHeaderWithoutTheSpecialRateColumnsWritesThemAsZeroOnlyIn
   EXPECT_EQ(v2002.child("Dph_Zvl_D"), nullptr);
 }
 
+// The window of the document XML: its states in order, a second's pause after each but the
+// file's; 2.002 makes its folder first, 1.006 finds its folder there.
+TEST_F(InvoiceXmlTest, TheProgressWindowShowsEachStateAndPausesThroughTheClock) {
+  const Int id = store_shared_invoice();
+  invoice.in._xml_logo = true;
+  invoice.in._xml_path2 = invoice.in._xml_path;
+  using States = std::vector<std::pair<Text, Text>>;
+  const Text path = out_folder("xml") + "0421_28456712_FV2400017.xml";
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_EQ(exports.xml_window.caption, "Export faktury ve formátu e-faktura Tavrel");
+  EXPECT_TRUE(exports.xml_window.shown);
+  EXPECT_EQ(exports.xml_window.shown_states, (States{{"Export faktury [export_xml]", "... připravuji data"},
+                                                     {"Vytváří cílový adresář", out_folder("xml")},
+                                                     {"Generuji exportní soubor", path},
+                                                     {"Export faktury byl úspěšně ukončen", path}}));
+  EXPECT_EQ(host.clock.slept(), std::chrono::seconds(3));
+  ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
+  EXPECT_EQ(exports.xml_window.shown_states, (States{{"Export faktury [export_xml2]", "... připravuji data"},
+                                                     {"Generuji exportní soubor", path},
+                                                     {"Export faktury byl úspěšně ukončen", path}}));
+  EXPECT_EQ(host.clock.slept(), std::chrono::seconds(5));
+  // Without the switch the export runs without the window and without pauses.
+  invoice.in._xml_logo = false;
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_FALSE(exports.xml_window.shown);
+  EXPECT_TRUE(exports.xml_window.shown_states.empty());
+  EXPECT_EQ(host.clock.slept(), std::chrono::seconds(5));
+}
+
 TEST_F(InvoiceXmlTest, AnEmptyFolderWritesNothing) {
   const Int id = store_shared_invoice();
   invoice.in._xml_path = "";
@@ -306,18 +335,34 @@ TEST_F(InvoiceXmlTest, ThePairingExceptionHidesPairingsOfTheRowsOwnJobOrder) {
   }
 }
 
+// The name loses "<", ">", "?", "!" and "*", and separators and control characters become "_";
+// the folder is used as it stands. A second export replaces the first file.
 TEST_F(InvoiceXmlTest, FileNamesLoseMarksAndSeparators) {
   struct Case {
-    Text number, name;
+    Text folder, number, name;
   };
-  const Case cases[] = {{"FV*12?", "0421_28456712_FV12.xml"},
-                        {"FV/24\\12", "0421_28456712_FV_24_12.xml"},
-                        {"  FV<1>!", "0421_28456712_FV1.xml"}};
+  const Case cases[] = {{"xml", "FV*12?", "0421_28456712_FV12.xml"},
+                        {"xml", "FV/24\\12", "0421_28456712_FV_24_12.xml"},
+                        {"xml", "  FV<1>!", "0421_28456712_FV1.xml"},
+                        {"xml", "FV\t24\x01", "0421_28456712_FV_24_.xml"},
+                        {"xml!", "FV!7", "0421_28456712_FV7.xml"}};
   for (const Case& c : cases) {
+    invoice.in._xml_path = out_folder(c.folder);
     const Int id = store_invoice([&](Table& t, Row& h) { t.set(h, fi_hlav::cis_fak, c.number); }, {});
     ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
-    EXPECT_EQ(invoice.in._xml_file, out_folder("xml") + c.name);
+    EXPECT_EQ(invoice.in._xml_file, out_folder(c.folder) + c.name);
+    EXPECT_TRUE(io::exists(real_suite_path(context, invoice.in._xml_file)));
   }
+  const Int id = store_invoice({}, {});
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  const Text first = invoice.in._xml_file;
+  Table& headers = accounting(fi_hlav::table);
+  Row h = header(id);
+  headers.set(h, fi_hlav::poznamka, "Druhý export");
+  ASSERT_TRUE(headers.commit());
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  EXPECT_EQ(invoice.in._xml_file, first);
+  EXPECT_EQ(parsed(first).at("Doklad/Poznamka")->text(), "Druhý export");
 }
 
 TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
@@ -326,9 +371,12 @@ TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
   session.close_all();
   EXPECT_TRUE(vytvor_xml(context, invoice, exports, std::nullopt, Text("123")));
   EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text(), std::to_string(second));
+  EXPECT_EQ(session.table("fi_hlav").current()[fi_hlav::id_fak], second);
   EXPECT_TRUE(vytvor_xml(context, invoice, exports, first, Text("123")));
   EXPECT_EQ(parsed(invoice.in._xml_file).at("Doklad/Id_Fak")->text(), std::to_string(first));
   EXPECT_TRUE(session.is_open("fi_hlav"));
+  // The invoice stays current for the object's later calls.
+  EXPECT_EQ(session.table("fi_hlav").current()[fi_hlav::id_fak], first);
 
   struct Case {
     std::optional<Int> id;
@@ -349,6 +397,12 @@ TEST_F(InvoiceXmlTest, TheHostsEntryFindsTheInvoiceByIdOrWholeNumber) {
     EXPECT_EQ(invoice.common.result.kodchyby, c.code);
     EXPECT_EQ(invoice.common.result.popischyby, c.text);
   }
+  // Without a folder the entry refuses before it opens a table.
+  session.close_all();
+  invoice.in._xml_path = "";
+  EXPECT_FALSE(vytvor_xml(context, invoice, exports, first, std::nullopt));
+  EXPECT_FALSE(session.is_open("fi_hlav"));
+  EXPECT_FALSE(session.is_open("fi_radky"));
 }
 
 }  // namespace

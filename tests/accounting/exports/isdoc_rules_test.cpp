@@ -111,6 +111,29 @@ TEST_F(IsdocRulesTest, EachRunHasItsOwnUuidAndACreditNoteNamesTheFirst) {
   expect_valid(exports._isdoc_file);
 }
 
+TEST_F(IsdocRulesTest, TheIdentifierRowIsStoredWholeOrNotAtAll) {
+  const Int id = store_shared_invoice();
+  Table& guids = accounting(fi_guid::table);
+  ASSERT_EQ(guids.buffering(), Buffering::none);
+  ASSERT_TRUE(run(id));
+  const std::optional<Row> row = guids.first(fi_guid::IIDFAK, id);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(text::trim((*row)[fi_guid::subsystem]), "VYF");
+  EXPECT_EQ(text::trim((*row)[fi_guid::cis_fak]), "FV2400017");
+  EXPECT_EQ(text::trim((*row)[fi_guid::guid]), "8C3A9F4E-1B2D-4E5F-9A6B-7C8D9E0F1A2B");
+  EXPECT_EQ(guids.buffering(), Buffering::none);
+
+  // A store that refuses the row fails the export and leaves neither a row nor a pending one.
+  installation_->faults().fail_commit_of = guids.name();
+  exports._isdoc_file.clear();
+  EXPECT_THROW(run(id), Error);
+  installation_->faults().fail_commit_of.clear();
+  EXPECT_EQ(guid_rows(id), 1u);
+  EXPECT_FALSE(guids.changed());
+  EXPECT_EQ(guids.buffering(), Buffering::none);
+  EXPECT_EQ(exports._isdoc_file, "");
+}
+
 TEST_F(IsdocRulesTest, DocumentTypeFollowsCancellationStateAndInvoiceType) {
   struct Case {
     Int storno_id;

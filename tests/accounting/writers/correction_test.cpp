@@ -114,6 +114,29 @@ TEST_F(CorrectionTest, APostedInvoiceIsRewrittenUnderItsIdAndNumberAndPostedAfre
   EXPECT_NE(log.find(";1815,00;315,00;"), std::string::npos) << log;
 }
 
+// The document XML does not catch an unwritable folder. The writer first logs the correction's
+// new state and ends its call as after a success, its own transaction committed; only then does
+// the error reach the host.
+TEST_F(CorrectionTest, AnUnwritableXmlFolderLetsGoOnlyAfterTheChangeLogAndTheCommit) {
+  set_switch(11, 'A');
+  pohledavka original(context);
+  fill(original);
+  const auto [id, number] = write(original);
+  std::filesystem::create_directories(layout.root / "out");
+  std::ofstream(layout.root / "out" / "blocked") << "x";  // a file where the folder should be
+  pohledavka corrected(context);
+  fill(corrected);
+  three_hours(corrected);
+  corrected.state.in._xml_gener = true;
+  corrected.state.in._xml_logo = false;
+  corrected.state.in._xml_path = (layout.root / "out" / "blocked" / "xml").string() + "/";
+  EXPECT_THROW(corrected.zapispohledavku({.oprava = true, .cis_opr_fa = number}), Error);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_EQ(stored("fi_hlav").front()[fi_hlav::cast_sum], Decimal(1815));
+  EXPECT_EQ(corrected.result().noveID, id);
+  EXPECT_NE(change_log().find("VYF;I;Oprava nový stav;" + number + ";"), std::string::npos);
+}
+
 TEST_F(CorrectionTest, APostedInvoiceStaysAsItWasWhenCorrectionsMayNotUnpost) {
   pohledavka original(context);
   fill(original);

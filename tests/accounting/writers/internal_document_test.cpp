@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "accounting/documents/interni_doklad.h"
+#include "accounting/exports/xml/history.h"
+#include "accounting/foundation/folders.h"
 #include "invoice_fixture.h"
 #include "schema/cash.h"
 #include "schema/ledger.h"
@@ -375,6 +377,62 @@ TEST_F(InternalDocumentTest, TransactionOutcomes) {
     before += c.journals;
     EXPECT_EQ(stored_rows("uc_hlav"), before);
     installation().faults().fail_commit_of.clear();
+    session.close_all();
+  }
+}
+
+// The writer runs the history export at the end of every save, also after a failed commit, into
+// the object's own folder. A failed export leaves its code 201, never the document's number or
+// posting id.
+TEST_F(InternalDocumentTest, TheHistoryFollowsEverySaveAndItsFailureKeepsTheDocument) {
+  struct NoCard final : VehicleCards {
+    std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
+  } vehicles;
+  struct Case {
+    const char* what;
+    bool fail_journal;
+    bool module;
+    bool result;
+    Int code;
+    bool file;
+  };
+  const Case cases[] = {
+      {"stored", false, true, true, 0, true},
+      {"journal not stored", true, true, false, writer_code::not_stored, true},
+      {"no vehicle module", false, false, true, history_failure_code, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    installation().faults().fail_commit_of = c.fail_journal ? stored_name("uc_radky") : "";
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state.in._xml_gener_history = true;
+    doc.state.in._xml_path_history = (layout.root / "out" / c.what).string() + "/";
+    doc.writer.exports.vehicles = c.module ? &vehicles : nullptr;
+    EXPECT_EQ(doc.zapispohledavku(), c.result) << doc.result().popischyby;
+    EXPECT_EQ(doc.result().kodchyby, c.code);
+    EXPECT_EQ(doc.state.in._xml_file_history.empty(), !c.file);
+    if (c.file) {
+      const Text number = text::trim(cursor("cfi_hlav")[0][fi_hlav::cis_fak]);
+      EXPECT_TRUE(doc.state.in._xml_file_history.starts_with(doc.state.in._xml_path_history));
+      EXPECT_TRUE(doc.state.in._xml_file_history.ends_with("_" + number + ".xml")) << doc.state.in._xml_file_history;
+      EXPECT_TRUE(io::exists(real_suite_path(context, doc.state.in._xml_file_history)));
+    }
+    if (c.result) {
+      ASSERT_NE(doc.result().number_text(), nullptr);
+      EXPECT_TRUE(text::starts_with(*doc.result().number_text(), "ID24"));
+      EXPECT_GT(doc.result().noveID, 0);
+      EXPECT_EQ(doc.result().radekchyby, 0);
+    }
+    installation().faults().fail_commit_of.clear();
+    if (c.result && c.module) {
+      // The host's own call of the export sets -1 in place of the document after a failure.
+      doc.writer.exports.vehicles = nullptr;
+      EXPECT_FALSE(doc.export_xml_history());
+      EXPECT_EQ(doc.result().kodchyby, history_failure_code);
+      EXPECT_EQ(doc.result().noveID, -1);
+      EXPECT_EQ(doc.result().radekchyby, -1);
+    }
     session.close_all();
   }
 }

@@ -63,8 +63,9 @@ class VehicleCards {
   virtual std::vector<std::pair<Text, Value>> card(Int vehicle_id) = 0;
 };
 
-// The export inputs of a document object that its state does not hold; the invoice's ISDOC
-// inputs, and the job-order values of the document and history XML of all three kinds.
+// The export inputs of a document object that its state does not hold: the invoice's ISDOC
+// inputs, what the document and history XML of all three kinds share, and the cash document's
+// history folder and job-order values.
 struct ExportInputs {
   // The e-invoice.
   bool _isdoc_gener = false;
@@ -85,8 +86,8 @@ struct ExportInputs {
   bool _xml_with_isdoc = false;  // embed the e-invoice
   HostNodes _head_other;         // header nodes copied into every document and history XML
   Text pairing_exception_works_id;
-  // The history XML of the cash and internal document, and their job-order and vehicle values
-  // (the invoice keeps its own among its inputs).
+  // The history XML of the cash document, and its job-order and vehicle values (the invoice and
+  // the internal document keep their own among their inputs).
   Text _xml_path_history, _xml_file_history;
   std::optional<Int> _stav_km;
   Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;

@@ -3,6 +3,7 @@
 #include "accounting/exports/isdoc/forms.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/isdoc/run.h"
+#include "application/filled_row.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
@@ -41,11 +42,12 @@ bool refuse_guid(Run& run) {
 // Records the UUID of this export at once, so that it stays whatever happens later.
 void record_guid(Run& run, const Text& guid) {
   Table& guids = run.context.data->table(fi_guid::table.name);
-  Row row = guids.append();
-  guids.set(row, fi_guid::id_fak, run.header[fi_hlav::id_fak]);
-  guids.set(row, fi_guid::subsystem, run.header[fi_hlav::subsystem]);
-  guids.set(row, fi_guid::cis_fak, run.header[fi_hlav::cis_fak]);
-  guids.set(row, fi_guid::guid, guid);
+  append_filled(guids, [&](Row& row) {
+    guids.set(row, fi_guid::id_fak, run.header[fi_hlav::id_fak]);
+    guids.set(row, fi_guid::subsystem, run.header[fi_hlav::subsystem]);
+    guids.set(row, fi_guid::cis_fak, run.header[fi_hlav::cis_fak]);
+    guids.set(row, fi_guid::guid, guid);
+  });
   if (guids.buffering() != Buffering::none) guids.commit();
 }
 

@@ -13,6 +13,7 @@
 #include "accounting/exports/xml/job_order.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/foundation/result_codes.h"
+#include "accounting/foundation/table_session.h"
 #include "base/codepage.h"
 #include "base/error.h"
 #include "base/text.h"
@@ -326,12 +327,18 @@ void write_row(io::xml::Element radek, const RowSources& rs) {
 }
 
 // The document's rows in storage order, without the cost rows, each with the item line of its
-// position. The internal document's cursor holds its rows only.
+// position; the histories also leave out deleted rows, whatever the session hides.
+//
+// The internal document's cursor holds its own rows only, all of them under the id that the
+// writer gave the document. Its rows are not selected by the header's id: the header may have
+// taken a stored document's id from an earlier export, and a repeated export must still write
+// the same rows.
 std::optional<io::xml::Element> write_rows(io::xml::Element parent, const Sources& s, const Table& rows) {
   std::optional<io::xml::Element> last;
   std::size_t position = 0;
   const auto write = [&](const Row& row) {
     if (row[fi_radky::druh_radku] == row_kind::cost) return;
+    if (is_history(s.version) && row.deleted()) return;
     if (s.version == Version::h2008 && row[fi_radky::subsystem] != "VYF") return;
     const InvoiceLine* item = position < s.items.size() ? &s.items[position] : nullptr;
     ++position;
@@ -477,26 +484,60 @@ void require_folder(const Text& folder) {
   if (document_xml::names_no_folder(folder)) fail(error_number::general, std::string(document_xml_text::no_folder));
 }
 
-// The stored invoice or cash document of the internal document's number, by the object's
-// choice; nothing when there is none or it cannot be read.
+// The end of a history export: the folder made when missing, the document saved under the
+// header's number over any older file, the header's table selected again and the file named in
+// the result, or an empty text when there is none.
+void save_history(Context& context, const io::xml::Document& document, const Text& folder, const Row& header,
+                  std::string_view header_table, Text& file, const Embedding& embedding = {}) {
+  document_xml::make_folder(context, folder);
+  const Text path = document_xml::document_file(context, folder, header[fi_hlav::cis_fak]);
+  document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
+  context.data->select(header_table);
+  file = io::exists(real_suite_path(context, path)) ? path : Text{};
+}
+
+// An accounting table of the object's folder in the caller's session, opened shared with the
+// schema's tags when it is not open there. Raises Error when it cannot be opened.
+Table& open_accounting(Context& context, const AccountingFolders& folders, const TableDef& table) {
+  if (Table* open = context.data->find(table.name)) return *open;
+  return context.data->open(
+      real_suite_path(context, folders.OgCesta_data1 + std::string(table.name)),
+      {.alias = std::string(table.name), .database = std::string(accounting_database), .def = &table});
+}
+
+// The id of the stored invoice (`uct_objekt` 1) or cash document (2) of the internal document's
+// number. Nothing when there is none or it cannot be read: the lookup never fails the export.
+// A table opened here stays open.
 std::optional<Int> stored_document_id(Context& context, const InternalState& internal, const Text& number) {
+  const Text wanted = text::trim(number);
   try {
-    const std::string folder = internal.common.folders.OgCesta_data1;
-    const auto open = [&](const TableDef& def) -> Table& {
-      if (Table* t = context.data->find(def.name)) return *t;
-      return context.data->open(real_suite_path(context, folder + std::string(def.name)),
-                                {.alias = std::string(def.name), .database = "NUVEL"});
-    };
     if (internal.uct_objekt == 1) {
-      for (const Row& h : open(fi_hlav::table).find(fi_hlav::CIS_FAK, text::trim(number)))
+      for (const Row& h :
+           open_accounting(context, internal.common.folders, fi_hlav::table).find(fi_hlav::CIS_FAK, wanted))
         if (h[fi_hlav::subsystem] == "VYF") return h[fi_hlav::id_fak];
     } else if (internal.uct_objekt == 2) {
-      for (const Row& p : open(fi_plat::table).find(fi_plat::CIS_DOKLAD, text::trim(number)))
+      for (const Row& p :
+           open_accounting(context, internal.common.folders, fi_plat::table).find(fi_plat::CIS_DOKLAD, wanted))
         if (p[fi_plat::subsystem] == "POK") return p[fi_plat::id_doklad];
     }
-  } catch (const Error&) {  // the lookup never fails the export
+  } catch (const std::exception&) {  // Error included: whatever fails gives no id
   }
   return std::nullopt;
+}
+
+// The internal document's one header row. When its own id is 0 and the object names the kind of
+// stored document of its number, the row takes that document's id, and keeps it.
+Row internal_header(Context& context, const InternalState& internal) {
+  Table& headers = context.data->table(cfi_hlav::table.name);  // raises Error without the cursor
+  Row header = headers.blank();
+  for (const Row& row : headers.all()) {
+    header = row;
+    break;
+  }
+  if (header.blank() || header[fi_hlav::id_fak] != 0 || internal.uct_objekt <= 0) return header;
+  if (const std::optional<Int> id = stored_document_id(context, internal, header[fi_hlav::cis_fak]); id && *id > 0)
+    headers.set(header, fi_hlav::id_fak, *id);
+  return header;
 }
 
 Row current_invoice(Context& context) { return context.data->table(fi_hlav::table.name).current(); }
@@ -504,18 +545,14 @@ Row current_invoice(Context& context) { return context.data->table(fi_hlav::tabl
 // Opens a table of the invoice object's session when it is not open; the object closes what
 // it opened when it is released.
 bool open_for_object(Context& context, InvoiceState& invoice, SessionTable which, const TableDef& table) {
-  const auto at = static_cast<std::size_t>(which);
-  if (context.data->find(table.name)) {
-    invoice.common.session.use_[at] = true;
-    return true;
-  }
+  const bool found_open = context.data->find(table.name) != nullptr;
   try {
-    context.data->open(real_suite_path(context, invoice.common.folders.OgCesta_data1 + std::string(table.name)),
-                       {.alias = std::string(table.name), .database = "NUVEL"});
+    open_accounting(context, invoice.common.folders, table);
   } catch (const Error&) {
     return false;
   }
-  invoice.common.session.opened[at] = true;
+  TableSessionState& session = invoice.common.session;
+  (found_open ? session.use_ : session.opened)[static_cast<std::size_t>(which)] = true;
   return true;
 }
 
@@ -548,43 +585,24 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
     std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
     require_folder(in._xml_path_history);
     const Embedding embedding = embed_isdoc(context, invoice, exports, last_row, header);
-    document_xml::make_folder(context, in._xml_path_history);
-    const Text path = document_xml::document_file(context, in._xml_path_history, header[fi_hlav::cis_fak]);
-    document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
-    context.data->select(fi_hlav::table.name);
-    in._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+    save_history(context, document, in._xml_path_history, header, fi_hlav::table.name, in._xml_file_history, embedding);
     return true;
   });
 }
 
 bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports, HistoryCall call) {
-  return document_xml::guarded_history(
-      context, internal.common, "interni_doklad", exports._xml_file_history, call, [&] {
-        document_xml::require_vehicle_module(exports);
-        Table& headers = context.data->table(cfi_hlav::table.name);
-        const Table& rows = context.data->table(cfi_radky::table.name);
-        std::optional<Row> first;
-        for (const Row& row : headers.all()) {
-          first = row;
-          break;
-        }
-        Row header = first.value_or(Row{});
-        if (first && header[fi_hlav::id_fak] == 0 && internal.uct_objekt > 0)
-          if (const std::optional<Int> id = stored_document_id(context, internal, header[fi_hlav::cis_fak]);
-              id && *id > 0)
-            headers.set(header, fi_hlav::id_fak, *id);
-        const JobOrder job = job_order_of(internal, exports);
-        io::xml::Document document("Faktura");
-        const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
-        build(document, sources, rows);
-        require_folder(exports._xml_path_history);
-        document_xml::make_folder(context, exports._xml_path_history);
-        const Text path = document_xml::document_file(context, exports._xml_path_history, header[fi_hlav::cis_fak]);
-        document_xml::save(context, document, path);
-        context.data->select(cfi_hlav::table.name);
-        exports._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
-        return true;
-      });
+  InvoiceInputs& in = internal.in;
+  return document_xml::guarded_history(context, internal.common, "interni_doklad", in._xml_file_history, call, [&] {
+    document_xml::require_vehicle_module(exports);
+    const Row header = internal_header(context, internal);
+    const JobOrder job = job_order_of(internal);
+    io::xml::Document document("Faktura");
+    const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
+    build(document, sources, context.data->table(cfi_radky::table.name));
+    require_folder(in._xml_path_history);
+    save_history(context, document, in._xml_path_history, header, cfi_hlav::table.name, in._xml_file_history);
+    return true;
+  });
 }
 
 bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_xml_fa,
@@ -611,7 +629,7 @@ bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, 
     result.refuse_row_only(result_code::tables_not_opened, result_text::tables_not_opened);
     return false;
   }
-  const Table& headers = context.data->table(fi_hlav::table.name);
+  Table& headers = context.data->table(fi_hlav::table.name);
   const Int id = id_xml_fa.value_or(0);
   const std::optional<Row> found =
       id > 0 ? headers.first(fi_hlav::XID_FAK, id)
@@ -620,6 +638,8 @@ bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, 
     result.refuse_row_only(2, document_xml_text::not_found);
     return false;
   }
+  // The host's entry leaves the invoice current, for the object's later calls.
+  headers.go(found->recno());
   return export_xml(context, invoice, exports, *found);
 }
 

@@ -29,8 +29,9 @@ bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports,
 // recorded by the host's handler. No folder is such an error.
 bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports,
                         HistoryCall call = HistoryCall::direct);
-// The internal document of the object's cursors as version 2.008; its header takes the id of the
-// stored invoice (uct_objekt 1) or cash document (2) of its number when its own is 0.
+// The internal document of the object's cursors as version 2.008 into its `_xml_path_history`,
+// with the job-order values of its own inputs; its header takes, and keeps, the id of the stored
+// invoice (uct_objekt 1) or cash document (2) of its number when its own is 0. Caught as above.
 bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports,
                         HistoryCall call = HistoryCall::direct);
 

@@ -31,9 +31,8 @@ JobOrder job_order_of(const InvoiceState& invoice) {
           ._gdpr_povolit = in._gdpr_povolit};
 }
 
-namespace {
-
-JobOrder from_export_inputs(const SharedDocumentInputs& in, const ExportInputs& e) {
+JobOrder job_order_of(const CashState& cash, const ExportInputs& e) {
+  const CashInputs& in = cash.in;
   return {._id_vozu = in._id_vozu,
           ._id_ws_partnera = in._id_ws_partnera,
           ._stav_km = e._stav_km,
@@ -55,14 +54,6 @@ JobOrder from_export_inputs(const SharedDocumentInputs& in, const ExportInputs& 
           .iflags = in.iflags,
           ._gdpr_povolit = in._gdpr_povolit};
 }
-
-}  // namespace
-
-JobOrder job_order_of(const InternalState& internal, const ExportInputs& e) {
-  return from_export_inputs(internal.in, e);
-}
-
-JobOrder job_order_of(const CashState& cash, const ExportInputs& e) { return from_export_inputs(cash.in, e); }
 
 void write_job_order_block(io::xml::Element parent, const JobOrder& job, const ExportInputs& e, bool every_element) {
   const auto add = [&](std::string_view name, Form form, const Value& value, int decimals = 0) {

@@ -27,10 +27,10 @@ struct JobOrder {
   bool _gdpr_povolit = false;
 };
 
-// The invoice's own properties.
+// The invoice's own properties; the internal document, whose inputs are an invoice's, has them
+// there too.
 JobOrder job_order_of(const InvoiceState& invoice);
-// The internal and the cash document take their job-order values from the export inputs.
-JobOrder job_order_of(const InternalState& internal, const ExportInputs& exports);
+// The cash document, whose inputs lack them, takes its job-order values from the export inputs.
 JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
 
 // `Id_Vozu` to `Zak_Text`, the host's nodes and `Id_Ws_Partnera`. With `every_element` (1.006)
