@@ -43,8 +43,8 @@ class pohledavka : public HostObject {
 
   // The host's entry: the stored invoice of an id above zero, else of a whole number, as the
   // document XML into `_xml_path`; the tables it opens stay open with the invoice current.
-  bool vytvor_xml(std::optional<Int> id_xml_fa, std::optional<Text> cis_xml_fa) {
-    return dilna::vytvor_xml(context_, state, writer.exports, id_xml_fa, std::move(cis_xml_fa));
+  bool vytvor_xml(std::optional<Int> id_xml_fa, const std::optional<Text>& cis_xml_fa) {
+    return dilna::vytvor_xml(context_, state, writer.exports, id_xml_fa, cis_xml_fa);
   }
 
   // Releases the deposit that one row of an invoice applied (the write of a correction does so
