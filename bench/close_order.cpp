@@ -79,6 +79,7 @@ std::vector<StoredRows> rows_since(Raw& raw, const std::map<std::string, Int>& b
     StoredRows rows{table, {}};
     while (sqlite3_step(select) == SQLITE_ROW) {
       std::vector<sqlite3_value*> values;
+      values.reserve(static_cast<std::size_t>(sqlite3_column_count(select)));
       for (int i = 0; i < sqlite3_column_count(select); ++i)
         values.push_back(sqlite3_value_dup(sqlite3_column_value(select, i)));
       rows.rows.push_back(std::move(values));

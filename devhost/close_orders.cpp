@@ -233,7 +233,7 @@ bool marking_order(Context& context, SeriesNumbering& numbering, Table& orders, 
 }
 
 // Bills one locked order paid in cash: the cash receipt of its bill.
-void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
+void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, const Row& order, std::ostream& out) {
   ClosingDocuments documents(context);
   pokladna& cash = documents.cash;
   fill_cash(context, cash, order, close_bill(context, order, documents));
@@ -246,7 +246,7 @@ void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, R
 }
 
 // Bills one locked order by an invoice; the order row is marked when the numbers are confirmed.
-void bill(Context& context, SeriesNumbering& numbering, Table& orders, Row order, std::ostream& out) {
+void bill(Context& context, SeriesNumbering& numbering, Table& orders, const Row& order, std::ostream& out) {
   ClosingDocuments documents(context);
   pohledavka& invoice = documents.invoice;
   fill_invoice(context, invoice, order, close_bill(context, order, documents));

@@ -88,7 +88,7 @@ void inform(Context& context, ProgressWindow* progress, std::string text) {
   if (progress != nullptr) progress->show(2);
 }
 
-std::string spaced(const BrandBlock& block, std::string text) { return block.spaced ? text + "   " : text; }
+std::string spaced(const BrandBlock& block, const std::string& text) { return block.spaced ? text + "   " : text; }
 
 Int int_of(const Row& row, std::string_view field) {
   const Value v = row.value(field);
@@ -218,7 +218,7 @@ void _naplnobjektyznacek(app_serw& app, Context& context, ProgressWindow* loMesa
   }
   app.step(context, "_naplnobjektyznacek", [&] {
     std::optional<Record> identity = stored_identity(context);
-    brands._System = identity ? std::move(*identity) : default_identity(context);
+    brands._system = identity ? std::move(*identity) : default_identity(context);
   });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The brand settings records: the current company's row (or the user's) of each served
 // brand's settings table, read by name (goSet016, goSet400, EWANET ...), and the identity
-// record _System of the installation.
+// record _system of the installation.
 #include <map>
 #include <optional>
 #include <string>
@@ -22,14 +22,14 @@ struct BrandRecords {
   // and holds false (a brand table without a row of the company).
   std::map<std::string, std::optional<Record>, std::less<>> records;
   // The installation's identity row, or the default identity; none before the first load.
-  std::optional<Record> _System;
+  std::optional<Record> _system;
 
   bool defined(std::string_view name) const { return records.contains(name); }
   // The record of that name; null when it is undefined or false.
   const Record* find(std::string_view name) const;
 };
 
-// Builds _znacpodpory, the brand records and _System. The caller's progress window, when it
+// Builds _znacpodpory, the brand records and _system. The caller's progress window, when it
 // holds one, is hidden before each message box and shown again after it.
 void _naplnobjektyznacek(app_serw& app, Context& context, ProgressWindow* loMesaage = nullptr);
 

@@ -57,7 +57,7 @@ void vytvor_spec_kontejnery(app_serw& app, Context& context) {
     if (std::unique_ptr<CrmPanel> panel = made_panel(context, block)) window->add_panel(block.panel, std::move(panel));
     CrmPanel* panel = window->panel(block.panel);
     if (panel == nullptr) continue;
-    panel->_Create();
+    panel->_create();
     if (left == 0) left = communication->Left + communication->Width + gap;
     panel->Left = left;
     panel->Top = window->Height() - panel->Height - bottom_margin;

@@ -48,10 +48,8 @@ std::unique_ptr<WarrantyLink> create_link(Context& context, int brand_module) {
   if (module == nullptr) fail(error_number::file_missing, "the brand module does not exist");
   std::unique_ptr<HostObject> made =
       module->create_object("qor_saga2", warranty_library, ClassSource::module_file, context);
-  auto* link = dynamic_cast<WarrantyLink*>(made.get());
-  if (link == nullptr) fail(error_number::general, "qor_saga2 could not be made");
-  made.release();
-  return std::unique_ptr<WarrantyLink>(link);
+  if (dynamic_cast<WarrantyLink*>(made.get()) == nullptr) fail(error_number::general, "qor_saga2 could not be made");
+  return std::unique_ptr<WarrantyLink>(dynamic_cast<WarrantyLink*>(made.release()));
 }
 
 // The user's right to a link: an administrator always has it, else the 101st right of the

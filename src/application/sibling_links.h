@@ -79,11 +79,8 @@ template <class T>
 std::unique_ptr<T> _newobject_as(Context& context, std::string_view class_name, std::string_view library,
                                  ModuleClasses* module, DataSession* session = nullptr) {
   std::unique_ptr<HostObject> made = _newobject(context, class_name, library, module, session);
-  if (auto* typed = dynamic_cast<T*>(made.get())) {
-    made.release();
-    return std::unique_ptr<T>(typed);
-  }
-  return nullptr;
+  if (dynamic_cast<T*>(made.get()) == nullptr) return nullptr;
+  return std::unique_ptr<T>(dynamic_cast<T*>(made.release()));
 }
 
 // Rebuilds a customer's e-history through the common module, from a new job-order object

@@ -136,7 +136,8 @@ int data__400::open_table(TableEntry& e) {
 // keeps the table from being had exclusively, the caller gets its shared instance back as it
 // was, so that a refused reopen never takes away a table the caller had.
 void data__400::reopen_exclusively(Table& shared, const std::filesystem::path& path) {
-  const std::string alias = shared.alias();
+  // A copy: closing the table below ends the name that it holds.
+  const std::string alias = shared.alias();  // NOLINT(performance-unnecessary-copy-initialization)
   if (shared.changed()) fail(error_number::general, "table " + alias + " holds changes not stored");
   const OpenOptions as_it_was{
       .alias = alias, .database = shared.database(), .buffering = shared.buffering(), .order = shared.order()};

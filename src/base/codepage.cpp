@@ -18,7 +18,8 @@ namespace {
 class Converter {
  public:
   Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1))
+    // iconv_open reports a failure as the handle (iconv_t)-1, which only a cast can name.
+    if (handle_ == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
       fail(error_number::general, fmt::format("No conversion from {} to {}", from, to));
   }
   ~Converter() { iconv_close(handle_); }

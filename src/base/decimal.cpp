@@ -116,7 +116,7 @@ std::string plain_text(const Parts& p, int min_decimals) {
     decimals = min_decimals;
   }
   if (static_cast<int>(digits.size()) <= decimals)
-    digits.insert(0, static_cast<std::size_t>(decimals - static_cast<int>(digits.size()) + 1), '0');
+    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
   std::string text = p.negative ? "-" : "";
   text += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
   if (decimals > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));

@@ -26,7 +26,7 @@ class BrandWarrantyModule {
 // A brand CRM result panel on the host's main window.
 class CrmPanel : public HostObject {
  public:
-  virtual void _Create() = 0;
+  virtual void _create() = 0;
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = false;
 };

@@ -18,6 +18,7 @@ std::string key_of(std::string_view name) {
 template <class Map>
 std::vector<std::string> names_of(const Map& map) {
   std::vector<std::string> names;
+  names.reserve(map.size());
   for (const auto& [name, item] : map) names.push_back(name);
   return names;
 }

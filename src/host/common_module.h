@@ -80,7 +80,7 @@ class EHistory : public HostObject {
 // Its other classes (`isdoc`, `qor_ehistorie`) are made by name through ModuleClasses.
 class CommonModule : public ModuleClasses {
  public:
-  virtual ~CommonModule() = default;
+  ~CommonModule() override = default;
   virtual std::unique_ptr<OrderSearcher> zak_vyhledavac() = 0;
   virtual std::unique_ptr<DiscountObject> zak_slevy(DataSession& session) = 0;
   virtual std::unique_ptr<TabletValues> zak_tablet() = 0;

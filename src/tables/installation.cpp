@@ -48,7 +48,7 @@ struct WriteGate::State {
   LockFile lock_file;
 };
 
-WriteGate::WriteGate(std::filesystem::path lock_file) : state_(std::make_unique<State>(lock_file)) {}
+WriteGate::WriteGate(const std::filesystem::path& lock_file) : state_(std::make_unique<State>(lock_file)) {}
 WriteGate::~WriteGate() = default;
 
 void WriteGate::enter() {

@@ -19,7 +19,7 @@ namespace dilna {
 // commits. Whoever must wait for the gate and for another lock takes the gate first.
 class WriteGate {
  public:
-  explicit WriteGate(std::filesystem::path lock_file);
+  explicit WriteGate(const std::filesystem::path& lock_file);
   ~WriteGate();
   WriteGate(const WriteGate&) = delete;
   WriteGate& operator=(const WriteGate&) = delete;

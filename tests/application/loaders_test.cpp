@@ -79,9 +79,9 @@ TEST_F(Loaders, BrandRecordsOfTheSampleCompany) {
   EXPECT_EQ((*skoda)[nast_znacky::p_saga2], 1);
   EXPECT_NE(goApp.brands.find("goSet400"), nullptr);
   EXPECT_FALSE(goApp.brands.defined("goSet001"));
-  ASSERT_TRUE(goApp.brands._System.has_value());
-  EXPECT_EQ((*goApp.brands._System)[identtc::worksid], "0421");
-  EXPECT_TRUE((*goApp.brands._System)[identtc::cebia]);
+  ASSERT_TRUE(goApp.brands._system.has_value());
+  EXPECT_EQ((*goApp.brands._system)[identtc::worksid], "0421");
+  EXPECT_TRUE((*goApp.brands._system)[identtc::cebia]);
   EXPECT_TRUE(host.ui.boxes().empty());
   EXPECT_FALSE(session.is_open("Nast_016"));
 }
@@ -125,8 +125,8 @@ TEST_F(Loaders, TheIdentityRecordDefaultsWithoutItsTable) {
   host.tc.cfn_systemroot = (layout.root / "nosystem").string() + "/";
   host.tc.oFirma.f_ico = " 28456712 ";
   goApp._naplnobjektyznacek(context());
-  ASSERT_TRUE(goApp.brands._System.has_value());
-  const Record& identity = *goApp.brands._System;
+  ASSERT_TRUE(goApp.brands._system.has_value());
+  const Record& identity = *goApp.brands._system;
   EXPECT_EQ(identity.value("ICO"), Value("28456712"));
   EXPECT_EQ(identity.value("BD000CZ"), Value(false));
   EXPECT_EQ(identity.value("Tech1_ID"), Value(Int{0}));

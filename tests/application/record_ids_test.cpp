@@ -147,6 +147,7 @@ pid_t start_station(const std::filesystem::path& root, const std::filesystem::pa
   std::vector<std::string> env_text = {"DILNA_TEST_ZZID_ROOT=" + root.string(), "DILNA_TEST_ZZID_OUT=" + out.string(),
                                        "DILNA_TEST_ZZID_COUNT=" + std::to_string(count)};
   std::vector<char*> env;
+  env.reserve(env_text.size());
   for (std::string& e : env_text) env.push_back(e.data());
   for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
   env.push_back(nullptr);

@@ -280,7 +280,7 @@ class FakeCrm final : public BrandCrm {
     return panel;
   }
   struct Panel final : CrmPanel {
-    void _Create() override { Width = 120, Height = 40; }
+    void _create() override { Width = 120, Height = 40; }
   };
 };
 class FakeCrms final : public BrandCrmModule {

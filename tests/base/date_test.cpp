@@ -101,7 +101,7 @@ TEST(DateTime, ConvertsUnixSecondsInUtc) {
   EXPECT_EQ(t.minute(), 5);
   EXPECT_EQ(DateTime(ymd(2024, 2, 28), 23 * 3600 + 59 * 60 + 30).plus_seconds(45).iso(), "2024-02-29T00:00:15");
   EXPECT_EQ(DateTime().unix_seconds(), 0);
-  EXPECT_LT(DateTime(), DateTime::from_unix(-86400 * 365));
+  EXPECT_LT(DateTime(), DateTime::from_unix(std::int64_t{-86400} * 365));
   EXPECT_EQ(DateTime().dmy(), "  .  .       :  :  ");
 }
 

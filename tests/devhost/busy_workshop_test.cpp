@@ -256,6 +256,7 @@ TEST_F(BusyWorkshop, TwoStationsAtOnceCloseEachOrderOnce) {
 Outcome run_on_terminal(std::vector<std::string> args) {
   args.insert(args.begin(), DILNA_HOST_BINARY);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int terminal = -1, station = -1;

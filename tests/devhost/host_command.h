@@ -46,6 +46,7 @@ class RunningHost {
   RunningHost(const std::filesystem::path& scratch, std::vector<std::string> args) {
     args.insert(args.begin(), DILNA_HOST_BINARY);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     static int runs = 0;

@@ -7,7 +7,6 @@
 namespace dilna::io {
 namespace {
 
-using dilna::testing::CannedReply;
 using dilna::testing::TestHttpServer;
 
 TEST(Http, PostsTheBodyWithExactlyTheGivenHeaders) {

@@ -452,7 +452,7 @@ TEST_F(BillByJob, TheHostsVariantBlocksTheOrdersOwnJobsAndKeepsTheWholeDiscounts
   const Text heading = shop.host.texts.PS("QOR74");
   const Text captions = text::left(shop.host.texts.PS("QOR75"), 10);
   const Text unassigned = shop.host.texts.PS("QOR30725");
-  auto labour_block = [&](Int job, const Text& title, std::vector<Cells> lines, const char* printed,
+  auto labour_block = [&](Int job, const Text& title, const std::vector<Cells>& lines, const char* printed,
                           const char* total) {
     std::vector<Cells> rows = {{16, 1, "", title, {}, {}, job}};
     if (job == 0) rows.push_back({1, 0, "", "", {}, {}, 0});

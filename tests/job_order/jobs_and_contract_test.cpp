@@ -56,6 +56,7 @@ class JobsAndContract : public ::testing::Test {
   }
   static std::vector<Int> ids(const cuszakazka& order) {
     std::vector<Int> out;
+    out.reserve(order.s.order.oJobs.size());
     for (const Record& r : order.s.order.oJobs) out.push_back(r[zak_jobs::ajobs_id]);
     return out;
   }

@@ -34,6 +34,7 @@ class OrderSearch : public ::testing::Test {
   }
   static std::vector<std::pair<Text, std::string>> found(const objzakazky& result) {
     std::vector<std::pair<Text, std::string>> out;
+    out.reserve(result.aZakazka.size());
     for (const FoundOrder& f : result.aZakazka) out.emplace_back(text_of(f.row.value("czak")), f.table);
     return out;
   }

@@ -88,7 +88,7 @@ TestHttpServer::~TestHttpServer() {
 
 std::string TestHttpServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-void TestHttpServer::reply(CannedReply reply) {
+void TestHttpServer::reply(const CannedReply& reply) {
   reply_with([reply](const ReceivedRequest&) { return reply; });
 }
 

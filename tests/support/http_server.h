@@ -45,7 +45,7 @@ class TestHttpServer {
   int port() const { return port_; }
 
   // Every request gets this reply...
-  void reply(CannedReply reply);
+  void reply(const CannedReply& reply);
   // ...or the reply that this function makes of it.
   void reply_with(std::function<CannedReply(const ReceivedRequest&)> make);
 

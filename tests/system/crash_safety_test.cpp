@@ -126,6 +126,7 @@ TEST_F(System, four_stations_close_the_same_orders_at_once) {
     SCOPED_TRACE(fmt::format("round {}", round));
     if (round > 0) fresh_installation();
     std::vector<std::unique_ptr<HostProcess>> stations;
+    stations.reserve(4);
     for (int i = 0; i < 4; ++i)
       stations.push_back(std::make_unique<HostProcess>(scratch.path(), fmt::format("station{}", i), close_arguments()));
     std::map<std::string, int> billings;
@@ -153,6 +154,7 @@ TEST_F(System, a_station_killed_among_three_closing) {
     std::mt19937 random(seed);
     if (round > 0) fresh_installation();
     std::vector<std::unique_ptr<HostProcess>> stations;
+    stations.reserve(4);
     for (int i = 0; i < 4; ++i)
       stations.push_back(std::make_unique<HostProcess>(scratch.path(), fmt::format("station{}", i), close_arguments()));
     const int delay = std::uniform_int_distribution<int>(0, 1'000'000)(random);

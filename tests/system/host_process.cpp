@@ -41,6 +41,7 @@ HostProcess::HostProcess(const std::filesystem::path& scratch, const std::string
     : out_(scratch / (tag + ".out")), err_(scratch / (tag + ".err")) {
   args.insert(args.begin(), DILNA_HOST_BINARY);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const std::string out = out_.string(), err = err_.string();

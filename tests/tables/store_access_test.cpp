@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // Marks files and folders immutable for its lifetime.
 class Immutable {
  public:
-  explicit Immutable(std::vector<fs::path> paths) {
+  explicit Immutable(const std::vector<fs::path>& paths) {
     for (const fs::path& p : paths) {
       if (!set(p, true)) return;
       marked_.push_back(p);

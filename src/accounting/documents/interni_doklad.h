@@ -23,7 +23,9 @@ class interni_doklad : public HostObject {
   InternalState state;
   InvoiceWriterInputs writer;  // the inputs only the writer reads: the user, the history export
 
-  bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
+  bool zapispohledavku(WriteArguments args = {}) {
+    return dilna::zapispohledavku(context_, state, writer, std::move(args));
+  }
   // The vehicle-history XML of the document in the object's cursors into `_xml_path_history`;
   // false with code 201 after a failure, and -1 in the new document's id, number and row.
   bool export_xml_history() { return dilna::export_xml_history(context_, state, writer.exports); }

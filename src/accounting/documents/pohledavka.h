@@ -37,12 +37,14 @@ class pohledavka : public HostObject {
     return dilna::_napln_fa(context_, state, writer, loaded, cis_opr_fa);
   }
 
-  bool zapispohledavku(WriteArguments args = {}) { return dilna::zapispohledavku(context_, state, writer, args); }
+  bool zapispohledavku(WriteArguments args = {}) {
+    return dilna::zapispohledavku(context_, state, writer, std::move(args));
+  }
 
   // The host's entry: the stored invoice of an id above zero, else of a whole number, as the
   // document XML into `_xml_path`; the tables it opens stay open with the invoice current.
-  bool vytvor_xml(std::optional<Int> id_xml_fa, std::optional<Text> cis_xml_fa) {
-    return dilna::vytvor_xml(context_, state, writer.exports, id_xml_fa, std::move(cis_xml_fa));
+  bool vytvor_xml(std::optional<Int> id_xml_fa, const std::optional<Text>& cis_xml_fa) {
+    return dilna::vytvor_xml(context_, state, writer.exports, id_xml_fa, cis_xml_fa);
   }
 
   // Releases the deposit that one row of an invoice applied (the write of a correction does so
@@ -59,8 +61,9 @@ class pohledavka : public HostObject {
   bool test_otevreni(std::optional<Text> Xcis_fak, bool otevri_fak = false) {
     return dilna::test_otevreni(context_, state, writer, loaded, std::move(Xcis_fak), otevri_fak);
   }
-  bool test_open_vyf(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select) {
-    return dilna::test_open_vyf(context_, state, std::move(par_ico), par_idz, std::move(par_select));
+  bool test_open_vyf(const std::optional<Text>& par_ico, std::optional<Int> par_idz,
+                     const std::optional<Text>& par_select) {
+    return dilna::test_open_vyf(context_, state, par_ico, par_idz, par_select);
   }
   bool zmenazakaznika(std::optional<Int> _id_doklad, std::optional<Int> _id_new_organ, Text& errmsg,
                       std::optional<Int> kontrolaVazeb = {}) {
@@ -79,8 +82,8 @@ class pohledavka : public HostObject {
   Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   void _zapis_zmen(const std::optional<Text>& cTextLog) const { write_change_log(context_, cTextLog); }
   bool zapis_eet() { return dilna::zapis_eet(context_, state); }
-  bool test_certifikatu(std::optional<Text> cis_pokladny) {
-    return dilna::test_certifikatu(context_, state, std::move(cis_pokladny));
+  bool test_certifikatu(const std::optional<Text>& cis_pokladny) {
+    return dilna::test_certifikatu(context_, state, cis_pokladny);
   }
   Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {
     return dilna::nastav_cas(context_.clock, ldatime);

@@ -46,7 +46,7 @@ class pokladna : public HostObject {
   std::optional<std::vector<CashRowEntry>> dej_sum(std::optional<Int> nId_aplikace, std::optional<Text> cKalkul,
                                                    std::optional<Int> nOperace = {}, std::optional<Date> dDatumOd = {},
                                                    std::optional<Date> dDatumDo = {}) {
-    return dilna::dej_sum(context_, state, nId_aplikace, cKalkul, nOperace, dDatumOd, dDatumDo);
+    return dilna::dej_sum(context_, state, nId_aplikace, std::move(cKalkul), nOperace, dDatumOd, dDatumDo);
   }
   bool dej_zustatky_pok() { return dilna::dej_zustatky_pok(context_, state); }
   Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {

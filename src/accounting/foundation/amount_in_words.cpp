@@ -39,7 +39,7 @@ Text amount_in_words(const WordTable& words, const Decimal& amount) {
     bool teen = false;
     bool used = false;
     for (int place = 0; place < 3; ++place) {
-      const int d = digits[static_cast<std::size_t>(g * 3 + place)] - '0';
+      const int d = digits[static_cast<std::size_t>(g) * 3 + static_cast<std::size_t>(place)] - '0';
       if (d > 0) {
         used = true;
         const DigitWords& w = words[static_cast<std::size_t>(d - 1)];

@@ -70,7 +70,8 @@ bool ciselnik::dej_ciselnik(std::optional<Int> iCisel, std::optional<Text> lCurs
   return true;
 }
 
-bool ciselnik::dej_osnovu(std::optional<Text> lCursor, std::optional<Text> iOdCisel, std::optional<Text> iDoCisel) {
+bool ciselnik::dej_osnovu(std::optional<Text> lCursor, const std::optional<Text>& iOdCisel,
+                          const std::optional<Text>& iDoCisel) {
   if (!lCursor) return refuse(code_list_refusal::wrong_kinds);
   if (name_too_short(*lCursor)) return refuse(code_list_refusal::empty_argument);
   const Text from = bound(iOdCisel, "000");

@@ -36,7 +36,8 @@ class ciselnik : public HostObject {
   bool dej_ciselnik(std::optional<Int> iCisel, std::optional<Text> lCursor);
   // The accounts from `iOdCisel` to `iDoCisel` in text order, both included, into `lCursor`. A
   // bound that is not a text reading as at least 10 is "000" below and "999999" above.
-  bool dej_osnovu(std::optional<Text> lCursor, std::optional<Text> iOdCisel = {}, std::optional<Text> iDoCisel = {});
+  bool dej_osnovu(std::optional<Text> lCursor, const std::optional<Text>& iOdCisel = {},
+                  const std::optional<Text>& iDoCisel = {});
 
   bool zacatek();
   void konec();

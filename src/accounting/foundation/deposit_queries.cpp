@@ -390,8 +390,8 @@ bool zalohy::dej_vystavene_zalohy(std::optional<Int> nId_aplikace, std::optional
   return true;
 }
 
-bool zalohy::dej_select_zaloh(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select,
-                              std::optional<Int> nOperace) {
+bool zalohy::dej_select_zaloh(const std::optional<Text>& par_ico, std::optional<Int> par_idz,
+                              std::optional<Text> par_select, std::optional<Int> nOperace) {
   NastavSety guard({data_, switches});
   // The customer arguments narrow nothing.
   (void)par_ico;

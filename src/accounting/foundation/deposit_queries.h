@@ -94,7 +94,7 @@ class zalohy : public HostObject {
                             std::optional<Date> dDatumDo = {});
   // The same for every job order of the caller's cursor `par_select` (field `kalkul`), into the
   // cursor "cStav_Zaloh", dated up to a year ahead. The customer arguments narrow nothing.
-  bool dej_select_zaloh(std::optional<Text> par_ico, std::optional<Int> par_idz, std::optional<Text> par_select,
+  bool dej_select_zaloh(const std::optional<Text>& par_ico, std::optional<Int> par_idz, std::optional<Text> par_select,
                         std::optional<Int> nOperace = {});
   // A customer's debt on issued invoices: 1 by registration number, any other type by id;
   // `lJen_p_splat` 0 unpaid and overdue, 1 unpaid, 2 all not cancelled.

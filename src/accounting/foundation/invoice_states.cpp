@@ -63,7 +63,8 @@ void stav_faktur::konec() {
   switches.whole_query_comparison = whole_query_comparison_;
 }
 
-bool stav_faktur::dej_stav(std::optional<Text> cAliasIn, std::optional<Text> cAliasOut, std::optional<Int> lpo_splat) {
+bool stav_faktur::dej_stav(std::optional<Text> cAliasIn, const std::optional<Text>& cAliasOut,
+                           std::optional<Int> lpo_splat) {
   DataSession& data = *context_.data;
   popischyby.clear();
   kodchyby = invoice_state_code::done;

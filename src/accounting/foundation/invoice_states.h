@@ -42,7 +42,7 @@ class stav_faktur : public HostObject {
 
   // One row per row of the open cursor `cAliasIn` (column `id_dokl`) whose issued invoice fits
   // the selection, into the cursor `cAliasOut`.
-  bool dej_stav(std::optional<Text> cAliasIn, std::optional<Text> cAliasOut, std::optional<Int> lpo_splat = {});
+  bool dej_stav(std::optional<Text> cAliasIn, const std::optional<Text>& cAliasOut, std::optional<Int> lpo_splat = {});
   bool zacatek();
   void konec();
 

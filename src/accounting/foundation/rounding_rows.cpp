@@ -138,7 +138,7 @@ struct RoundingRows {
     const auto [code, account] = vat_code(group);
     Table& table = rows();
     Row row = table.append();
-    auto set = [&](std::string_view field, Value value) { table.set_value(row, field, value); };
+    auto set = [&](std::string_view field, const Value& value) { table.set_value(row, field, value); };
     set("id_fak", common.result.noveID);
     set("dat_ucto", in._dat_ucto.value_or(Date{}));
     set("subsystem", Text(copy.subsystem));

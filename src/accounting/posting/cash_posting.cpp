@@ -70,6 +70,7 @@ std::vector<CashGroup> cash_groups(const PostingSettings& s, const std::vector<D
     if (is_cost) g.id_radek = std::max(g.id_radek, r.id_radek);
   }
   std::vector<CashGroup> groups;
+  groups.reserve(ordinary.size() + cost.size());
   for (auto& [key, g] : ordinary) groups.push_back(g);
   for (auto& [key, g] : cost) groups.push_back(g);
   return groups;

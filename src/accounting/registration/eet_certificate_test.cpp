@@ -32,7 +32,7 @@ std::string test_document_id() {
 
 }  // namespace
 
-bool test_certifikatu(Context& context, InvoiceState& invoice, std::optional<Text> cis_pokladny) {
+bool test_certifikatu(Context& context, InvoiceState& invoice, const std::optional<Text>& cis_pokladny) {
   DocumentResult& result = invoice.common.result;
   std::string desk = text::trim(cis_pokladny.value_or(Text{}));
   if (text::length(desk) < 3) desk = "211";

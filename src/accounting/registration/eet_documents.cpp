@@ -73,7 +73,7 @@ EetBreakdown cash_breakdown(Context& context, CashState& cash, Int id) {
   return b;
 }
 
-bool register_invoice(Context& context, InvoiceState& invoice, Row header, const EetBreakdown& breakdown,
+bool register_invoice(Context& context, InvoiceState& invoice, const Row& header, const EetBreakdown& breakdown,
                       const Decimal& total) {
   InvoiceInputs& in = invoice.in;
   SaleToRegister sale{

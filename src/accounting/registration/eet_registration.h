@@ -68,7 +68,7 @@ bool zapis_eet(Context& context, InvoiceState& invoice);
 bool zapis_eet_of_reversal(Context& context, InvoiceState& invoice, const Row& header);
 
 // `test_certifikatu`: a verification submission with the desk's settings; stores nothing.
-bool test_certifikatu(Context& context, InvoiceState& invoice, std::optional<Text> cis_pokladny);
+bool test_certifikatu(Context& context, InvoiceState& invoice, const std::optional<Text>& cis_pokladny);
 
 // The stand-in for the host's EET components: the print fields of a stored document, found by
 // its number, "VYF" for an invoice and "POK" for a cash document.

@@ -86,7 +86,7 @@ void apply_in_register(CashWrite& write, const CashLine& line, const Decimal& ba
   Table& register_rows = write.table("fi_zaloh");
   const std::vector<Row> rows = rows_of_deposit(write, line);
   if (rows.empty()) return;
-  const Row identity = rows.front();
+  const Row& identity = rows.front();
   const FullAmount full = full_amount(rows, deposit_register);
   for (Row row : rows)
     if (row[fi_zaloh::zapocteno].is_zero()) register_rows.remove(row);

@@ -243,6 +243,7 @@ Table& with_verdict_columns(DataSession& data, const std::string& alias) {
   const std::vector<Row> rows = list.all().all();
   const std::vector<std::string> names = [&] {
     std::vector<std::string> n;
+    n.reserve(fields.size());
     for (const FieldInfo& f : fields) n.emplace_back(f.name);
     return n;
   }();
@@ -263,8 +264,8 @@ Table& with_verdict_columns(DataSession& data, const std::string& alias) {
 
 }  // namespace
 
-bool test_open_vyf(Context& context, InvoiceState& invoice, std::optional<Text> par_ico, std::optional<Int> par_idz,
-                   std::optional<Text> par_select) {
+bool test_open_vyf(Context& context, InvoiceState& invoice, const std::optional<Text>& par_ico,
+                   std::optional<Int> par_idz, const std::optional<Text>& par_select) {
   NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
   invoice.common.kontrol = true;
   DocumentResult& result = invoice.common.result;

@@ -24,7 +24,7 @@ bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs&
 // 7 written in a closed month, 93 its journal in a closed VAT period. True when every row passed;
 // the object's results describe the last refused row, else the last one. A registration number
 // or a customer id must be given.
-bool test_open_vyf(Context& context, InvoiceState& invoice, std::optional<Text> par_ico, std::optional<Int> par_idz,
-                   std::optional<Text> par_select);
+bool test_open_vyf(Context& context, InvoiceState& invoice, const std::optional<Text>& par_ico,
+                   std::optional<Int> par_idz, const std::optional<Text>& par_select);
 
 }  // namespace dilna

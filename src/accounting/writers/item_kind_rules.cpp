@@ -23,7 +23,9 @@ RowAccounts item_kind_rule_205(const CodeList& rules, const ItemKindRuleKeys& ke
   const std::string warehouse = std::to_string(keys.warehouse);
   const std::string order = text::trim(keys.job_order);
   const auto key = [](const Row& rule) { return value_of(rule, ci_polo::cislo_po); };
-  const auto key_is = [&](std::string wanted) { return RuleTest([=](const Row& r) { return key(r) == wanted; }); };
+  const auto key_is = [&](const std::string& wanted) {
+    return RuleTest([=](const Row& r) { return key(r) == wanted; });
+  };
   const RuleTest of_kind = [&](const Row& r) { return value_of(r, ci_polo::hod1) == kind; };
   const RuleTest any = [](const Row&) { return true; };
 

@@ -92,7 +92,7 @@ DistributorCredentials FleetService::credentials() const {
 std::string FleetService::get_statkod() const { return distributor_country_code(context.goTC.iNarodSpec); }
 
 std::unique_ptr<frmKomunik400> FleetService::call_service(std::string_view service, const DistributorCredentials& who,
-                                                          ServiceParameters parameters) const {
+                                                          const ServiceParameters& parameters) const {
   if (context.modules.distributor == nullptr)
     dilna::fail(error_number::general, "Modul distributora není nainstalován (frmKomunik400)");
   auto form = context.modules.distributor->create_frmKomunik400(who.login, who.password);

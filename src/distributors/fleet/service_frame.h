@@ -82,7 +82,7 @@ class FleetService : public HostObject {
   // Runs one service through a new communication form; the form is returned for reading.
   // Raises an Error when the distributor module or the form is missing.
   std::unique_ptr<frmKomunik400> call_service(std::string_view service, const DistributorCredentials& who,
-                                              ServiceParameters parameters) const;
+                                              const ServiceParameters& parameters) const;
 
   std::string text(std::string_view key) const { return context.goLn.PS(key); }
   // A message box of the frame's layout: the key's text, three blanks, and the message on the

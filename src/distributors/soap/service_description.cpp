@@ -35,7 +35,7 @@ using io::xml::Node;
 
 std::string after_colon(std::string_view name) { return ambroSoap::StripNameSpace(name); }
 
-std::string attribute_or(const Node& node, std::string_view name, std::string fallback = {}) {
+std::string attribute_or(const Node& node, std::string_view name, const std::string& fallback = {}) {
   auto a = node.attribute(name);
   return a ? *a : fallback;
 }

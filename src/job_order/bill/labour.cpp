@@ -305,7 +305,7 @@ void LabourSection::popup_rows(const Row& position, const PositionValues& v, con
     foreground = Foreground::second_alternative;
   else if (quantity.is_zero() || position[a::bskut] != mechanics)
     foreground = Foreground::alternative;
-  auto line = [&](Text prompt) {
+  auto line = [&](const Text& prompt) {
     popup(PopupLine{text::left(prompt, 120), style, position[a::id], -1, v.parent ? "R" : "", foreground});
   };
   line(popup_line_a(context(), s(), position, v));

@@ -55,7 +55,7 @@ TEST_F(InvoiceXmlTest, Version2002OfTheSharedInvoiceIsTheExpectedFile) {
   EXPECT_EQ(invoice.in._xml_file, out_folder("xml") + "0421_28456712_FV2400017.xml");
   const std::string written = read(invoice.in._xml_file);
   EXPECT_EQ(written, expected("invoice2002.xml", written));
-  EXPECT_EQ(written.find("\xC3"), std::string::npos);  // windows-1250 throughout
+  EXPECT_EQ(written.find('\xC3'), std::string::npos);  // windows-1250 throughout
   const io::xml::Node doc = read_xml(written);
   const io::xml::Node& doklad = *doc.child("Doklad");
   EXPECT_EQ(doklad.child("Cast_Sum")->text(), "2172,00");

@@ -22,7 +22,7 @@ class CardTerminalTest : public FiscalTest {
     devices.status = &status;
   }
   // A register that accepts the receipt and answers every "FTCLOSE" as the terminal does.
-  void terminal(Reply on_close) {
+  void terminal(const Reply& on_close) {
     reg = std::make_unique<ScriptedRegister>([on_close](const std::string& command) {
       if (command == "FRSTAT") return Reply{{std::string("\x07") + "0000000"}};
       if (command == "FTCLOSE") return on_close;

@@ -18,7 +18,7 @@ class EasyPosTest : public FiscalTest {
     return s;
   }
   // The communication program answers two seconds after the records are there.
-  void answer_with(std::string text) {
+  void answer_with(const std::string& text) {
     clock.on_sleep = [this, text](std::chrono::milliseconds) {
       if (io::exists(folder() + "/in1a.dat") && !io::exists(folder() + "/out.dat") && !answered) {
         answered = true;

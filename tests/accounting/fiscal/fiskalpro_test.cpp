@@ -256,7 +256,8 @@ class N5Test : public FiskalProTest {};
 
 TEST_F(N5Test, HeldBackRoundingGoesAsPaymentRoundingAndTheReceiptIdIsStored) {
   serve([](const std::string& command) {
-    if (command == "FTDOCINFO") return Reply{{std::string("\x06\x06\x00") + "1\r\n2\r\n3\r\n4\r\n5\r\nO-7F3A-22\r\n"}};
+    if (command == "FTDOCINFO")
+      return Reply{{std::string("\x06\x06\x00", 3) + "1\r\n2\r\n3\r\n4\r\n5\r\nO-7F3A-22\r\n"}};
     return accepting(command);
   });
   header("P", d("25.00"));
@@ -274,7 +275,7 @@ TEST_F(N5Test, HeldBackRoundingGoesAsPaymentRoundingAndTheReceiptIdIsStored) {
 TEST_F(N5Test, RoundingModeZeroFoldsAndARefusedItemStoresNoId) {
   serve([](const std::string& command) {
     if (command == "FITEMV1") return ScriptedRegister::code(27);
-    if (command == "FTDOCINFO") return Reply{{std::string("\x06\x06\x00") + "1\n2\n3\n4\n5\nO-BAD-ID\n"}};
+    if (command == "FTDOCINFO") return Reply{{std::string("\x06\x06\x00", 3) + "1\n2\n3\n4\n5\nO-BAD-ID\n"}};
     return accepting(command);
   });
   header("P", d("25.00"));

@@ -18,7 +18,7 @@ Reply accepting(const std::string& command) {
 
 class N5RoundingTest : public FiscalTest {
  protected:
-  void run(int mode, Reply docinfo = ScriptedRegister::code(6)) {
+  void run(int mode, const Reply& docinfo = ScriptedRegister::code(6)) {
     reg = std::make_unique<ScriptedRegister>(
         [docinfo](const std::string& command) { return command == "FTDOCINFO" ? docinfo : accepting(command); });
     device("FPN5");

@@ -43,7 +43,7 @@ class HeaderChecksTest : public AccountingTest {
     session.close("stav_sys");
   }
 
-  void add_code_row(Int list, Text code, std::vector<std::pair<std::string, Text>> values) {
+  void add_code_row(Int list, const Text& code, const std::vector<std::pair<std::string, Text>>& values) {
     Table& lists = open_as_host("ci_polo", Buffering::none);
     Row row = lists.append();
     lists.set(row, ci_polo::cislo_ci, list);

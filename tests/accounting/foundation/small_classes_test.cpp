@@ -80,7 +80,7 @@ TEST_F(SmallClassesTest, CodeListsAndAccountsAsCursors) {
   EXPECT_TRUE(session.table("cPrazdny").all().all().empty());
   EXPECT_FALSE(session.is_open("cipoloz"));
 
-  auto accounts = [&](std::optional<Text> from, std::optional<Text> to) {
+  auto accounts = [&](const std::optional<Text>& from, const std::optional<Text>& to) {
     EXPECT_TRUE(lists.dej_osnovu(Text("cUcty"), from, to));
     std::vector<Text> numbers;
     for (const Row& r : session.table("cUcty").all()) numbers.push_back(r[uc_osno::cislo_uc]);

@@ -119,6 +119,7 @@ class LedgerTest : public ::testing::Test {
   }
   static std::vector<Line> lines_of(const Journal& j) {
     std::vector<Line> out;
+    out.reserve(j.lines.size());
     for (const LedgerLine& l : j.lines) out.push_back({std::string(code_of(l.strana)), l.ucet, l.castka});
     return out;
   }

@@ -42,7 +42,7 @@ struct CatalogueException {
 
 // A progress window of the exports as the host draws it: `frmisdoclogo` of the e-invoice,
 // `frmefaktury` of the document XML. Its pauses go through the context's clock.
-struct ProgressWindow {
+struct ExportProgressWindow {
   static constexpr int red = 255;
 
   Text caption;
@@ -77,8 +77,8 @@ struct ExportInputs {
   HostNodes _isDoc_head;             // header extension nodes
   HostNodes _isDoc_Item;             // line extension nodes
   std::optional<CatalogueException> catalogue_exception;
-  ProgressWindow isdoc_window;
-  ProgressWindow xml_window;
+  ExportProgressWindow isdoc_window;
+  ExportProgressWindow xml_window;
   // The UUID source: a new upper-case GUID, or an empty text when none could be made.
   std::function<Text()> new_guid = [] { return io::new_guid(); };
 

@@ -24,11 +24,11 @@ namespace isdoc {
 bool Run::foreign_currency() const { return !text::trim(header[fi_hlav::mena]).empty(); }
 
 void Run::show(std::string_view label2, std::string_view label3, bool red, bool pause) {
-  ProgressWindow& window = exports.isdoc_window;
+  ExportProgressWindow& window = exports.isdoc_window;
   if (!window.shown) return;
   window.label2 = Text(label2);
   window.label3 = Text(label3);
-  if (red) window.label3_colour = ProgressWindow::red;
+  if (red) window.label3_colour = ExportProgressWindow::red;
   window.shown_states.emplace_back(window.label2, window.label3);
   if (pause) context.clock.sleep(std::chrono::seconds(3));  // a key press ends it, as the host decides
 }
@@ -92,9 +92,9 @@ Int branch_of_user(Context& context, Int user_id) {
 
 bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
                 std::optional<Int> branch, isdoc::IsdocVersion version) {
-  exports.isdoc_window = ProgressWindow{.caption = "Export faktury ve formátu ISDOC",
-                                        .shown = invoice.in._isdoc_logo,
-                                        .label2 = "generuji fakturu, moment prosím..."};
+  exports.isdoc_window = ExportProgressWindow{.caption = "Export faktury ve formátu ISDOC",
+                                              .shown = invoice.in._isdoc_logo,
+                                              .label2 = "generuji fakturu, moment prosím..."};
   ExportTables tables(context, invoice.common.folders);
   Run run{context, invoice, exports, tables};
   run.version = version;

@@ -146,6 +146,7 @@ std::optional<Text> pack(Run& run, const Text& folder, const Text& saved) {
     return std::nullopt;
   }
   std::vector<io::ZipEntry> entries;
+  entries.reserve(run.attachments.size() + 1);
   for (const PackedFile& f : run.attachments) entries.push_back({f.name, f.path});
   entries.push_back({isdoc_copy_name(run), copy});
   const Text package = folder + file_name(run, folder, ".isdocx");

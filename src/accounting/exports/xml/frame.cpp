@@ -70,10 +70,10 @@ void copy_host_nodes(io::xml::Element parent, const HostNodes& nodes) {
   for (const HostNode& node : *nodes) export_xml_head_other_add_element(parent, node);
 }
 
-XmlWindow::XmlWindow(Context& context, ProgressWindow& window, bool shown, std::string_view title)
+XmlWindow::XmlWindow(Context& context, ExportProgressWindow& window, bool shown, std::string_view title)
     : context_(context), window_(window) {
-  window_ =
-      ProgressWindow{.caption = "Export faktury ve formátu e-faktura Tavrel", .shown = shown, .label2 = "Import..."};
+  window_ = ExportProgressWindow{
+      .caption = "Export faktury ve formátu e-faktura Tavrel", .shown = shown, .label2 = "Import..."};
   show(title, "... připravuji data", true);
 }
 

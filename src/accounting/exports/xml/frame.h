@@ -41,12 +41,12 @@ void copy_host_nodes(io::xml::Element parent, const HostNodes& nodes);
 // The progress window `frmefaktury` of the invoice exports; each pause is a second.
 class XmlWindow {
  public:
-  XmlWindow(Context& context, ProgressWindow& window, bool shown, std::string_view title);
+  XmlWindow(Context& context, ExportProgressWindow& window, bool shown, std::string_view title);
   void show(std::string_view label2, std::string_view label3, bool pause);
 
  private:
   Context& context_;
-  ProgressWindow& window_;
+  ExportProgressWindow& window_;
 };
 
 // The file of a document: the folder, works id, "_", company registration number, "_",

@@ -606,7 +606,7 @@ bool export_xml_history(Context& context, InternalState& internal, ExportInputs&
 }
 
 bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_xml_fa,
-                std::optional<Text> cis_xml_fa) {
+                const std::optional<Text>& cis_xml_fa) {
   DocumentResult& result = invoice.common.result;
   if (!id_xml_fa && !cis_xml_fa) {
     result.refuse_row_only(1, document_xml_text::no_number);

@@ -38,7 +38,7 @@ bool export_xml_history(Context& context, InternalState& internal, ExportInputs&
 // `vytvor_xml`: the host's entry, finding the invoice by id or, without an id above zero, by
 // its whole number. False with `kodchyby` 1, 2 or 91 when it cannot run.
 bool vytvor_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_xml_fa,
-                std::optional<Text> cis_xml_fa);
+                const std::optional<Text>& cis_xml_fa);
 
 namespace document_xml_text {
 inline constexpr std::string_view no_number = "Není vyplněno číslo faktury.";
