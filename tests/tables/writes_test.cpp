@@ -400,6 +400,7 @@ TEST_F(TablesTest, ACommitOfManyAppendsStoresThemInAppendingOrder) {
   int next = 0;
   for (int count : {1, 27, 33, 70}) {
     std::vector<Row> appended;
+    appended.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) appended.push_back(add(t, count, std::to_string(next++).c_str(), i));
     ASSERT_TRUE(t.commit());
     for (int i = 0; i < count; ++i) {
