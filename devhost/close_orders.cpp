@@ -204,8 +204,13 @@ std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
 }
 
 // Exports what an earlier run stored and did not export, before this run closes anything. It
-// exports committed invoices only: a number that a rollback gives back is never exported.
+// exports committed invoices only: a number that a rollback gives back is never exported. A run
+// is a process: a host that closes order after order looks once, when it first closes one, as
+// the look walks every order of the workshop's history; an export that fails within the run is
+// printed then and made by the next run.
 void export_missing_e_invoices(Context& context, Table& orders, std::ostream& out) {
+  static std::set<std::string> looked_at;  // the e-invoice folders of this process's installations
+  if (!looked_at.insert(real_suite_path(context, e_invoice_folder(context))).second) return;
   for (const Int id : invoices_without_e_invoice(context, orders)) {
     pohledavka invoice(context);
     export_e_invoice(context, invoice, id, out);
