@@ -686,27 +686,34 @@ void Table::revert() {
 
 bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
 
-void Table::purge() {
-  AliasState& a = *state_;
+namespace {
+
+// Removing rows wholesale needs the table to itself, nothing pending and, for a stored table, a
+// writable store and the installation's gate, which `gate` then holds until the delete ends.
+void ready_to_remove_rows(AliasState& a, std::string_view what, std::optional<WriteGate::Hold>& gate) {
   a.settle();
   if (!a.exclusive && !a.cursor)
-    fail(error_number::file_access, fmt::format("{} must be open exclusively to purge it", a.alias));
+    fail(error_number::file_access, fmt::format("{} must be open exclusively to {} it", a.alias, what));
   if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
-  if (a.installation) a.connection->check_writable();
+  if (a.installation) {
+    a.connection->check_writable();
+    gate.emplace(a.installation->gate());
+  }
+}
+
+}  // namespace
+
+void Table::purge() {
+  AliasState& a = *state_;
   std::optional<WriteGate::Hold> gate;
-  if (a.installation) gate.emplace(a.installation->gate());
+  ready_to_remove_rows(a, "purge", gate);
   a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
 }
 
 void Table::zap() {
   AliasState& a = *state_;
-  a.settle();
-  if (!a.exclusive && !a.cursor)
-    fail(error_number::file_access, fmt::format("{} must be open exclusively to empty it", a.alias));
-  if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
-  if (a.installation) a.connection->check_writable();
   std::optional<WriteGate::Hold> gate;
-  if (a.installation) gate.emplace(a.installation->gate());
+  ready_to_remove_rows(a, "empty", gate);
   a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();
 }
 
@@ -843,6 +850,15 @@ void Table::go(Int recno) {
   auto row = state_->buffered_row_of(recno);
   if (!row) fail(error_number::record_out_of_range, fmt::format("record {} is out of range in {}", recno, alias()));
   land(*state_, row, true);
+}
+
+void Table::go_to_found(const std::optional<Row>& found) {
+  if (found) {
+    go(found->recno());
+  } else {
+    go_bottom();
+    if (!eof()) skip();
+  }
 }
 
 bool Table::seek_key(const Key& key) {

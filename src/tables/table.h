@@ -151,6 +151,9 @@ class Table {
   void go_bottom();
   void skip(Int count = 1);
   void go(Int recno);  // a record number with no row raises error_number::record_out_of_range
+  // Puts the table on a row that a lookup found, or past its end when the lookup found none,
+  // as a host's search leaves it.
+  void go_to_found(const std::optional<Row>& found);
   template <class... K>
   bool seek(const K&... key) {
     return seek_key(Key{{Value(key)...}, text::Match::whole});

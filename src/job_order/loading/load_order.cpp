@@ -26,12 +26,7 @@ constexpr int deducts_deposits_bit = 2;
 // Finds the order by its key and puts aozak on it, or past its last row when there is none.
 std::optional<Row> position_on_order(Table& aozak, const Text& czak) {
   std::optional<Row> row = aozak.first(aozak::CZAK, czak);
-  if (row) {
-    aozak.go(row->recno());
-  } else {
-    aozak.go_bottom();
-    if (!aozak.eof()) aozak.skip();
-  }
+  aozak.go_to_found(row);
   return row;
 }
 

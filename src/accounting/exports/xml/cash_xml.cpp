@@ -221,12 +221,7 @@ std::optional<Row> chosen_document(Context& context, const std::optional<std::va
   const Text* cid = document ? std::get_if<Text>(&*document) : nullptr;
   if (!(id && *id > 0) && !(cid && text::length(text::trim(*cid)) > 2)) return headers.current();
   std::optional<Row> found = named_document(headers, *document);
-  if (found) {
-    headers.go(found->recno());
-  } else {
-    headers.go_bottom();
-    if (!headers.eof()) headers.skip();
-  }
+  headers.go_to_found(found);
   return found;
 }
 
