@@ -1,18 +1,14 @@
 #include "io/paths.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "base/error.h"
-#include "base/text.h"
+#include "io/folder_listings.h"
 
 namespace dilna::io {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
@@ -38,27 +34,6 @@ std::string without_trailing_separators(std::string path) {
   return path;
 }
 
-bool exists_here(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
-// The entry of `folder` that is `name` regardless of case: the exact spelling when it exists,
-// otherwise the first case-blind match in name order, otherwise nothing.
-std::optional<std::string> entry_named(const std::string& folder, std::string_view name) {
-  if (exists_here(joined(folder, name))) return std::string(name);
-  std::error_code error;
-  fs::directory_iterator entries(folder, error);
-  if (error) return std::nullopt;
-  const std::string wanted = text::lower(name);
-  std::optional<std::string> found;
-  for (const fs::directory_entry& entry : entries) {
-    std::string candidate = entry.path().filename().string();
-    if (text::lower(candidate) == wanted && (!found || candidate < *found)) found = candidate;
-  }
-  return found;
-}
-
 // The parent of a real path, never above `floor`.
 std::string parent_within(const std::string& path, const std::string& floor) {
   if (path.size() <= floor.size()) return path;
@@ -70,6 +45,7 @@ std::string parent_within(const std::string& path, const std::string& floor) {
 }  // namespace
 
 std::string real_path(std::string_view suite_path, const PathRoots& roots) {
+  FolderWalk walk;
   std::string current;
   std::string floor = "/";
   if (has_drive(suite_path)) {
@@ -77,7 +53,7 @@ std::string real_path(std::string_view suite_path, const PathRoots& roots) {
     char letter = static_cast<char>(suite_path[0] | 0x20);
     std::string drives = without_trailing_separators(roots.drives);
     if (drives.empty()) fail(error_number::general, "No folder for drive paths: " + std::string(suite_path));
-    current = joined(drives, entry_named(drives, std::string(1, letter)).value_or(std::string(1, letter)));
+    current = joined(drives, walk.entry_named(drives, std::string(1, letter)).value_or(std::string(1, letter)));
     floor = current;
     suite_path.remove_prefix(2);
   } else if (!suite_path.empty() && is_separator(suite_path[0])) {
@@ -94,10 +70,10 @@ std::string real_path(std::string_view suite_path, const PathRoots& roots) {
     if (part == ".") continue;
     if (part == "..") {
       current = parent_within(current, floor);
-      on_disk = exists_here(current);
+      on_disk = entry_exists(current);
       continue;
     }
-    std::optional<std::string> name = on_disk ? entry_named(current, part) : std::nullopt;
+    std::optional<std::string> name = on_disk ? walk.entry_named(current, part) : std::nullopt;
     on_disk = name.has_value();
     current = joined(current, name ? *name : std::string(part));
   }

@@ -1,12 +1,19 @@
 #include "io/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "base/error.h"
 #include "support/temp_folder.h"
 
 namespace dilna::io {
 namespace {
+
+namespace fs = std::filesystem;
 
 class RealPath : public ::testing::Test {
  protected:
@@ -64,6 +71,73 @@ TEST_F(RealPath, TakesAbsolutePathsAsTheyStand) {
   EXPECT_EQ(real(disk / "data/servis"), disk / "Data/Servis");
   EXPECT_EQ(real("/"), "/");
   EXPECT_EQ(real("/../.."), "/");
+}
+
+// The folders are read once and then followed: what changes on disk afterwards, made here or
+// by another process, is seen by the next lookup.
+TEST_F(RealPath, SeesEntriesThatCameOrWentSinceTheLastLookup) {
+  roots.base = disk.path();
+  EXPECT_EQ(real("data\\novy.txt"), disk / "Data/novy.txt");
+  disk.write("Data/NOVY.TXT", "");
+  EXPECT_EQ(real("data\\novy.txt"), disk / "Data/NOVY.TXT");
+  disk.write("Data/novy.txt", "");
+  EXPECT_EQ(real("data\\novy.txt"), disk / "Data/novy.txt");
+  fs::remove(disk / "Data/novy.txt");
+  fs::rename(disk / "Data/NOVY.TXT", disk / "Data/Novy.txt");
+  EXPECT_EQ(real("data\\NOVY.txt"), disk / "Data/Novy.txt");
+  // A folder renamed away and another made in its place: the new one's entries count.
+  fs::rename(disk / "Data/Servis", disk / "Data/Stary");
+  disk.write("Data/Servis/Aozak.sqlite", "");
+  EXPECT_EQ(real("data\\servis\\aozak.sqlite"), disk / "Data/Servis/Aozak.sqlite");
+  EXPECT_EQ(real("data\\stary\\aozak.sqlite"), disk / "Data/Stary/AOZAK.sqlite");
+}
+
+TEST_F(RealPath, SeesWhatAnotherProcessMade) {
+  roots.base = disk.path();
+  EXPECT_EQ(real("data\\servis\\zmeny.txt"), disk / "Data/Servis/zmeny.txt");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::ofstream(disk / "Data/Servis/ZMENY.TXT").put('x');
+    fs::remove(disk / "Data/Servis/AOZAK.sqlite");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(real("data\\servis\\zmeny.txt"), disk / "Data/Servis/ZMENY.TXT");
+  EXPECT_EQ(real("data\\servis\\aozak.sqlite"), disk / "Data/Servis/aozak.sqlite");
+}
+
+// A folder taken as given, or reached through a link, may be another folder by the next
+// lookup without any entry of a folder above it changing.
+TEST_F(RealPath, SeesTheFolderThatNowStandsAtABaseOrLink) {
+  // "spis" leads through "cil" to a folder: turning "cil" changes no entry of "spis".
+  roots.base = disk.path();
+  fs::create_directory_symlink(disk / "Data", disk / "cil");
+  fs::create_directory_symlink(disk / "cil", disk / "spis");
+  EXPECT_EQ(real("spis\\faktury"), disk / "spis/FAKTURY");
+  fs::remove(disk / "cil");
+  fs::create_directory_symlink(disk / "Účty", disk / "cil");
+  EXPECT_EQ(real("spis\\výkazy"), disk / "spis/Výkazy");
+  EXPECT_EQ(real("spis\\faktury"), disk / "spis/faktury");
+
+  roots.base = disk / "prog";
+  EXPECT_EQ(real("davka.txt"), disk / "prog/davka.txt");
+  const std::string moved = disk.path().string() + "-moved";
+  fs::rename(disk.path(), moved);
+  disk.write("prog/DAVKA.TXT", "");
+  EXPECT_EQ(real("davka.txt"), disk / "prog/DAVKA.TXT");
+  fs::remove_all(moved);
+}
+
+// A folder of many entries is read on disk as it stands, also after it has grown past them.
+TEST_F(RealPath, FindsNamesInAFolderOfManyEntries) {
+  roots.base = disk.path();
+  for (int i = 0; i < 300; ++i) disk.write("Mnoho/Soubor" + std::to_string(i) + ".XML", "");
+  EXPECT_EQ(real("mnoho\\soubor7.xml"), disk / "Mnoho/Soubor7.XML");
+  disk.write("Mnoho/Novy.XML", "");
+  fs::remove(disk / "Mnoho/Soubor7.XML");
+  EXPECT_EQ(real("mnoho\\novy.xml"), disk / "Mnoho/Novy.XML");
+  EXPECT_EQ(real("mnoho\\soubor7.xml"), disk / "Mnoho/soubor7.xml");
 }
 
 TEST(PathParts, ReadsNamesFromEitherKindOfPath) {
