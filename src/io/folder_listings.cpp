@@ -152,7 +152,7 @@ class Listings {
     }
     auto watched = folders_of_watch_.find(report.wd);
     if (watched == folders_of_watch_.end()) return;
-    const std::vector<std::string> folders = watched->second;  // dropping edits the map
+    const std::vector<std::string> folders = watched->second;               // dropping edits the map
     if ((report.mask & IN_IGNORED) != 0) folders_of_watch_.erase(watched);  // the kernel removed the watch
     const bool on_the_folder = (report.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) != 0;
     for (const std::string& folder : folders) {

@@ -78,19 +78,23 @@ struct DataSession::Impl {
   }
 
   // The layouts read before, each with the file's schema version when it was read: every
-  // change of a table's fields or tags changes that version, in this process or another.
-  // Inside a transaction a rollback could take a version back, so none is kept or used there.
+  // change of a table's fields or tags changes that version, in this process or another. A
+  // table that was missing is kept as missing: making it changes the version too. Inside a
+  // transaction a rollback could take the version back to a number that a later change uses
+  // again, so what is read there is not kept; a layout kept from outside is right there while
+  // the version is still the same, as then the transaction has changed no table.
   struct KnownLayout {
     Int schema = 0;
-    std::shared_ptr<Layout> layout;
+    std::shared_ptr<Layout> layout;  // null for a missing table
   };
   std::map<std::pair<std::filesystem::path, std::string>, KnownLayout> layouts;  // by root and name
 
   std::shared_ptr<Layout> layout_of(Connection& c, const Installation& i, const std::string& name, Int schema) {
-    if (c.level() > 0) return read_layout(c, name);
-    KnownLayout& known = layouts[{i.root(), name}];
-    if (!known.layout || known.schema != schema) known = {schema, read_layout(c, name)};
-    return known.layout;
+    auto known = layouts.find({i.root(), name});
+    if (known != layouts.end() && known->second.schema == schema) return known->second.layout;
+    std::shared_ptr<Layout> layout = read_layout(c, name);
+    if (c.level() == 0) layouts[{i.root(), name}] = {schema, layout};
+    return layout;
   }
 
   LockFile& locks_of(Installation& i) {
@@ -290,7 +294,8 @@ Table& DataSession::create(const std::filesystem::path& table_path, const TableD
 bool DataSession::exists(const std::filesystem::path& table_path) {
   try {
     const Impl::Place& place = impl_->place_of(table_path);
-    return read_layout(impl_->connections.to(*place.installation), place.name) != nullptr;
+    Connection& connection = impl_->connections.to(*place.installation);
+    return impl_->layout_of(connection, *place.installation, place.name, schema_version(connection)) != nullptr;
   } catch (const Error& e) {
     if (e.number() == error_number::file_missing) return false;
     throw;

@@ -182,5 +182,27 @@ TEST_F(TagsTest, ADefWhoseTagNeedsAFieldTheTableLacksLeavesThatTagOut) {
   EXPECT_FALSE(t.has_tag("COLOUR"));
 }
 
+// Inside a transaction the session uses the layouts it knows while the file's schema version
+// stands, and keeps none that it reads there: a rolled-back table gives its version back, and
+// the next change of the file takes that number again.
+TEST_F(TagsTest, ALayoutReadInsideARolledBackTransactionIsNotKept) {
+  static constexpr Tag other_tags[] = {vehicles::PLATE, vehicles::OWNER};  // as many as the old def's
+  static constexpr TableDef other{"vehicles", vehicles::fields, other_tags, "id"};
+  EXPECT_FALSE(session->exists(path(file)));
+  connections.begin();
+  session->create(path(file), vehicles::old_def, {.alias = "rolled_back"});
+  EXPECT_TRUE(session->exists(path(file)));
+  session->close("rolled_back");
+  connections.rollback();
+  session->create(path(file), other, {.alias = "made"});
+  session->close("made");
+  connections.begin();
+  Table& t = session->open(path(file));
+  EXPECT_FALSE(t.has_tag("ID"));
+  EXPECT_TRUE(t.has_tag("OWNER"));
+  connections.end();
+  EXPECT_TRUE(session->exists(path(file)));
+}
+
 }  // namespace
 }  // namespace dilna::testing
