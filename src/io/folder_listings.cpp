@@ -267,7 +267,8 @@ Listings& listings() {
 FolderWalk::FolderWalk() : lock_(listings().mutex) { listings().take_in_reports(); }
 
 std::optional<std::string> FolderWalk::entry_named(const std::string& folder, std::string_view name) {
-  const bool known = folder == listed_entry_;
+  // The root of the machine is no entry of another folder: nothing can replace it.
+  const bool known = folder == listed_entry_ || folder == "/";
   listed_entry_.clear();
   Listing* listing = listings().listing_of(folder, known);
   if (listing == nullptr || listing->oversized) return entry_on_disk(folder, name);

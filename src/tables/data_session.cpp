@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "base/error.h"
 #include "tables/alias_state.h"
@@ -62,7 +63,7 @@ struct DataSession::Impl {
     std::shared_ptr<Installation> installation;
     std::string name;
   };
-  std::map<std::filesystem::path, Place> places;
+  std::unordered_map<std::string, Place> places;  // by the path's text
   std::uint64_t places_stores_made = 0;
 
   const Place& place_of(const std::filesystem::path& table_path) {
@@ -70,11 +71,11 @@ struct DataSession::Impl {
       places.clear();
       places_stores_made = Installation::stores_made();
     }
-    auto it = places.find(table_path);
+    auto it = places.find(table_path.native());
     if (it != places.end()) return it->second;
     std::shared_ptr<Installation> installation = Installation::containing(table_path);
     std::string name = installation->table_name(table_path);
-    return places.emplace(table_path, Place{std::move(installation), std::move(name)}).first->second;
+    return places.emplace(table_path.native(), Place{std::move(installation), std::move(name)}).first->second;
   }
 
   // The layouts read before, each with the file's schema version when it was read: every
@@ -87,13 +88,13 @@ struct DataSession::Impl {
     Int schema = 0;
     std::shared_ptr<Layout> layout;  // null for a missing table
   };
-  std::map<std::pair<std::filesystem::path, std::string>, KnownLayout> layouts;  // by root and name
+  std::map<std::pair<std::string, std::string>, KnownLayout> layouts;  // by root and name
 
   std::shared_ptr<Layout> layout_of(Connection& c, const Installation& i, const std::string& name, Int schema) {
-    auto known = layouts.find({i.root(), name});
+    auto known = layouts.find({i.root().native(), name});
     if (known != layouts.end() && known->second.schema == schema) return known->second.layout;
     std::shared_ptr<Layout> layout = read_layout(c, name);
-    if (c.level() == 0) layouts[{i.root(), name}] = {schema, layout};
+    if (c.level() == 0) layouts[{i.root().native(), name}] = {schema, layout};
     return layout;
   }
 

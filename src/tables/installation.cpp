@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <thread>
+#include <unordered_map>
 
 #include "base/error.h"
 #include "tables/layout.h"
@@ -35,6 +36,41 @@ std::mutex registry_mutex;
 std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>>& registry() {
   static std::map<std::filesystem::path, std::pair<pid_t, std::weak_ptr<Installation>>> r;
   return r;
+}
+
+// The installation that each table folder was last found in, so that finding it again looks
+// at no folder above it. A store that this process has made since may be nearer to a folder,
+// and one that was removed is no installation: then the folder is looked up again. Under
+// registry_mutex; past the bound all are forgotten.
+struct FoundIn {
+  pid_t process = 0;
+  std::uint64_t stores_made = 0;
+  std::weak_ptr<Installation> installation;
+};
+constexpr std::size_t max_found_folders = 256;
+std::unordered_map<std::string, FoundIn>& found_in() {
+  static std::unordered_map<std::string, FoundIn> f;
+  return f;
+}
+
+std::shared_ptr<Installation> found_before(const std::filesystem::path& folder) {
+  std::shared_ptr<Installation> installation;
+  {
+    std::lock_guard lock(registry_mutex);
+    auto found = found_in().find(folder.native());
+    if (found == found_in().end() || found->second.process != ::getpid() ||
+        found->second.stores_made != stores_made_here)
+      return nullptr;
+    installation = found->second.installation.lock();
+  }
+  if (!installation || !std::filesystem::exists(installation->database_file())) return nullptr;
+  return installation;
+}
+
+void remember(const std::filesystem::path& folder, const std::shared_ptr<Installation>& installation) {
+  std::lock_guard lock(registry_mutex);
+  if (found_in().size() >= max_found_folders) found_in().clear();
+  found_in()[folder.native()] = {::getpid(), stores_made_here, installation};
 }
 }  // namespace
 
@@ -123,9 +159,17 @@ std::shared_ptr<Installation> Installation::at(const std::filesystem::path& root
 }
 
 std::shared_ptr<Installation> Installation::containing(const std::filesystem::path& table_path) {
+  // A relative path depends on the working folder, which may change meanwhile.
+  const std::filesystem::path folder = table_path.parent_path();
+  if (table_path.is_absolute())
+    if (std::shared_ptr<Installation> known = found_before(folder)) return known;
   std::filesystem::path p = std::filesystem::weakly_canonical(table_path).parent_path();
   for (;; p = p.parent_path()) {
-    if (std::filesystem::exists(p / "dilna.sqlite")) return at(p);
+    if (std::filesystem::exists(p / "dilna.sqlite")) {
+      std::shared_ptr<Installation> found = at(p);
+      if (table_path.is_absolute()) remember(folder, found);
+      return found;
+    }
     if (p == p.parent_path()) break;
   }
   fail(error_number::file_missing, fmt::format("no tables hold {}", table_path.string()));

@@ -176,6 +176,17 @@ TEST_F(TablesTest, CursorsAreMadeAtRunTimeAndCopiedToStoredTables) {
   std::filesystem::remove_all(outside);
 }
 
+// The installation of a table folder is remembered: a store made nearer to it since, or the
+// removal of the store it was found in, makes it looked up again.
+TEST_F(TablesTest, ATableFolderFindsTheNearestStoreThatIsStillThere) {
+  const std::filesystem::path table = path("pobocka/data/lines.dbf");
+  EXPECT_EQ(Installation::containing(table), installation);
+  const std::shared_ptr<Installation> branch = Installation::create(path("pobocka"));
+  EXPECT_EQ(Installation::containing(table), branch);
+  std::filesystem::remove(path("pobocka/dilna.sqlite"));
+  EXPECT_EQ(Installation::containing(table), installation);
+}
+
 TEST_F(TablesTest, NavigationWalksTheOrderAndReadsBlankPastTheEnd) {
   Table& t = make_lines();
   for (const char* n : {"c", "a", "b"}) add(t, 1, n, 1);
