@@ -80,22 +80,28 @@ struct DataSession::Impl {
 
   // The layouts read before, each with the file's schema version when it was read: every
   // change of a table's fields or tags changes that version, in this process or another. A
-  // table that was missing is kept as missing: making it changes the version too. Inside a
-  // transaction a rollback could take the version back to a number that a later change uses
-  // again, so what is read there is not kept; a layout kept from outside is right there while
-  // the version is still the same, as then the transaction has changed no table.
+  // table that was missing is kept as missing: making it changes the version too.
+  //
+  // Inside a transaction a rollback could take the version back to a number that a later
+  // change uses again. A layout is right there while the version is the one last read outside
+  // a transaction: the versions that stations commit only grow, so the transaction began at
+  // that version and has changed no table since. Only such a layout is kept or used there.
   struct KnownLayout {
     Int schema = 0;
     std::shared_ptr<Layout> layout;  // null for a missing table
   };
   std::map<std::pair<std::string, std::string>, KnownLayout> layouts;  // by root and name
+  std::unordered_map<std::string, Int> committed_schema;               // by root, as last read outside a transaction
 
   std::shared_ptr<Layout> layout_of(Connection& c, const Installation& i, const std::string& name, Int schema) {
-    auto known = layouts.find({i.root().native(), name});
-    if (known != layouts.end() && known->second.schema == schema) return known->second.layout;
-    std::shared_ptr<Layout> layout = read_layout(c, name);
-    if (c.level() == 0) layouts[{i.root().native(), name}] = {schema, layout};
-    return layout;
+    const std::string& root = i.root().native();
+    if (c.level() == 0) committed_schema[root] = schema;
+    auto committed = committed_schema.find(root);
+    if (committed == committed_schema.end() || committed->second != schema) return read_layout(c, name);
+    auto known = layouts.find({root, name});
+    if (known == layouts.end() || known->second.schema != schema)
+      known = layouts.insert_or_assign({root, name}, KnownLayout{schema, read_layout(c, name)}).first;
+    return known->second.layout;
   }
 
   LockFile& locks_of(Installation& i) {
