@@ -104,6 +104,60 @@ struct DataSession::Impl {
     return known->second.layout;
   }
 
+  // Whether opening the table with the def would store tags: the def has tags that the layout
+  // lacks, and they may be stored now.
+  static bool wants_tags(const Connection& c, const Layout& layout, const TableDef* def) {
+    return def != nullptr && !c.read_only() && c.level() == 0 && !tags_to_store(layout, *def).empty();
+  }
+
+  // The table's layout with the session's use lock on the table taken, when the layout known
+  // from before wants no tags and the layout read under the lock wants none either; else null,
+  // with no lock taken. Under the lock no other station can store tags in the table, so the
+  // layout read then stands.
+  std::shared_ptr<Layout> layout_in_use(Connection& c, Installation& i, const std::string& name,
+                                        const OpenOptions& options) {
+    auto known = layouts.find({i.root().native(), name});
+    if (known == layouts.end() || !known->second.layout || wants_tags(c, *known->second.layout, options.def))
+      return nullptr;
+    const std::shared_ptr<Layout> guess = known->second.layout;
+    if (!take_use(i, name, options.exclusive)) return nullptr;
+    std::shared_ptr<Layout> layout;
+    try {
+      layout = layout_of(c, i, name, schema_version(c));
+    } catch (...) {
+      drop_use(i, name, options.exclusive);
+      throw;
+    }
+    if (layout && (layout == guess || !wants_tags(c, *layout, options.def))) return layout;
+    drop_use(i, name, options.exclusive);
+    return nullptr;
+  }
+
+  // The table's layout with the session's use lock on the table taken, after the def's tags
+  // that the table lacks were stored where they may be: before the lock, as storing them needs
+  // the table alone.
+  std::shared_ptr<Layout> layout_in_use_after_tags(Connection& c, Installation& i, const std::string& name,
+                                                   const OpenOptions& options,
+                                                   const std::filesystem::path& table_path) {
+    const Int schema_before = schema_version(c);
+    std::shared_ptr<Layout> layout = layout_of(c, i, name, schema_before);
+    if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
+    if (options.def != nullptr) layout = with_def_tags(c, i, std::move(layout), *options.def);
+    if (!take_use(i, name, options.exclusive))
+      fail(error_number::file_in_use, fmt::format("file {} is in use by another", table_path.string()));
+    // Another station may have stored tags between the reading and the use lock.
+    if (schema_version(c) != schema_before) {
+      try {
+        layout = read_layout(c, name);
+        if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
+      } catch (...) {
+        drop_use(i, name, options.exclusive);
+        throw;
+      }
+    }
+    return layout;
+  }
+
   LockFile& locks_of(Installation& i) {
     auto& l = locks[&i];
     if (!l) l = std::make_unique<LockFile>(i.lock_file());
@@ -233,22 +287,8 @@ Table& DataSession::open(const std::filesystem::path& table_path, const OpenOpti
   std::shared_ptr<Installation> installation = place.installation;
   Connection& connection = impl_->connections.to(*installation);
   const std::string name = place.name;
-  const Int schema_before = schema_version(connection);
-  std::shared_ptr<Layout> layout = impl_->layout_of(connection, *installation, name, schema_before);
-  if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
-  if (options.def != nullptr) layout = impl_->with_def_tags(connection, *installation, std::move(layout), *options.def);
-  if (!impl_->take_use(*installation, name, options.exclusive))
-    fail(error_number::file_in_use, fmt::format("file {} is in use by another", table_path.string()));
-  // Another station may have stored tags between the reading and the use lock.
-  if (schema_version(connection) != schema_before) {
-    try {
-      layout = read_layout(connection, name);
-      if (!layout) fail(error_number::file_missing, fmt::format("file {} does not exist", table_path.string()));
-    } catch (...) {
-      impl_->drop_use(*installation, name, options.exclusive);
-      throw;
-    }
-  }
+  std::shared_ptr<Layout> layout = impl_->layout_in_use(connection, *installation, name, options);
+  if (!layout) layout = impl_->layout_in_use_after_tags(connection, *installation, name, options, table_path);
 
   auto state = std::make_unique<AliasState>();
   state->alias = alias;
