@@ -35,9 +35,11 @@ std::string signature_of(const Layout& l) {
   return out;
 }
 
+// Aliases compare regardless of case. Most letters are the same as they stand, so those skip
+// the conversion: a session looks its aliases up many times a closing.
 bool same_alias(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           return x == y || std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
          });
 }
 }  // namespace
