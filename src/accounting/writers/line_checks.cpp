@@ -4,6 +4,10 @@
 // each class settled, and the applied deposits totalled.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -43,10 +47,11 @@ Decimal leading_number(std::string_view code) {
   return Decimal::parse(digits).value_or(Decimal{});
 }
 
-bool rate_listed(const Table& lists, const Decimal& rate) {
+std::vector<Decimal> listed_rates(const Table& lists) {
+  std::vector<Decimal> rates;
   for (const Row& row : code_list_rows(lists, code_list::vat_rates))
-    if (leading_number(row[ci_polo::cislo_po]) == rate) return true;
-  return false;
+    rates.push_back(leading_number(row[ci_polo::cislo_po]));
+  return rates;
 }
 
 bool centre_listed(const Table& lists, std::string_view centre, bool by_prefix) {
@@ -84,7 +89,14 @@ struct LineWalk {
   const Table& lists;
   bool strict;
   bool cost_rows;  // uc_nast.vy_naklad
+  // The rates of list 12, read at the first line that asks: every line asks of the same list,
+  // which nothing writes while the lines are checked.
+  std::optional<std::vector<Decimal>> rates;
 
+  bool rate_listed(const Decimal& rate) {
+    if (!rates) rates = listed_rates(lists);
+    return std::find(rates->begin(), rates->end(), rate) != rates->end();
+  }
   bool refuse_row(Int code, std::string_view a, Int row, std::string_view b) {
     return refuse(write, code, write.text(a) + std::to_string(row) + write.text(b), row);
   }
@@ -111,7 +123,7 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
     if (!line.unit_price) return w.refuse_row(line_code::no_unit_price, "NUV56", n, "NUV61");
     if (!line.vat_rate) return w.refuse_row(line_code::no_vat_rate, "NUV56", n, "NUV62");
   }
-  if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.lists, *line.vat_rate))
+  if (item && w.strict && !line.vat_rate->is_zero() && !w.rate_listed(*line.vat_rate))
     return w.refuse_row(line_code::rate_not_listed, "NUV56", n, "NUV63");
   const WriterDifferences& differs = w.write.differs;
   if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.lists, *line.plant))
@@ -140,7 +152,7 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
       line.mechanic = 0;
     }
   }
-  if (item && w.strict && !rate_listed(w.lists, *line.vat_rate)) {
+  if (item && w.strict && !w.rate_listed(*line.vat_rate)) {
     // The internal document's box words the missing zero rate in its own way.
     InvoiceWrite& write = w.write;
     const std::string row = std::to_string(n);
