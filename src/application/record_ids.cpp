@@ -88,38 +88,52 @@ Int next_id(Context& context, Table& counter, const std::filesystem::path& path)
 
 namespace {
 
-// The id from the counter, its table opened unless the caller has it open; `opening_failed`
-// hears of a counter table that cannot be opened. Any other failure gives 0.
-template <class OnOpeningFailure>
-Int counted_id(Context& context, OnOpeningFailure opening_failed) {
-  DataSession& session = *context.data;
-  SelectionKept selection(session);
-  Int id = 0;
-  try {
-    TableCloser tables(session);
-    const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
-    Table* counter = nullptr;
+// The counter's table for one or more ids: the caller's alias when it has one open, else opened
+// here and closed again at the end, with the session's selection kept. A table that cannot be
+// opened gives only 0, and so does any other failure: the counter never raises.
+class Counter {
+ public:
+  template <class OnOpeningFailure>
+  Counter(Context& context, OnOpeningFailure opening_failed)
+      : context_(context), selection_(*context.data), tables_(*context.data) {
     try {
-      counter = &tables.use("ZZCIS", path);
-    } catch (const Error& e) {
-      opening_failed(e);
+      path_ = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
+      try {
+        table_ = &tables_.use("ZZCIS", path_);
+      } catch (const Error& e) {
+        opening_failed(e);
+      }
+    } catch (const Error&) {
+      table_ = nullptr;
     }
-    if (counter != nullptr) id = next_id(context, *counter, path);
-  } catch (const Error&) {
-    // The caller stores 0 as the id: the counter never raises.
   }
-  return id;
-}
+
+  Int next() {
+    if (table_ == nullptr) return 0;
+    try {
+      return next_id(context_, *table_, path_);
+    } catch (const Error&) {
+      return 0;
+    }
+  }
+
+ private:
+  Context& context_;
+  SelectionKept selection_;
+  TableCloser tables_;
+  std::filesystem::path path_;
+  Table* table_ = nullptr;
+};
 
 }  // namespace
 
 Int ZZID(Context& context) {
-  return counted_id(context, [](const Error&) {});
+  return Counter(context, [](const Error&) {}).next();
 }
 
 Int ZZIDx(Context& context) {
   // The older counter reports a table it cannot open through the host's error handling.
-  return counted_id(context, [&](const Error& e) { host_error(context, e); });
+  return Counter(context, [&](const Error& e) { host_error(context, e); }).next();
 }
 
 void give_record_ids(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id) {
@@ -129,10 +143,14 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
   const int level = connections.level();
   connections.begin();
   try {
-    for (Row* row : rows) {
-      if (!lacks_id(row)) continue;
-      table.set(*row, id, ZZID(context));
-      if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
+    {
+      // One opening of the counter serves every id of the rows.
+      Counter counter(context, [](const Error&) {});
+      for (Row* row : rows) {
+        if (!lacks_id(row)) continue;
+        table.set(*row, id, counter.next());
+        if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
+      }
     }
     connections.end();
   } catch (...) {
