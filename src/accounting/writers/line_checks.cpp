@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -89,13 +90,27 @@ struct LineWalk {
   const Table& lists;
   bool strict;
   bool cost_rows;  // uc_nast.vy_naklad
-  // The rates of list 12, read at the first line that asks: every line asks of the same list,
-  // which nothing writes while the lines are checked.
+  // What the code lists say of the lines, each asked once: the lines ask of the same lists,
+  // which nothing writes while they are checked. The rates of list 12 are read at the first
+  // line that asks; a plant or centre is looked up at its first line.
   std::optional<std::vector<Decimal>> rates;
+  std::map<Text, bool> plants, centres;
 
   bool rate_listed(const Decimal& rate) {
     if (!rates) rates = listed_rates(lists);
     return std::find(rates->begin(), rates->end(), rate) != rates->end();
+  }
+  bool plant_known(const Text& plant) {
+    return known(plants, plant, [&] { return plant_listed(lists, plant); });
+  }
+  bool centre_known(const Text& centre) {
+    return known(centres, centre, [&] { return centre_listed(lists, centre, write.differs.centre_by_prefix); });
+  }
+  template <class Lookup>
+  static bool known(std::map<Text, bool>& answers, const Text& code, Lookup look_up) {
+    auto [answer, added] = answers.try_emplace(code);
+    if (added) answer->second = look_up();
+    return answer->second;
   }
   bool refuse_row(Int code, std::string_view a, Int row, std::string_view b) {
     return refuse(write, code, write.text(a) + std::to_string(row) + write.text(b), row);
@@ -126,12 +141,11 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
   if (item && w.strict && !line.vat_rate->is_zero() && !w.rate_listed(*line.vat_rate))
     return w.refuse_row(line_code::rate_not_listed, "NUV56", n, "NUV63");
   const WriterDifferences& differs = w.write.differs;
-  if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.lists, *line.plant))
+  if (differs.plants_listed && w.strict && line.plant && !w.plant_known(*line.plant))
     return w.refuse_row(line_code::plant_not_listed, "NUV56", n, "NUV64");
   if (!line.plant) line.plant = Text{};
   if (!line.cost_centre) line.cost_centre = Text{};
-  if (w.strict && !text::trim(*line.cost_centre).empty() &&
-      !centre_listed(w.lists, *line.cost_centre, differs.centre_by_prefix))
+  if (w.strict && !text::trim(*line.cost_centre).empty() && !w.centre_known(*line.cost_centre))
     return w.refuse_row(line_code::centre_not_listed, "NUV56", n, "NUV65");
   if (!line.job_order) line.job_order = Text{};
   if (!line.costing_order) line.costing_order = Text{};
