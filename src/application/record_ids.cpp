@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "application/app_paths.h"
 #include "application/application_object.h"
@@ -65,10 +66,10 @@ bool lock_with_wait(Context& context, Table& counter, const Row& row) {
   return false;
 }
 
-Int next_id(Context& context, Table& counter, const std::filesystem::path& path) {
+Int next_id(Context& context, Table& counter, WriteGate& installation_gate) {
   // The gate first, then the row: whoever waits for both takes the gate first, and no other
   // station reads the counter between this read and the moment the new value is stored.
-  WriteGate::Hold gate(Installation::containing(path)->gate());
+  WriteGate::Hold gate(installation_gate);
   PessimisticRows rows(counter);
   Row row = counter_row(counter);
   if (!lock_with_wait(context, counter, row)) return 0;
@@ -97,12 +98,13 @@ class Counter {
   Counter(Context& context, OnOpeningFailure opening_failed)
       : context_(context), selection_(*context.data), tables_(*context.data) {
     try {
-      path_ = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
+      const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
       try {
-        table_ = &tables_.use("ZZCIS", path_);
+        table_ = &tables_.use("ZZCIS", path);
       } catch (const Error& e) {
         opening_failed(e);
       }
+      if (table_ != nullptr) installation_ = Installation::containing(path);
     } catch (const Error&) {
       table_ = nullptr;
     }
@@ -111,7 +113,7 @@ class Counter {
   Int next() {
     if (table_ == nullptr) return 0;
     try {
-      return next_id(context_, *table_, path_);
+      return next_id(context_, *table_, installation_->gate());
     } catch (const Error&) {
       return 0;
     }
@@ -121,8 +123,8 @@ class Counter {
   Context& context_;
   SelectionKept selection_;
   TableCloser tables_;
-  std::filesystem::path path_;
   Table* table_ = nullptr;
+  std::shared_ptr<Installation> installation_;
 };
 
 }  // namespace
