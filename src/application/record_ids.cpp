@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "application/app_paths.h"
 #include "application/application_object.h"
@@ -65,10 +66,10 @@ bool lock_with_wait(Context& context, Table& counter, const Row& row) {
   return false;
 }
 
-Int next_id(Context& context, Table& counter, const std::filesystem::path& path) {
+Int next_id(Context& context, Table& counter, WriteGate& installation_gate) {
   // The gate first, then the row: whoever waits for both takes the gate first, and no other
   // station reads the counter between this read and the moment the new value is stored.
-  WriteGate::Hold gate(Installation::containing(path)->gate());
+  WriteGate::Hold gate(installation_gate);
   PessimisticRows rows(counter);
   Row row = counter_row(counter);
   if (!lock_with_wait(context, counter, row)) return 0;
@@ -88,38 +89,53 @@ Int next_id(Context& context, Table& counter, const std::filesystem::path& path)
 
 namespace {
 
-// The id from the counter, its table opened unless the caller has it open; `opening_failed`
-// hears of a counter table that cannot be opened. Any other failure gives 0.
-template <class OnOpeningFailure>
-Int counted_id(Context& context, OnOpeningFailure opening_failed) {
-  DataSession& session = *context.data;
-  SelectionKept selection(session);
-  Int id = 0;
-  try {
-    TableCloser tables(session);
-    const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
-    Table* counter = nullptr;
+// The counter's table for one or more ids: the caller's alias when it has one open, else opened
+// here and closed again at the end, with the session's selection kept. A table that cannot be
+// opened gives only 0, and so does any other failure: the counter never raises.
+class Counter {
+ public:
+  template <class OnOpeningFailure>
+  Counter(Context& context, OnOpeningFailure opening_failed)
+      : context_(context), selection_(*context.data), tables_(*context.data) {
     try {
-      counter = &tables.use("ZZCIS", path);
-    } catch (const Error& e) {
-      opening_failed(e);
+      const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
+      try {
+        table_ = &tables_.use("ZZCIS", path);
+      } catch (const Error& e) {
+        opening_failed(e);
+      }
+      if (table_ != nullptr) installation_ = Installation::containing(path);
+    } catch (const Error&) {
+      table_ = nullptr;
     }
-    if (counter != nullptr) id = next_id(context, *counter, path);
-  } catch (const Error&) {
-    // The caller stores 0 as the id: the counter never raises.
   }
-  return id;
-}
+
+  Int next() {
+    if (table_ == nullptr) return 0;
+    try {
+      return next_id(context_, *table_, installation_->gate());
+    } catch (const Error&) {
+      return 0;
+    }
+  }
+
+ private:
+  Context& context_;
+  SelectionKept selection_;
+  TableCloser tables_;
+  Table* table_ = nullptr;
+  std::shared_ptr<Installation> installation_;
+};
 
 }  // namespace
 
 Int ZZID(Context& context) {
-  return counted_id(context, [](const Error&) {});
+  return Counter(context, [](const Error&) {}).next();
 }
 
 Int ZZIDx(Context& context) {
   // The older counter reports a table it cannot open through the host's error handling.
-  return counted_id(context, [&](const Error& e) { host_error(context, e); });
+  return Counter(context, [&](const Error& e) { host_error(context, e); }).next();
 }
 
 void give_record_ids(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id) {
@@ -129,10 +145,14 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
   const int level = connections.level();
   connections.begin();
   try {
-    for (Row* row : rows) {
-      if (!lacks_id(row)) continue;
-      table.set(*row, id, ZZID(context));
-      if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
+    {
+      // One opening of the counter serves every id of the rows.
+      Counter counter(context, [](const Error&) {});
+      for (Row* row : rows) {
+        if (!lacks_id(row)) continue;
+        table.set(*row, id, counter.next());
+        if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
+      }
     }
     connections.end();
   } catch (...) {

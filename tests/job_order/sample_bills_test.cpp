@@ -44,6 +44,30 @@ class SampleBills : public ::testing::Test {
     EXPECT_TRUE(devhost::print_bill(sample.host.context, czak, out));
     return out.str();
   }
+  // The tables a closing bill of the sample order reads, open as the order form has them.
+  void open_bill_tables() {
+    for (const TableDef* def :
+         {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table, &sklad::table,
+          &skrezer::table, &skobjed::table, &skkobjed::table, &vzk::table, &zak_smlc::table})
+      sample.session.open(table_path(sample.host.context.goTC, *def), {.alias = std::string(def->name), .def = def});
+  }
+  // The sample order's closing bill, its rows written into the three documents.
+  void close_bill(pohledavka& invoice, pokladna& cash, interni_doklad& internal) {
+    Context& context = sample.host.context;
+    app_serw application(context);
+    application.nacti_meny(context);
+    context.goApp = &application;
+    otevri_c_polozky_rekapitu(sample.session);
+    cuszakazka order(context);
+    BillArguments arguments;
+    arguments.tcCzak = devhost::sample_order;
+    arguments.tiAkce = bill_action::closing;
+    arguments.toVyfa = &invoice;
+    arguments.toPOK = &cash;
+    arguments.toInt = &internal;
+    order.rekapitu(arguments);
+    context.goApp = nullptr;
+  }
   SampleInstallation sample;
   devhost::TableCards cards{sample.session, sample.layout};
 };
@@ -93,30 +117,36 @@ TEST_F(SampleBills, DiscountsAndLinesAsPrinted) {
 // (the parts in part-number order).
 TEST_F(SampleBills, TheClosingCashRowsCarryTheStockCardsUnit) {
   Context& context = sample.host.context;
-  for (const TableDef* def :
-       {&aozak::table, &aopozice::table, &aotext::table, &skarty::table, &sklady::table, &sklad::table, &skrezer::table,
-        &skobjed::table, &skkobjed::table, &vzk::table, &zak_smlc::table})
-    sample.session.open(table_path(context.goTC, *def), {.alias = std::string(def->name), .def = def});
-  app_serw application(context);
-  application.nacti_meny(context);
-  context.goApp = &application;
-  otevri_c_polozky_rekapitu(sample.session);
+  open_bill_tables();
   pohledavka invoice{context};
   pokladna cash{context};
   interni_doklad internal{context};
-  cuszakazka order(context);
-  BillArguments arguments;
-  arguments.tcCzak = devhost::sample_order;
-  arguments.tiAkce = bill_action::closing;
-  arguments.toVyfa = &invoice;
-  arguments.toPOK = &cash;
-  arguments.toInt = &internal;
-  order.rekapitu(arguments);
-  context.goApp = nullptr;
+  close_bill(invoice, cash, internal);
   std::vector<Text> names;
   for (const CashLine& row : cash.state._polozky)
     if (row.kind_code == 2) names.push_back(row.name.value_or(""));
   EXPECT_EQ(names, (std::vector<Text>{"04E115561H Filtr olejový", "5 l 5W30-LL-5L Motorový olej 5W-30 Longlife"}));
+}
+
+// A bill reads each warehouse once, for that bill only: the next bill sees a warehouse's new
+// cost centre in its material rows.
+TEST_F(SampleBills, TheNextBillSeesAWarehousesNewCentre) {
+  Context& context = sample.host.context;
+  open_bill_tables();
+  auto material_centres = [&] {
+    pohledavka invoice{context};
+    pokladna cash{context};
+    interni_doklad internal{context};
+    close_bill(invoice, cash, internal);
+    std::vector<Text> centres;
+    for (const InvoiceLine& line : invoice.state._polozky)
+      if (line.kind_code == item_kind::stock_material) centres.push_back(line.cost_centre.value_or(""));
+    return centres;
+  };
+  EXPECT_EQ(material_centres(), (std::vector<Text>{"300", "300"}));
+  Table& warehouses = sample.session.table("sklady");
+  for (Row row : warehouses.all()) warehouses.set(row, sklady::stred_id, Text("200"));
+  EXPECT_EQ(material_centres(), (std::vector<Text>{"200", "200"}));
 }
 
 TEST_F(SampleBills, UnknownOrderIsRefused) {

@@ -4,6 +4,12 @@
 // are rounded to the heller here, so that the sums and the stored rows agree.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "accounting/foundation/code_lists.h"
 #include "accounting/writers/cash_write.h"
 #include "accounting/writers/line_codes.h"
@@ -33,15 +39,35 @@ Decimal rate_of_code(std::string_view code) {
   return Decimal::parse(digits).value_or(Decimal{});
 }
 
-bool rate_listed(const Table& lists, const Decimal& rate) {
-  for (const Row& row : code_list_rows(lists, code_list::vat_rates))
-    if (rate_of_code(row[ci_polo::cislo_po]) == rate) return true;
-  return false;
-}
+// The code lists that the lines are checked against, each rate list and code looked up once:
+// every line asks of the same lists, which nothing writes while the lines are checked.
+class CheckedLists {
+ public:
+  explicit CheckedLists(const Table& lists) : lists_(lists) {}
 
-bool code_listed(const Table& lists, Int list, const Text& code) {
-  return code_list_row(lists, list, text::trim(code)).has_value();
-}
+  bool rate_listed(const Decimal& rate) {
+    if (!rates_) rates_ = listed_rates();
+    return std::find(rates_->begin(), rates_->end(), rate) != rates_->end();
+  }
+  bool code_listed(Int list, const Text& code) {
+    const Text wanted = text::trim(code);
+    auto [known, added] = codes_.try_emplace({list, wanted});
+    if (added) known->second = code_list_row(lists_, list, wanted).has_value();
+    return known->second;
+  }
+
+ private:
+  std::vector<Decimal> listed_rates() const {
+    std::vector<Decimal> rates;
+    for (const Row& row : code_list_rows(lists_, code_list::vat_rates))
+      rates.push_back(rate_of_code(row[ci_polo::cislo_po]));
+    return rates;
+  }
+
+  const Table& lists_;
+  std::optional<std::vector<Decimal>> rates_;
+  std::map<std::pair<Int, Text>, bool> codes_;
+};
 
 Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
@@ -55,16 +81,16 @@ bool bears_cost(Int k) {
   return (k >= 2 && k <= 4) || (k >= 80 && k <= 98) || (k >= 210 && k <= 229) || (k >= 20000 && k <= 29999);
 }
 
-std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool strict, bool advance, bool foreign) {
+std::optional<LineCheck> fault_of(const CashLine& line, CheckedLists& lists, bool strict, bool advance, bool foreign) {
   if (!line.amount) return LineCheck{line_code::no_amount, "částka není číslo"};
   if (!line.vat_rate) return LineCheck{line_code::no_vat_rate, "sazba DPH není číslo"};
   const Decimal rate = *line.vat_rate;
-  if (strict && !rate.is_zero() && !rate_listed(lists, rate))
+  if (strict && !rate.is_zero() && !lists.rate_listed(rate))
     return LineCheck{line_code::rate_not_listed, "sazba DPH není v číselníku"};
-  if (strict && !code_listed(lists, code_list::plants, trimmed(line.plant)))
+  if (strict && !lists.code_listed(code_list::plants, trimmed(line.plant)))
     return LineCheck{line_code::plant_not_listed, "závod není v číselníku"};
   const Text centre = trimmed(line.cost_centre);
-  if (strict && !centre.empty() && !code_listed(lists, code_list::cost_centres, centre))
+  if (strict && !centre.empty() && !lists.code_listed(code_list::cost_centres, centre))
     return LineCheck{line_code::centre_not_listed, "středisko není v číselníku"};
   // Only lines marked for the posting rules must say who did what; others get labour and no one.
   if (trimmed(line.posting_rule) == "P" && strict) {
@@ -72,7 +98,7 @@ std::optional<LineCheck> fault_of(const CashLine& line, const Table& lists, bool
     if (*line.kind_code == item_kind::labour && !line.mechanic)
       return LineCheck{line_code::no_mechanic, "mechanik není číslo"};
   }
-  if (strict && !rate_listed(lists, rate))
+  if (strict && !lists.rate_listed(rate))
     return LineCheck{line_code::zero_rate_not_listed, "sazba DPH není v číselníku"};
   // The cost row and the deposit deduction of a foreign document carry the line's foreign amount.
   const Int kind = line.kind_code.value_or(item_kind::labour);
@@ -90,7 +116,7 @@ bool check_cash_lines(CashWrite& write) {
   std::vector<CashLine>& all = write.cash._polozky;
   const std::size_t count = lines_in_use(std::span<const CashLine>(all)).size();
   if (count == 0) return refuse(write, line_code::no_lines, cash_text::no_lines);
-  const Table& lists = write.table("ci_polo");
+  CheckedLists lists(write.table("ci_polo"));
   const bool strict = write.cash.common.kontrol;
   const bool advance = trimmed(write.in()._typ_dok) == "Z";
   for (std::size_t i = 0; i < count; ++i) {

@@ -1,6 +1,8 @@
 // The rows of a cash document: the item lines summed and taxed by VAT class, one stored row per
 // line with its VAT code and accounts, then pairing symbols, VAT and total rounding rows, the
 // header totals from the rows, and the posting.
+#include <map>
+
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/rounding_rows.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -42,7 +44,27 @@ std::vector<Row> document_rows(CashWrite& write) {
   return write.table("fi_polo").find(fi_polo::ID_FAK, write.document_id).all();
 }
 
-std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate) {
+// The VAT accounts of the codes a document's rows take, each code's list-13 row read once.
+class VatAccounts {
+ public:
+  explicit VatAccounts(const Table& code_lists) : code_lists_(code_lists) {}
+
+  const Text& of(const Text& code) {
+    auto [known, added] = accounts_.try_emplace(code);
+    if (added) {
+      const std::optional<Row> row = code_list_row(code_lists_, code_list::vat_codes, code);
+      known->second = row ? text::trim((*row)[ci_polo::hod2]) : Text{};
+    }
+    return known->second;
+  }
+
+ private:
+  const Table& code_lists_;
+  std::map<Text, Text> accounts_;
+};
+
+std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate,
+                                           VatAccounts& accounts) {
   if (!codes || !write.tax_document()) return {};
   Text code;
   switch (class_of(write.context, rate)) {
@@ -60,8 +82,7 @@ std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional
       break;
   }
   if (code.empty()) return {};
-  const std::optional<Row> account = code_list_row(write.table("ci_polo"), code_list::vat_codes, code);
-  return {code, account ? text::trim((*account)[ci_polo::hod2]) : Text{}};
+  return {code, accounts.of(code)};
 }
 
 bool in_range(Int k, Int from, Int to) { return k >= from && k <= to; }
@@ -293,7 +314,8 @@ CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line) {
 }
 
 std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate) {
-  return vat_code_and_account(write, cash_application_row(write), rate);
+  VatAccounts accounts(write.table("ci_polo"));
+  return vat_code_and_account(write, cash_application_row(write), rate, accounts);
 }
 
 bool sum_cash_lines(CashWrite& write) {
@@ -343,12 +365,13 @@ void write_cash_rows(CashWrite& write) {
   const std::optional<Row> codes = cash_application_row(write);
   const CashInputs& in = write.in();
   const Row settings = settings_row(write.table("uc_nast"));
+  VatAccounts accounts(write.table("ci_polo"));
   Int number = 0;
   for (const CashLine& line : lines_of(write)) {
     const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = write.tax_document() ? line.vat_rate.value_or(Decimal{}) : Decimal{};
     const Int kind = line.kind_code.value_or(item_kind::labour);
-    const auto [code, vat_account] = vat_code_and_account(write, codes, rate);
+    const auto [code, vat_account] = vat_code_and_account(write, codes, rate, accounts);
     Row row = rows.append();
     auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
     set(fi_polo::id_fak, write.document_id);

@@ -11,11 +11,13 @@
 // on the way drops what the write changed (unless the caller owns the transaction) and ends the
 // call through `konec_lokal`.
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "accounting/exports/isdoc/export_inputs.h"
+#include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
@@ -114,6 +116,21 @@ inline constexpr WriterDifferences internal_differences{
 
 struct InternalState;
 
+// The code-list rows that the rows' VAT codes come from, each read once per write: nothing
+// writes the code lists during a write, and its rows are written under the write gate.
+struct VatCodeLookups {
+  // The list-202 row of the document, kept with the search it answers: a workshop row that
+  // names its own job order changes the search for the rows after it.
+  struct CodeRow {
+    ApplicationKey key;
+    std::string_view fleet_kind;
+    bool by_operation = false;
+    std::optional<Row> row;
+  };
+  std::optional<CodeRow> code_row;
+  std::map<Text, Text> accounts;  // a VAT code's list-13 account
+};
+
 // What the stages of one write share.
 struct InvoiceWrite {
   Context& context;
@@ -134,6 +151,7 @@ struct InvoiceWrite {
   CostLine cost;                // nakl_ucet, nakl_stred, sklad_ucet
   Text deposit_base_account;    // _Ucet_zaloh_zakl
   AccountRuleBooks rule_books;  // the account rules' settings and code lists, read once
+  VatCodeLookups vat_codes;
 
   // The header being written.
   Int header_id = 0;

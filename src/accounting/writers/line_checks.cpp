@@ -4,6 +4,11 @@
 // each class settled, and the applied deposits totalled.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -43,10 +48,11 @@ Decimal leading_number(std::string_view code) {
   return Decimal::parse(digits).value_or(Decimal{});
 }
 
-bool rate_listed(const Table& lists, const Decimal& rate) {
+std::vector<Decimal> listed_rates(const Table& lists) {
+  std::vector<Decimal> rates;
   for (const Row& row : code_list_rows(lists, code_list::vat_rates))
-    if (leading_number(row[ci_polo::cislo_po]) == rate) return true;
-  return false;
+    rates.push_back(leading_number(row[ci_polo::cislo_po]));
+  return rates;
 }
 
 bool centre_listed(const Table& lists, std::string_view centre, bool by_prefix) {
@@ -84,7 +90,28 @@ struct LineWalk {
   const Table& lists;
   bool strict;
   bool cost_rows;  // uc_nast.vy_naklad
+  // What the code lists say of the lines, each asked once: the lines ask of the same lists,
+  // which nothing writes while they are checked. The rates of list 12 are read at the first
+  // line that asks; a plant or centre is looked up at its first line.
+  std::optional<std::vector<Decimal>> rates;
+  std::map<Text, bool> plants, centres;
 
+  bool rate_listed(const Decimal& rate) {
+    if (!rates) rates = listed_rates(lists);
+    return std::find(rates->begin(), rates->end(), rate) != rates->end();
+  }
+  bool plant_known(const Text& plant) {
+    return known(plants, plant, [&] { return plant_listed(lists, plant); });
+  }
+  bool centre_known(const Text& centre) {
+    return known(centres, centre, [&] { return centre_listed(lists, centre, write.differs.centre_by_prefix); });
+  }
+  template <class Lookup>
+  static bool known(std::map<Text, bool>& answers, const Text& code, Lookup look_up) {
+    auto [answer, added] = answers.try_emplace(code);
+    if (added) answer->second = look_up();
+    return answer->second;
+  }
   bool refuse_row(Int code, std::string_view a, Int row, std::string_view b) {
     return refuse(write, code, write.text(a) + std::to_string(row) + write.text(b), row);
   }
@@ -111,15 +138,14 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
     if (!line.unit_price) return w.refuse_row(line_code::no_unit_price, "NUV56", n, "NUV61");
     if (!line.vat_rate) return w.refuse_row(line_code::no_vat_rate, "NUV56", n, "NUV62");
   }
-  if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.lists, *line.vat_rate))
+  if (item && w.strict && !line.vat_rate->is_zero() && !w.rate_listed(*line.vat_rate))
     return w.refuse_row(line_code::rate_not_listed, "NUV56", n, "NUV63");
   const WriterDifferences& differs = w.write.differs;
-  if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.lists, *line.plant))
+  if (differs.plants_listed && w.strict && line.plant && !w.plant_known(*line.plant))
     return w.refuse_row(line_code::plant_not_listed, "NUV56", n, "NUV64");
   if (!line.plant) line.plant = Text{};
   if (!line.cost_centre) line.cost_centre = Text{};
-  if (w.strict && !text::trim(*line.cost_centre).empty() &&
-      !centre_listed(w.lists, *line.cost_centre, differs.centre_by_prefix))
+  if (w.strict && !text::trim(*line.cost_centre).empty() && !w.centre_known(*line.cost_centre))
     return w.refuse_row(line_code::centre_not_listed, "NUV56", n, "NUV65");
   if (!line.job_order) line.job_order = Text{};
   if (!line.costing_order) line.costing_order = Text{};
@@ -140,7 +166,7 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
       line.mechanic = 0;
     }
   }
-  if (item && w.strict && !rate_listed(w.lists, *line.vat_rate)) {
+  if (item && w.strict && !w.rate_listed(*line.vat_rate)) {
     // The internal document's box words the missing zero rate in its own way.
     InvoiceWrite& write = w.write;
     const std::string row = std::to_string(n);

@@ -12,7 +12,6 @@
 #include "schema/job_orders.h"
 #include "schema/stock.h"
 #include "schema/stock_orders.h"
-#include "schema/warehouses.h"
 #include "tables/table.h"
 
 namespace dilna {
@@ -20,11 +19,6 @@ namespace dilna {
 namespace {
 
 LineRun line_run(JobOrder& order, BillRun& run) { return LineRun{order, run, *run.documents}; }
-
-std::optional<Row> first_of(const Context& context, std::string_view alias, const Tag& tag, Int key) {
-  Table* table = open_alias(context, alias);
-  return table == nullptr ? std::nullopt : table->first(tag, key);
-}
 
 }  // namespace
 
@@ -87,9 +81,9 @@ void position_document_rows(JobOrder& order, BillRun& run, const Row& position, 
   rekapitu_zapis_pozici_do_uct_obj(lines, position, prices);
 }
 
-void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, const MovementValues& v) {
+void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, const MovementValues& v,
+                            const MovementSources& sources) {
   if (!rows_from_sections(run) || !(v.share > Decimal()) || v.quantity.is_zero()) return;
-  const Int warehouse = movement[skarty::sklad_id];
   // Free issue writes its own kind; the material kind of the group still names the last row.
   const Int kind = group_operation(order.context, movement[skarty::skupina], false)
                        .value_or(static_cast<int>(item_kind::stock_material));
@@ -97,9 +91,7 @@ void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, 
   const MovementRowValues values{
       .q = v.quantity, .p = v.net_price, .share = v.share, .discount = v.discount, .operation = kind};
   LineRun lines = line_run(order, run);
-  write_movement_rows(lines, movement, values,
-                      first_of(order.context, "sklad", sklad::POLOZ_ID, movement[skarty::poloz_id]),
-                      first_of(order.context, "sklady", sklady::SKLAD_ID, warehouse));
+  write_movement_rows(lines, movement, values, sources.card, sources.warehouse);
 }
 
 void financial_item_document_row(JobOrder& order, BillRun& run, const Row& item, const Row& kind) {

@@ -29,8 +29,16 @@ bool rows_from_sections(const BillRun& run);
 
 // The rows of one labour position of c_aopozice, as the labour section priced it.
 void position_document_rows(JobOrder& order, BillRun& run, const Row& position, const PositionValues& v);
-// The rows of one stock movement of c_skarty, as the material section priced it.
-void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, const MovementValues& v);
+// The stored rows a movement's document rows take their account and centre from.
+struct MovementSources {
+  std::optional<Row> card;       // the movement's stock card in sklad, when found
+  std::optional<Row> warehouse;  // its warehouse in sklady, when found
+};
+
+// The rows of one stock movement of c_skarty, as the material section priced it, with the
+// card and warehouse that the section read for it.
+void movement_document_rows(JobOrder& order, BillRun& run, const Row& movement, const MovementValues& v,
+                            const MovementSources& sources);
 
 // The rows of the finished bill's labour and material lines (ucto_podle_rekapitu).
 void ucto_podle_rekapitu(JobOrder& order, BillRun& run);

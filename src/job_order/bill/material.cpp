@@ -95,7 +95,35 @@ struct Movement {
   Text bill_share;   // the bill's share text
   Text popup_share;  // the popup's share text
   Row card;          // the stock card; blank when not found
-  Decimal rate;      // r(t)
+  std::optional<Row> found_card() const { return card.blank() ? std::nullopt : std::optional<Row>(card); }
+  Decimal rate;  // r(t)
+};
+
+// The warehouses of the run's movements, each read once: the movements come warehouse by
+// warehouse, and each one's heading and document rows name its warehouse again.
+class Warehouses {
+ public:
+  explicit Warehouses(const Context& context) : context_(context) {}
+
+  // The warehouse's row in sklady; none when it is not listed or sklady is not open.
+  const std::optional<Row>& row(Int warehouse) {
+    auto [found, added] = rows_.try_emplace(warehouse);
+    if (added) found->second = read(warehouse);
+    return found->second;
+  }
+  Text name(Int warehouse) {
+    const std::optional<Row>& found = row(warehouse);
+    return found ? text::trim((*found)[sklady::nazev]) : Text();
+  }
+
+ private:
+  std::optional<Row> read(Int warehouse) const {
+    Table* warehouses = open_alias(context_, "sklady");
+    return warehouses == nullptr ? std::nullopt : warehouses->first(sklady::SKLAD_ID, warehouse);
+  }
+
+  const Context& context_;
+  std::map<Int, std::optional<Row>> rows_;
 };
 
 // One popup line held back until its group of equal movements is complete.
@@ -107,6 +135,7 @@ struct HeldLine {
 struct MaterialSection {
   JobOrder& order;
   BillRun& run;
+  Warehouses warehouses{order.context};
   std::vector<Row> cursor_rows;
   int style = row_style::even_item;
   Int previous_warehouse = 0;
@@ -228,16 +257,8 @@ void write_material_headings(const Context& context, BillRun& run) {
   run.lnPozice = 3;
 }
 
-Text warehouse_name(const Context& context, Int warehouse) {
-  Table* warehouses = open_alias(context, "sklady");
-  if (warehouses == nullptr) return {};
-  const std::optional<Row> row = warehouses->first(sklady::SKLAD_ID, warehouse);
-  return row ? text::trim((*row)[sklady::nazev]) : Text();
-}
-
 // The heading of a warehouse: its number and, when it is known, its name.
-Text warehouse_heading(const Context& context, Int warehouse) {
-  const Text name = warehouse_name(context, warehouse);
+Text warehouse_heading(const Context& context, Int warehouse, const Text& name) {
   return host_text(context, "QOR111") + std::to_string(warehouse) + (name.empty() ? "" : " - " + name);
 }
 
@@ -245,8 +266,9 @@ void MaterialSection::warehouse_change(Int warehouse) {
   flush_group();
   write_material_headings(context(), run);
   if (!popup_open() || !bill_open()) return;
-  const Text heading =
-      warehouse == free_issue_warehouse ? host_text(context(), "QOR30727") : warehouse_heading(context(), warehouse);
+  const Text heading = warehouse == free_issue_warehouse
+                           ? host_text(context(), "QOR30727")
+                           : warehouse_heading(context(), warehouse, warehouses.name(warehouse));
   popup(PopupLine{heading, row_style::subtotal, 0, warehouse});
   Row row = add_bill_row(*run.bill, 6, 5);
   run.bill->set(row, b::ctext, std::to_string(warehouse));
@@ -414,7 +436,7 @@ void MaterialSection::movement(Row& row) {
   popup_rows(m);
   s().header_kept.zak_nakup_mat += (row[k::scena] * m.v.quantity * m.v.share).money();
   totals(m);
-  movement_document_rows(order, run, m.row, m.v);
+  movement_document_rows(order, run, m.row, m.v, {m.found_card(), warehouses.row(warehouse)});
   work_line(m);
 }
 
@@ -486,7 +508,7 @@ void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
 }
 
 // The bill lines of the grouped material (rekapitu_vydany_material); returns the package value.
-Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run) {
+Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& warehouses) {
   Decimal package_value;
   const Context& context = order.context;
   Table& bill = *run.bill;
@@ -507,8 +529,9 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run) {
     if (headings && f[b::sklad_id] != last_heading) {
       last_heading = f[b::sklad_id];
       Row row = add_bill_row(bill, 6, 1);
-      bill.set(row, b::ctext, warehouse_heading(context, last_heading));
-      bill.set(row, b::btext, warehouse_name(context, last_heading));
+      const Text name = warehouses.name(last_heading);
+      bill.set(row, b::ctext, warehouse_heading(context, last_heading, name));
+      bill.set(row, b::btext, name);
       bill.set(row, b::ajobs_id, f[b::ajobs_id]);
       if (run.settings.z_ord_tmat == 2) {
         bill.set(row, b::sbcena, f[b::sbcena]);
@@ -541,7 +564,7 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run) {
 
 void MaterialSection::subtotal() {
   if (!popup_open() || !bill_open()) return;
-  const Decimal package_value = rekapitu_vydany_material(order, run);
+  const Decimal package_value = rekapitu_vydany_material(order, run, warehouses);
   run.package_material = package_value;
   const Decimal total = run.history() ? s().bill.hmate.posleve : s().order.totals.mate.posleve_sum;
   popup(PopupLine{"", row_style::subtotal});

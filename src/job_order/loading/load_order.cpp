@@ -2,6 +2,10 @@
 // tax status, currency, deposits and VAT rates, in one fixed order of steps.
 #include <fmt/format.h>
 
+#include <map>
+#include <optional>
+#include <utility>
+
 #include "application/app_serw.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
@@ -64,14 +68,18 @@ void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const Custome
   if (payer && (*payer)[vzkz::z_id] > 0) take_final_customer(order, (*payer)[vzkz::z_id]);
 }
 
-// The variants prescribed for the related orders.
+// The variants prescribed for the related orders. Most slots prescribe none or the same one,
+// so each variant is looked up once.
 void load_related_variants(JobOrder& order, Table& vzk_table) {
   OrderHeader& h = order.s.order.header;
+  std::map<std::pair<Text, Text>, std::optional<Row>> variants;
   for (int slot : {0, 1, 2, 3, 4, 5, related_slot::l2}) {
     RelatedOrder& related = h.related[static_cast<std::size_t>(slot)];
     const Text kind = text::char_at(related.zak_souvis_var, 0);
     const Text variant = text::char_at(related.zak_souvis_var, 1);
-    const std::optional<Row> row = vzk_table.first(vzk::DZK_TZK, kind, variant);
+    auto [known, added] = variants.try_emplace({kind, variant});
+    if (added) known->second = vzk_table.first(vzk::DZK_TZK, kind, variant);
+    const std::optional<Row>& row = known->second;
     if (!row) continue;
     related.zak_souvis_dceny = static_cast<int>((*row)[vzk::vzk_d_ceny]);
     related.zak_souvis_typ = static_cast<int>((*row)[vzk::tzk_tzk]);

@@ -2,6 +2,7 @@
 // rows, posting, final number and one commit.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "invoice_fixture.h"
 
@@ -304,6 +305,42 @@ TEST_F(PlainInvoiceTest, AnApplicationWithoutTriesTakesTheGeneralRowOfItsOperati
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(text::trim(headers[0][fi_hlav::druh_fak]), "FV");
   EXPECT_EQ(text::trim(headers[0][fi_hlav::ucet]), "311000");
+}
+
+// A workshop row that names a job order of its own moves the invoice's job order from the next
+// row on: that row takes the VAT code of its series' list-202 row, the rows before it the general one.
+TEST_F(PlainInvoiceTest, ARowOfAnotherJobOrderChangesTheVatCodeOfTheRowsAfterIt) {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  add(lists, {{"cislo_ci", Int{202}},
+              {"cislo_po", Text("106")},
+              {"hod1", Text("0")},
+              {"hod2", Text("FV")},
+              {"hod4", Text("21K")},
+              {"hod6", Text("K")}});
+  add(lists, {{"cislo_ci", Int{13}}, {"cislo_po", Text("21K")}, {"hod1", Text("21")}, {"hod2", Text("343000")}});
+  session.close("ci_polo");
+  pohledavka invoice(context);
+  fill(invoice);
+  InvoiceLine line = invoice.state._polozky.front();
+  line.job_order = Text("K0000001");
+  invoice.state._polozky.push_back(line);
+  line.job_order = Text("Z000123");
+  invoice.state._polozky.push_back(line);
+  InvoiceInputs& in = invoice.state.in;
+  in._dph_zak_z = Decimal(3000);
+  in._dph_zak_d = Decimal(630);
+  in._cast_cel = Decimal(3630);
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+
+  std::vector<Row> rows = stored("fi_radky");
+  ASSERT_EQ(rows.size(), 3u);
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return a[fi_radky::cis_radku] < b[fi_radky::cis_radku]; });
+  const std::pair<const char*, const char*> expected[] = {{"21", "343021"}, {"21", "343021"}, {"21K", "343000"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(text::trim(rows[i][fi_radky::dph_kod]), expected[i].first) << "row " << i + 1;
+    EXPECT_EQ(text::trim(rows[i][fi_radky::ucet_dph]), expected[i].second) << "row " << i + 1;
+  }
 }
 
 }  // namespace
