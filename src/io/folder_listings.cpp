@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -38,6 +40,28 @@ constexpr std::size_t max_kept_folders = 128;
 // itself removed or renamed. Writing into a file reports nothing.
 constexpr std::uint32_t reported_changes =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// Whether every change of a folder on this file system passes through this machine's kernel,
+// which alone can report it: so on local disks and in memory, but not on a network share, where
+// another machine's stations and devices (a fiscal register's exchange folder) change files too.
+bool changes_all_reported(int folder_descriptor) {
+  struct statfs system {};
+  if (::fstatfs(folder_descriptor, &system) != 0) return false;
+  switch (static_cast<unsigned long>(system.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The lookup as the folder stands on disk: the exact spelling, else a reading of the folder.
 std::optional<std::string> entry_on_disk(const std::string& folder, std::string_view name) {
@@ -185,7 +209,7 @@ class Listings {
     if (descriptor < 0) return std::nullopt;
     struct stat opened {};
     Listing listing;
-    if (::fstat(descriptor, &opened) == 0) {
+    if (changes_all_reported(descriptor) && ::fstat(descriptor, &opened) == 0) {
       listing.identity = {opened.st_dev, opened.st_ino};
       listing.watch = ::inotify_add_watch(reports_, folder.c_str(), reported_changes);
     }

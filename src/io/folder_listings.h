@@ -3,7 +3,8 @@
 // letter case does not read the same folder again and again. The kernel reports each change
 // of a kept folder's entries, made by this process or any other, as it is made; every walk
 // first takes those reports in, so a kept listing never answers from before a change that was
-// made before the walk began. A folder whose changes cannot be followed is read as it stands.
+// made before the walk began. A folder whose changes cannot all be followed, as on a network
+// share that other machines write to, is read as it stands.
 #include <mutex>
 #include <optional>
 #include <string>
