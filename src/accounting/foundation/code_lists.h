@@ -118,6 +118,9 @@ struct ApplicationKey {
 // The first row that the first successful step finds among the rows of the application.
 std::optional<Row> search_application_rows(const Table& code_lists, const ApplicationKey& key,
                                            std::span<const ApplicationRowStep> steps);
+// The same search among the rows of list 202 read before, in code order.
+std::optional<Row> search_application_rows(std::span<const Row> list_rows, const ApplicationKey& key,
+                                           std::span<const ApplicationRowStep> steps);
 
 // The fleet kind that a fleet invoice's list-202 row names in `hod9`: "DEALER", "SUBDEALER" or
 // "FLEET"; empty for an invoice that is no fleet invoice.

@@ -60,7 +60,7 @@ std::optional<Row> vat_code_row(InvoiceWrite& write) {
   // Without an operation id (internal mode needs none) no row matches an operation.
   if (!in._id_operace) steps.clear();
   steps.push_back({.operation = false});
-  return search_application_rows(write.table("ci_polo"), key, steps);
+  return search_application_rows(*write.code_list(code_list::application_settings), key, steps);
 }
 
 // The VAT code of a rate. Each stage has its own bands for a rate that is no host rate: priced
@@ -88,7 +88,7 @@ Text vat_code_of(InvoiceWrite& write, const Row& codes, const Decimal& rate, boo
 // The VAT account of a code: the greatest `hod2` of its list-13 rows.
 Text vat_account_of(InvoiceWrite& write, const Text& code) {
   Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::vat_codes))
+  for (const Row& row : *write.code_list(code_list::vat_codes))
     if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
   return account;
 }
@@ -118,7 +118,7 @@ std::pair<Text, Text> internal_class_vat_code(InvoiceWrite& write, const Field<T
   const Text application = std::to_string(write.application());
   const Text operation = std::to_string(*write.in()._id_operace);
   Text code;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
+  for (const Row& row : *write.code_list(code_list::application_settings))
     if (text::trim(row[ci_polo::cislo_po]) == application && text::trim(row[ci_polo::hod1]) == operation)
       code = std::max(code, text::trim(row[code_field]));
   if (code.empty()) return {};
@@ -132,9 +132,7 @@ std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& r
   if (!codes) return {};
   const Text code = vat_code_of(write, *codes, rate, non_tax, bands);
   if (code.empty()) return {};
-  Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::vat_codes))
-    if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
+  const Text account = vat_account_of(write, code);
   if (account.empty()) return {};
   return {code, account};
 }
@@ -210,9 +208,9 @@ void deposit_row_rules(RowWrite& r) {
   InvoiceWrite& write = r.write;
   if (!r.line.kind_code) return;
   const Int kind = *r.line.kind_code;
-  const Table& lists = write.table("ci_polo");
+  const ListRows rules = write.code_list(account_rules_list);
   auto rule = [&](const Text& key) -> std::optional<Row> {
-    for (const Row& row : code_list_rows(lists, account_rules_list))
+    for (const Row& row : *rules)
       if (text::trim(row[ci_polo::cislo_po]) == key && Decimal::parse(text::trim(row[ci_polo::hod1])) == Decimal(kind))
         return row;
     return std::nullopt;
@@ -317,7 +315,7 @@ void write_item(RowWrite& r) {
     r.set(fi_radky::kurz, or_zero(r.line.exchange_rate));
   }
   const Text centre = text::trim(or_empty(in._stredisko));
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   if (setting_bit(settings, settings_bit::document_centre) && !centre.empty() &&
       (internal || write.application() == application::workshop))
     r.set(fi_radky::stredisko, centre);
@@ -359,7 +357,7 @@ void write_cost_row(RowWrite& r) {
   InvoiceWrite& write = r.write;
   InvoiceInputs& in = write.in();
   InvoiceLine& line = r.line;
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   if (!takes_cost_row(write, line, settings)) return;
   const Int k = line.kind_code.value_or(0);
   const bool internal = write.differs.internal;
@@ -518,7 +516,7 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
 }  // namespace
 
 bool write_rows(InvoiceWrite& write) {
-  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), settings_row(write.table("uc_nast")));
+  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), write.settings());
   if (write.args.oprava) drop_stored_rows(write);
   Int number = 1;
   for (InvoiceLine& line : write.invoice._polozky) {

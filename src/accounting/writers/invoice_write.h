@@ -17,6 +17,7 @@
 
 #include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/document_state.h"
+#include "accounting/foundation/gated_reads.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
 #include "base/date.h"
@@ -143,10 +144,14 @@ struct InvoiceWrite {
   bool took_number = false;  // a number was taken from the series in this call
   bool ok = true;            // llOK: the write still succeeds
 
-  Int header_recno = 0;  // the internal document's header in its cursor
+  // The header this call appended: the internal document's in its cursor, a new invoice's or a
+  // cancellation's in the buffer. 0 for a header read from the store (a correction).
+  Int header_recno = 0;
   // Held from the end of the header checks to the end of the call (an outer transaction holds
   // its own), so that the deposits and open items the write reads are still true when it commits.
   std::optional<WriteGate::Hold> gate;
+  // The settings, code lists and accounts read under that gate, kept to the end of the call.
+  GatedReads reads;
 
   InvoiceInputs& in() { return invoice.in; }
   // The tables of the document's header and rows: the invoice's, or the internal document's cursors.
@@ -155,6 +160,8 @@ struct InvoiceWrite {
   DocumentResult& result() { return invoice.common.result; }
   Table& table(std::string_view alias);
   Row header();  // the header record as the buffer has it
+  const Row& settings() { return reads.settings(table("uc_nast")); }
+  ListRows code_list(Int list) { return reads.code_list(table("ci_polo"), list); }
   std::string text(std::string_view key) const;
   Int application() const { return invoice.in._id_aplikace.value_or(0); }
 };

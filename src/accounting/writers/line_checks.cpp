@@ -43,14 +43,14 @@ Decimal leading_number(std::string_view code) {
   return Decimal::parse(digits).value_or(Decimal{});
 }
 
-bool rate_listed(const Table& lists, const Decimal& rate) {
-  for (const Row& row : code_list_rows(lists, code_list::vat_rates))
+bool rate_listed(InvoiceWrite& write, const Decimal& rate) {
+  for (const Row& row : *write.code_list(code_list::vat_rates))
     if (leading_number(row[ci_polo::cislo_po]) == rate) return true;
   return false;
 }
 
-bool centre_listed(const Table& lists, std::string_view centre, bool by_prefix) {
-  for (const Row& row : code_list_rows(lists, code_list::cost_centres)) {
+bool centre_listed(InvoiceWrite& write, std::string_view centre, bool by_prefix) {
+  for (const Row& row : *write.code_list(code_list::cost_centres)) {
     const Text code = text::trim(row[ci_polo::cislo_po]);
     if (by_prefix ? text::starts_with(code, text::trim(centre)) : code == text::trim(centre)) return true;
   }
@@ -59,8 +59,8 @@ bool centre_listed(const Table& lists, std::string_view centre, bool by_prefix) 
 
 // A plant is known when a list-1 code begins with it, so an empty plant passes whenever the list
 // has a row.
-bool plant_listed(const Table& lists, std::string_view plant) {
-  for (const Row& row : code_list_rows(lists, code_list::plants))
+bool plant_listed(InvoiceWrite& write, std::string_view plant) {
+  for (const Row& row : *write.code_list(code_list::plants))
     if (text::starts_with(text::trim(row[ci_polo::cislo_po]), text::trim(plant))) return true;
   return false;
 }
@@ -81,7 +81,6 @@ VatClass class_of(const WriterDifferences& differs, const std::array<Decimal, 6>
 // What the walk shares.
 struct LineWalk {
   InvoiceWrite& write;
-  const Table& lists;
   bool strict;
   bool cost_rows;  // uc_nast.vy_naklad
 
@@ -111,15 +110,15 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
     if (!line.unit_price) return w.refuse_row(line_code::no_unit_price, "NUV56", n, "NUV61");
     if (!line.vat_rate) return w.refuse_row(line_code::no_vat_rate, "NUV56", n, "NUV62");
   }
-  if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.lists, *line.vat_rate))
+  if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.write, *line.vat_rate))
     return w.refuse_row(line_code::rate_not_listed, "NUV56", n, "NUV63");
   const WriterDifferences& differs = w.write.differs;
-  if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.lists, *line.plant))
+  if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.write, *line.plant))
     return w.refuse_row(line_code::plant_not_listed, "NUV56", n, "NUV64");
   if (!line.plant) line.plant = Text{};
   if (!line.cost_centre) line.cost_centre = Text{};
   if (w.strict && !text::trim(*line.cost_centre).empty() &&
-      !centre_listed(w.lists, *line.cost_centre, differs.centre_by_prefix))
+      !centre_listed(w.write, *line.cost_centre, differs.centre_by_prefix))
     return w.refuse_row(line_code::centre_not_listed, "NUV56", n, "NUV65");
   if (!line.job_order) line.job_order = Text{};
   if (!line.costing_order) line.costing_order = Text{};
@@ -140,7 +139,7 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
       line.mechanic = 0;
     }
   }
-  if (item && w.strict && !rate_listed(w.lists, *line.vat_rate)) {
+  if (item && w.strict && !rate_listed(w.write, *line.vat_rate)) {
     // The internal document's box words the missing zero rate in its own way.
     InvoiceWrite& write = w.write;
     const std::string row = std::to_string(n);
@@ -285,11 +284,8 @@ bool check_lines(InvoiceWrite& write) {
   in._skutprocsndph = host[2];
   in._skutprocvsdph = host[5];
   in._skutprocphf = in._skutprocsnphf = in._skutprocvsphf = Decimal{};
-  const Row settings = settings_row(write.table("uc_nast"));
-  LineWalk walk{.write = write,
-                .lists = write.table("ci_polo"),
-                .strict = write.invoice.common.kontrol,
-                .cost_rows = settings[uc_nast::vy_naklad]};
+  const Row& settings = write.settings();
+  LineWalk walk{.write = write, .strict = write.invoice.common.kontrol, .cost_rows = settings[uc_nast::vy_naklad]};
   std::vector<InvoiceLine>& lines = write.invoice._polozky;
   if (lines.empty() || lines.front().ends_lines()) return refuse(write, line_code::no_lines, write.text("NUV55"), -1);
   for (std::size_t i = 0; i < lines.size() && !lines[i].ends_lines(); ++i) {

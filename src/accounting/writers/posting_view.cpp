@@ -1,14 +1,13 @@
 #include "accounting/writers/posting_view.h"
 
-#include "accounting/foundation/settings_defaults.h"
 #include "schema/invoices.h"
 #include "tables/data_session.h"
 
 namespace dilna {
 
 PostingView::PostingView(InvoiceWrite& write) : write_(write), header_(write.header()) {
-  books_.emplace(PostingBooks{.settings = PostingSettings::from(settings_row(write.table("uc_nast"))),
-                              .chart = Chart(write.table("uc_osno")),
+  books_.emplace(PostingBooks{.settings = PostingSettings::from(write.settings()),
+                              .chart = Chart(write.table("uc_osno"), &write.reads),
                               .stav_sys = write.table("stav_sys"),
                               .ci_polo = write.table("ci_polo")});
   Table& rows = write.rows();
