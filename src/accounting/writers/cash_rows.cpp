@@ -60,7 +60,7 @@ std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional
       break;
   }
   if (code.empty()) return {};
-  const std::optional<Row> account = code_list_row(write.table("ci_polo"), code_list::vat_codes, code);
+  const std::optional<Row> account = first_with_code(write.code_list(code_list::vat_codes), code);
   return {code, account ? text::trim((*account)[ci_polo::hod2]) : Text{}};
 }
 
@@ -150,8 +150,8 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
 }
 
 PostingBooks books_of(CashWrite& write) {
-  return PostingBooks{.settings = PostingSettings::from(settings_row(write.table("uc_nast"))),
-                      .chart = Chart(write.table("uc_osno")),
+  return PostingBooks{.settings = PostingSettings::from(write.settings()),
+                      .chart = Chart(write.table("uc_osno"), &write.reads),
                       .stav_sys = write.table("stav_sys"),
                       .ci_polo = write.table("ci_polo")};
 }
@@ -185,7 +185,7 @@ void write_total_rounding(CashWrite& write) {
   const Decimal difference = write.in()._cast_cel.value_or(Decimal{}).money() - gross;
   // A foreign-currency document keeps its rows' sum: its total is not rounded.
   if (difference.is_zero() || write.foreign) return;
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   Decimal vat;
   const std::optional<Row> source = vat_source(write, all);
   if (settings[uc_nast::ob_zaok_dan] == 2 && write.tax_document() && source)
@@ -342,7 +342,7 @@ void write_cash_rows(CashWrite& write) {
   Table& rows = write.table("fi_polo");
   const std::optional<Row> codes = cash_application_row(write);
   const CashInputs& in = write.in();
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   Int number = 0;
   for (const CashLine& line : lines_of(write)) {
     const CashLineAmounts a = cash_line_amounts(write, line);
