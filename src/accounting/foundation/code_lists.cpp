@@ -77,7 +77,10 @@ std::optional<Row> CodeList::code_beginning(std::string_view prefix) const {
 }
 
 CodeList read_code_list(const Table& ci_polo, Int number) {
-  std::vector<Row> rows = code_list_rows(ci_polo, number).all();
+  return in_stored_order(code_list_rows(ci_polo, number).all());
+}
+
+CodeList in_stored_order(std::vector<Row> rows) {
   // Stored rows carry their rowid; rows appended and not yet committed carry -1, -2, ... and
   // come after every stored row, in the order they were appended.
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {

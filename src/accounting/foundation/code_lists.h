@@ -68,6 +68,8 @@ class CodeList {
 
 // Reads list `number` of the code-list table: its rows in the order in which they were stored.
 CodeList read_code_list(const Table& ci_polo, Int number);
+// The rows of a list read before, in the order in which they were stored.
+CodeList in_stored_order(std::vector<Row> rows);
 
 // A trimmed text of a code-list row.
 std::string value_of(const Row& row, const Field<Text>& field);

@@ -66,10 +66,13 @@ struct PostingBooks {
   Chart chart;
   const Table& stav_sys;
   const Table& ci_polo;
+  GatedReads* reads = nullptr;  // with them a code list is read once for as long as they keep it
 
   // The day in the last closed month of a ledger subsystem, when one is recorded.
   std::optional<Date> closed_month(std::string_view subsystem) const;
-  CodeList list(Int number) const { return read_code_list(ci_polo, number); }
+  CodeList list(Int number) const {
+    return reads ? in_stored_order(*reads->code_list(ci_polo, number)) : read_code_list(ci_polo, number);
+  }
 };
 
 // Whether an item kind is material as the invoice and cash document count it (2, 80 to

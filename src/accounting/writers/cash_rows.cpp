@@ -153,7 +153,8 @@ PostingBooks books_of(CashWrite& write) {
   return PostingBooks{.settings = PostingSettings::from(write.settings()),
                       .chart = Chart(write.table("uc_osno"), &write.reads),
                       .stav_sys = write.table("stav_sys"),
-                      .ci_polo = write.table("ci_polo")};
+                      .ci_polo = write.table("ci_polo"),
+                      .reads = &write.reads};
 }
 
 // The row whose rate a rounding split into base and VAT takes: the document's basic rate

@@ -490,8 +490,8 @@ void write_deposit_row(RowWrite& r) {
   deposit_row_rules(r);
 }
 
-// Fields that every stored row gets.
-RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
+// Fields that every stored row gets; `document_kind` is the header's kind.
+RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number, const Text& document_kind) {
   InvoiceInputs& in = write.in();
   Table& rows = write.rows();
   const bool internal = write.differs.internal;
@@ -500,7 +500,7 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
   RowWrite r{write, line, number, rows.append(), rows};
   r.set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
   r.set(fi_radky::subsystem, "VYF");
-  r.set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
+  r.set(fi_radky::druh_fak, document_kind);
   r.set(fi_radky::cis_radku, number);
   r.set(fi_radky::druh_radku, Text(code_of(*line.kind)));
   r.set(fi_radky::pol_cislo, internal ? text::trim(or_empty(line.posting_rule)) : item_code(line));
@@ -518,10 +518,12 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number) {
 bool write_rows(InvoiceWrite& write) {
   write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), write.settings());
   if (write.args.oprava) drop_stored_rows(write);
+  // The header stage has given the header its kind, and no row changes it.
+  const Text document_kind = write.header()[fi_hlav::druh_fak];
   Int number = 1;
   for (InvoiceLine& line : write.invoice._polozky) {
     if (line.ends_lines()) break;
-    RowWrite r = common_row(write, line, number);
+    RowWrite r = common_row(write, line, number, document_kind);
     const bool internal = write.differs.internal;
     const bool advance_invoice = !internal && write.in().typ_fak_I == "R";
     switch (*line.kind) {

@@ -9,7 +9,8 @@ PostingView::PostingView(InvoiceWrite& write) : write_(write), header_(write.hea
   books_.emplace(PostingBooks{.settings = PostingSettings::from(write.settings()),
                               .chart = Chart(write.table("uc_osno"), &write.reads),
                               .stav_sys = write.table("stav_sys"),
-                              .ci_polo = write.table("ci_polo")});
+                              .ci_polo = write.table("ci_polo"),
+                              .reads = &write.reads});
   Table& rows = write.rows();
   // The internal document's cursor holds its rows alone; it has no index to look them up by.
   std::vector<Row> own = write.differs.internal ? rows.all().all() : rows.find(fi_radky::ID_FAK, write.header_id).all();
