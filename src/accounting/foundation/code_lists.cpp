@@ -39,6 +39,15 @@ bool step_holds(const ApplicationRowStep& step, const Row& row, const Applicatio
   return true;
 }
 
+// The first row of the application's rows, in the order of their key, that the steps find.
+std::optional<Row> search_among(const CodeList& rows, const ApplicationKey& key,
+                                std::span<const ApplicationRowStep> steps) {
+  std::vector<SearchStep> search;
+  for (const ApplicationRowStep& step : steps)
+    search.push_back({{[&step, &key](const Row& row) { return step_holds(step, row, key); }}});
+  return first_match(rows, search);
+}
+
 }  // namespace
 
 RowRange code_list_rows(const Table& code_lists, Int list) { return code_lists.find(ci_polo::CI_PO, list); }
@@ -68,7 +77,10 @@ std::optional<Row> CodeList::code_beginning(std::string_view prefix) const {
 }
 
 CodeList read_code_list(const Table& ci_polo, Int number) {
-  std::vector<Row> rows = code_list_rows(ci_polo, number).all();
+  return in_stored_order(code_list_rows(ci_polo, number).all());
+}
+
+CodeList in_stored_order(std::vector<Row> rows) {
   // Stored rows carry their rowid; rows appended and not yet committed carry -1, -2, ... and
   // come after every stored row, in the order they were appended.
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -95,12 +107,18 @@ std::optional<Row> first_match(const CodeList& list, std::span<const SearchStep>
 std::optional<Row> search_application_rows(const Table& code_lists, const ApplicationKey& key,
                                            std::span<const ApplicationRowStep> steps) {
   // The rows of one code come in key order, which for equal keys is the order they were stored.
-  const CodeList rows(
-      code_list_rows(code_lists, code_list::application_settings, std::to_string(key.application)).all());
-  std::vector<SearchStep> search;
-  for (const ApplicationRowStep& step : steps)
-    search.push_back({{[&step, &key](const Row& row) { return step_holds(step, row, key); }}});
-  return first_match(rows, search);
+  return search_among(
+      CodeList(code_list_rows(code_lists, code_list::application_settings, std::to_string(key.application)).all()), key,
+      steps);
+}
+
+std::optional<Row> search_application_rows(std::span<const Row> list_rows, const ApplicationKey& key,
+                                           std::span<const ApplicationRowStep> steps) {
+  const std::string application = std::to_string(key.application);
+  std::vector<Row> rows;
+  for (const Row& row : list_rows)
+    if (value_of(row, ci_polo::cislo_po) == application) rows.push_back(row);
+  return search_among(CodeList(std::move(rows)), key, steps);
 }
 
 std::string_view fleet_row_kind(bool fleet, Int fleet_number) {

@@ -68,6 +68,8 @@ class CodeList {
 
 // Reads list `number` of the code-list table: its rows in the order in which they were stored.
 CodeList read_code_list(const Table& ci_polo, Int number);
+// The rows of a list read before, in the order in which they were stored.
+CodeList in_stored_order(std::vector<Row> rows);
 
 // A trimmed text of a code-list row.
 std::string value_of(const Row& row, const Field<Text>& field);
@@ -113,12 +115,13 @@ struct ApplicationKey {
   Text job_order;       // `_zakazka`
   Text customer_group;  // `_skup_zak`
   Text cost_centre;     // `_stredisko`
-
-  bool operator==(const ApplicationKey&) const = default;
 };
 
 // The first row that the first successful step finds among the rows of the application.
 std::optional<Row> search_application_rows(const Table& code_lists, const ApplicationKey& key,
+                                           std::span<const ApplicationRowStep> steps);
+// The same search among the rows of list 202 read before, in code order.
+std::optional<Row> search_application_rows(std::span<const Row> list_rows, const ApplicationKey& key,
                                            std::span<const ApplicationRowStep> steps);
 
 // The fleet kind that a fleet invoice's list-202 row names in `hod9`: "DEALER", "SUBDEALER" or

@@ -40,7 +40,7 @@ bool credits_counter_account(const PostingSettings& s, Int id_apl, Int druh_rad)
 std::optional<Account> Chart::find(std::string_view number) const {
   const std::string wanted = text::trim(number);
   if (wanted.empty()) return std::nullopt;
-  std::optional<Row> row = uc_osno_->first(uc_osno::CISLO_UC, wanted);
+  std::optional<Row> row = reads_ ? reads_->account(*uc_osno_, wanted) : uc_osno_->first(uc_osno::CISLO_UC, wanted);
   if (!row) return std::nullopt;
   const std::string saldo = text::trim((*row)[uc_osno::saldo]);
   return Account{.number = wanted,

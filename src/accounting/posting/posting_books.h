@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/gated_reads.h"
 #include "base/date.h"
 #include "base/value.h"
 #include "tables/row.h"
@@ -48,13 +49,15 @@ struct Account {
 
 class Chart {
  public:
-  explicit Chart(const Table& uc_osno) : uc_osno_(&uc_osno) {}
+  // With `reads`, an account is read once for as long as they keep it.
+  explicit Chart(const Table& uc_osno, GatedReads* reads = nullptr) : uc_osno_(&uc_osno), reads_(reads) {}
   std::optional<Account> find(std::string_view number) const;
   bool open_item(std::string_view number) const;
   bool in_currency(std::string_view number) const;
 
  private:
   const Table* uc_osno_;
+  GatedReads* reads_;
 };
 
 // The tables a posting reads.
@@ -63,10 +66,13 @@ struct PostingBooks {
   Chart chart;
   const Table& stav_sys;
   const Table& ci_polo;
+  GatedReads* reads = nullptr;  // with them a code list is read once for as long as they keep it
 
   // The day in the last closed month of a ledger subsystem, when one is recorded.
   std::optional<Date> closed_month(std::string_view subsystem) const;
-  CodeList list(Int number) const { return read_code_list(ci_polo, number); }
+  CodeList list(Int number) const {
+    return reads ? in_stored_order(*reads->code_list(ci_polo, number)) : read_code_list(ci_polo, number);
+  }
 };
 
 // Whether an item kind is material as the invoice and cash document count it (2, 80 to

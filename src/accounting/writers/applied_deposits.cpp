@@ -93,7 +93,7 @@ Text deposit_text(InvoiceWrite& write, const Row& found) {
   const Text t1 = write.text("1022262"), t2 = write.text("102921");
   const Text number = text::trim(found[fi_zaloh::cis_zal]);
   const Text date = found[fi_zaloh::datum_zal].dmy();
-  const Text form = setting_switch(settings_row(write.table("uc_nast")), settings_switch::deposit_row_text);
+  const Text form = setting_switch(write.settings(), settings_switch::deposit_row_text);
   if (form == "1") return t1 + number;
   if (form == "2") return t1 + text::trim(t2) + date;
   if (form == "3") return t1;
@@ -102,7 +102,7 @@ Text deposit_text(InvoiceWrite& write, const Row& found) {
 }
 
 bool setting_position(InvoiceWrite& write, int position, std::string_view value) {
-  return setting_switch_is(settings_row(write.table("uc_nast")), position, value);
+  return setting_switch_is(write.settings(), position, value);
 }
 
 // The applied-deposit row's rate and VAT, and its VAT code and account.
@@ -256,7 +256,7 @@ void record_as_payment(Application& a, const Row& deposit_identity) {
 void deduct_unregistered(Application& a) {
   InvoiceWrite& write = a.write;
   const InvoiceInputs& in = write.in();
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   const Decimal rate = or_zero(a.line.vat_rate);
   a.set(fi_radky::druh_radku, Text(row_kind::item));
   a.set(fi_radky::pol_text, "*" + write.text("1022262") + text::trim(or_empty(a.line.name)));

@@ -54,7 +54,7 @@ namespace {
 Decimal deduction_vat(CashWrite& write, const CashLine& line, const AppliedDepositSource& d, const Row& found,
                       const Decimal& base, Decimal& rate) {
   const CashInputs& in = write.in();
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   const bool rounds_deposits = in._zaok_zalohy.value_or(Decimal{}) == Decimal(1);
   const Int mode = in._druh_vyp_dph.value_or(0);
   if (setting_switch_is(settings, settings_switch::full_deposit_own_vat, "A") && base == -found[fi_zaloh::castka] &&
@@ -140,7 +140,7 @@ void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& r
   Table& rows = write.table("fi_polo");
   const CashInputs& in = write.in();
   auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   set(fi_polo::druh_radku, Text(row_kind::item));
   set(fi_polo::pol_text, "*Odpočet zálohy " + trimmed(line.name));
   set(fi_polo::cena_jed, a.base);

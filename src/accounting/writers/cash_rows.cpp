@@ -1,8 +1,6 @@
 // The rows of a cash document: the item lines summed and taxed by VAT class, one stored row per
 // line with its VAT code and accounts, then pairing symbols, VAT and total rounding rows, the
 // header totals from the rows, and the posting.
-#include <map>
-
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/rounding_rows.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -44,27 +42,7 @@ std::vector<Row> document_rows(CashWrite& write) {
   return write.table("fi_polo").find(fi_polo::ID_FAK, write.document_id).all();
 }
 
-// The VAT accounts of the codes a document's rows take, each code's list-13 row read once.
-class VatAccounts {
- public:
-  explicit VatAccounts(const Table& code_lists) : code_lists_(code_lists) {}
-
-  const Text& of(const Text& code) {
-    auto [known, added] = accounts_.try_emplace(code);
-    if (added) {
-      const std::optional<Row> row = code_list_row(code_lists_, code_list::vat_codes, code);
-      known->second = row ? text::trim((*row)[ci_polo::hod2]) : Text{};
-    }
-    return known->second;
-  }
-
- private:
-  const Table& code_lists_;
-  std::map<Text, Text> accounts_;
-};
-
-std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate,
-                                           VatAccounts& accounts) {
+std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate) {
   if (!codes || !write.tax_document()) return {};
   Text code;
   switch (class_of(write.context, rate)) {
@@ -82,7 +60,8 @@ std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional
       break;
   }
   if (code.empty()) return {};
-  return {code, accounts.of(code)};
+  const std::optional<Row> account = first_with_code(write.code_list(code_list::vat_codes), code);
+  return {code, account ? text::trim((*account)[ci_polo::hod2]) : Text{}};
 }
 
 bool in_range(Int k, Int from, Int to) { return k >= from && k <= to; }
@@ -171,10 +150,11 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
 }
 
 PostingBooks books_of(CashWrite& write) {
-  return PostingBooks{.settings = PostingSettings::from(settings_row(write.table("uc_nast"))),
-                      .chart = Chart(write.table("uc_osno")),
+  return PostingBooks{.settings = PostingSettings::from(write.settings()),
+                      .chart = Chart(write.table("uc_osno"), &write.reads),
                       .stav_sys = write.table("stav_sys"),
-                      .ci_polo = write.table("ci_polo")};
+                      .ci_polo = write.table("ci_polo"),
+                      .reads = &write.reads};
 }
 
 // The row whose rate a rounding split into base and VAT takes: the document's basic rate
@@ -206,7 +186,7 @@ void write_total_rounding(CashWrite& write) {
   const Decimal difference = write.in()._cast_cel.value_or(Decimal{}).money() - gross;
   // A foreign-currency document keeps its rows' sum: its total is not rounded.
   if (difference.is_zero() || write.foreign) return;
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   Decimal vat;
   const std::optional<Row> source = vat_source(write, all);
   if (settings[uc_nast::ob_zaok_dan] == 2 && write.tax_document() && source)
@@ -314,8 +294,7 @@ CashLineAmounts cash_line_amounts(CashWrite& write, const CashLine& line) {
 }
 
 std::pair<Text, Text> cash_vat_code_and_account(CashWrite& write, const Decimal& rate) {
-  VatAccounts accounts(write.table("ci_polo"));
-  return vat_code_and_account(write, cash_application_row(write), rate, accounts);
+  return vat_code_and_account(write, cash_application_row(write), rate);
 }
 
 bool sum_cash_lines(CashWrite& write) {
@@ -364,14 +343,13 @@ void write_cash_rows(CashWrite& write) {
   Table& rows = write.table("fi_polo");
   const std::optional<Row> codes = cash_application_row(write);
   const CashInputs& in = write.in();
-  const Row settings = settings_row(write.table("uc_nast"));
-  VatAccounts accounts(write.table("ci_polo"));
+  const Row& settings = write.settings();
   Int number = 0;
   for (const CashLine& line : lines_of(write)) {
     const CashLineAmounts a = cash_line_amounts(write, line);
     const Decimal rate = write.tax_document() ? line.vat_rate.value_or(Decimal{}) : Decimal{};
     const Int kind = line.kind_code.value_or(item_kind::labour);
-    const auto [code, vat_account] = vat_code_and_account(write, codes, rate, accounts);
+    const auto [code, vat_account] = vat_code_and_account(write, codes, rate);
     Row row = rows.append();
     auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
     set(fi_polo::id_fak, write.document_id);

@@ -14,6 +14,7 @@
 
 #include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/document_state.h"
+#include "accounting/foundation/gated_reads.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
 #include "base/date.h"
@@ -94,11 +95,15 @@ struct CashWrite {
   AccountRuleBooks rule_books;
   bool foreign = false;                 // a document in a foreign currency
   std::optional<WriteGate::Hold> gate;  // from the running-balance line to the end of the call
+  // The settings, code lists and accounts read under that gate, kept to the end of the call.
+  GatedReads reads;
 
   CashInputs& in() { return cash.in; }
   DocumentResult& result() { return cash.common.result; }
   Table& table(std::string_view alias);
   Row header();  // the header as the buffer has it
+  const Row& settings() { return reads.settings(table("uc_nast")); }
+  ListRows code_list(Int list) { return reads.code_list(table("ci_polo"), list); }
   bool tax_document() { return in()._dan_udaj.value_or(Text{}) == "D"; }
   bool receipt() { return in()._druh_platby.value_or(Text{}) == "P"; }
   bool pays_invoice() { return in()._id_uhraditfa.value_or(0) != 0; }

@@ -102,7 +102,7 @@ std::optional<Row> cash_application_row(CashWrite& write) {
                            .cost_centre = trimmed(in._stredisko)};
   const std::vector<ApplicationRowStep> steps = {
       {.series = SeriesTest::two}, {.series = SeriesTest::one}, {.series = SeriesTest::empty}, {.operation = false}};
-  return search_application_rows(write.table("ci_polo"), key, steps);
+  return search_application_rows(*write.code_list(code_list::application_settings), key, steps);
 }
 
 bool choose_desk(CashWrite& write) {
@@ -152,7 +152,9 @@ void shift_later_lines(Table& lines, const Text& desk, const Date& date, const D
 // The desk's line of the running balance. It follows the desk's line before it by date and
 // position, and moves the desk by the stated total until the rows' sum replaces it.
 void write_balance_line(CashWrite& write) {
-  write.gate.emplace(Installation::containing(table_path(write.context.goTC, fi_fina::table))->gate());
+  WriteGate& gate = Installation::containing(table_path(write.context.goTC, fi_fina::table))->gate();
+  write.gate.emplace(gate);
+  write.reads.keep_under(gate);
   CashInputs& in = write.in();
   Table& lines = write.table("fi_fina");
   const Date date = in._datum.value_or(Date{});

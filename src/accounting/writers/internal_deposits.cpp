@@ -133,7 +133,7 @@ void write_internal_deposit_row(InvoiceWrite& write, InvoiceLine& line, Row& row
 // register lacks is a plain deduction on the settings' deposit account.
 void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
   Table& rows = write.rows();
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   const Decimal amount = or_zero(line.unit_price);
   rows.set(row, fi_radky::druh_radku, Text(row_kind::deposit));
   rows.set(row, fi_radky::mnozstvi, Decimal(1));

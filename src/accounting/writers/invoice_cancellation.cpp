@@ -208,6 +208,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   const Row& s = r.source;
   r.header = headers.append(s);  // every field copied, the amounts negated below
   Row& h = r.header;
+  write.header_recno = h.recno();
   write.header_id = h[fi_hlav::id_fak];
   write.number = fmt::format("New{:08d}", write.header_id % 100000000);
   auto negate = [&](const Field<Decimal>& f) { headers.set(h, f, -s[f]); };

@@ -27,6 +27,12 @@ Row InvoiceWrite::header() {
     std::optional<Row> row = header_recno > 0 ? headers().get(header_recno) : std::nullopt;
     return row ? *row : headers().blank();
   }
+  // A new invoice's header is reached by its record number rather than looked up: its id is
+  // fresh, so no other header has it. A deleted one is looked up, as the lookup hides it.
+  if (header_recno != 0) {
+    std::optional<Row> own = table("fi_hlav").get(header_recno);
+    if (own && !own->deleted() && (*own)[fi_hlav::id_fak] == header_id) return *own;
+  }
   std::optional<Row> row = table("fi_hlav").first(fi_hlav::XID_FAK, header_id);
   return row ? *row : table("fi_hlav").blank();
 }

@@ -2,7 +2,6 @@
 // register entry of a deposit invoice, the header totals recomputed from the rows, and the open
 // item's running balance with the invoice's paid state.
 #include "accounting/foundation/rounding_rows.h"
-#include "accounting/foundation/settings_defaults.h"
 #include "accounting/posting/pairing_symbols.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/posting_view.h"
@@ -118,7 +117,7 @@ void write_total_rounding(InvoiceWrite& write) {
   const Decimal d = write.foreign && !keeps_rounding ? Decimal{} : in._cast_cel.value_or(Decimal{}) - base.total;
   if (d.is_zero() && dc.is_zero()) return;
 
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   RoundingAccount booked{.account = text::trim(settings[uc_nast::ob_zaok_pol])};
   if (!write.differs.internal && write.header()[fi_hlav::typ_fak] == "I") take_internal_invoice_account(booked, rows);
   const std::optional<Row> source = vat_source(write, rows);

@@ -74,7 +74,7 @@ bool undo_posting(InvoiceWrite& write, Row& header) {
       return refuse(write, correction_code::month_closed, number_text(write, number, "NUV100"));
     break;
   }
-  if (!setting_switch_is(settings_row(write.table("uc_nast")), settings_switch::posted_invoice_changes, "A"))
+  if (!setting_switch_is(write.settings(), settings_switch::posted_invoice_changes, "A"))
     return refuse(write, correction_code::unposting_off, number_text(write, number, "NUV100"));
   LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
   const UnpostingOutcome out = unpost(write.context, ledger, write.table("fi_hlav"), header);

@@ -299,7 +299,7 @@ bool write_internal_header(InvoiceWrite& write) {
   headers.set(header, fi_hlav::druh_fak, kind);
   headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
   headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   Text account;
   for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kinds))
     if (!kind.empty() && text::starts_with(text::trim(row[ci_polo::cislo_po]), kind)) {
@@ -330,7 +330,7 @@ bool write_internal_header(InvoiceWrite& write) {
 Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whole, const Field<Text>& suffix) {
   const Text type = text::trim(or_empty(write.in()._typ_kont));
   if (type.empty()) return account;
-  std::optional<Row> row = code_list_row(write.table("ci_polo"), code_list::contract_types, type);
+  std::optional<Row> row = first_with_code(write.code_list(code_list::contract_types), type);
   if (!row) return account;
   if (!text::trim((*row)[whole]).empty()) return text::trim((*row)[whole]);
   if (!text::trim((*row)[suffix]).empty()) return text::left(account, 3) + text::trim((*row)[suffix]);
@@ -350,6 +350,7 @@ bool write_header(InvoiceWrite& write) {
     if (!take_over_stored_invoice(write, header)) return false;
   } else {
     header = headers.append();
+    write.header_recno = header.recno();
     write.header_id = header[fi_hlav::id_fak];
     write.number = write.ponechcislo ? kept : temporary_number(write.header_id);
     headers.set(header, fi_hlav::subsystem, "VYF");
@@ -357,7 +358,7 @@ bool write_header(InvoiceWrite& write) {
     headers.set(header, fi_hlav::id_rady, in._cislo_fak.value_or(0));
   }
 
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   const Kind kind = receivable_kind(write);
   write.deposit_base_account = kind.deposit_account;
   fill_memos(in);

@@ -18,17 +18,9 @@ namespace {
 Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
 Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
-// What every row of the stage reads, read once before the first: neither the ledger settings
-// nor the header's invoice kind change while the rows are written.
-struct RowsStage {
-  Row settings;       // the ledger settings row
-  Text invoice_kind;  // the header's druh_fak
-};
-
 // What one row's stages share.
 struct RowWrite {
   InvoiceWrite& write;
-  const RowsStage& stage;
   InvoiceLine& line;
   Int number;  // nRadek, from 1
   Row row;
@@ -53,33 +45,22 @@ Text item_code(const InvoiceLine& line) {
   return code.empty() ? text::trim(or_empty(line.kod_poloz)) : code;
 }
 
-std::optional<Row> search_vat_code_row(InvoiceWrite& write, const VatCodeLookups::CodeRow& search) {
-  std::vector<ApplicationRowStep> steps = application_steps(search.key.application, search.fleet_kind);
+// The list-202 row whose VAT codes a priced or deposit row takes.
+std::optional<Row> vat_code_row(InvoiceWrite& write) {
+  const InvoiceInputs& in = write.in();
+  const Int app = write.application();
+  const ApplicationKey key{.application = app,
+                           .operation = in._id_operace.value_or(0),
+                           .job_order = text::trim(or_empty(in._zakazka)),
+                           .customer_group = text::trim(or_empty(in._skup_zak)),
+                           .cost_centre = text::trim(or_empty(in._stredisko))};
+  const std::string_view fleet_kind = in._fleet ? fleet_row_kind(true, in._fleet_numer.value_or(0)) : "";
+  std::vector<ApplicationRowStep> steps = application_steps(app, fleet_kind);
   steps.push_back({.series = SeriesTest::empty});
   // Without an operation id (internal mode needs none) no row matches an operation.
-  if (!search.by_operation) steps.clear();
+  if (!in._id_operace) steps.clear();
   steps.push_back({.operation = false});
-  return search_application_rows(write.table("ci_polo"), search.key, steps);
-}
-
-// The list-202 row whose VAT codes a priced or deposit row takes, searched again only when
-// the header's inputs that the search compares have changed.
-const std::optional<Row>& vat_code_row(InvoiceWrite& write) {
-  const InvoiceInputs& in = write.in();
-  VatCodeLookups::CodeRow search{.key = {.application = write.application(),
-                                         .operation = in._id_operace.value_or(0),
-                                         .job_order = text::trim(or_empty(in._zakazka)),
-                                         .customer_group = text::trim(or_empty(in._skup_zak)),
-                                         .cost_centre = text::trim(or_empty(in._stredisko))},
-                                 .fleet_kind = in._fleet ? fleet_row_kind(true, in._fleet_numer.value_or(0)) : "",
-                                 .by_operation = in._id_operace.has_value()};
-  std::optional<VatCodeLookups::CodeRow>& known = write.vat_codes.code_row;
-  if (!known || known->key != search.key || known->fleet_kind != search.fleet_kind ||
-      known->by_operation != search.by_operation) {
-    search.row = search_vat_code_row(write, search);
-    known = std::move(search);
-  }
-  return known->row;
+  return search_application_rows(*write.code_list(code_list::application_settings), key, steps);
 }
 
 // The VAT code of a rate. Each stage has its own bands for a rate that is no host rate: priced
@@ -105,17 +86,11 @@ Text vat_code_of(InvoiceWrite& write, const Row& codes, const Decimal& rate, boo
 }
 
 // The VAT account of a code: the greatest `hod2` of its list-13 rows.
-Text read_vat_account(InvoiceWrite& write, const Text& code) {
+Text vat_account_of(InvoiceWrite& write, const Text& code) {
   Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::vat_codes))
+  for (const Row& row : *write.code_list(code_list::vat_codes))
     if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
   return account;
-}
-
-const Text& vat_account_of(InvoiceWrite& write, const Text& code) {
-  auto [known, added] = write.vat_codes.accounts.try_emplace(code);
-  if (added) known->second = read_vat_account(write, code);
-  return known->second;
 }
 
 // The internal document chooses no list-202 row: a class takes the greatest code that any row of
@@ -143,7 +118,7 @@ std::pair<Text, Text> internal_class_vat_code(InvoiceWrite& write, const Field<T
   const Text application = std::to_string(write.application());
   const Text operation = std::to_string(*write.in()._id_operace);
   Text code;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
+  for (const Row& row : *write.code_list(code_list::application_settings))
     if (text::trim(row[ci_polo::cislo_po]) == application && text::trim(row[ci_polo::hod1]) == operation)
       code = std::max(code, text::trim(row[code_field]));
   if (code.empty()) return {};
@@ -153,11 +128,11 @@ std::pair<Text, Text> internal_class_vat_code(InvoiceWrite& write, const Field<T
 }
 
 std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands) {
-  const std::optional<Row>& codes = vat_code_row(write);
+  std::optional<Row> codes = vat_code_row(write);
   if (!codes) return {};
   const Text code = vat_code_of(write, *codes, rate, non_tax, bands);
   if (code.empty()) return {};
-  const Text& account = vat_account_of(write, code);
+  const Text account = vat_account_of(write, code);
   if (account.empty()) return {};
   return {code, account};
 }
@@ -233,9 +208,9 @@ void deposit_row_rules(RowWrite& r) {
   InvoiceWrite& write = r.write;
   if (!r.line.kind_code) return;
   const Int kind = *r.line.kind_code;
-  const Table& lists = write.table("ci_polo");
+  const ListRows rules = write.code_list(account_rules_list);
   auto rule = [&](const Text& key) -> std::optional<Row> {
-    for (const Row& row : code_list_rows(lists, account_rules_list))
+    for (const Row& row : *rules)
       if (text::trim(row[ci_polo::cislo_po]) == key && Decimal::parse(text::trim(row[ci_polo::hod1])) == Decimal(kind))
         return row;
     return std::nullopt;
@@ -340,7 +315,8 @@ void write_item(RowWrite& r) {
     r.set(fi_radky::kurz, or_zero(r.line.exchange_rate));
   }
   const Text centre = text::trim(or_empty(in._stredisko));
-  if (setting_bit(r.stage.settings, settings_bit::document_centre) && !centre.empty() &&
+  const Row& settings = write.settings();
+  if (setting_bit(settings, settings_bit::document_centre) && !centre.empty() &&
       (internal || write.application() == application::workshop))
     r.set(fi_radky::stredisko, centre);
 }
@@ -381,7 +357,7 @@ void write_cost_row(RowWrite& r) {
   InvoiceWrite& write = r.write;
   InvoiceInputs& in = write.in();
   InvoiceLine& line = r.line;
-  const Row& settings = r.stage.settings;
+  const Row& settings = write.settings();
   if (!takes_cost_row(write, line, settings)) return;
   const Int k = line.kind_code.value_or(0);
   const bool internal = write.differs.internal;
@@ -514,17 +490,17 @@ void write_deposit_row(RowWrite& r) {
   deposit_row_rules(r);
 }
 
-// Fields that every stored row gets.
-RowWrite common_row(InvoiceWrite& write, const RowsStage& stage, InvoiceLine& line, Int number) {
+// Fields that every stored row gets; `document_kind` is the header's kind.
+RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number, const Text& document_kind) {
   InvoiceInputs& in = write.in();
   Table& rows = write.rows();
   const bool internal = write.differs.internal;
   if (!internal && line.object && line.object->pol_id_vozu.value_or(0) > 0 && line.object->pol_id_vozu != in._id_vozu)
     in._id_vozu = line.object->pol_id_vozu;
-  RowWrite r{write, stage, line, number, rows.append(), rows};
+  RowWrite r{write, line, number, rows.append(), rows};
   r.set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
   r.set(fi_radky::subsystem, "VYF");
-  r.set(fi_radky::druh_fak, stage.invoice_kind);
+  r.set(fi_radky::druh_fak, document_kind);
   r.set(fi_radky::cis_radku, number);
   r.set(fi_radky::druh_radku, Text(code_of(*line.kind)));
   r.set(fi_radky::pol_cislo, internal ? text::trim(or_empty(line.posting_rule)) : item_code(line));
@@ -540,14 +516,14 @@ RowWrite common_row(InvoiceWrite& write, const RowsStage& stage, InvoiceLine& li
 }  // namespace
 
 bool write_rows(InvoiceWrite& write) {
-  const RowsStage stage{.settings = settings_row(write.table("uc_nast")),
-                        .invoice_kind = write.header()[fi_hlav::druh_fak]};
-  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), stage.settings);
+  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), write.settings());
   if (write.args.oprava) drop_stored_rows(write);
+  // The header stage has given the header its kind, and no row changes it.
+  const Text document_kind = write.header()[fi_hlav::druh_fak];
   Int number = 1;
   for (InvoiceLine& line : write.invoice._polozky) {
     if (line.ends_lines()) break;
-    RowWrite r = common_row(write, stage, line, number);
+    RowWrite r = common_row(write, line, number, document_kind);
     const bool internal = write.differs.internal;
     const bool advance_invoice = !internal && write.in().typ_fak_I == "R";
     switch (*line.kind) {

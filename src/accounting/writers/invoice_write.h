@@ -11,14 +11,13 @@
 // on the way drops what the write changed (unless the caller owns the transaction) and ends the
 // call through `konec_lokal`.
 #include <exception>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "accounting/exports/isdoc/export_inputs.h"
-#include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
+#include "accounting/foundation/gated_reads.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
 #include "base/date.h"
@@ -116,21 +115,6 @@ inline constexpr WriterDifferences internal_differences{
 
 struct InternalState;
 
-// The code-list rows that the rows' VAT codes come from, each read once per write: nothing
-// writes the code lists during a write, and its rows are written under the write gate.
-struct VatCodeLookups {
-  // The list-202 row of the document, kept with the search it answers: a workshop row that
-  // names its own job order changes the search for the rows after it.
-  struct CodeRow {
-    ApplicationKey key;
-    std::string_view fleet_kind;
-    bool by_operation = false;
-    std::optional<Row> row;
-  };
-  std::optional<CodeRow> code_row;
-  std::map<Text, Text> accounts;  // a VAT code's list-13 account
-};
-
 // What the stages of one write share.
 struct InvoiceWrite {
   Context& context;
@@ -151,7 +135,6 @@ struct InvoiceWrite {
   CostLine cost;                // nakl_ucet, nakl_stred, sklad_ucet
   Text deposit_base_account;    // _Ucet_zaloh_zakl
   AccountRuleBooks rule_books;  // the account rules' settings and code lists, read once
-  VatCodeLookups vat_codes;
 
   // The header being written.
   Int header_id = 0;
@@ -161,10 +144,14 @@ struct InvoiceWrite {
   bool took_number = false;  // a number was taken from the series in this call
   bool ok = true;            // llOK: the write still succeeds
 
-  Int header_recno = 0;  // the internal document's header in its cursor
+  // The header this call appended: the internal document's in its cursor, a new invoice's or a
+  // cancellation's in the buffer. 0 for a header read from the store (a correction).
+  Int header_recno = 0;
   // Held from the end of the header checks to the end of the call (an outer transaction holds
   // its own), so that the deposits and open items the write reads are still true when it commits.
   std::optional<WriteGate::Hold> gate;
+  // The settings, code lists and accounts read under that gate, kept to the end of the call.
+  GatedReads reads;
 
   InvoiceInputs& in() { return invoice.in; }
   // The tables of the document's header and rows: the invoice's, or the internal document's cursors.
@@ -173,6 +160,8 @@ struct InvoiceWrite {
   DocumentResult& result() { return invoice.common.result; }
   Table& table(std::string_view alias);
   Row header();  // the header record as the buffer has it
+  const Row& settings() { return reads.settings(table("uc_nast")); }
+  ListRows code_list(Int list) { return reads.code_list(table("ci_polo"), list); }
   std::string text(std::string_view key) const;
   Int application() const { return invoice.in._id_aplikace.value_or(0); }
 };

@@ -11,7 +11,9 @@
 namespace dilna {
 
 void take_write_gate(InvoiceWrite& write) {
-  write.gate.emplace(Installation::containing(table_path(write.context.goTC, fi_hlav::table))->gate());
+  WriteGate& gate = Installation::containing(table_path(write.context.goTC, fi_hlav::table))->gate();
+  write.gate.emplace(gate);
+  write.reads.keep_under(gate);
 }
 
 bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, WriteArguments args) {

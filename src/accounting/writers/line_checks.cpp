@@ -4,11 +4,6 @@
 // each class settled, and the applied deposits totalled.
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <vector>
-
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -48,15 +43,14 @@ Decimal leading_number(std::string_view code) {
   return Decimal::parse(digits).value_or(Decimal{});
 }
 
-std::vector<Decimal> listed_rates(const Table& lists) {
-  std::vector<Decimal> rates;
-  for (const Row& row : code_list_rows(lists, code_list::vat_rates))
-    rates.push_back(leading_number(row[ci_polo::cislo_po]));
-  return rates;
+bool rate_listed(InvoiceWrite& write, const Decimal& rate) {
+  for (const Row& row : *write.code_list(code_list::vat_rates))
+    if (leading_number(row[ci_polo::cislo_po]) == rate) return true;
+  return false;
 }
 
-bool centre_listed(const Table& lists, std::string_view centre, bool by_prefix) {
-  for (const Row& row : code_list_rows(lists, code_list::cost_centres)) {
+bool centre_listed(InvoiceWrite& write, std::string_view centre, bool by_prefix) {
+  for (const Row& row : *write.code_list(code_list::cost_centres)) {
     const Text code = text::trim(row[ci_polo::cislo_po]);
     if (by_prefix ? text::starts_with(code, text::trim(centre)) : code == text::trim(centre)) return true;
   }
@@ -65,8 +59,8 @@ bool centre_listed(const Table& lists, std::string_view centre, bool by_prefix) 
 
 // A plant is known when a list-1 code begins with it, so an empty plant passes whenever the list
 // has a row.
-bool plant_listed(const Table& lists, std::string_view plant) {
-  for (const Row& row : code_list_rows(lists, code_list::plants))
+bool plant_listed(InvoiceWrite& write, std::string_view plant) {
+  for (const Row& row : *write.code_list(code_list::plants))
     if (text::starts_with(text::trim(row[ci_polo::cislo_po]), text::trim(plant))) return true;
   return false;
 }
@@ -87,31 +81,9 @@ VatClass class_of(const WriterDifferences& differs, const std::array<Decimal, 6>
 // What the walk shares.
 struct LineWalk {
   InvoiceWrite& write;
-  const Table& lists;
   bool strict;
   bool cost_rows;  // uc_nast.vy_naklad
-  // What the code lists say of the lines, each asked once: the lines ask of the same lists,
-  // which nothing writes while they are checked. The rates of list 12 are read at the first
-  // line that asks; a plant or centre is looked up at its first line.
-  std::optional<std::vector<Decimal>> rates;
-  std::map<Text, bool> plants, centres;
 
-  bool rate_listed(const Decimal& rate) {
-    if (!rates) rates = listed_rates(lists);
-    return std::find(rates->begin(), rates->end(), rate) != rates->end();
-  }
-  bool plant_known(const Text& plant) {
-    return known(plants, plant, [&] { return plant_listed(lists, plant); });
-  }
-  bool centre_known(const Text& centre) {
-    return known(centres, centre, [&] { return centre_listed(lists, centre, write.differs.centre_by_prefix); });
-  }
-  template <class Lookup>
-  static bool known(std::map<Text, bool>& answers, const Text& code, Lookup look_up) {
-    auto [answer, added] = answers.try_emplace(code);
-    if (added) answer->second = look_up();
-    return answer->second;
-  }
   bool refuse_row(Int code, std::string_view a, Int row, std::string_view b) {
     return refuse(write, code, write.text(a) + std::to_string(row) + write.text(b), row);
   }
@@ -138,14 +110,15 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
     if (!line.unit_price) return w.refuse_row(line_code::no_unit_price, "NUV56", n, "NUV61");
     if (!line.vat_rate) return w.refuse_row(line_code::no_vat_rate, "NUV56", n, "NUV62");
   }
-  if (item && w.strict && !line.vat_rate->is_zero() && !w.rate_listed(*line.vat_rate))
+  if (item && w.strict && !line.vat_rate->is_zero() && !rate_listed(w.write, *line.vat_rate))
     return w.refuse_row(line_code::rate_not_listed, "NUV56", n, "NUV63");
   const WriterDifferences& differs = w.write.differs;
-  if (differs.plants_listed && w.strict && line.plant && !w.plant_known(*line.plant))
+  if (differs.plants_listed && w.strict && line.plant && !plant_listed(w.write, *line.plant))
     return w.refuse_row(line_code::plant_not_listed, "NUV56", n, "NUV64");
   if (!line.plant) line.plant = Text{};
   if (!line.cost_centre) line.cost_centre = Text{};
-  if (w.strict && !text::trim(*line.cost_centre).empty() && !w.centre_known(*line.cost_centre))
+  if (w.strict && !text::trim(*line.cost_centre).empty() &&
+      !centre_listed(w.write, *line.cost_centre, differs.centre_by_prefix))
     return w.refuse_row(line_code::centre_not_listed, "NUV56", n, "NUV65");
   if (!line.job_order) line.job_order = Text{};
   if (!line.costing_order) line.costing_order = Text{};
@@ -166,7 +139,7 @@ bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
       line.mechanic = 0;
     }
   }
-  if (item && w.strict && !w.rate_listed(*line.vat_rate)) {
+  if (item && w.strict && !rate_listed(w.write, *line.vat_rate)) {
     // The internal document's box words the missing zero rate in its own way.
     InvoiceWrite& write = w.write;
     const std::string row = std::to_string(n);
@@ -311,11 +284,8 @@ bool check_lines(InvoiceWrite& write) {
   in._skutprocsndph = host[2];
   in._skutprocvsdph = host[5];
   in._skutprocphf = in._skutprocsnphf = in._skutprocvsphf = Decimal{};
-  const Row settings = settings_row(write.table("uc_nast"));
-  LineWalk walk{.write = write,
-                .lists = write.table("ci_polo"),
-                .strict = write.invoice.common.kontrol,
-                .cost_rows = settings[uc_nast::vy_naklad]};
+  const Row& settings = write.settings();
+  LineWalk walk{.write = write, .strict = write.invoice.common.kontrol, .cost_rows = settings[uc_nast::vy_naklad]};
   std::vector<InvoiceLine>& lines = write.invoice._polozky;
   if (lines.empty() || lines.front().ends_lines()) return refuse(write, line_code::no_lines, write.text("NUV55"), -1);
   for (std::size_t i = 0; i < lines.size() && !lines[i].ends_lines(); ++i) {

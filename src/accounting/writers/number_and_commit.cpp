@@ -47,7 +47,7 @@ void take_final_number(InvoiceWrite& write) {
     return;
   }
   InvoiceInputs& in = write.in();
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   const Date tax = in._dat_zd_pl.value_or(Date{}), issue = in._dat_pr_od.value_or(Date{});
   if (!setting_switch_is(settings, settings_switch::numbering_by_issue_date, "N") && !tax.empty())
     write.ldatcis = tax;
@@ -126,7 +126,7 @@ bool renumber(InvoiceWrite& write) {
   const Text& final_number = write.final_number;
   InvoiceInputs& in = write.in();
   write.invoice.in._cis_fak = final_number;
-  const Row settings = settings_row(write.table("uc_nast"));
+  const Row& settings = write.settings();
   const bool symbol_given = settings[uc_nast::vy_var_sym] == 2 && !text::trim(in._varib_sym.value_or(Text{})).empty();
   const Text symbol = symbol_given ? text::trim(*in._varib_sym) : final_number;
 

@@ -1,16 +1,16 @@
 #include "accounting/writers/posting_view.h"
 
-#include "accounting/foundation/settings_defaults.h"
 #include "schema/invoices.h"
 #include "tables/data_session.h"
 
 namespace dilna {
 
 PostingView::PostingView(InvoiceWrite& write) : write_(write), header_(write.header()) {
-  books_.emplace(PostingBooks{.settings = PostingSettings::from(settings_row(write.table("uc_nast"))),
-                              .chart = Chart(write.table("uc_osno")),
+  books_.emplace(PostingBooks{.settings = PostingSettings::from(write.settings()),
+                              .chart = Chart(write.table("uc_osno"), &write.reads),
                               .stav_sys = write.table("stav_sys"),
-                              .ci_polo = write.table("ci_polo")});
+                              .ci_polo = write.table("ci_polo"),
+                              .reads = &write.reads});
   Table& rows = write.rows();
   // The internal document's cursor holds its rows alone; it has no index to look them up by.
   std::vector<Row> own = write.differs.internal ? rows.all().all() : rows.find(fi_radky::ID_FAK, write.header_id).all();

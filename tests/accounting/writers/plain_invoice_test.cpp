@@ -343,5 +343,44 @@ TEST_F(PlainInvoiceTest, ARowOfAnotherJobOrderChangesTheVatCodeOfTheRowsAfterIt)
   }
 }
 
+// A write keeps what it reads of the settings, code lists and chart only while it holds the
+// write gate: the next write, on the same open tables, sees what another station changed in
+// between.
+TEST_F(PlainInvoiceTest, TheNextWriteSeesSettingsCodeListsAndChartChangedMeanwhile) {
+  for (std::string_view name : {"uc_nast", "ci_polo", "uc_osno"}) open_as_host(name, Buffering::none);
+  pohledavka first(context);
+  fill(first);
+  ASSERT_TRUE(first.zapispohledavku()) << first.result().kodchyby << " " << first.result().popischyby;
+
+  {
+    Connections others;
+    DataSession station(others);
+    Table& settings = station.open(accounting_table("uc_nast"), {.alias = "settings"});
+    Row row = settings.all().all().front();
+    settings.set(row, uc_nast::vy_var_sym, Int{2});  // a symbol given by the caller is kept
+    Table& lists = station.open(accounting_table("ci_polo"), {.alias = "lists"});
+    Row code = *lists.first(ci_polo::CI_PO, Int{13}, Text("21"));
+    lists.set(code, ci_polo::hod2, Text("343000"));  // the basic VAT code's account
+    Table& chart = station.open(accounting_table("uc_osno"), {.alias = "chart"});
+    Row revenue = *chart.first(uc_osno::CISLO_UC, Text("602000"));
+    chart.set(revenue, uc_osno::saldo, Text("S"));  // revenue lines get a pairing symbol
+  }
+
+  pohledavka second(context);
+  fill(second);
+  second.state.in._varib_sym = "777";
+  ASSERT_TRUE(second.zapispohledavku()) << second.result().kodchyby << " " << second.result().popischyby;
+  for (const Row& header : stored("fi_hlav")) {
+    const bool later = header[fi_hlav::id_fak] == second.result().noveID;
+    EXPECT_EQ(text::trim(header[fi_hlav::varib_sym]), later ? "777" : text::trim(header[fi_hlav::cis_fak]));
+  }
+  for (const Row& row : stored("fi_radky")) {
+    const bool later = row[fi_radky::id_fak] == second.result().noveID;
+    EXPECT_EQ(text::trim(row[fi_radky::ucet_dph]), later ? "343000" : "343021");
+    // An open-item revenue account pairs by the row's job order.
+    EXPECT_EQ(text::trim(row[fi_radky::parov_sym]), later ? "Z000123" : "");
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing

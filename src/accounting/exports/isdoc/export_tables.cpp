@@ -22,25 +22,36 @@ ExportTables::~ExportTables() {
   }
 }
 
+std::string ExportTables::path_of(const TableDef& table) const {
+  return real_suite_path(context_, folder_ + std::string(table.name));
+}
+
 Table& ExportTables::open(const TableDef& table, Buffering buffering) {
+  if (Table* found = context_.data->find(table.name)) return *found;
+  return open_at(table, path_of(table), buffering);
+}
+
+Table& ExportTables::open_at(const TableDef& table, const std::string& path, Buffering buffering) {
   const std::string alias(table.name);
-  if (Table* found = context_.data->find(alias)) return *found;
   Table& opened = context_.data->open(
-      real_suite_path(context_, folder_ + alias),
-      {.alias = alias, .database = std::string(accounting_database), .buffering = buffering, .def = &table});
+      path, {.alias = alias, .database = std::string(accounting_database), .buffering = buffering, .def = &table});
   opened_.push_back(alias);
   return opened;
 }
 
 bool ExportTables::available(const TableDef& table) {
-  return context_.data->find(table.name) != nullptr ||
-         context_.data->exists(real_suite_path(context_, folder_ + std::string(table.name)));
+  return context_.data->find(table.name) != nullptr || context_.data->exists(path_of(table));
 }
 
 bool ExportTables::opened_here(const TableDef& table) const {
   return std::find(opened_.begin(), opened_.end(), table.name) != opened_.end();
 }
 
-Table* ExportTables::open_if_stored(const TableDef& table) { return available(table) ? &open(table) : nullptr; }
+// The path is made once for both the test and the opening.
+Table* ExportTables::open_if_stored(const TableDef& table) {
+  if (Table* found = context_.data->find(table.name)) return found;
+  const std::string path = path_of(table);
+  return context_.data->exists(path) ? &open_at(table, path, Buffering::none) : nullptr;
+}
 
 }  // namespace dilna

@@ -31,6 +31,9 @@ class ExportTables {
   bool opened_here(const TableDef& table) const;
 
  private:
+  std::string path_of(const TableDef& table) const;  // the stored table's real path
+  Table& open_at(const TableDef& table, const std::string& path, Buffering buffering);
+
   Context& context_;
   std::string folder_;
   std::vector<std::string> opened_;

@@ -1,0 +1,62 @@
+#include "accounting/foundation/gated_reads.h"
+
+#include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/settings_defaults.h"
+#include "base/text.h"
+#include "schema/code_lists.h"
+#include "schema/ledger.h"
+#include "tables/alias_state.h"
+#include "tables/installation.h"
+
+namespace dilna {
+
+bool GatedReads::kept(const Table& table) const {
+  const AliasState& state = table.state();
+  return gate_ != nullptr && state.installation != nullptr && &state.installation->gate() == gate_;
+}
+
+GatedReads::Source GatedReads::source_of(const Table& table) {
+  const AliasState& state = table.state();
+  return {&table, state.hide_deleted != nullptr && *state.hide_deleted};
+}
+
+const Row& GatedReads::settings(Table& uc_nast) {
+  const Source source = source_of(uc_nast);
+  if (settings_source_ == source && kept(uc_nast)) return settings_;
+  settings_ = settings_row(uc_nast);  // assigned, so that a row handed out before stays a live row
+  settings_source_ = source;
+  return settings_;
+}
+
+ListRows GatedReads::code_list(const Table& ci_polo, Int list) {
+  if (!kept(ci_polo)) return std::make_shared<const std::vector<Row>>(code_list_rows(ci_polo, list).all());
+  ListRows& rows = lists_[{source_of(ci_polo), list}];
+  if (!rows) rows = std::make_shared<const std::vector<Row>>(code_list_rows(ci_polo, list).all());
+  return rows;
+}
+
+std::optional<Row> GatedReads::account(const Table& uc_osno, std::string_view number) {
+  const std::string wanted = text::trim(number);
+  if (!kept(uc_osno)) return uc_osno.first(uc_osno::CISLO_UC, wanted);
+  const auto key = std::make_pair(source_of(uc_osno), wanted);
+  auto found = accounts_.find(key);
+  if (found == accounts_.end()) found = accounts_.emplace(key, uc_osno.first(uc_osno::CISLO_UC, wanted)).first;
+  return found->second;
+}
+
+std::vector<Row> rows_with_code(const ListRows& rows, std::string_view code) {
+  const std::string wanted = text::trim(code);
+  std::vector<Row> found;
+  for (const Row& row : *rows)
+    if (text::trim(row[ci_polo::cislo_po]) == wanted) found.push_back(row);
+  return found;
+}
+
+std::optional<Row> first_with_code(const ListRows& rows, std::string_view code) {
+  const std::string wanted = text::trim(code);
+  for (const Row& row : *rows)
+    if (text::trim(row[ci_polo::cislo_po]) == wanted) return row;
+  return std::nullopt;
+}
+
+}  // namespace dilna
