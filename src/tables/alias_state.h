@@ -80,10 +80,10 @@ class AliasState {
   mutable std::optional<WrittenRow> last_written;
   mutable std::string select_sql;  // the statement that reads one stored row, made once
   // Statements that a closing runs thousands of times, each made once per alias: the UPDATE
-  // of each set of changed fields, the INSERT of each count of rows (0: one row with its
-  // record number) and the walks' SELECT of each shape.
+  // of each set of changed fields, the INSERT of each count of rows, with their record
+  // numbers or without, and the walks' SELECT of each shape.
   std::map<std::vector<bool>, std::string> update_sql;
-  std::map<std::size_t, std::string> insert_sql;
+  std::map<std::pair<std::size_t, bool>, std::string> insert_sql;
   struct WalkShape {
     const StoredTag* tag;
     bool bounded, after, hide_deleted, reverse;
@@ -103,20 +103,28 @@ class AliasState {
   // Notes the rowid that a committed append got, for the callers that hold its temporary number.
   void remember_append(Int recno, Int rowid);
   void before_write(Int recno);
-  // An unbuffered cursor holds the changes of its last written row in memory and stores them
-  // when another row is written or anything reads or writes the cursor through the store:
-  // a bill sets dozens of fields on each row, and a statement for each cost most of the bill.
-  // Callers see the change at once either way.
+  // An unbuffered cursor holds its fresh rows and the changes of its last written stored row
+  // in memory, and stores them when anything reads or writes the cursor through the store (a
+  // stored row's changes also when another row is written): a bill appends rows by the dozen
+  // and sets dozens of fields on each, and a statement for each cost most of the bill. The
+  // fresh rows go in together, a few statements for all. Callers see every change at once
+  // either way.
   bool defers_writes() const { return cursor && buffering == Buffering::none; }
-  // Stores the held row of an unbuffered cursor, so that the store has what callers were shown.
+  // Fresh rows held at most: more are stored first, so that a long fill holds little memory.
+  static constexpr std::size_t max_held_rows = 64;
+  bool held_fresh(Int recno) const;
+  // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();
   bool commit_rows(CommitMode mode, std::optional<Int> only);
+  // Inserts pending rows, in turn, with their record numbers or given new ones; returns the
+  // record numbers they were stored under.
+  std::vector<Int> insert_rows(const std::vector<Int>& recnos, bool with_recno);
   const std::string& update_sql_for(const std::vector<bool>& changed);
   const std::string& insert_sql_for(std::size_t rows, bool with_recno);
   // A walk of a key range. `first_batch` stored rows are fetched first, and then batches of
   // the usual size: a caller that wants only the first row converts no more.
   std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse,
-                                           std::size_t first_batch = walk_batch) const;
+                                           std::size_t first_batch = walk_batch);
   static constexpr std::size_t walk_batch = 64;
   // Lets go of a row lock that a write took, unless the caller holds the row itself.
   void release_write_lock(Int rowid);
