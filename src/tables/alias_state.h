@@ -28,6 +28,9 @@ struct Pending {
   bool deleted = false;
   bool was_deleted = false;
   bool fresh = false;  // a cursor's row appended under its record number, not stored yet
+  // A number of its own in the process for each state of `values` and the deleted mark: a
+  // caller's row that carries it shows this state, and takes a later change alone.
+  std::uint64_t version = 0;
   // The key bytes of `values` under each tag, by the tag's place, made when a walk first asks
   // for them; emptied by every change of `values`. Every walk orders the pending rows.
   mutable std::vector<std::optional<std::string>> keys;
@@ -94,9 +97,17 @@ class AliasState {
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;
   std::optional<Row> buffered_row_of(Int recno) const;
-  Row make_row(const std::vector<Value>& values, Int recno, bool deleted) const;
-  // Makes a caller's row show a pending change, reusing its storage where it can.
-  void refresh(Row& row, const Pending& p, Int recno) const;
+  Row make_row(std::vector<Value> values, Int recno, bool deleted) const;
+  // A row that shows a pending row as it stands.
+  Row row_of(const Pending& p, Int recno) const;
+  // Gives a pending row a new version after a change, or when it is made.
+  static void note_change(Pending& p);
+  // Whether a caller's row shows a pending row as it stands.
+  bool shows(const Row& row, const Pending& p) const;
+  // Makes a caller's row show a pending row after one change of it. A row that showed it just
+  // before takes only the change, `field` or else the deleted mark: a bill sets dozens of
+  // fields on each row. Any other row takes every value, in its own storage where it can.
+  void refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const;
   Pending& pending_for(const Row& row);
   // Stores or holds a write by the buffering mode; returns the row's record number after it.
   Int after_write(Int recno);

@@ -98,6 +98,8 @@ struct RowAccess {
   static const Layout* layout(const Row& r) { return r.layout_.get(); }
   static void set_recno(Row& r, Int recno) { r.recno_ = recno; }
   static void set_deleted(Row& r, bool d) { r.deleted_ = d; }
+  static std::uint64_t version(const Row& r) { return r.version_; }
+  static void set_version(Row& r, std::uint64_t version) { r.version_ = version; }
 };
 
 }  // namespace dilna

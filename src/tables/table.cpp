@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "base/error.h"
@@ -72,7 +73,7 @@ class MergedSource : public RowRange::Source {
       Position pos{tag_ ? a_.key_of_pending(*tag_, p) : std::string(), order_of(recno)};
       if (pos.key < low_ || (!high_.empty() && pos.key >= high_)) continue;
       if (after_ && !before(*after_, pos, reverse_)) continue;
-      pending_.push_back({pos, a_.make_row(p.values, recno, p.deleted)});
+      pending_.push_back({pos, a_.row_of(p, recno)});
     }
     std::sort(pending_.begin(), pending_.end(),
               [&](const auto& x, const auto& y) { return before(x.first, y.first, reverse_); });
@@ -84,11 +85,11 @@ class MergedSource : public RowRange::Source {
     std::vector<Row> out;
     for (auto& [pos, row] : stored) {
       while (next_ < pending_.size() && before(pending_[next_].first, pos, reverse_))
-        out.push_back(pending_[next_++].second);
+        out.push_back(std::move(pending_[next_++].second));
       out.push_back(std::move(row));
     }
     if (stored_done_)
-      while (next_ < pending_.size()) out.push_back(pending_[next_++].second);
+      while (next_ < pending_.size()) out.push_back(std::move(pending_[next_++].second));
     return out;
   }
 
@@ -128,7 +129,7 @@ class MergedSource : public RowRange::Source {
       values.reserve(l.fields.size());
       for (std::size_t i = 0; i < l.fields.size(); ++i)
         values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
-      out.push_back({pos, a_.make_row(values, rowid, s.integer(1) != 0)});
+      out.push_back({pos, a_.make_row(std::move(values), rowid, s.integer(1) != 0)});
     }
     if (fetched < limit_) stored_done_ = true;
     limit_ = batch_size;
@@ -242,18 +243,39 @@ Int AliasState::resolve(Int recno) const {
   return index < committed.size() && committed[index] != 0 ? committed[index] : recno;
 }
 
-Row AliasState::make_row(const std::vector<Value>& values, Int recno, bool deleted) const {
-  return RowAccess::make(layout, values, recno, deleted);
+Row AliasState::make_row(std::vector<Value> values, Int recno, bool deleted) const {
+  return RowAccess::make(layout, std::move(values), recno, deleted);
 }
 
-void AliasState::refresh(Row& row, const Pending& p, Int recno) const {
-  if (RowAccess::layout(row) == layout.get()) {
+Row AliasState::row_of(const Pending& p, Int recno) const {
+  Row row = make_row(p.values, recno, p.deleted);
+  RowAccess::set_version(row, p.version);
+  return row;
+}
+
+// Versions are counted for the whole process, so that no row of another alias, or of a
+// pending row since dropped, can pass for one that shows this one.
+void AliasState::note_change(Pending& p) {
+  static std::atomic<std::uint64_t> last_version{0};
+  p.version = last_version.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool AliasState::shows(const Row& row, const Pending& p) const {
+  return RowAccess::version(row) == p.version && RowAccess::layout(row) == layout.get() &&
+         RowAccess::values(row).size() == p.values.size();
+}
+
+void AliasState::refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const {
+  if (showed) {
+    if (field) RowAccess::values(row)[*field] = p.values[*field];
+  } else if (RowAccess::layout(row) == layout.get()) {
     RowAccess::values(row) = p.values;  // assigning in place keeps the row's storage
-    RowAccess::set_recno(row, recno);
-    RowAccess::set_deleted(row, p.deleted);
   } else {
     row = make_row(p.values, recno, p.deleted);
   }
+  RowAccess::set_recno(row, recno);
+  RowAccess::set_deleted(row, p.deleted);
+  RowAccess::set_version(row, p.version);
 }
 
 namespace {
@@ -284,15 +306,16 @@ std::optional<Row> AliasState::stored_row(Int rowid) const {
   s.bind(1, rowid);
   if (!s.step()) return std::nullopt;
   std::vector<Value> values;
+  values.reserve(layout->fields.size());
   for (std::size_t i = 0; i < layout->fields.size(); ++i)
     values.push_back(column_value(s, static_cast<int>(i) + 1, layout->fields[i]));
-  return make_row(values, rowid, s.integer(0) != 0);
+  return make_row(std::move(values), rowid, s.integer(0) != 0);
 }
 
 std::optional<Row> AliasState::buffered_row_of(Int recno) const {
   recno = resolve(recno);
   auto it = pending.find(recno);
-  if (it != pending.end()) return make_row(it->second.values, recno, it->second.deleted);
+  if (it != pending.end()) return row_of(it->second, recno);
   return stored_row(recno);
 }
 
@@ -315,10 +338,11 @@ Pending& AliasState::pending_for(const Row& row) {
   }
   Pending p;
   p.rowid = recno;
-  p.values = RowAccess::values(*stored);
+  p.values = std::move(RowAccess::values(*stored));
   p.original = p.values;
   p.changed.assign(p.values.size(), false);
   p.deleted = p.was_deleted = stored->deleted();
+  note_change(p);
   return pending.emplace(recno, std::move(p)).first->second;
 }
 
@@ -418,21 +442,20 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
                                 (!cursor && std::any_of(l.tags.begin(), l.tags.end(), [&](const StoredTag& t) {
                                   return over_changed(t, p.changed);
                                 }));
-      std::vector<Value> now;
+      std::vector<Value> merged;  // the stored row with the changes, when it is read
       if (reads_stored) {
         std::optional<Row> stored = stored_row(rowid);
         if (!stored) throw Refused{};
-        now = RowAccess::values(*stored);
+        merged = std::move(RowAccess::values(*stored));
         if (mode == CommitMode::detect_conflicts) {
           if (stored->deleted() != p.was_deleted) throw Refused{};
-          for (std::size_t i = 0; i < now.size(); ++i)
-            if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
+          for (std::size_t i = 0; i < merged.size(); ++i)
+            if (p.changed[i] && !(merged[i] == p.original[i])) throw Refused{};
         }
-        for (std::size_t i = 0; i < now.size(); ++i)
-          if (p.changed[i]) now[i] = p.values[i];
-      } else {
-        now = p.values;  // only its changed fields are written
+        for (std::size_t i = 0; i < merged.size(); ++i)
+          if (p.changed[i]) merged[i] = p.values[i];
       }
+      const std::vector<Value>& now = reads_stored ? merged : p.values;  // only its changed fields are written
       Statement& s = connection->prepare(update_sql_for(p.changed));
       Reset reset(s);
       s.bind(1, Int{p.deleted ? 1 : 0});
@@ -444,7 +467,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       s.bind(static_cast<int>(now.size() + 2 + l.tags.size()), rowid);
       s.run();
       if (sqlite3_changes(connection->handle()) == 0) throw Refused{};  // the row is gone
-      if (keep_written) written = WrittenRow{rowid, std::move(now), p.deleted, 0};
+      if (keep_written) written = WrittenRow{rowid, now, p.deleted, 0};
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
         release_write_lock(rowid);
     }
@@ -540,11 +563,6 @@ RowRange range_from(AliasState& a, const Tag& tag, const Key& key, std::size_t f
                  : RowRange(a.source(&t, low, std::string(), false, first_batch));
 }
 
-std::optional<Row> first_of(RowRange range) {
-  for (const Row& row : range) return row;
-  return std::nullopt;
-}
-
 }  // namespace
 
 RowRange Table::find_key(const Tag& tag, const Key& key) const {
@@ -559,7 +577,7 @@ RowRange Table::all(const Tag& tag) const {
 RowRange Table::all() const { return RowRange(state_->source(nullptr, std::string(), std::string(), false)); }
 
 std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
-  return first_of(key_range(*state_, tag, key, 1));
+  return key_range(*state_, tag, key, 1).first();
 }
 
 RowRange Table::from_key(const Tag& tag, const Key& key) const {
@@ -567,7 +585,7 @@ RowRange Table::from_key(const Tag& tag, const Key& key) const {
 }
 
 std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
-  return first_of(range_from(*state_, tag, key, 1));
+  return range_from(*state_, tag, key, 1).first();
 }
 
 Int Table::rows_read() const { return state_->rows_read; }
@@ -588,8 +606,9 @@ std::optional<Row> Table::stored(const Row& row) const {
 
 Row Table::blank() const {
   std::vector<Value> values;
+  values.reserve(state_->layout->fields.size());
   for (const FieldInfo& f : state_->layout->fields) values.push_back(empty_value(f.kind));
-  return state_->make_row(values, 0, false);
+  return state_->make_row(std::move(values), 0, false);
 }
 
 Row Table::append() { return append(Row()); }
@@ -627,7 +646,8 @@ Row Table::append(const Row& from) {
     }
     p.values[static_cast<std::size_t>(l.id_field)] = fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
   }
-  Row row = a.make_row(p.values, recno, false);
+  AliasState::note_change(p);
+  Row row = a.row_of(p, recno);
   a.pending.emplace(recno, std::move(p));
   RowAccess::set_recno(row, a.after_write(recno));
   return row;
@@ -640,11 +660,13 @@ void Table::set_value(Row& row, std::string_view field_name, const Value& value)
   Value fit = fitted(a.layout->fields[static_cast<std::size_t>(i)], value);
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
+  const bool showed = a.shows(row, p);
   p.values[static_cast<std::size_t>(i)] = std::move(fit);
   p.keys.clear();
   p.changed[static_cast<std::size_t>(i)] = true;
+  AliasState::note_change(p);
   Int recno = a.resolve(row.recno());
-  a.refresh(row, p, recno);
+  a.refresh(row, p, recno, showed, static_cast<std::size_t>(i));
   a.after_write(recno);
 }
 
@@ -662,9 +684,11 @@ namespace {
 void mark_deleted(AliasState& a, Row& row, bool deleted) {
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
+  const bool showed = a.shows(row, p);
   p.deleted = deleted;
+  AliasState::note_change(p);
   Int recno = a.resolve(row.recno());
-  a.refresh(row, p, recno);
+  a.refresh(row, p, recno, showed, std::nullopt);
   a.after_write(recno);
 }
 
