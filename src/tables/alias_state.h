@@ -1,6 +1,7 @@
 #pragma once
 // The state behind one open alias: its layout, its connection, its buffer of pending
 // changes and the host's navigation.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
