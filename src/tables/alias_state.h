@@ -1,6 +1,7 @@
 #pragma once
 // The state behind one open alias: its layout, its connection, its buffer of pending
 // changes and the host's navigation.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ struct Pending {
   bool deleted = false;
   bool was_deleted = false;
   bool fresh = false;  // a cursor's row appended under its record number, not stored yet
+  // A number of its own in the process for each state of `values` and the deleted mark: a
+  // caller's row that carries it shows this state, and takes a later change alone.
+  std::uint64_t version = 0;
   // The key bytes of `values` under each tag, by the tag's place, made when a walk first asks
   // for them; emptied by every change of `values`. Every walk orders the pending rows.
   mutable std::vector<std::optional<std::string>> keys;
@@ -80,10 +84,10 @@ class AliasState {
   mutable std::optional<WrittenRow> last_written;
   mutable std::string select_sql;  // the statement that reads one stored row, made once
   // Statements that a closing runs thousands of times, each made once per alias: the UPDATE
-  // of each set of changed fields, the INSERT of each count of rows (0: one row with its
-  // record number) and the walks' SELECT of each shape.
+  // of each set of changed fields, the INSERT of each count of rows, with their record
+  // numbers or without, and the walks' SELECT of each shape.
   std::map<std::vector<bool>, std::string> update_sql;
-  std::map<std::size_t, std::string> insert_sql;
+  std::map<std::pair<std::size_t, bool>, std::string> insert_sql;
   struct WalkShape {
     const StoredTag* tag;
     bool bounded, after, hide_deleted, reverse;
@@ -94,29 +98,45 @@ class AliasState {
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;
   std::optional<Row> buffered_row_of(Int recno) const;
-  Row make_row(const std::vector<Value>& values, Int recno, bool deleted) const;
-  // Makes a caller's row show a pending change, reusing its storage where it can.
-  void refresh(Row& row, const Pending& p, Int recno) const;
+  Row make_row(std::vector<Value> values, Int recno, bool deleted) const;
+  // A row that shows a pending row as it stands.
+  Row row_of(const Pending& p, Int recno) const;
+  // Gives a pending row a new version after a change, or when it is made.
+  static void note_change(Pending& p);
+  // Whether a caller's row shows a pending row as it stands.
+  bool shows(const Row& row, const Pending& p) const;
+  // Makes a caller's row show a pending row after one change of it. A row that showed it just
+  // before takes only the change, `field` or else the deleted mark: a bill sets dozens of
+  // fields on each row. Any other row takes every value, in its own storage where it can.
+  void refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const;
   Pending& pending_for(const Row& row);
   // Stores or holds a write by the buffering mode; returns the row's record number after it.
   Int after_write(Int recno);
   // Notes the rowid that a committed append got, for the callers that hold its temporary number.
   void remember_append(Int recno, Int rowid);
   void before_write(Int recno);
-  // An unbuffered cursor holds the changes of its last written row in memory and stores them
-  // when another row is written or anything reads or writes the cursor through the store:
-  // a bill sets dozens of fields on each row, and a statement for each cost most of the bill.
-  // Callers see the change at once either way.
+  // An unbuffered cursor holds its fresh rows and the changes of its last written stored row
+  // in memory, and stores them when anything reads or writes the cursor through the store (a
+  // stored row's changes also when another row is written): a bill appends rows by the dozen
+  // and sets dozens of fields on each, and a statement for each cost most of the bill. The
+  // fresh rows go in together, a few statements for all. Callers see every change at once
+  // either way.
   bool defers_writes() const { return cursor && buffering == Buffering::none; }
-  // Stores the held row of an unbuffered cursor, so that the store has what callers were shown.
+  // Fresh rows held at most: more are stored first, so that a long fill holds little memory.
+  static constexpr std::size_t max_held_rows = 64;
+  bool held_fresh(Int recno) const;
+  // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();
   bool commit_rows(CommitMode mode, std::optional<Int> only);
+  // Inserts pending rows, in turn, with their record numbers or given new ones; returns the
+  // record numbers they were stored under.
+  std::vector<Int> insert_rows(const std::vector<Int>& recnos, bool with_recno);
   const std::string& update_sql_for(const std::vector<bool>& changed);
   const std::string& insert_sql_for(std::size_t rows, bool with_recno);
   // A walk of a key range. `first_batch` stored rows are fetched first, and then batches of
   // the usual size: a caller that wants only the first row converts no more.
   std::unique_ptr<RowRange::Source> source(const StoredTag* tag, std::string low, std::string high, bool reverse,
-                                           std::size_t first_batch = walk_batch) const;
+                                           std::size_t first_batch = walk_batch);
   static constexpr std::size_t walk_batch = 64;
   // Lets go of a row lock that a write took, unless the caller holds the row itself.
   void release_write_lock(Int rowid);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/error.h"
@@ -249,7 +250,26 @@ void Layout::index_fields() {
   for (std::size_t i = 0; i < fields.size(); ++i) places.emplace(ascii_lower(fields[i].name), static_cast<int>(i));
 }
 
+namespace {
+
+std::size_t guess_slot(std::string_view name) {
+  const auto address = reinterpret_cast<std::uintptr_t>(name.data());
+  return (address ^ (address >> 6)) % Layout::guess_slots;
+}
+
+}  // namespace
+
 int Layout::index_of(std::string_view field_name) const {
+  std::atomic<int>& guess = guesses[guess_slot(field_name)];
+  const int guessed = guess.load(std::memory_order_relaxed);
+  if (static_cast<std::size_t>(guessed) < fields.size() && fields[static_cast<std::size_t>(guessed)].name == field_name)
+    return guessed;
+  const int found = place_of(field_name);
+  if (found >= 0) guess.store(found, std::memory_order_relaxed);
+  return found;
+}
+
+int Layout::place_of(std::string_view field_name) const {
   if (places.size() != fields.size()) {
     for (std::size_t i = 0; i < fields.size(); ++i)
       if (same_name(fields[i].name, field_name)) return static_cast<int>(i);

@@ -1,6 +1,8 @@
 #pragma once
 // What the store knows of one table or cursor: its fields, its tags and their key columns,
 // and the conversions between values, keys and SQL.
+#include <array>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -44,10 +46,16 @@ struct Layout {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> places;
+  // The place last found for names by where the name's text lies: a field constant's name
+  // stays at one address, so a call site finds its field again by one comparison of names
+  // instead of hashing. A guess is only taken when the field there has the very name.
+  static constexpr std::size_t guess_slots = 64;
+  mutable std::array<std::atomic<int>, guess_slots> guesses{};
   void index_fields();  // called once the fields are all there
 
   static std::shared_ptr<Layout> from(std::string table, const TableDef& def);
   int index_of(std::string_view field_name) const;  // -1 when missing
+  int place_of(std::string_view field_name) const;  // the same, by the names' table alone
   const StoredTag* tag(std::string_view tag_name) const;
   const StoredTag& tag_or_raise(std::string_view tag_name) const;
   TableDef as_def(std::vector<Tag>& tag_storage) const;
@@ -98,6 +106,8 @@ struct RowAccess {
   static const Layout* layout(const Row& r) { return r.layout_.get(); }
   static void set_recno(Row& r, Int recno) { r.recno_ = recno; }
   static void set_deleted(Row& r, bool d) { r.deleted_ = d; }
+  static std::uint64_t version(const Row& r) { return r.version_; }
+  static void set_version(Row& r, std::uint64_t version) { r.version_ = version; }
 };
 
 }  // namespace dilna

@@ -1,6 +1,7 @@
 #pragma once
 // A row of a table as the module sees it: values by field name, read through typed field
 // handles. A field that the row's table lacks reads as its type's empty value; has() tells.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -47,6 +48,7 @@ class Row {
   std::vector<Value> values_;
   Int recno_ = 0;
   bool deleted_ = false;
+  std::uint64_t version_ = 0;  // the version of the pending row it shows, 0 for none
 };
 
 }  // namespace dilna

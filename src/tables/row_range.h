@@ -1,9 +1,11 @@
 #pragma once
 // A single pass over rows in a tag's order. It fetches stored rows in batches and releases
 // its statement between them, so a long walk never pins an old snapshot of the file.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tables/row.h"
@@ -51,11 +53,21 @@ class RowRange {
   // Starts the walk: a range is walked once.
   iterator begin() { return iterator(this); }
   iterator end() { return {}; }
-  // The remaining rows, all at once.
+  // The remaining rows, all at once. They are moved out: the range is done with them.
   std::vector<Row> all() {
     std::vector<Row> rows;
-    for (const Row& row : *this) rows.push_back(row);
+    if (batch_.empty()) refill();
+    while (!batch_.empty()) {
+      rows.reserve(rows.size() + batch_.size());
+      std::move(batch_.begin(), batch_.end(), std::back_inserter(rows));
+      refill();
+    }
     return rows;
+  }
+  // The first row, moved out; nothing when there is none.
+  std::optional<Row> first() {
+    if (batch_.empty() && !refill()) return std::nullopt;
+    return std::move(batch_.front());
   }
 
  private:

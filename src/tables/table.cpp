@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "base/error.h"
@@ -57,7 +58,7 @@ std::string walk_sql(const Layout& l, const AliasState::WalkShape& shape) {
 // Stored rows of a key range merged with the alias's pending rows.
 class MergedSource : public RowRange::Source {
  public:
-  MergedSource(const AliasState& a, const StoredTag* tag, std::string low, std::string high, bool reverse,
+  MergedSource(AliasState& a, const StoredTag* tag, std::string low, std::string high, bool reverse,
                std::optional<Position> after, std::size_t first_batch = batch_size)
       : a_(a),
         tag_(tag),
@@ -66,12 +67,13 @@ class MergedSource : public RowRange::Source {
         reverse_(reverse),
         after_(std::move(after)),
         limit_(first_batch) {
+    a_.settle();  // a walk reads the store: a cursor's held rows are stored first
     for (const auto& [recno, p] : a_.pending) {
       if (a_.hidden(p.deleted)) continue;
       Position pos{tag_ ? a_.key_of_pending(*tag_, p) : std::string(), order_of(recno)};
       if (pos.key < low_ || (!high_.empty() && pos.key >= high_)) continue;
       if (after_ && !before(*after_, pos, reverse_)) continue;
-      pending_.push_back({pos, a_.make_row(p.values, recno, p.deleted)});
+      pending_.push_back({pos, a_.row_of(p, recno)});
     }
     std::sort(pending_.begin(), pending_.end(),
               [&](const auto& x, const auto& y) { return before(x.first, y.first, reverse_); });
@@ -83,16 +85,17 @@ class MergedSource : public RowRange::Source {
     std::vector<Row> out;
     for (auto& [pos, row] : stored) {
       while (next_ < pending_.size() && before(pending_[next_].first, pos, reverse_))
-        out.push_back(pending_[next_++].second);
+        out.push_back(std::move(pending_[next_++].second));
       out.push_back(std::move(row));
     }
     if (stored_done_)
-      while (next_ < pending_.size()) out.push_back(pending_[next_++].second);
+      while (next_ < pending_.size()) out.push_back(std::move(pending_[next_++].second));
     return out;
   }
 
  private:
   void fetch(std::vector<std::pair<Position, Row>>& out) {
+    a_.settle();  // and so are those that its caller wrote during the walk
     if (a_.layout->fields.empty() || a_.connection == nullptr) {
       stored_done_ = true;
       return;
@@ -126,13 +129,13 @@ class MergedSource : public RowRange::Source {
       values.reserve(l.fields.size());
       for (std::size_t i = 0; i < l.fields.size(); ++i)
         values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
-      out.push_back({pos, a_.make_row(values, rowid, s.integer(1) != 0)});
+      out.push_back({pos, a_.make_row(std::move(values), rowid, s.integer(1) != 0)});
     }
     if (fetched < limit_) stored_done_ = true;
     limit_ = batch_size;
   }
 
-  const AliasState& a_;
+  AliasState& a_;
   const StoredTag* tag_;
   std::string low_, high_;
   bool reverse_;
@@ -196,9 +199,42 @@ const std::string& AliasState::update_sql_for(const std::vector<bool>& changed) 
 }
 
 const std::string& AliasState::insert_sql_for(std::size_t rows, bool with_recno) {
-  std::string& sql = insert_sql[with_recno ? 0 : rows];
+  std::string& sql = insert_sql[{rows, with_recno}];
   if (sql.empty()) sql = dilna::insert_sql(*layout, rows, with_recno);
   return sql;
+}
+
+// Rows go in by statements of several rows each: one statement's work (its record-number
+// counter among it) is shared by the rows. Record numbers grow in the order the rows are
+// inserted, so the returned ones, sorted, are the rows' in turn. Each statement takes a power
+// of two of rows (27 go in as 16, 8, 2 and 1), so that a table needs a handful of them however
+// many rows its commits bring: one per count would keep up to 32 statements of hundreds of
+// values each per table in the connection.
+std::vector<Int> AliasState::insert_rows(const std::vector<Int>& recnos, bool with_recno) {
+  const Layout& l = *layout;
+  std::vector<Int> stored;
+  stored.reserve(recnos.size());
+  const std::size_t per_row = (with_recno ? 2 : 1) + l.fields.size() + l.tags.size();
+  const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
+  for (std::size_t first = 0, count = 0; first < recnos.size(); first += count) {
+    count = std::bit_floor(std::min(chunk, recnos.size() - first));
+    Statement& s = connection->prepare(insert_sql_for(count, with_recno));
+    Reset reset(s);
+    int i = 1;
+    for (std::size_t k = first; k < first + count; ++k) {
+      const Pending& p = pending.at(recnos[k]);
+      if (with_recno) s.bind(i++, recnos[k]);
+      s.bind(i++, Int{p.deleted ? 1 : 0});
+      for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
+      for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
+    }
+    const std::size_t before = stored.size();
+    while (s.step()) stored.push_back(s.integer(0));
+    if (stored.size() - before != count)
+      fail(error_number::general, fmt::format("{} rows of {} were not stored", count, alias));
+    std::sort(stored.begin() + static_cast<std::ptrdiff_t>(before), stored.end());
+  }
+  return stored;
 }
 
 Int AliasState::resolve(Int recno) const {
@@ -207,18 +243,39 @@ Int AliasState::resolve(Int recno) const {
   return index < committed.size() && committed[index] != 0 ? committed[index] : recno;
 }
 
-Row AliasState::make_row(const std::vector<Value>& values, Int recno, bool deleted) const {
-  return RowAccess::make(layout, values, recno, deleted);
+Row AliasState::make_row(std::vector<Value> values, Int recno, bool deleted) const {
+  return RowAccess::make(layout, std::move(values), recno, deleted);
 }
 
-void AliasState::refresh(Row& row, const Pending& p, Int recno) const {
-  if (RowAccess::layout(row) == layout.get()) {
+Row AliasState::row_of(const Pending& p, Int recno) const {
+  Row row = make_row(p.values, recno, p.deleted);
+  RowAccess::set_version(row, p.version);
+  return row;
+}
+
+// Versions are counted for the whole process, so that no row of another alias, or of a
+// pending row since dropped, can pass for one that shows this one.
+void AliasState::note_change(Pending& p) {
+  static std::atomic<std::uint64_t> last_version{0};
+  p.version = last_version.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool AliasState::shows(const Row& row, const Pending& p) const {
+  return RowAccess::version(row) == p.version && RowAccess::layout(row) == layout.get() &&
+         RowAccess::values(row).size() == p.values.size();
+}
+
+void AliasState::refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const {
+  if (showed) {
+    if (field) RowAccess::values(row)[*field] = p.values[*field];
+  } else if (RowAccess::layout(row) == layout.get()) {
     RowAccess::values(row) = p.values;  // assigning in place keeps the row's storage
-    RowAccess::set_recno(row, recno);
-    RowAccess::set_deleted(row, p.deleted);
   } else {
     row = make_row(p.values, recno, p.deleted);
   }
+  RowAccess::set_recno(row, recno);
+  RowAccess::set_deleted(row, p.deleted);
+  RowAccess::set_version(row, p.version);
 }
 
 namespace {
@@ -249,20 +306,21 @@ std::optional<Row> AliasState::stored_row(Int rowid) const {
   s.bind(1, rowid);
   if (!s.step()) return std::nullopt;
   std::vector<Value> values;
+  values.reserve(layout->fields.size());
   for (std::size_t i = 0; i < layout->fields.size(); ++i)
     values.push_back(column_value(s, static_cast<int>(i) + 1, layout->fields[i]));
-  return make_row(values, rowid, s.integer(0) != 0);
+  return make_row(std::move(values), rowid, s.integer(0) != 0);
 }
 
 std::optional<Row> AliasState::buffered_row_of(Int recno) const {
   recno = resolve(recno);
   auto it = pending.find(recno);
-  if (it != pending.end()) return make_row(it->second.values, recno, it->second.deleted);
+  if (it != pending.end()) return row_of(it->second, recno);
   return stored_row(recno);
 }
 
 std::unique_ptr<RowRange::Source> AliasState::source(const StoredTag* tag, std::string low, std::string high,
-                                                     bool reverse, std::size_t first_batch) const {
+                                                     bool reverse, std::size_t first_batch) {
   return std::make_unique<MergedSource>(*this, tag, std::move(low), std::move(high), reverse, std::nullopt,
                                         first_batch);
 }
@@ -280,18 +338,20 @@ Pending& AliasState::pending_for(const Row& row) {
   }
   Pending p;
   p.rowid = recno;
-  p.values = RowAccess::values(*stored);
+  p.values = std::move(RowAccess::values(*stored));
   p.original = p.values;
   p.changed.assign(p.values.size(), false);
   p.deleted = p.was_deleted = stored->deleted();
+  note_change(p);
   return pending.emplace(recno, std::move(p)).first->second;
 }
 
 void AliasState::before_write(Int recno) {
   if (buffering == Buffering::none && installation && connection->aborted())
     fail(error_number::disk_full, "the transaction was aborted; roll it back first");
+  if (defers_writes() && pending.size() >= max_held_rows) settle();
   bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic || defers_writes();
-  if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno)) {
+  if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno) && !held_fresh(buffered_row)) {
     Int held = resolve(buffered_row);
     buffered_row = 0;
     if (!commit_rows(CommitMode::force, held))
@@ -328,21 +388,26 @@ void AliasState::remember_append(Int recno, Int rowid) {
   committed[index] = rowid;
 }
 
+bool AliasState::held_fresh(Int recno) const {
+  auto it = pending.find(recno);
+  return it != pending.end() && it->second.fresh;
+}
+
 void AliasState::settle() {
-  if (!defers_writes() || buffered_row == 0) return;
+  if (!defers_writes() || pending.empty()) return;
   const Int held = buffered_row;
   buffered_row = 0;
-  if (!commit_rows(CommitMode::force, held))
+  if (!commit_rows(CommitMode::force, std::nullopt))
     fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", held, alias));
 }
 
 bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
-  std::vector<Int> edits, appends;
+  std::vector<Int> edits, fresh_rows, appends;
   for (const auto& [recno, p] : pending) {
     if (only && recno != *only) continue;
-    (recno > 0 ? edits : appends).push_back(recno);
+    (recno < 0 ? appends : p.fresh ? fresh_rows : edits).push_back(recno);
   }
-  if (edits.empty() && appends.empty()) return true;
+  if (edits.empty() && fresh_rows.empty() && appends.empty()) return true;
   std::sort(appends.begin(), appends.end(), std::greater<>());  // -1, -2, ...: in appending order
   if (installation && installation->faults().fail_commit_of == layout->table) return false;
   if (installation) {
@@ -360,25 +425,13 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   // The fixed statements of a commit are prepared once per connection.
   connection->prepare(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT commit_table").run();
   std::vector<Int> new_rowids;
-  new_rowids.reserve(appends.size());
   const Layout& l = *layout;
   std::optional<WrittenRow> written;  // a cursor's one row, as this commit leaves it
-  const bool keep_written = cursor && edits.size() + appends.size() == 1;
+  const bool keep_written = cursor && edits.size() + fresh_rows.size() + appends.size() == 1;
   try {
+    insert_rows(fresh_rows, true);
     for (Int rowid : edits) {
       Pending& p = pending.at(rowid);
-      if (p.fresh) {
-        Statement& s = connection->prepare(insert_sql_for(1, true));
-        Reset reset(s);
-        s.bind(1, rowid);
-        s.bind(2, Int{p.deleted ? 1 : 0});
-        int i = 3;
-        for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
-        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
-        s.run();
-        if (keep_written) written = WrittenRow{rowid, p.values, p.deleted, 0};
-        continue;
-      }
       if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
           !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
         throw Refused{};
@@ -389,21 +442,20 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
                                 (!cursor && std::any_of(l.tags.begin(), l.tags.end(), [&](const StoredTag& t) {
                                   return over_changed(t, p.changed);
                                 }));
-      std::vector<Value> now;
+      std::vector<Value> merged;  // the stored row with the changes, when it is read
       if (reads_stored) {
         std::optional<Row> stored = stored_row(rowid);
         if (!stored) throw Refused{};
-        now = RowAccess::values(*stored);
+        merged = std::move(RowAccess::values(*stored));
         if (mode == CommitMode::detect_conflicts) {
           if (stored->deleted() != p.was_deleted) throw Refused{};
-          for (std::size_t i = 0; i < now.size(); ++i)
-            if (p.changed[i] && !(now[i] == p.original[i])) throw Refused{};
+          for (std::size_t i = 0; i < merged.size(); ++i)
+            if (p.changed[i] && !(merged[i] == p.original[i])) throw Refused{};
         }
-        for (std::size_t i = 0; i < now.size(); ++i)
-          if (p.changed[i]) now[i] = p.values[i];
-      } else {
-        now = p.values;  // only its changed fields are written
+        for (std::size_t i = 0; i < merged.size(); ++i)
+          if (p.changed[i]) merged[i] = p.values[i];
       }
+      const std::vector<Value>& now = reads_stored ? merged : p.values;  // only its changed fields are written
       Statement& s = connection->prepare(update_sql_for(p.changed));
       Reset reset(s);
       s.bind(1, Int{p.deleted ? 1 : 0});
@@ -415,35 +467,11 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
       s.bind(static_cast<int>(now.size() + 2 + l.tags.size()), rowid);
       s.run();
       if (sqlite3_changes(connection->handle()) == 0) throw Refused{};  // the row is gone
-      if (keep_written) written = WrittenRow{rowid, std::move(now), p.deleted, 0};
+      if (keep_written) written = WrittenRow{rowid, now, p.deleted, 0};
       if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
         release_write_lock(rowid);
     }
-    // Appended rows go in by statements of several rows each: one statement's work (its
-    // record-number counter among it) is shared by the rows. Record numbers grow in the
-    // order the rows are inserted, so the returned ones, sorted, are the rows' in turn.
-    // Each statement takes a power of two of rows (27 go in as 16, 8, 2 and 1), so that a table
-    // needs a handful of them however many rows its commits bring: one per count would keep up
-    // to 32 statements of hundreds of values each per table in the connection.
-    const std::size_t per_row = 1 + l.fields.size() + l.tags.size();
-    const std::size_t chunk = std::max<std::size_t>(1, std::min(max_rows_per_insert, max_bound_values / per_row));
-    for (std::size_t first = 0, count = 0; first < appends.size(); first += count) {
-      count = std::bit_floor(std::min(chunk, appends.size() - first));
-      Statement& s = connection->prepare(insert_sql_for(count, false));
-      Reset reset(s);
-      int i = 1;
-      for (std::size_t k = first; k < first + count; ++k) {
-        const Pending& p = pending.at(appends[k]);
-        s.bind(i++, Int{p.deleted ? 1 : 0});
-        for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
-        for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
-      }
-      const std::size_t before = new_rowids.size();
-      while (s.step()) new_rowids.push_back(s.integer(0));
-      if (new_rowids.size() - before != count)
-        fail(error_number::general, fmt::format("{} rows of {} were not stored", count, alias));
-      std::sort(new_rowids.begin() + static_cast<std::ptrdiff_t>(before), new_rowids.end());
-    }
+    new_rowids = insert_rows(appends, false);
     if (outer) {
       if (installation && installation->faults().full_disk_at_commit) {
         installation->faults().full_disk_at_commit = false;
@@ -479,10 +507,12 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) release_write_lock(rowid);
     pending.erase(rowid);
   }
-  if (keep_written && !appends.empty()) {
-    const Pending& p = pending.at(appends.front());
-    written = WrittenRow{new_rowids.front(), p.values, p.deleted, 0};
+  if (keep_written && edits.empty()) {
+    Pending& p = pending.at(fresh_rows.empty() ? appends.front() : fresh_rows.front());
+    written =
+        WrittenRow{fresh_rows.empty() ? new_rowids.front() : fresh_rows.front(), std::move(p.values), p.deleted, 0};
   }
+  for (Int rowid : fresh_rows) pending.erase(rowid);
   if (written && nothing_to_undo(*connection)) {
     written->changes = changes_of(*connection);
     last_written = std::move(written);
@@ -513,12 +543,11 @@ std::span<const FieldInfo> Table::fields() const { return state_->layout->fields
 bool Table::has(const FieldInfo& field) const { return state_->layout->index_of(field.name) >= 0; }
 bool Table::has_tag(std::string_view tag_name) const { return state_->layout->tag(tag_name) != nullptr; }
 
-// A walk reads the store, so a cursor's held row is stored first (the state is the table's
-// own, not part of what a const caller sees).
+// A walk reads the store, so its source stores a cursor's held rows first (the state is the
+// table's own, not part of what a const caller sees).
 namespace {
 
 RowRange key_range(AliasState& a, const Tag& tag, const Key& key, std::size_t first_batch) {
-  a.settle();
   const StoredTag& t = a.layout->tag_or_raise(tag.name);
   std::string low = lookup_bytes(*a.layout, t, key);
   std::string high = successor(low);
@@ -527,17 +556,11 @@ RowRange key_range(AliasState& a, const Tag& tag, const Key& key, std::size_t fi
 }
 
 RowRange range_from(AliasState& a, const Tag& tag, const Key& key, std::size_t first_batch) {
-  a.settle();
   const StoredTag& t = a.layout->tag_or_raise(tag.name);
   std::string low = lookup_bytes(*a.layout, t, key);
   bool reverse = tag.descending || t.descending;
   return reverse ? RowRange(a.source(&t, std::string(), successor(low), true, first_batch))
                  : RowRange(a.source(&t, low, std::string(), false, first_batch));
-}
-
-std::optional<Row> first_of(RowRange range) {
-  for (const Row& row : range) return row;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -547,18 +570,14 @@ RowRange Table::find_key(const Tag& tag, const Key& key) const {
 }
 
 RowRange Table::all(const Tag& tag) const {
-  state_->settle();
   const StoredTag& t = state_->layout->tag_or_raise(tag.name);
   return RowRange(state_->source(&t, std::string(), std::string(), tag.descending || t.descending));
 }
 
-RowRange Table::all() const {
-  state_->settle();
-  return RowRange(state_->source(nullptr, std::string(), std::string(), false));
-}
+RowRange Table::all() const { return RowRange(state_->source(nullptr, std::string(), std::string(), false)); }
 
 std::optional<Row> Table::first_key(const Tag& tag, const Key& key) const {
-  return first_of(key_range(*state_, tag, key, 1));
+  return key_range(*state_, tag, key, 1).first();
 }
 
 RowRange Table::from_key(const Tag& tag, const Key& key) const {
@@ -566,7 +585,7 @@ RowRange Table::from_key(const Tag& tag, const Key& key) const {
 }
 
 std::optional<Row> Table::nearest_key(const Tag& tag, const Key& key) const {
-  return first_of(range_from(*state_, tag, key, 1));
+  return range_from(*state_, tag, key, 1).first();
 }
 
 Int Table::rows_read() const { return state_->rows_read; }
@@ -587,8 +606,9 @@ std::optional<Row> Table::stored(const Row& row) const {
 
 Row Table::blank() const {
   std::vector<Value> values;
+  values.reserve(state_->layout->fields.size());
   for (const FieldInfo& f : state_->layout->fields) values.push_back(empty_value(f.kind));
-  return state_->make_row(values, 0, false);
+  return state_->make_row(std::move(values), 0, false);
 }
 
 Row Table::append() { return append(Row()); }
@@ -626,7 +646,8 @@ Row Table::append(const Row& from) {
     }
     p.values[static_cast<std::size_t>(l.id_field)] = fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
   }
-  Row row = a.make_row(p.values, recno, false);
+  AliasState::note_change(p);
+  Row row = a.row_of(p, recno);
   a.pending.emplace(recno, std::move(p));
   RowAccess::set_recno(row, a.after_write(recno));
   return row;
@@ -639,11 +660,13 @@ void Table::set_value(Row& row, std::string_view field_name, const Value& value)
   Value fit = fitted(a.layout->fields[static_cast<std::size_t>(i)], value);
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
+  const bool showed = a.shows(row, p);
   p.values[static_cast<std::size_t>(i)] = std::move(fit);
   p.keys.clear();
   p.changed[static_cast<std::size_t>(i)] = true;
+  AliasState::note_change(p);
   Int recno = a.resolve(row.recno());
-  a.refresh(row, p, recno);
+  a.refresh(row, p, recno, showed, static_cast<std::size_t>(i));
   a.after_write(recno);
 }
 
@@ -661,9 +684,11 @@ namespace {
 void mark_deleted(AliasState& a, Row& row, bool deleted) {
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
+  const bool showed = a.shows(row, p);
   p.deleted = deleted;
+  AliasState::note_change(p);
   Int recno = a.resolve(row.recno());
-  a.refresh(row, p, recno);
+  a.refresh(row, p, recno, showed, std::nullopt);
   a.after_write(recno);
 }
 
@@ -754,6 +779,7 @@ void Table::set_buffering(Buffering mode) {
   bool to_table = mode == Buffering::table_optimistic || mode == Buffering::table_pessimistic;
   if (table_mode && !to_table && !a.pending.empty())
     fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
+  a.settle();
   if (!table_mode && a.buffered_row != 0) {
     Int held = a.resolve(a.buffered_row);
     a.buffered_row = 0;
@@ -789,7 +815,7 @@ void leave_row(AliasState& a) {
 }
 
 // The next row in the alias's order and filter after (or before) a position.
-std::optional<Row> step(const AliasState& a, std::optional<Position> from, bool forward) {
+std::optional<Row> step(AliasState& a, std::optional<Position> from, bool forward) {
   const StoredTag* tag = a.order.empty() ? nullptr : a.layout->tag(a.order);
   bool reverse = (tag && tag->descending) != !forward;
   RowRange range(std::make_unique<MergedSource>(a, tag, std::string(), std::string(), reverse, std::move(from), 1));

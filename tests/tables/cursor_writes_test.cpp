@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "tables/alias_state.h"
 
 namespace dilna::testing {
 namespace {
@@ -121,6 +122,89 @@ TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldChangeCountsAsWritten) {
   c.purge();
   EXPECT_FALSE(c.first(lines::NAME, "B").has_value());
   EXPECT_TRUE(c.first(lines::NAME, "A").has_value());
+}
+
+// A work cursor holds its fresh rows and stores many together: however many are held, each
+// keeps the record number it was given, in appending order, with every change made to it
+// before or after later rows were appended.
+TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldRowsKeepTheirNumbersAndEveryChange) {
+  Table& c = session->create_cursor("work", lines::def);
+  const Int count = static_cast<Int>(AliasState::max_held_rows) + 10;  // more than are held at once
+  std::vector<Row> rows;
+  for (Int i = 0; i < count; ++i) rows.push_back(add(c, 1, "row", i));
+  const auto row = [&](Int recno) -> Row& { return rows[static_cast<std::size_t>(recno - 1)]; };
+  c.set(row(1), lines::amount, 100);               // stored already
+  c.set(row(count - 4), lines::name, "changed");   // held, not the last
+  c.remove(row(count - 2));                        // held
+  c.set(row(count), lines::amount, Decimal(200));  // the last
+  for (Int n = 1; n <= count; ++n) EXPECT_EQ(row(n).recno(), n);
+
+  std::vector<Int> walked;
+  for (const Row& r : c.all()) walked.push_back(r.recno());
+  std::vector<Int> expected;
+  for (Int n = 1; n <= count; ++n)
+    if (n != count - 2) expected.push_back(n);
+  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(amount_of(c.stored(row(1))), Decimal(100));
+  EXPECT_EQ(c.first(lines::NAME, "CHANGED")->recno(), count - 4);
+  EXPECT_EQ(amount_of(c.stored(row(count))), Decimal(200));
+  session->set_hide_deleted(false);
+  EXPECT_TRUE(c.stored(row(count - 2))->deleted());
+}
+
+// A walk reads the store batch by batch, and rows appended meanwhile are in the store for
+// its later batches, as every write of an unbuffered cursor is at once.
+TEST_F(CursorWritesTest, AWalkOfACursorSeesTheRowsAppendedDuringIt) {
+  Table& c = session->create_cursor("work", lines::def);
+  const int count = static_cast<int>(AliasState::walk_batch) + 6;  // a second batch follows
+  for (int i = 0; i < count; ++i) add(c, 1, "row", i);
+  std::vector<std::string> names;
+  for (const Row& r : c.all()) {
+    if (names.empty()) {
+      add(c, 2, "late 1", 0);
+      add(c, 2, "late 2", 0);
+    }
+    names.push_back(r[lines::name]);
+  }
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(count) + 2);
+  EXPECT_EQ(names[names.size() - 2], "late 1");
+  EXPECT_EQ(names.back(), "late 2");
+}
+
+// Whatever ends the cursor's unbuffered writing keeps the rows it held: they were written.
+TEST_F(CursorWritesTest, HeldRowsSurviveWhatEndsUnbufferedWriting) {
+  const std::pair<const char*, std::function<void(Table&)>> acts[] = {
+      {"revert", [](Table& c) { c.revert(); }},
+      {"table buffering, then revert",
+       [](Table& c) {
+         c.set_buffering(Buffering::table_optimistic);
+         EXPECT_FALSE(c.changed());
+         c.revert();
+       }},
+      {"row buffering, then revert",
+       [](Table& c) {
+         c.set_buffering(Buffering::row_optimistic);
+         c.revert();
+       }},
+  };
+  for (const auto& [name, act] : acts) {
+    Table& c = session->create_cursor("work", lines::def);
+    add(c, 1, "a", 1);
+    add(c, 1, "b", 2);
+    act(c);
+    c.set_buffering(Buffering::none);
+    EXPECT_EQ(c.all().all().size(), 2u) << name;
+    EXPECT_EQ(amount_of(c.first(lines::NAME, "A")), Decimal(1)) << name;
+    session->close("work");
+  }
+  Table& c = session->create_cursor("work", lines::def);
+  add(c, 1, "a", 1);
+  add(c, 1, "b", 2);
+  c.zap();
+  EXPECT_TRUE(c.all().all().empty());
+  Row after = add(c, 1, "c", 3);
+  EXPECT_GT(after.recno(), 2);  // the zapped rows' numbers are not handed out again
+  EXPECT_EQ(c.all().all().size(), 1u);
 }
 
 // A cursor made after another of the same layout was closed starts empty and numbers its

@@ -95,5 +95,32 @@ TEST_F(TablesTest, TheStockShellReadsTheTable) {
   EXPECT_EQ(line, "šroub|12.50|2024-03-17|3");
 }
 
+// A field is found by name in each layout that has it, wherever it stands there, and a name
+// read from a buffer that then holds another name finds the other field.
+TEST_F(TablesTest, AFieldReadsItsOwnValueInEveryLayoutAndUnderEveryName) {
+  static constexpr FieldInfo reordered_fields[] = {lines::doc, lines::amount, lines::name};
+  const TableDef reordered{"reordered", reordered_fields};
+  Table& a = session->create_cursor("a", lines::def);
+  Table& b = session->create_cursor("b", reordered);
+  Row in_a = add(a, 1, "first", 2);
+  Row in_b = b.append();
+  b.set(in_b, lines::name, "second");
+  b.set(in_b, lines::amount, Decimal(3));
+  b.set(in_b, lines::doc, 4);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(in_a[lines::name], "first");
+    EXPECT_EQ(in_b[lines::name], "second");
+    EXPECT_EQ(in_a[lines::amount], Decimal(2));
+    EXPECT_EQ(in_b[lines::amount], Decimal(3));
+    EXPECT_EQ(in_b[lines::doc], 4);
+  }
+  std::string name = "name";
+  EXPECT_EQ(in_b.value(name), Value(Text("second")));
+  name = "doc";
+  EXPECT_EQ(in_b.value(name), Value(Int{4}));
+  name = "day";
+  EXPECT_FALSE(in_b.has(name));
+}
+
 }  // namespace
 }  // namespace dilna::testing

@@ -427,3 +427,44 @@ TEST_F(TablesTest, ACommitOfManyAppendsStoresThemInAppendingOrder) {
 
 }  // namespace
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// A write updates the caller's row to show the whole pending row, whichever copy of it was
+// written through and however stale: before a commit, after it, and from a lookup.
+TEST_F(TablesTest, TheRowWrittenThroughShowsEveryChangeOfItsRow) {
+  Table& stored = make_lines();
+  Table& cursor = session->create_cursor("work", lines::def);
+  for (Table* t : {&stored, &cursor}) {
+    SCOPED_TRACE(t->alias());
+    Row a = add(*t, 1, "a", 1);
+    Row copy = a;
+    t->set(a, lines::amount, 5);
+    t->set(copy, lines::name, "b");  // the copy had not seen the amount
+    EXPECT_EQ(copy[lines::amount], Decimal(5));
+    EXPECT_EQ(copy[lines::name], "b");
+    t->set(a, lines::doc, 2);  // nor had `a` seen the name
+    EXPECT_EQ(a[lines::name], "b");
+    EXPECT_EQ(a[lines::amount], Decimal(5));
+    t->remove(copy);
+    t->set(a, lines::amount, 6);
+    EXPECT_TRUE(a.deleted());
+    t->recall(a);
+    ASSERT_TRUE(t->commit());
+
+    t->set(copy, lines::amount, 7);  // from before the commit
+    EXPECT_EQ(copy[lines::doc], 2);
+    EXPECT_FALSE(copy.deleted());
+    Row found = *t->first(lines::NAME, "B");
+    t->set(found, lines::day, Date::ymd(2024, 4, 1));
+    EXPECT_EQ(found[lines::amount], Decimal(7));
+    ASSERT_TRUE(t->commit());
+    const Row now = *t->stored(a);
+    EXPECT_EQ(now[lines::amount], Decimal(7));
+    EXPECT_EQ(now[lines::day], Date::ymd(2024, 4, 1));
+  }
+}
+
+}  // namespace
+}  // namespace dilna::testing
