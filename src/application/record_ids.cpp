@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "application/app_paths.h"
 #include "application/application_object.h"
@@ -66,7 +68,9 @@ bool lock_with_wait(Context& context, Table& counter, const Row& row) {
   return false;
 }
 
-Int next_id(Context& context, Table& counter, WriteGate& installation_gate) {
+// The first of `count` consecutive ids, the counter stepped past all of them by one write; 0
+// when the counter cannot give them.
+Int next_ids(Context& context, Table& counter, WriteGate& installation_gate, Int count) {
   // The gate first, then the row: whoever waits for both takes the gate first, and no other
   // station reads the counter between this read and the moment the new value is stored.
   WriteGate::Hold gate(installation_gate);
@@ -74,7 +78,7 @@ Int next_id(Context& context, Table& counter, WriteGate& installation_gate) {
   Row row = counter_row(counter);
   if (!lock_with_wait(context, counter, row)) return 0;
   Row fresh = counter.get(row.recno()).value();
-  counter.set(fresh, zzcis::lid, fresh[zzcis::lid] + 1);
+  counter.set(fresh, zzcis::lid, fresh[zzcis::lid] + count);
   if (!counter.commit()) {
     counter.revert();
     counter.unlock(fresh);
@@ -82,7 +86,7 @@ Int next_id(Context& context, Table& counter, WriteGate& installation_gate) {
   }
   counter.unlock(fresh);
   std::optional<Row> stored = counter.get(fresh.recno());
-  return stored ? (*stored)[zzcis::lid] : 0;
+  return stored ? (*stored)[zzcis::lid] - count + 1 : 0;
 }
 
 }  // namespace
@@ -110,10 +114,11 @@ class Counter {
     }
   }
 
-  Int next() {
+  // The first of `count` consecutive ids, or 0.
+  Int next(Int count = 1) {
     if (table_ == nullptr) return 0;
     try {
-      return next_id(context_, *table_, installation_->gate());
+      return next_ids(context_, *table_, installation_->gate(), count);
     } catch (const Error&) {
       return 0;
     }
@@ -139,20 +144,21 @@ Int ZZIDx(Context& context) {
 }
 
 void give_record_ids(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id) {
-  const auto lacks_id = [&](const Row* row) { return (*row)[id] == 0; };
-  if (std::none_of(rows.begin(), rows.end(), lacks_id)) return;
+  std::vector<Row*> lacking;
+  std::copy_if(rows.begin(), rows.end(), std::back_inserter(lacking), [&](const Row* row) { return (*row)[id] == 0; });
+  if (lacking.empty()) return;
   Connections& connections = context.data->connections();
   const int level = connections.level();
   connections.begin();
   try {
     {
-      // One opening of the counter serves every id of the rows.
+      // One step of the counter serves every id of the rows: the gate holds to the commit, so
+      // the ids are consecutive as ids taken one by one would be.
       Counter counter(context, [](const Error&) {});
-      for (Row* row : rows) {
-        if (!lacks_id(row)) continue;
-        table.set(*row, id, counter.next());
-        if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
-      }
+      const Int first = counter.next(static_cast<Int>(lacking.size()));
+      for (std::size_t i = 0; i < lacking.size(); ++i)
+        table.set(*lacking[i], id, first == 0 ? Int{0} : first + static_cast<Int>(i));
+      if (table.buffering() != Buffering::none) table.commit(CommitMode::force);
     }
     connections.end();
   } catch (...) {

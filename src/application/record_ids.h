@@ -19,12 +19,12 @@ Int ZZID(Context& context);
 // (goApp's ierror).
 Int ZZIDx(Context& context);
 
-// Gives each of `rows` of `table` whose `id` is 0 the next id from ZZID, for good; a buffered
-// table commits the row at once, over other users' changes to it. The counter's steps and the
-// rows are stored by one transaction, one durable commit for all of them in place of two for
-// each: the gate that ZZID takes stays held until that commit, so no station reads the counter
-// in between, and a failure stores neither an id nor the counter's step. A row whose id ZZID
-// cannot give keeps 0; a failed store raises.
+// Gives each of `rows` of `table` whose `id` is 0 the next id of the counter, for good, in row
+// order; a buffered table commits the rows at once, over other users' changes to them. The
+// counter steps once past all of the ids, and that step and the rows are stored by one
+// transaction, one durable commit for all of them: the gate stays held until that commit, so no
+// station reads the counter in between, and a failure stores neither an id nor the counter's
+// step. When the counter cannot give the ids, the rows keep 0; a failed store raises.
 void give_record_ids(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id);
 inline void give_record_id(Context& context, Table& table, Row& row, const Field<Int>& id) {
   Row* const one[] = {&row};
