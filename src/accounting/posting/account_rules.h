@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "accounting/foundation/code_lists.h"
 #include "base/value.h"
@@ -41,6 +42,9 @@ struct AccountRuleBooks {
   CodeList people;      // list 204: mechanics and salespersons
   CodeList rules;       // list 205
   CodeList warehouses;  // list 206
+  // The rules of list 205 that the invoice's searches found, by the text of their keys: a
+  // search reads nothing but these books, so the same keys find the same rule again.
+  mutable std::unordered_map<std::string, std::optional<Row>> invoice_rules_found;
 
   static AccountRuleBooks read(const Table& ci_polo, const Row& uc_nast);
 };

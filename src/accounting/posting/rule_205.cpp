@@ -60,6 +60,35 @@ Keys invoice_keys(const RuleDocument& d, const RuleRow& row, std::string_view ge
           .warehouse = row.warehouse > 0 ? std::optional(std::to_string(row.warehouse)) : std::nullopt};
 }
 
+// The keys as one text, each part led by its length, so that no two keys give the same text.
+std::string text_of(const Keys& keys) {
+  std::string text;
+  const auto part = [&text](std::string_view value) {
+    text += std::to_string(value.size());
+    text += ':';
+    text += value;
+  };
+  part(keys.job_order);
+  part(keys.kind);
+  part(keys.generic);
+  part(keys.generic_allowed ? "1" : "0");
+  part(keys.group);
+  part(keys.warehouse ? "w" + *keys.warehouse : "");
+  for (const DocumentKey& key : keys.document_keys) {
+    part(key.text);
+    part(key.generic_for_every_kind ? "1" : "0");
+  }
+  return text;
+}
+
+// The rule of the cascade for the keys, searched once per keys for the books.
+const std::optional<Row>& rule_for(const AccountRuleBooks& books, const Keys& keys) {
+  std::string text = text_of(keys);
+  if (auto known = books.invoice_rules_found.find(text); known != books.invoice_rules_found.end()) return known->second;
+  std::optional<Row> rule = search(books.rules, typed(typed_steps, keys), expand(untyped_steps, keys));
+  return books.invoice_rules_found.emplace(std::move(text), std::move(rule)).first->second;
+}
+
 // Leading digits read as a number; 0 when the text begins with none.
 long long leading_number(const std::string& s) {
   long long n = 0;
@@ -162,8 +191,7 @@ RowAccounts rule_values(Rule205Mode mode, const std::optional<Row>& rule, const 
 RowAccounts invoice_rule_205(const AccountRuleBooks& books, const RuleDocument& document, const RuleRow& row,
                              Rule205Mode mode, std::string_view par_kod205, CostLine& cost) {
   const Keys keys = invoice_keys(document, row, par_kod205);
-  const std::optional<Row> rule = search(books.rules, typed(typed_steps, keys), expand(untyped_steps, keys));
-  return rule_values(mode, rule, document, row, books.settings.cost_row_switch, cost,
+  return rule_values(mode, rule_for(books, keys), document, row, books.settings.cost_row_switch, cost,
                      {.internal_orders = true, .keep_stock_account = false});
 }
 

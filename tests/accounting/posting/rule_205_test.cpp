@@ -159,6 +159,29 @@ TEST_F(InvoiceRule205, FindsTheRuleOfTheStepTablesAndTakesTheModesValues) {
   }
 }
 
+TEST_F(InvoiceRule205, OneWritesBooksFindEachRowsOwnRule) {
+  lists({{.code = "ZA", .h1 = "1", .h2 = "S1", .h3 = "602001"},
+         {.code = "ZA", .h1 = "2", .h3 = "604001"},
+         {.code = "ZA", .h1 = "2", .h3 = "604012", .h11 = "12"},
+         {.code = "ZB", .h1 = "1", .h3 = "602009"}});
+  settings({});
+  const AccountRuleBooks b = books();
+  RuleDocument document{._zakazka = "ZA123456", .typ_fak = "F", ._zp_platby = "H"};
+  document.keys = document_key_switches(b.rules);
+  const auto account = [&](const RuleDocument& d, Int kind, Int warehouse, Rule205Mode mode) {
+    CostLine cost;
+    return invoice_rule_205(b, d, {.kind = kind, .warehouse = warehouse}, mode, kind == 2 ? "2" : "1", cost);
+  };
+  EXPECT_EQ(account(document, 1, 0, Mode::labour_account).ucet_pol, "602001");
+  EXPECT_EQ(account(document, 1, 0, Mode::labour_centre).stredisko, "S1");  // same keys, another mode
+  EXPECT_EQ(account(document, 2, 0, Mode::material_account).ucet_pol, "604001");
+  EXPECT_EQ(account(document, 2, 12, Mode::material_account).ucet_pol, "604012");
+  EXPECT_EQ(account(document, 2, 0, Mode::material_account).ucet_pol, "604001");
+  RuleDocument other = document;
+  other._zakazka = "ZB000001";
+  EXPECT_EQ(account(other, 1, 0, Mode::labour_account).ucet_pol, "602009");
+}
+
 TEST(Rule205Modes, OnlyTheEightModesWriteAnything) {
   EXPECT_EQ(rule_205_mode("VU"), Rule205Mode::labour_account);
   EXPECT_EQ(rule_205_mode("DS"), Rule205Mode::surcharge_centre);
