@@ -62,6 +62,38 @@ class LoadOrder : public ::testing::Test {
   OrderWorkshop shop;
 };
 
+// The session's rate cursor follows each order loaded into it, back and forth, while rows
+// whose rate stands are left as they are.
+TEST_F(LoadOrder, TheRateCursorFollowsEachLoadedOrder) {
+  shop.order("ZA000003")
+      .set(aozak::adanova, Int{1})
+      .set(aozak::asazdph1, Decimal(21))
+      .set(aozak::asazdph2, Decimal(12))
+      .set(aozak::asazdph5, Decimal(10))
+      .store();
+  shop.order("ZA000004")
+      .set(aozak::adanova, Int{1})
+      .set(aozak::asazdph1, Decimal(21))
+      .set(aozak::asazdph2, Decimal(15))
+      .set(aozak::asazdph5, Decimal(10))
+      .store();
+  cuszakazka order(shop.host.context);
+  auto rates_after_loading = [&](const Text& czak) {
+    order.vyprazdneni(1);
+    order.naplneni(1, czak);
+    std::vector<std::pair<Int, Decimal>> rates;
+    for (const Row& row : shop.session.find(CDPH::table.name)->all())
+      if (row[CDPH::cid] == 1 || row[CDPH::cid] == 2 || row[CDPH::cid] == 5)
+        rates.emplace_back(row[CDPH::cid], row[CDPH::csazba]);
+    return rates;
+  };
+  using Rates = std::vector<std::pair<Int, Decimal>>;
+  const Rates first{{1, Decimal(21)}, {2, Decimal(12)}, {5, Decimal(10)}};
+  EXPECT_EQ(rates_after_loading("ZA000003"), first);
+  EXPECT_EQ(rates_after_loading("ZA000004"), (Rates{{1, Decimal(21)}, {2, Decimal(15)}, {5, Decimal(10)}}));
+  EXPECT_EQ(rates_after_loading("ZA000003"), first);
+}
+
 TEST_F(LoadOrder, LoadsTheOrderItsCustomerAndVehicle) {
   cuszakazka order(shop.host.context);
   order.vyprazdneni(1);

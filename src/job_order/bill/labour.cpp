@@ -216,6 +216,9 @@ namespace {
 struct LabourSection {
   JobOrder& order;
   BillRun& run;
+  // The rows of c_aopozice as they were appended: the section walks them rather than the
+  // cursor, which would store them all to read them straight back.
+  std::vector<Row> cursor_rows;
   // The style of the position before the first: the first position takes the even style, and
   // every counted position turns it, shown or not.
   int style = row_style::odd_item;
@@ -261,7 +264,7 @@ bool LabourSection::build_positions() {
                      [](const Row& x, const Row& y) { return x[a::skupina] < y[a::skupina]; });
   }
   Table& cursor = session.create_cursor("c_aopozice", c_aopozice::table);
-  for (const Row& row : rows) cursor.append(row);
+  for (const Row& row : rows) cursor_rows.push_back(cursor.append(row));
   run.positions = &cursor;
   return true;
 }
@@ -495,7 +498,7 @@ void labour_section(JobOrder& order, BillRun& run) {
     section.popup(PopupLine{host_text(order.context, "QOR84"), row_style::no_items});
   } else {
     section.popup(PopupLine{host_text(order.context, "QOR71"), row_style::captions});
-    for (const Row& position : run.positions->all()) section.position(position);
+    for (const Row& position : section.cursor_rows) section.position(position);
     section.after_positions();
     section.subtotal();
   }

@@ -137,6 +137,9 @@ struct MaterialSection {
   BillRun& run;
   Warehouses warehouses{order.context};
   std::vector<Row> cursor_rows;
+  // The rows of REKAPISK as the section wrote them, in order: grouping them walks these rather
+  // than the cursor, which would store them all to read them straight back.
+  std::vector<Row> work_lines;
   int style = row_style::even_item;
   Int previous_warehouse = 0;
   // The popup lines of the current group of consecutive movements of one part in one warehouse.
@@ -423,6 +426,7 @@ void MaterialSection::work_line(const Movement& m) {
   t.set(line, b::pneu_char, m.tyre_label);
   // The type that chose the rate, for the grouping.
   t.set(line, b::typdph, r[k::typdph]);
+  work_lines.push_back(std::move(line));
 }
 
 void MaterialSection::movement(Row& row) {
@@ -466,11 +470,9 @@ auto group_key(const BillRun& run, const Row& line) {
                     line[b::bsleva], line[b::ajobs_id], line[b::kulc], line[b::cdph], package);
 }
 
-std::vector<GroupedLine> grouped_lines(const BillRun& run) {
+std::vector<GroupedLine> grouped_lines(const BillRun& run, std::vector<Row> lines) {
   std::vector<GroupedLine> groups;
   std::map<decltype(group_key(run, Row())), std::size_t> index_of;
-  std::vector<Row> lines;
-  for (const Row& line : run.material->all()) lines.push_back(line);
   std::stable_sort(lines.begin(), lines.end(), [](const Row& x, const Row& y) { return x[b::sjkpov] < y[b::sjkpov]; });
   for (const Row& line : lines) {
     const auto [found, added] = index_of.try_emplace(group_key(run, line), groups.size());
@@ -508,13 +510,14 @@ void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
 }
 
 // The bill lines of the grouped material (rekapitu_vydany_material); returns the package value.
-Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& warehouses) {
+Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& warehouses,
+                                 const std::vector<Row>& work_lines) {
   Decimal package_value;
   const Context& context = order.context;
   Table& bill = *run.bill;
   const bool headings = run.settings.z_tvydskl == 1;
   Int last_heading = 0;
-  for (const GroupedLine& g : grouped_lines(run)) {
+  for (const GroupedLine& g : grouped_lines(run, work_lines)) {
     const Row& f = g.first;
     if (g.celkem.is_zero() || !(f[b::bskut] > 0 || run.settings.z_tnulkul > 0)) continue;
     if (is_package_item(run, f[b::paket]) && run.packages != nullptr) {
@@ -564,7 +567,7 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
 
 void MaterialSection::subtotal() {
   if (!popup_open() || !bill_open()) return;
-  const Decimal package_value = rekapitu_vydany_material(order, run, warehouses);
+  const Decimal package_value = rekapitu_vydany_material(order, run, warehouses, work_lines);
   run.package_material = package_value;
   const Decimal total = run.history() ? s().bill.hmate.posleve : s().order.totals.mate.posleve_sum;
   popup(PopupLine{"", row_style::subtotal});

@@ -318,7 +318,8 @@ void load_new(JobOrder& order) {
     order.s.prepared.zak_vyvoz = 1;
 }
 
-// The order's VAT rates, 0 for an order without VAT; the session's cursor follows.
+// The order's VAT rates, 0 for an order without VAT; the session's cursor follows, each row
+// written only when its rate differs, as the session's orders mostly share their rates.
 void load_vat_rates(JobOrder& order, const Row& current) {
   OrderVatRates& vat = order.s.order.vat;
   const bool taxable = order.s.order.header.zak_danova != 0;
@@ -333,8 +334,9 @@ void load_vat_rates(JobOrder& order, const Row& current) {
   if (cursor == nullptr) return;
   for (Row row : cursor->all()) {
     const Int type = row[CDPH::cid];
-    if (type == 1 || type == 2 || type == 5)
-      cursor->set(row, CDPH::csazba, vat.sazba_dph[static_cast<std::size_t>(type)]);
+    if (type != 1 && type != 2 && type != 5) continue;
+    const Decimal& rate = vat.sazba_dph[static_cast<std::size_t>(type)];
+    if (row[CDPH::csazba] != rate) cursor->set(row, CDPH::csazba, rate);
   }
 }
 
