@@ -116,6 +116,16 @@ std::string decimal_text(const Decimal& d, int decimals) {
   return out;
 }
 
+// Most decimals of a bill's rows are zero: their text is bound from constant storage, with no
+// text made and none copied. Null when the value is not zero or has more places than that
+// storage holds.
+std::optional<std::string_view> zero_text(const Decimal& d, int decimals) {
+  static constexpr std::string_view zeros = "0.000000000000000000";
+  const auto length = static_cast<std::size_t>(decimals) + 2;
+  if (decimals <= 0 || length > zeros.size() || !d.is_zero()) return std::nullopt;
+  return zeros.substr(0, length);
+}
+
 // Whether a value is of the kind that a field of this kind holds.
 bool holds_kind(FieldKind kind, const Value& v) {
   switch (kind) {
@@ -419,11 +429,16 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
     case FieldKind::decimal:
       if (f.decimals == 0)
         s.bind(index, v.get<Decimal>().to_int());
+      else if (const std::optional<std::string_view> zero = zero_text(v.get<Decimal>(), f.decimals))
+        s.bind_in_place(index, *zero);
       else
         s.bind(index, decimal_text(v.get<Decimal>(), f.decimals));
       break;
     case FieldKind::date:
-      s.bind(index, v.get<Date>().iso());
+      if (v.get<Date>().empty())
+        s.bind_in_place(index, std::string_view(""));  // empty text, not null
+      else
+        s.bind(index, v.get<Date>().iso());
       break;
     case FieldKind::datetime:
       s.bind(index, v.get<DateTime>().iso());
