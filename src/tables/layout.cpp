@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -263,8 +264,12 @@ void Layout::index_fields() {
 namespace {
 
 std::size_t guess_slot(std::string_view name) {
-  const auto address = reinterpret_cast<std::uintptr_t>(name.data());
-  return (address ^ (address >> 6)) % Layout::guess_slots;
+  // Field names lie a few bytes apart: a multiplicative hash spreads their addresses over
+  // all the slots, taking its top bits.
+  constexpr std::uint64_t spread = 0x9E3779B97F4A7C15;
+  constexpr int slot_bits = std::countr_zero(Layout::guess_slots);
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data()));
+  return static_cast<std::size_t>((address * spread) >> (64 - slot_bits));
 }
 
 }  // namespace
