@@ -94,10 +94,6 @@ class AliasState {
     auto operator<=>(const WalkShape&) const = default;
   };
   mutable std::map<WalkShape, std::string> walk_sql;
-  // A cursor's tags whose index this alias knows to be made, by the tag's place.
-  mutable std::vector<bool> indexed_tags;
-  // Makes a cursor's index of a tag before the first walk by it; a stored table has them all.
-  void index_for_walk(const StoredTag& tag) const;
 
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;

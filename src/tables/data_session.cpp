@@ -273,7 +273,7 @@ struct DataSession::Impl {
       return layout;
     }
     layout->table = fmt::format("cursor_{}", cursor_ids++);
-    create_table(memory, *layout, TagIndexes::at_first_walk);
+    create_table(memory, *layout);
     return layout;
   }
 };

@@ -505,18 +505,14 @@ bool table_exists(Connection& c, const std::string& table) {
   return s.step();
 }
 
-void create_tag_index(Connection& c, const Layout& layout, const StoredTag& tag) {
-  c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", sql_name(layout.table + "." + tag.name),
-                     sql_name(layout.table), sql_name(tag.column)));
-}
-
-void create_table(Connection& c, const Layout& layout, TagIndexes indexes) {
+void create_table(Connection& c, const Layout& layout) {
   std::string columns = "_recno INTEGER PRIMARY KEY AUTOINCREMENT, _deleted INTEGER NOT NULL DEFAULT 0";
   for (const FieldInfo& f : layout.fields) columns += fmt::format(", {} {}", sql_name(f.name), sql_type(f));
   for (const StoredTag& t : layout.tags) columns += fmt::format(", {} BLOB NOT NULL DEFAULT x''", sql_name(t.column));
   c.exec(fmt::format("CREATE TABLE {} ({})", sql_name(layout.table), columns));
-  if (indexes == TagIndexes::at_once)
-    for (const StoredTag& t : layout.tags) create_tag_index(c, layout, t);
+  for (const StoredTag& t : layout.tags)
+    c.exec(fmt::format("CREATE INDEX {} ON {} ({}, _recno)", sql_name(layout.table + "." + t.name),
+                       sql_name(layout.table), sql_name(t.column)));
   if (layout.id_field >= 0)
     c.exec(fmt::format("CREATE INDEX {} ON {} ({})", sql_name(layout.table + "._id"), sql_name(layout.table),
                        sql_name(layout.fields[static_cast<std::size_t>(layout.id_field)].name)));
@@ -674,7 +670,7 @@ void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag
       update.bind_blob(1, key).bind(2, recno);
       update.run();
     }
-    create_tag_index(c, stored, t);
+    c.exec(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}, _recno)", index, table, sql_name(t.column)));
     c.prepare("DELETE FROM _dilna_tags WHERE tbl = ?1 AND tag = ?2").bind(1, stored.table).bind(2, t.name).run();
     catalogue_tag(c, stored, t);
   }

@@ -82,15 +82,7 @@ Value column_value(const Statement& s, int column, const FieldInfo& field);
 // The catalogue.
 void ensure_catalogue(Connection& c);
 bool table_exists(Connection& c, const std::string& table);
-// When a table's tags get their SQL indexes. A cursor's index is only ever read by a walk of
-// its own alias, and a bill fills cursors with a dozen tags that it mostly never walks by:
-// each index would cost every insert and update of the cursor, so it waits for its first walk
-// and is then built from the rows. Results are the same either way: a walk orders its rows
-// by key and record number with or without the index.
-enum class TagIndexes { at_once, at_first_walk };
-void create_table(Connection& c, const Layout& layout, TagIndexes indexes = TagIndexes::at_once);
-// Makes a tag's index unless the table has it.
-void create_tag_index(Connection& c, const Layout& layout, const StoredTag& tag);
+void create_table(Connection& c, const Layout& layout);
 std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table);  // null when missing
 void drop_table(Connection& c, const std::string& table);
 // The tags of a def that a stored table lacks or keeps by another key, in terms of its

@@ -103,7 +103,6 @@ class MergedSource : public RowRange::Source {
     const Layout& l = *a_.layout;
     const AliasState::WalkShape shape{tag_, !high_.empty(), after_.has_value(),
                                       a_.hide_deleted != nullptr && *a_.hide_deleted, reverse_};
-    if (tag_) a_.index_for_walk(*tag_);
     std::string& sql = a_.walk_sql[shape];
     if (sql.empty()) sql = walk_sql(l, shape);
     Statement& s = a_.connection->prepare(sql);
@@ -237,15 +236,6 @@ std::vector<Int> AliasState::insert_rows(const std::vector<Int>& recnos, bool wi
     std::sort(stored.begin() + static_cast<std::ptrdiff_t>(before), stored.end());
   }
   return stored;
-}
-
-void AliasState::index_for_walk(const StoredTag& tag) const {
-  if (!cursor) return;
-  const auto place = static_cast<std::size_t>(&tag - layout->tags.data());
-  if (indexed_tags.size() != layout->tags.size()) indexed_tags.assign(layout->tags.size(), false);
-  if (indexed_tags[place]) return;
-  create_tag_index(*connection, *layout, tag);
-  indexed_tags[place] = true;
 }
 
 Int AliasState::resolve(Int recno) const {
