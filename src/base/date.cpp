@@ -133,9 +133,28 @@ int Date::days_until(const Date& later) const {
   return later.days_ - days_;
 }
 
+namespace {
+
+// Writes `value` as `width` digits ending just before `end`.
+void put_digits(char* end, unsigned value, int width) {
+  for (int i = 0; i < width; ++i, value /= 10) *--end = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+// Every stored date is written this way, so its text is made from one calendar conversion.
 std::string Date::iso() const {
   if (empty()) return {};
-  return fmt::format("{:04}-{:02}-{:02}", year(), month(), day());
+  const chr::year_month_day ymd = civil(days_);
+  const int year = static_cast<int>(ymd.year());
+  const auto month = static_cast<unsigned>(ymd.month());
+  const auto day = static_cast<unsigned>(ymd.day());
+  if (year < 0 || year > 9999) return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+  std::string out = "0000-00-00";
+  put_digits(out.data() + 4, static_cast<unsigned>(year), 4);
+  put_digits(out.data() + 7, month, 2);
+  put_digits(out.data() + 10, day, 2);
+  return out;
 }
 
 std::string Date::dmy() const {

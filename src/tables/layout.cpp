@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -114,6 +115,16 @@ std::string decimal_text(const Decimal& d, int decimals) {
   if (point == std::string::npos) out += '.';
   out.append(static_cast<std::size_t>(decimals) - places, '0');
   return out;
+}
+
+// Most decimals of a bill's rows are zero: their text is bound from constant storage, with no
+// text made and none copied. Null when the value is not zero or has more places than that
+// storage holds.
+std::optional<std::string_view> zero_text(const Decimal& d, int decimals) {
+  static constexpr std::string_view zeros = "0.000000000000000000";
+  const auto length = static_cast<std::size_t>(decimals) + 2;
+  if (decimals <= 0 || length > zeros.size() || !d.is_zero()) return std::nullopt;
+  return zeros.substr(0, length);
 }
 
 // Whether a value is of the kind that a field of this kind holds.
@@ -253,8 +264,12 @@ void Layout::index_fields() {
 namespace {
 
 std::size_t guess_slot(std::string_view name) {
-  const auto address = reinterpret_cast<std::uintptr_t>(name.data());
-  return (address ^ (address >> 6)) % Layout::guess_slots;
+  // Field names lie a few bytes apart: a multiplicative hash spreads their addresses over
+  // all the slots, taking its top bits.
+  constexpr std::uint64_t spread = 0x9E3779B97F4A7C15;
+  constexpr int slot_bits = std::countr_zero(Layout::guess_slots);
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data()));
+  return static_cast<std::size_t>((address * spread) >> (64 - slot_bits));
 }
 
 }  // namespace
@@ -419,11 +434,16 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
     case FieldKind::decimal:
       if (f.decimals == 0)
         s.bind(index, v.get<Decimal>().to_int());
+      else if (const std::optional<std::string_view> zero = zero_text(v.get<Decimal>(), f.decimals))
+        s.bind_in_place(index, *zero);
       else
         s.bind(index, decimal_text(v.get<Decimal>(), f.decimals));
       break;
     case FieldKind::date:
-      s.bind(index, v.get<Date>().iso());
+      if (v.get<Date>().empty())
+        s.bind_in_place(index, std::string_view(""));  // empty text, not null
+      else
+        s.bind(index, v.get<Date>().iso());
       break;
     case FieldKind::datetime:
       s.bind(index, v.get<DateTime>().iso());

@@ -49,7 +49,7 @@ struct Layout {
   // The place last found for names by where the name's text lies: a field constant's name
   // stays at one address, so a call site finds its field again by one comparison of names
   // instead of hashing. A guess is only taken when the field there has the very name.
-  static constexpr std::size_t guess_slots = 64;
+  static constexpr std::size_t guess_slots = 256;
   mutable std::array<std::atomic<int>, guess_slots> guesses{};
   void index_fields();  // called once the fields are all there
 

@@ -32,6 +32,8 @@ class Statement {
   // Text whose bytes stay where they are until the statement is next reset: not copied.
   Statement& bind_in_place(int index, std::string_view text);
   Statement& bind_blob(int index, std::string_view bytes);
+  // Bytes that stay where they are until the statement is next reset: not copied.
+  Statement& bind_blob_in_place(int index, std::string_view bytes);
   Statement& bind_null(int index);
   bool step();  // true while a row is there
   void run();   // steps to the end

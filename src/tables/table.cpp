@@ -226,7 +226,8 @@ std::vector<Int> AliasState::insert_rows(const std::vector<Int>& recnos, bool wi
       if (with_recno) s.bind(i++, recnos[k]);
       s.bind(i++, Int{p.deleted ? 1 : 0});
       for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
-      for (const StoredTag& t : l.tags) s.bind_blob(i++, key_of_pending(t, p));
+      // The pending row keeps its keys until it is stored.
+      for (const StoredTag& t : l.tags) s.bind_blob_in_place(i++, key_of_pending(t, p));
     }
     const std::size_t before = stored.size();
     while (s.step()) stored.push_back(s.integer(0));
