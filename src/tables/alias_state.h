@@ -123,10 +123,15 @@ class AliasState {
   // either way.
   bool defers_writes() const { return cursor && buffering == Buffering::none; }
   // Fresh rows held at most: more are stored first, so that a long fill holds little memory.
-  static constexpr std::size_t max_held_rows = 64;
+  // A bill's work cursors take up to a few hundred rows, which then need not be stored at all.
+  static constexpr std::size_t max_held_rows = 512;
   bool held_fresh(Int recno) const;
   // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();
+  // Forgets what an unbuffered cursor holds but its last fresh row, before the cursor is
+  // emptied: storing the rest would only have them deleted. The last is still stored, so that
+  // record numbers given later never repeat one that a held row was shown under.
+  void forget_held_rows();
   bool commit_rows(CommitMode mode, std::optional<Int> only);
   // Inserts pending rows, in turn, with their record numbers or given new ones; returns the
   // record numbers they were stored under.

@@ -350,7 +350,6 @@ Pending& AliasState::pending_for(const Row& row) {
 void AliasState::before_write(Int recno) {
   if (buffering == Buffering::none && installation && connection->aborted())
     fail(error_number::disk_full, "the transaction was aborted; roll it back first");
-  if (defers_writes() && pending.size() >= max_held_rows) settle();
   bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic || defers_writes();
   if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno) && !held_fresh(buffered_row)) {
     Int held = resolve(buffered_row);
@@ -400,6 +399,15 @@ void AliasState::settle() {
   buffered_row = 0;
   if (!commit_rows(CommitMode::force, std::nullopt))
     fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", held, alias));
+}
+
+void AliasState::forget_held_rows() {
+  if (!defers_writes()) return;
+  std::optional<Int> last_fresh;
+  for (const auto& [recno, p] : pending)
+    if (p.fresh) last_fresh = recno;  // the map runs in record-number order
+  std::erase_if(pending, [&](const auto& entry) { return entry.first != last_fresh; });
+  buffered_row = last_fresh.value_or(0);
 }
 
 bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
@@ -618,6 +626,7 @@ Row Table::append(const Row& from) {
   AliasState& a = *state_;
   // A deferred append takes the record number it will be stored under, as an unbuffered
   // write has it at once.
+  if (a.defers_writes() && a.pending.size() >= AliasState::max_held_rows) a.settle();
   Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
   a.before_write(recno);
   Pending p;
@@ -738,6 +747,7 @@ void Table::purge() {
 
 void Table::zap() {
   AliasState& a = *state_;
+  a.forget_held_rows();
   std::optional<WriteGate::Hold> gate;
   ready_to_remove_rows(a, "empty", gate);
   a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();

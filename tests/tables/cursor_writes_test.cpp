@@ -207,6 +207,26 @@ TEST_F(CursorWritesTest, HeldRowsSurviveWhatEndsUnbufferedWriting) {
   EXPECT_EQ(c.all().all().size(), 1u);
 }
 
+// Emptying a cursor empties what it holds too, and the record numbers given after it, in any
+// mode, go on past those of the rows it held.
+TEST_F(CursorWritesTest, EmptyingACursorForgetsItsHeldRowsButNotTheirNumbers) {
+  Table& c = session->create_cursor("work", lines::def);
+  Row stored = add(c, 1, "a", 1);
+  EXPECT_EQ(c.all().all().size(), 1u);  // a walk stores what the cursor holds
+  c.set(stored, lines::amount, 5);      // a held change of a stored row
+  add(c, 1, "b", 2);
+  const Row last = add(c, 1, "c", 3);
+  c.zap();
+  EXPECT_TRUE(c.all().all().empty());
+  session->set_hide_deleted(false);
+  EXPECT_TRUE(c.all().all().empty());
+  c.set_buffering(Buffering::table_optimistic);
+  const Row later = add(c, 1, "d", 4);
+  ASSERT_TRUE(c.commit());
+  EXPECT_GT(c.stored(later)->recno(), last.recno());
+  EXPECT_EQ(c.all().all().size(), 1u);
+}
+
 // A cursor made after another of the same layout was closed starts empty and numbers its
 // rows from 1, whichever mode appends them.
 TEST_F(CursorWritesTest, ANewCursorStartsEmptyAfterOneOfItsLayoutWasClosed) {
