@@ -160,5 +160,15 @@ TEST(XmlDocument, WritesWindows1250WithReferencesForWhatItLacks) {
   EXPECT_THROW(document.bytes("latin-9"), Error);
 }
 
+TEST(XmlDocument, ABrokenByteNeverCutsAWindows1250FileShort) {
+  Document document("r");
+  document.root().add("t",
+                      "a\xff"
+                      "b");
+  document.root().add("u", "c");
+  EXPECT_EQ(document.bytes("windows-1250"),
+            "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\n  <t>a?b</t>\n  <u>c</u>\n</r>\n");
+}
+
 }  // namespace
 }  // namespace dilna::io::xml
