@@ -83,7 +83,11 @@ Parts parts_of(BID_UINT128 x) {
   return p;
 }
 
-int exponent_of(BID_UINT128 x) { return parts_of(x).exponent; }
+// Read from the encoding itself: rounding asks for it every time, and the text form costs ten times more.
+int exponent_of(BID_UINT128 x) {
+  _IDEC_flags flags = 0;
+  return bid128_quantexp(x, &flags);
+}
 
 // Rounds to a number of decimal places with a library rounding mode; a value that already has no
 // more places than that is returned unchanged (quantizing it could overflow 34 digits).
