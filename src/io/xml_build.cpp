@@ -45,7 +45,8 @@ struct Attribute {
 // Names and texts end at a NUL byte: the files have always been written so.
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-// Appends `text` with the characters that `reference_of` names replaced by their references.
+// Appends `text` with the characters that `reference_of` names replaced by their references; a
+// lambda, so that the test of each character is inlined.
 template <class ReferenceOf>
 void append_escaped(std::string& out, std::string_view text, ReferenceOf reference_of) {
   std::size_t plain = 0;  // start of the run copied as it stands
@@ -143,7 +144,7 @@ struct Document::Impl {
       out += ' ';
       out += view(attributes[a].name);
       out += "=\"";
-      append_escaped(out, view(attributes[a].value), attribute_reference);
+      append_escaped(out, view(attributes[a].value), [](char c) { return attribute_reference(c); });
       out += '"';
     }
     if (element.first_child == none) {
@@ -169,7 +170,7 @@ struct Document::Impl {
         write_element(out, index, level, indented);
         break;
       case Kind::text:
-        append_escaped(out, view(child.name), content_reference);
+        append_escaped(out, view(child.name), [](char c) { return content_reference(c); });
         break;
       case Kind::cdata:
         write_cdata(out, view(child.name));
