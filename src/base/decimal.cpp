@@ -83,17 +83,10 @@ Parts parts_of(BID_UINT128 x) {
   return p;
 }
 
-// The exponent as the encoding holds it, read from the high word without making the text:
-// every rounding asks for it twice. The combination field after the sign tells where the 14
-// exponent bits lie (a coefficient that would begin with 100 has them two bits further down);
-// every value here is finite.
+// Read from the encoding itself: rounding asks for it every time, and the text form costs ten times more.
 int exponent_of(BID_UINT128 x) {
-  constexpr int exponent_bias = 6176;
-  constexpr std::uint64_t exponent_mask = 0x3FFF;
-  const std::uint64_t high = x.w[BID_HIGH_128W];
-  const bool long_coefficient = ((high >> 61) & 0x3) == 0x3;
-  const std::uint64_t biased = (high >> (long_coefficient ? 47 : 49)) & exponent_mask;
-  return static_cast<int>(biased) - exponent_bias;
+  _IDEC_flags flags = 0;
+  return bid128_quantexp(x, &flags);
 }
 
 // Rounds to a number of decimal places with a library rounding mode; a value that already has no

@@ -1,12 +1,13 @@
 #pragma once
-// The one XML layer, on libxml2, whose headers stay in the sources. It reads a document into a plain
-// tree (`Node`), writes such a tree back as compact text (`to_xml`), and builds new documents that are
-// saved indented with a declaration (`Document`, `Element`).
+// The one XML layer. It reads a document into a plain tree (`Node`) on libxml2, whose headers stay
+// in the sources; writes such a tree back as compact text (`to_xml`); and builds new documents
+// that are saved indented with a declaration (`Document`, `Element`), by a writer of its own.
 //
 // Reading never touches the network, loads no DTD and expands no external entity. Names are kept as
 // written, prefix included: the partners' services are matched by the prefixes they write, not by
 // namespace URIs. A text of white space only is indentation, and dropped, where it stands beside
 // child elements; as an element's whole content (a single blank) it is kept.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,25 +62,8 @@ std::string escape(std::string_view text);
 // The node written out as XML text, without a declaration; no indentation is added.
 std::string to_xml(const Node& node);
 
-class Document;
-
-// An element of a document being built; a handle that is valid while its document lives.
-class Element {
- public:
-  // A new last child element, empty or with a text. Texts are escaped when saved.
-  Element add(std::string_view name);
-  Element add(std::string_view name, std::string_view text);
-  void set_attribute(std::string_view name, std::string_view value);
-  void add_text(std::string_view text);
-  void add_cdata(std::string_view text);
-
- private:
-  friend class Document;
-  explicit Element(void* node) : node_(node) {}
-  void* node_;
-};
-
 // A document being built, from its root element down.
+class Element;
 class Document {
  public:
   explicit Document(std::string_view root_name);
@@ -88,14 +72,35 @@ class Document {
   Document& operator=(const Document&) = delete;
 
   Element root();
-  // The whole document with its declaration, indented, in `encoding` ("UTF-8" or
-  // "windows-1250"; characters that a code page lacks become character references). No
-  // byte-order mark.
+  // The whole document with its declaration, in `encoding` ("UTF-8" or "windows-1250";
+  // characters that a code page lacks become character references). No byte-order mark. Each
+  // element stands on its own line, indented by two blanks a level (at most 30 levels), except
+  // inside an element that holds text or CDATA, whose content is written as it stands. An empty
+  // element is written "<name/>"; a NUL byte ends a name or text.
   std::string bytes(std::string_view encoding) const;
 
  private:
+  friend class Element;
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// An element of a document being built; a handle that is valid while its document lives.
+class Element {
+ public:
+  // A new last child element, empty or with a text. Texts are escaped when saved.
+  Element add(std::string_view name);
+  Element add(std::string_view name, std::string_view text);
+  // Sets the attribute, in place when the element has it already.
+  void set_attribute(std::string_view name, std::string_view value);
+  void add_text(std::string_view text);
+  void add_cdata(std::string_view text);
+
+ private:
+  friend class Document;
+  Element(Document::Impl* document, std::uint32_t item) : document_(document), item_(item) {}
+  Document::Impl* document_;
+  std::uint32_t item_;
 };
 
 }  // namespace dilna::io::xml

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
+
 namespace dilna::io::xml {
 namespace {
 
@@ -88,6 +90,84 @@ TEST(Xml, ANamespaceDeclarationReadsLikeAnyAttribute) {
   const std::string written = to_xml(*read.root);
   EXPECT_EQ(written, "<p xmlns=\"urn:a?x=1&amp;y=2\" xmlns:q=\"urn:b?c=&amp;\" q:r=\"1&amp;2\"/>");
   EXPECT_EQ(to_xml(*parse(written).root), written);
+}
+
+// A built document: each element on its own line, two blanks a level, except inside an element
+// that holds text, whose content goes out as it stands.
+TEST(XmlDocument, IndentsElementsAndLeavesMixedContentAsItStands) {
+  Document document("r");
+  Element root = document.root();
+  root.set_attribute("v", "1");
+  root.add("empty");
+  Element a = root.add("a", "x");
+  a.set_attribute("k", "first");
+  a.set_attribute("k", "second");  // replaced in its place
+  Element mixed = root.add("m");
+  mixed.add("b").add("c", "deep");
+  mixed.add_text("tail");
+  root.add("e").add("f").add("g");
+  EXPECT_EQ(document.bytes("UTF-8"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<r v=\"1\">\n"
+            "  <empty/>\n"
+            "  <a k=\"second\">x</a>\n"
+            "  <m><b><c>deep</c></b>tail</m>\n"
+            "  <e>\n"
+            "    <f>\n"
+            "      <g/>\n"
+            "    </f>\n"
+            "  </e>\n"
+            "</r>\n");
+}
+
+TEST(XmlDocument, EscapesTextAttributesAndCdata) {
+  Document document("r");
+  Element root = document.root();
+  root.add("t", "a<b>&\"c\"\r\n\td");
+  root.add("q").set_attribute("x", "a<b>&\"c\"\r\n\td");
+  root.add("s").add_cdata("one]]>two");
+  root.add("z").add_cdata("");
+  EXPECT_EQ(document.bytes("UTF-8"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<r>\n"
+            "  <t>a&lt;b&gt;&amp;\"c\"&#13;\n\td</t>\n"
+            "  <q x=\"a&lt;b&gt;&amp;&quot;c&quot;&#13;&#10;&#9;d\"/>\n"
+            "  <s><![CDATA[one]]]]><![CDATA[>two]]></s>\n"
+            "  <z><![CDATA[]]></z>\n"
+            "</r>\n");
+}
+
+TEST(XmlDocument, StopsIndentingAtThirtyLevels) {
+  Document document("r");
+  Element e = document.root();
+  for (int level = 1; level <= 32; ++level) e = e.add("e");
+  const std::string bytes = document.bytes("UTF-8");
+  EXPECT_NE(bytes.find("\n" + std::string(58, ' ') + "<e>\n"), std::string::npos);   // level 29
+  EXPECT_NE(bytes.find("\n" + std::string(60, ' ') + "<e>\n"), std::string::npos);   // level 30
+  EXPECT_NE(bytes.find("\n" + std::string(60, ' ') + "<e/>\n"), std::string::npos);  // level 32
+  EXPECT_EQ(bytes.find(std::string(61, ' ')), std::string::npos);
+  EXPECT_EQ(parse(bytes).root->descendants("e").size(), 32u);
+}
+
+TEST(XmlDocument, WritesWindows1250WithReferencesForWhatItLacks) {
+  Document document("r");
+  document.root().add("t", "žluť €ł 日").set_attribute("a", "č😀");
+  EXPECT_EQ(document.bytes("windows-1250"),
+            "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+            "<r>\n"
+            "  <t a=\"\xe8&#128512;\">\x9e\x6c\x75\x9d \x80\xb3 &#26085;</t>\n"
+            "</r>\n");
+  EXPECT_THROW(document.bytes("latin-9"), Error);
+}
+
+TEST(XmlDocument, ABrokenByteNeverCutsAWindows1250FileShort) {
+  Document document("r");
+  document.root().add("t",
+                      "a\xff"
+                      "b");
+  document.root().add("u", "c");
+  EXPECT_EQ(document.bytes("windows-1250"),
+            "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\n  <t>a?b</t>\n  <u>c</u>\n</r>\n");
 }
 
 }  // namespace

@@ -1,14 +1,30 @@
 #include "accounting/exports/isdoc/forms.h"
 
-#include <fmt/format.h>
-
 #include "base/text.h"
 
 namespace dilna::isdoc {
 
-Text number(const Decimal& value, int decimals) { return value.rounded(decimals).to_string(decimals); }
+// Writing a decimal rounds it half away from zero already.
+Text number(const Decimal& value, int decimals) { return value.to_string(decimals); }
 
-Text date_text(const Date& date) { return fmt::format("{}-{:02}-{:02}", date.year(), date.month(), date.day()); }
+namespace {
+
+void append_two_digits(Text& out, int value) {
+  if (value < 10) out += '0';
+  out += std::to_string(value);
+}
+
+}  // namespace
+
+// Put together by hand: an e-invoice writes a date on every line.
+Text date_text(const Date& date) {
+  Text text = std::to_string(date.year());
+  text += '-';
+  append_two_digits(text, date.month());
+  text += '-';
+  append_two_digits(text, date.day());
+  return text;
+}
 
 Text or_fallback(std::string_view value, std::string_view fallback) {
   Text trimmed = text::trim(value);
