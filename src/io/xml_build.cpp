@@ -134,7 +134,9 @@ struct Document::Impl {
     attributes.push_back(Attribute{.name = keep(wanted), .value = keep(value)});
   }
 
-  void write_indent(std::string& out, int level) const { out.append(2 * std::min(level, deepest_indent), ' '); }
+  void write_indent(std::string& out, int level) const {
+    out.append(2 * static_cast<std::size_t>(std::min(level, deepest_indent)), ' ');
+  }
 
   void write_element(std::string& out, std::uint32_t index, int level, bool indented) const {
     const Item& element = items[index];
