@@ -99,10 +99,14 @@ struct Document::Impl {
   std::vector<Item> items;
   std::vector<Attribute> attributes;
 
+  // XML allows no control character but tab, LF and CR, not even as a reference: any other
+  // one in a name or text (a stray byte of a customer's name) would make a file that no reader
+  // takes, so it is written as "?", as a character that an encoding lacks is elsewhere.
   Span keep(std::string_view text) {
     const std::string_view kept = until_nul(text);
     const Span span{static_cast<std::uint32_t>(chars.size()), static_cast<std::uint32_t>(kept.size())};
-    chars += kept;
+    for (const char c : kept)
+      chars += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' ? '?' : c;
     return span;
   }
   std::string_view view(Span span) const { return std::string_view(chars).substr(span.at, span.size); }

@@ -21,7 +21,7 @@ class LockFile;
 
 // A row's pending change: its values now, which fields changed, and the row as it was read.
 struct Pending {
-  Int rowid = 0;  // 0 for a row appended and not committed
+  Int rowid = 0;  // 0 for a row appended and not committed; a work cursor's held row has its own
   Int seq = 0;    // the order of appending, for appended rows
   std::vector<Value> values;
   std::vector<bool> changed;

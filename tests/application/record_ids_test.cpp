@@ -130,6 +130,26 @@ TEST_F(RecordIds, ARefusedRowStoresNeitherItsIdNorTheCountersStep) {
   EXPECT_EQ(stored_ids(texts), (std::vector<Int>{2, 70, 0}));
 }
 
+// A buffered table commits the ids itself; when it refuses them, the call raises and no row
+// keeps an id of the step that was rolled back.
+TEST_F(RecordIds, ABufferedTableThatRefusesItsIdsKeepsNone) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  std::vector<Row> rows = order_texts(texts);
+  EXPECT_EQ(ZZID(context()), 1);
+  texts.set_buffering(Buffering::table_optimistic);
+  std::shared_ptr<Installation> installation = Installation::at(layout.root);
+  installation->faults().fail_commit_of = texts.name();
+  std::vector<Row*> both = {&rows[0], &rows[2]};
+  EXPECT_THROW(give_record_ids(context(), texts, both, aotext::id), Error);
+  installation->faults().fail_commit_of.clear();
+  EXPECT_EQ(session.connections().level(), 0);
+  EXPECT_EQ(rows[0][aotext::id], 0);
+  EXPECT_EQ(rows[2][aotext::id], 0);
+  EXPECT_EQ(stored_lid(session, data("servis/ciselnik/zzcis")), 1);
+  ASSERT_TRUE(texts.commit());
+  EXPECT_EQ(stored_ids(texts), (std::vector<Int>{0, 70, 0}));
+}
+
 // One station of the test below: hands out ids and writes them to a file, one a line.
 TEST(RecordIdStation, HandsOutIds) {
   const char* root = std::getenv("DILNA_TEST_ZZID_ROOT");

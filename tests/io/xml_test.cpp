@@ -137,6 +137,28 @@ TEST(XmlDocument, EscapesTextAttributesAndCdata) {
             "</r>\n");
 }
 
+TEST(XmlDocument, WritesAControlCharacterThatXmlForbidsAsAQuestionMark) {
+  Document document("r");
+  document.root()
+      .add("t",
+           "a\x01"
+           "b\x1f")
+      .set_attribute("x",
+                     "c\x0b"
+                     "d");
+  document.root().add("s").add_cdata(
+      "e\x02"
+      "f");
+  const std::string bytes = document.bytes("UTF-8");
+  EXPECT_EQ(bytes,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<r>\n"
+            "  <t x=\"c?d\">a?b?</t>\n"
+            "  <s><![CDATA[e?f]]></s>\n"
+            "</r>\n");
+  EXPECT_EQ(parse(bytes).root->descendants("t").size(), 1u);
+}
+
 TEST(XmlDocument, StopsIndentingAtThirtyLevels) {
   Document document("r");
   Element e = document.root();

@@ -24,8 +24,18 @@ const Row& GatedReads::settings(Table& uc_nast) {
   const Source source = source_of(uc_nast);
   if (settings_source_ == source && kept(uc_nast)) return settings_;
   settings_ = settings_row(uc_nast);  // assigned, so that a row handed out before stays a live row
-  settings_source_ = source;
+  if (kept(uc_nast))
+    settings_source_ = source;
+  else
+    settings_source_.reset();  // read outside the gate: read again under it
   return settings_;
+}
+
+void GatedReads::release() {
+  gate_ = nullptr;
+  settings_source_.reset();
+  lists_.clear();
+  accounts_.clear();
 }
 
 ListRows GatedReads::code_list(const Table& ci_polo, Int list) {

@@ -29,6 +29,8 @@ class GatedReads {
   // From now on reads of the installation whose gate this is are kept. The caller holds the
   // gate for as long as this object lives.
   void keep_under(WriteGate& gate) { gate_ = &gate; }
+  // The gate is let go: nothing read so far is kept, and what is read from now on is not.
+  void release();
 
   // The settings row: the first row of `uc_nast`; a blank one is appended only to an empty table.
   // The row stays valid while this object lives; a read afresh replaces it.

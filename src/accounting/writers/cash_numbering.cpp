@@ -255,6 +255,7 @@ bool number_and_end(CashWrite& write) {
   // The document's transaction has ended (or is the caller's, which keeps the gate itself): the
   // balances are stored, and no other station waits while a receipt prints.
   write.gate.reset();
+  write.reads.release();
   if (!stored) {
     // A storno's reversing document keeps the codes of its registration up to 350.
     const bool eet_code = result.kodchyby >= 300 && result.kodchyby <= (write.args.storno ? 350 : 399);
