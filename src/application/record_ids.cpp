@@ -47,17 +47,12 @@ class PessimisticRows {
   Buffering before_;
 };
 
-std::optional<Row> first_row(const Table& counter) {
-  for (const Row& row : counter.all()) return row;
-  return std::nullopt;
-}
-
 // The counter row; an empty counter gets one, so that the first id is 1.
 Row counter_row(Table& counter) {
-  if (std::optional<Row> row = first_row(counter)) return *row;
+  if (std::optional<Row> row = counter.all().first()) return *row;
   counter.append();
   if (!counter.commit()) fail(error_number::update_conflict, "the counter row could not be stored");
-  return first_row(counter).value();
+  return counter.all().first().value();
 }
 
 bool lock_with_wait(Context& context, Table& counter, const Row& row) {

@@ -62,12 +62,14 @@ std::optional<Row> code_list_row(const Table& code_lists, Int list, std::string_
 
 std::string value_of(const Row& row, const Field<Text>& field) { return text::trim(row[field]); }
 
-std::optional<Row> CodeList::with_code(std::string_view code) const {
+std::optional<Row> first_row_with_code(std::span<const Row> rows, std::string_view code) {
   const std::string wanted = text::trim(code);
-  for (const Row& row : rows_)
+  for (const Row& row : rows)
     if (value_of(row, ci_polo::cislo_po) == wanted) return row;
   return std::nullopt;
 }
+
+std::optional<Row> CodeList::with_code(std::string_view code) const { return first_row_with_code(rows_, code); }
 
 std::optional<Row> CodeList::code_beginning(std::string_view prefix) const {
   const std::string wanted = text::trim(prefix);

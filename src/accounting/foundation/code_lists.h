@@ -49,6 +49,9 @@ std::optional<Row> code_list_row(const Table& code_lists, Int list, std::string_
 
 // ---- A list read once, in stored order.
 
+// The first of `rows` whose trimmed code equals the trimmed `code`.
+std::optional<Row> first_row_with_code(std::span<const Row> rows, std::string_view code);
+
 class CodeList {
  public:
   CodeList() = default;

@@ -54,19 +54,8 @@ std::optional<Row> GatedReads::account(const Table& uc_osno, std::string_view nu
   return found->second;
 }
 
-std::vector<Row> rows_with_code(const ListRows& rows, std::string_view code) {
-  const std::string wanted = text::trim(code);
-  std::vector<Row> found;
-  for (const Row& row : *rows)
-    if (text::trim(row[ci_polo::cislo_po]) == wanted) found.push_back(row);
-  return found;
-}
-
 std::optional<Row> first_with_code(const ListRows& rows, std::string_view code) {
-  const std::string wanted = text::trim(code);
-  for (const Row& row : *rows)
-    if (text::trim(row[ci_polo::cislo_po]) == wanted) return row;
-  return std::nullopt;
+  return first_row_with_code(*rows, code);
 }
 
 }  // namespace dilna

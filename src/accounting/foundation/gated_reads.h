@@ -58,9 +58,7 @@ class GatedReads {
   std::map<std::pair<Source, std::string>, std::optional<Row>> accounts_;
 };
 
-// The rows of a code list whose trimmed code equals the trimmed `code`, as a keyed lookup of
-// the list by its code finds them.
-std::vector<Row> rows_with_code(const ListRows& rows, std::string_view code);
+// The first row of a code list read before whose trimmed code equals the trimmed `code`.
 std::optional<Row> first_with_code(const ListRows& rows, std::string_view code);
 
 }  // namespace dilna
