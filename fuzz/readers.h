@@ -31,6 +31,10 @@ void service_description(std::string_view input);  // a WSDL with its types
 void soap_typed_reply(std::string_view input);     // a WSDL, "\n--reply--\n", a reply read by it
 void packing_slips_reply(std::string_view input);  // the packing-slip service's reply
 
+// The writers and path function that outside names, texts and paths reach.
+void xml_writer(std::string_view input);  // a document built from outside names and texts
+void suite_path(std::string_view input);  // a suite path turned into a real one
+
 struct Reader {
   std::string_view name;  // the fuzz program is fuzz_<name>; its cases are in fuzz/cases/<name>
   void (*read)(std::string_view input);
@@ -49,6 +53,8 @@ inline constexpr Reader readers[] = {
     {"service_description", service_description},
     {"soap_typed_reply", soap_typed_reply},
     {"packing_slips_reply", packing_slips_reply},
+    {"xml_writer", xml_writer},
+    {"suite_path", suite_path},
 };
 
 }  // namespace dilna::fuzz

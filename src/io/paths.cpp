@@ -45,6 +45,10 @@ std::string parent_within(const std::string& path, const std::string& floor) {
 }  // namespace
 
 std::string real_path(std::string_view suite_path, const PathRoots& roots) {
+  // The file calls would end the path at a NUL byte, so "x.txt\0.xml" would open "x.txt" and a
+  // ".." before it would climb where the walk never looked.
+  if (suite_path.find('\0') != std::string_view::npos)
+    fail(error_number::general, "A path holds a NUL byte: " + std::string(suite_path.substr(0, suite_path.find('\0'))));
   FolderWalk walk;
   std::string current;
   std::string floor = "/";

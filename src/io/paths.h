@@ -19,7 +19,8 @@ struct PathRoots {
 // resolved by name and never climb above a drive or the root. A path that begins with a
 // separator is absolute on this machine and taken as it stands. Each component is matched
 // case-blind against what exists on disk, the exact name first; components that do not exist
-// keep the spelling given. The result has no trailing separator.
+// keep the spelling given. The result has no trailing separator. A path that holds a NUL byte
+// is refused with Error.
 std::string real_path(std::string_view suite_path, const PathRoots& roots);
 
 // Parts of a file name, read from either kind of path.

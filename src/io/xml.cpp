@@ -78,6 +78,20 @@ void append_children(const xmlNode* from, Node& to) {
   }
 }
 
+// The first error of a parse, whatever warnings follow it.
+struct FirstError {
+  std::string message;
+  bool seen = false;
+};
+
+void record_first_error(void* data, xmlErrorPtr error) {
+  auto* context = static_cast<xmlParserCtxtPtr>(data);
+  auto* first = context != nullptr ? static_cast<FirstError*>(context->_private) : nullptr;
+  if (first == nullptr || error == nullptr || error->level < XML_ERR_ERROR || first->seen) return;
+  first->seen = true;
+  first->message = error->message != nullptr ? as_text(BAD_CAST error->message) : "not XML";
+}
+
 void collect(const Node& node, std::string_view name, bool any_prefix, std::vector<const Node*>& out) {
   for (const Node& c : node.children) {
     if (!c.is_element()) continue;
@@ -224,12 +238,16 @@ Parsed parse(std::string_view document) {
     parsed.error = "no XML parser";
     return parsed;
   }
+  // The document is judged by every error, not by the parser's last message: a warning after a
+  // namespace error must not let the document through.
+  FirstError first;
+  context->_private = &first;
+  context->sax->serror = record_first_error;
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       xmlCtxtReadMemory(context.get(), document.data(), static_cast<int>(document.size()), nullptr, nullptr, options),
       xmlFreeDoc);
-  const xmlError* error = xmlCtxtGetLastError(context.get());
-  if (!doc || (error != nullptr && error->level >= XML_ERR_ERROR)) {
-    parsed.error = error != nullptr && error->message != nullptr ? as_text(BAD_CAST error->message) : "not XML";
+  if (!doc || first.seen || !context->wellFormed || !context->nsWellFormed) {
+    parsed.error = first.message.empty() ? "not XML" : first.message;
     while (!parsed.error.empty() && (parsed.error.back() == '\n' || parsed.error.back() == ' ')) {
       parsed.error.pop_back();
     }

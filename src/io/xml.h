@@ -66,6 +66,7 @@ std::string to_xml(const Node& node);
 class Element;
 class Document {
  public:
+  // Raises Error when the root's name is not an XML name.
   explicit Document(std::string_view root_name);
   ~Document();
   Document(const Document&) = delete;
@@ -73,10 +74,11 @@ class Document {
 
   Element root();
   // The whole document with its declaration, in `encoding` ("UTF-8" or "windows-1250";
-  // characters that a code page lacks become character references). No byte-order mark. Each
-  // element stands on its own line, indented by two blanks a level (at most 30 levels), except
-  // inside an element that holds text or CDATA, whose content is written as it stands. An empty
-  // element is written "<name/>"; a NUL byte ends a name or text.
+  // characters that a code page lacks become character references, and "?" inside CDATA). No
+  // byte-order mark. Each element stands on its own line, indented by two blanks a level (at most
+  // 30 levels), except inside an element that holds text or CDATA, whose content is written as it
+  // stands. An empty element is written "<name/>". Raises Error when a name cannot be written in
+  // the encoding, so that no file that a reader refuses is made.
   std::string bytes(std::string_view encoding) const;
 
  private:
@@ -86,6 +88,10 @@ class Document {
 };
 
 // An element of a document being built; a handle that is valid while its document lives.
+//
+// Names and texts end at a NUL byte. A name that is not an XML name (with at most one prefix)
+// raises Error at once. A text keeps what XML can hold: a byte that is not UTF-8, a control
+// character other than tab, LF and CR, and U+FFFE and U+FFFF are written as "?".
 class Element {
  public:
   // A new last child element, empty or with a text. Texts are escaped when saved.
@@ -95,6 +101,9 @@ class Element {
   void set_attribute(std::string_view name, std::string_view value);
   void add_text(std::string_view text);
   void add_cdata(std::string_view text);
+  // A CDATA section of bytes that go into the file as they stand, in any encoding of the file:
+  // an embedded document keeps its own. A "]]>" in them splits the section.
+  void add_cdata_bytes(std::string_view bytes);
 
  private:
   friend class Document;

@@ -1,6 +1,8 @@
 // Documents built in memory and written as text by a writer of our own: every name, text and
 // attribute value lies in one buffer, and the elements in one array, so that building an
 // e-invoice of a thousand elements costs a few allocations, not thousands.
+#include <libxml/tree.h>
+
 #include <limits>
 #include <vector>
 
@@ -24,7 +26,8 @@ struct Span {
   std::uint32_t size = 0;
 };
 
-enum class Kind : std::uint8_t { element, text, cdata };
+// `raw_cdata` holds bytes that go into the file as they stand, whatever its encoding.
+enum class Kind : std::uint8_t { element, text, cdata, raw_cdata };
 
 struct Item {
   Kind kind = Kind::element;
@@ -92,6 +95,45 @@ std::string_view attribute_reference(char c) {
   }
 }
 
+// XML allows no control character but tab, LF and CR, and neither U+FFFE nor U+FFFF, not even
+// as a reference: any other one in a name or text (a stray byte of a customer's name) would make
+// a file that no reader takes, so it is written as "?", as a character that an encoding lacks is
+// elsewhere. A byte that is not UTF-8 becomes "?" too.
+void append_xml_characters(std::string& out, std::string_view text) {
+  const bool valid_utf8 = text::valid_utf8(text);
+  const std::string repaired = valid_utf8 ? std::string() : text::repaired_utf8(text);
+  const std::string_view valid = valid_utf8 ? text : std::string_view(repaired);
+  for (std::size_t at = 0; at < valid.size(); ++at) {
+    const auto c = static_cast<unsigned char>(valid[at]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      out += '?';
+    } else if (c == 0xEF && valid.substr(at, 2) == "\xEF\xBF" && at + 2 < valid.size() &&
+               (valid[at + 2] == '\xBE' || valid[at + 2] == '\xBF')) {
+      out += '?';  // U+FFFE or U+FFFF
+      at += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+// A name that a namespace-aware reader takes: one optional prefix and a local name.
+bool is_xml_name(std::string_view name) {
+  const std::string terminated(name);
+  return !terminated.empty() && xmlValidateQName(reinterpret_cast<const xmlChar*>(terminated.c_str()), 0) == 0;
+}
+
+bool all_ascii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A text as windows-1250 can hold it, still in UTF-8: what the code page lacks becomes "?".
+std::string within_cp1250(std::string_view text) {
+  return all_ascii(text) ? std::string(text) : codepage::from_cp1250(codepage::to_cp1250(text));
+}
+
 }  // namespace
 
 struct Document::Impl {
@@ -99,21 +141,41 @@ struct Document::Impl {
   std::vector<Item> items;
   std::vector<Attribute> attributes;
 
-  // XML allows no control character but tab, LF and CR, not even as a reference: any other
-  // one in a name or text (a stray byte of a customer's name) would make a file that no reader
-  // takes, so it is written as "?", as a character that an encoding lacks is elsewhere.
+  // A name or text kept in the buffer; a NUL byte ends it.
   Span keep(std::string_view text) {
     const std::string_view kept = until_nul(text);
-    const Span span{static_cast<std::uint32_t>(chars.size()), static_cast<std::uint32_t>(kept.size())};
-    for (const char c : kept)
-      chars += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' ? '?' : c;
-    return span;
+    const auto at = static_cast<std::uint32_t>(chars.size());
+    append_xml_characters(chars, kept);
+    return Span{at, static_cast<std::uint32_t>(chars.size() - at)};
+  }
+  Span keep_name(std::string_view name) {
+    const std::string_view kept = until_nul(name);
+    if (!is_xml_name(kept)) fail(error_number::general, "\"" + text::repaired_utf8(kept) + "\" is not an XML name");
+    return keep(kept);
+  }
+  Span keep_bytes(std::string_view bytes) {
+    const auto at = static_cast<std::uint32_t>(chars.size());
+    chars += bytes;
+    return Span{at, static_cast<std::uint32_t>(bytes.size())};
   }
   std::string_view view(Span span) const { return std::string_view(chars).substr(span.at, span.size); }
 
+  Span keep_as(Kind kind, std::string_view name_or_text) {
+    switch (kind) {
+      case Kind::element:
+        return keep_name(name_or_text);
+      case Kind::raw_cdata:
+        return keep_bytes(name_or_text);
+      case Kind::text:
+      case Kind::cdata:
+        break;
+    }
+    return keep(name_or_text);
+  }
+
   std::uint32_t add_child(std::uint32_t parent, Kind kind, std::string_view name_or_text) {
     const auto index = static_cast<std::uint32_t>(items.size());
-    items.push_back(Item{.kind = kind, .name = keep(name_or_text)});
+    items.push_back(Item{.kind = kind, .name = keep_as(kind, name_or_text)});
     Item& owner = items[parent];
     if (kind != Kind::element) owner.holds_text = true;
     if (owner.last_child == none)
@@ -134,55 +196,97 @@ struct Document::Impl {
         return;
       }
     }
+    const Span kept_name = keep_name(wanted);
     *link = static_cast<std::uint32_t>(attributes.size());
-    attributes.push_back(Attribute{.name = keep(wanted), .value = keep(value)});
+    attributes.push_back(Attribute{.name = kept_name, .value = keep(value)});
   }
 
-  void write_indent(std::string& out, int level) const {
-    out.append(2 * static_cast<std::size_t>(std::min(level, deepest_indent)), ' ');
+  // Windows-1250 can write no character it lacks in a name: a reference is no part of a name.
+  void check_names_fit_cp1250() const {
+    auto check = [&](Span name) {
+      const std::string_view text = view(name);
+      if (!all_ascii(text) && within_cp1250(text) != text)
+        fail(error_number::general, "\"" + std::string(text) + "\" is not an XML name in windows-1250");
+    };
+    for (const Item& item : items)
+      if (item.kind == Kind::element) check(item.name);
+    for (const Attribute& attribute : attributes) check(attribute.name);
+  }
+};
+
+namespace {
+
+// Writes a built document as UTF-8 text; raw CDATA sections are only marked where they stand,
+// and spliced in when the text has its encoding, so that their bytes stay as they are.
+class Writer {
+ public:
+  Writer(const std::string& chars, const std::vector<Item>& items, const std::vector<Attribute>& attributes,
+         bool cp1250)
+      : chars_(chars), items_(items), attributes_(attributes), cp1250_(cp1250) {}
+
+  std::string write(std::string_view encoding) {
+    out_ += "<?xml version=\"1.0\" encoding=\"";
+    out_ += encoding;
+    out_ += "\"?>\n";
+    write_element(0, 0, true);
+    out_ += '\n';
+    return encoded();
   }
 
-  void write_element(std::string& out, std::uint32_t index, int level, bool indented) const {
-    const Item& element = items[index];
-    out += '<';
-    out += view(element.name);
-    for (std::uint32_t a = element.first_attribute; a != none; a = attributes[a].next) {
-      out += ' ';
-      out += view(attributes[a].name);
-      out += "=\"";
-      append_escaped(out, view(attributes[a].value), [](char c) { return attribute_reference(c); });
-      out += '"';
+ private:
+  struct RawSection {
+    std::size_t at;  // its place in the UTF-8 text
+    Span bytes;
+  };
+
+  void write_indent(int level) { out_.append(2 * static_cast<std::size_t>(std::min(level, deepest_indent)), ' '); }
+
+  void write_element(std::uint32_t index, int level, bool indented) {
+    const Item& element = items_[index];
+    out_ += '<';
+    out_ += view(element.name);
+    for (std::uint32_t a = element.first_attribute; a != none; a = attributes_[a].next) {
+      const Attribute& attribute = attributes_[a];
+      out_ += ' ';
+      out_ += view(attribute.name);
+      out_ += "=\"";
+      append_escaped(out_, view(attribute.value), [](char c) { return attribute_reference(c); });
+      out_ += '"';
     }
     if (element.first_child == none) {
-      out += "/>";
+      out_ += "/>";
       return;
     }
-    out += '>';
+    out_ += '>';
     const bool children_indented = indented && !element.holds_text;
-    if (children_indented) out += '\n';
-    for (std::uint32_t c = element.first_child; c != none; c = items[c].next)
-      write_child(out, c, level + 1, children_indented);
-    if (children_indented) write_indent(out, level);
-    out += "</";
-    out += view(element.name);
-    out += '>';
+    if (children_indented) out_ += '\n';
+    for (std::uint32_t c = element.first_child; c != none; c = items_[c].next)
+      write_child(c, level + 1, children_indented);
+    if (children_indented) write_indent(level);
+    out_ += "</";
+    out_ += view(element.name);
+    out_ += '>';
   }
 
-  void write_child(std::string& out, std::uint32_t index, int level, bool indented) const {
-    const Item& child = items[index];
+  void write_child(std::uint32_t index, int level, bool indented) {
+    const Item& child = items_[index];
     switch (child.kind) {
       case Kind::element:
-        if (indented) write_indent(out, level);
-        write_element(out, index, level, indented);
+        if (indented) write_indent(level);
+        write_element(index, level, indented);
         break;
       case Kind::text:
-        append_escaped(out, view(child.name), [](char c) { return content_reference(c); });
+        append_escaped(out_, view(child.name), [](char c) { return content_reference(c); });
         break;
       case Kind::cdata:
-        write_cdata(out, view(child.name));
+        // A CDATA section holds no character reference, so what the code page lacks is "?".
+        write_cdata(out_, cp1250_ ? within_cp1250(view(child.name)) : view(child.name));
+        break;
+      case Kind::raw_cdata:
+        raw_.push_back(RawSection{out_.size(), child.name});
         break;
     }
-    if (indented) out += '\n';
+    if (indented) out_ += '\n';
   }
 
   // A "]]>" inside the text splits it into two sections, between "]]" and ">".
@@ -204,7 +308,35 @@ struct Document::Impl {
       out += "]]>";
     }
   }
+
+  std::string encode(std::string_view utf8) const {
+    return cp1250_ ? codepage::to_cp1250_xml(utf8) : std::string(utf8);
+  }
+
+  std::string encoded() const {
+    if (raw_.empty()) return encode(out_);
+    std::string bytes;
+    std::size_t from = 0;
+    for (const RawSection& raw : raw_) {
+      bytes += encode(std::string_view(out_).substr(from, raw.at - from));
+      write_cdata(bytes, view(raw.bytes));
+      from = raw.at;
+    }
+    bytes += encode(std::string_view(out_).substr(from));
+    return bytes;
+  }
+
+  std::string_view view(Span span) const { return std::string_view(chars_).substr(span.at, span.size); }
+
+  const std::string& chars_;
+  const std::vector<Item>& items_;
+  const std::vector<Attribute>& attributes_;
+  const bool cp1250_;
+  std::string out_;
+  std::vector<RawSection> raw_;
 };
+
+}  // namespace
 
 Element Element::add(std::string_view name) {
   return Element(document_, document_->add_child(item_, Kind::element, name));
@@ -224,8 +356,10 @@ void Element::add_text(std::string_view text) { document_->add_child(item_, Kind
 
 void Element::add_cdata(std::string_view text) { document_->add_child(item_, Kind::cdata, text); }
 
+void Element::add_cdata_bytes(std::string_view bytes) { document_->add_child(item_, Kind::raw_cdata, bytes); }
+
 Document::Document(std::string_view root_name) : impl_(std::make_unique<Impl>()) {
-  impl_->items.push_back(Item{.name = impl_->keep(root_name)});
+  impl_->items.push_back(Item{.name = impl_->keep_name(root_name)});
 }
 
 Document::~Document() = default;
@@ -236,14 +370,8 @@ std::string Document::bytes(std::string_view encoding) const {
   const bool utf8 = text::equal_ignoring_case(encoding, "UTF-8");
   if (!utf8 && !text::equal_ignoring_case(encoding, "windows-1250"))
     fail(error_number::general, "XML document could not be written in " + std::string(encoding));
-  std::string out;
-  out.reserve(impl_->chars.size() + 16 * impl_->items.size() + 64);
-  out += "<?xml version=\"1.0\" encoding=\"";
-  out += encoding;
-  out += "\"?>\n";
-  impl_->write_element(out, 0, 0, true);
-  out += '\n';
-  return utf8 ? out : codepage::to_cp1250_xml(out);
+  if (!utf8) impl_->check_names_fit_cp1250();
+  return Writer(impl_->chars, impl_->items, impl_->attributes, !utf8).write(encoding);
 }
 
 }  // namespace dilna::io::xml

@@ -66,6 +66,14 @@ TEST_F(RealPath, MapsDrivesBelowTheirRoot) {
   EXPECT_THROW(real("C:\\x"), Error);
 }
 
+// A NUL byte would end the path in the file calls, after the walk had looked at what follows it:
+// "c:.." would climb out of the drive's folder and "x.txt\0.xml" open "x.txt".
+TEST_F(RealPath, RefusesAPathThatHoldsANulByte) {
+  using namespace std::string_view_literals;
+  for (const std::string_view path : {"c:..\0"sv, "x.txt\0.xml"sv, "\0"sv, "C:\\Nuvel\0\\..\\..\\x"sv})
+    EXPECT_THROW(real(path), Error) << path.size();
+}
+
 TEST_F(RealPath, TakesAbsolutePathsAsTheyStand) {
   EXPECT_EQ(real(disk / "Data/Servis/AOZAK.sqlite"), disk / "Data/Servis/AOZAK.sqlite");
   EXPECT_EQ(real(disk / "data/servis"), disk / "Data/Servis");

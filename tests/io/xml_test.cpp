@@ -58,6 +58,19 @@ TEST(Xml, ReportsMalformedAndTruncatedDocuments) {
   }
 }
 
+// A namespace error followed by a mere warning is still an error: the document is refused, under
+// the error's own message.
+TEST(Xml, JudgesADocumentByEveryErrorNotByTheLastMessage) {
+  for (const char* text : {"<a x:y=\"1\"/>", "<a x:y=\"1\"><?xmlfoo?></a>", "<p:a/>"}) {
+    const Parsed p = parse(text);
+    EXPECT_FALSE(p.root) << text;
+    EXPECT_NE(p.error.find("amespace"), std::string::npos) << text << ": " << p.error;
+  }
+  const std::string minimised = "<?xml version=\"1.\" encoding=\"mac\"?><a :=\"\"><?xml\xb9?></a>";
+  EXPECT_FALSE(parse(minimised).root);
+  EXPECT_TRUE(parse("<a xmlns:x=\"u\" x:y=\"1\"><?xmlfoo?></a>").root);
+}
+
 TEST(Xml, WritesEscapedText) {
   Node n{Node::Kind::element, "a", {}, {{"q", "\"<&"}}, {Node{Node::Kind::text, {}, "1 < 2 & 3", {}, {}}}};
   EXPECT_EQ(to_xml(n), "<a q=\"&quot;&lt;&amp;\">1 &lt; 2 &amp; 3</a>");
@@ -190,6 +203,100 @@ TEST(XmlDocument, ABrokenByteNeverCutsAWindows1250FileShort) {
   document.root().add("u", "c");
   EXPECT_EQ(document.bytes("windows-1250"),
             "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\n  <t>a?b</t>\n  <u>c</u>\n</r>\n");
+}
+
+// Names from outside (a host's extension node, a vehicle card's member) must never make a file
+// that no reader takes, nor carry markup into it.
+TEST(XmlDocument, RefusesANameThatIsNoXmlName) {
+  for (const char* name : {"", "a b", "a><b", "1a", "a\"/><Injected x=\"", "-x", "a:b:c", "a x=\"1\"/><b"}) {
+    EXPECT_THROW(Document{name}, Error) << name;
+    Document document("r");
+    EXPECT_THROW(document.root().add(name), Error) << name;
+    EXPECT_THROW(document.root().set_attribute(name, "v"), Error) << name;
+    EXPECT_EQ(document.bytes("UTF-8"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>\n") << name;
+  }
+  Document document("ino:Extensions");
+  document.root().set_attribute("xmlns:ino", "http://example.org/ino");
+  document.root().add("Položka_1.a-b", "x");
+  EXPECT_TRUE(parse(document.bytes("UTF-8")).root);
+}
+
+// A name that windows-1250 lacks a character of cannot be written there: a character reference
+// is no part of a name.
+TEST(XmlDocument, RefusesAWindows1250FileWhoseNameTheCodePageLacks) {
+  Document document("r");
+  document.root().add("n中");
+  EXPECT_THROW(document.bytes("windows-1250"), Error);
+  EXPECT_TRUE(parse(document.bytes("UTF-8")).root);
+  Document czech("r");
+  czech.root().add("Žluť", "a");
+  EXPECT_EQ(czech.bytes("windows-1250"),
+            "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<r>\n  <\x8elu\x9d>a</\x8elu\x9d>\n</r>\n");
+}
+
+// Every text a document holds reads back: bytes that are not UTF-8 and the two non-characters
+// U+FFFE and U+FFFF become "?", in either encoding; what windows-1250 lacks inside CDATA becomes
+// "?" too, since a reference there would read as its own text.
+TEST(XmlDocument, WritesOnlyCharactersThatReadBack) {
+  struct Case {
+    const char* text;
+    const char* reads_as;
+  };
+  const Case cases[] = {
+      {"\xC8"
+       "ervenka",
+       "?ervenka"},
+      {"Ku\xE8"
+       "era",
+       "Ku?era"},
+      {"a\xEF\xBF\xBE"
+       "b",
+       "a?b"},
+      {"a\xEF\xBF\xBF"
+       "b",
+       "a?b"},
+      {"\xED\xA0\x80x", "???x"},
+      {"\xC0\xAFx", "??x"},
+      {"čeština €", "čeština €"},
+  };
+  for (const Case& c : cases) {
+    for (const char* encoding : {"UTF-8", "windows-1250"}) {
+      Document document("r");
+      document.root().add("t", c.text).set_attribute("a", c.text);
+      document.root().add("c").add_cdata(c.text);
+      const Parsed p = parse(document.bytes(encoding));
+      ASSERT_TRUE(p.root) << c.text << " in " << encoding << ": " << p.error;
+      EXPECT_EQ(p.root->at("t")->text(), c.reads_as) << encoding;
+      EXPECT_EQ(p.root->at("t")->attribute("a"), c.reads_as) << encoding;
+      EXPECT_EQ(p.root->at("c")->text(), c.reads_as) << encoding;
+    }
+  }
+  Document document("r");
+  document.root().add("c").add_cdata("Ǎ 中");
+  EXPECT_EQ(parse(document.bytes("windows-1250")).root->at("c")->text(), "? ?");
+}
+
+// Raw CDATA bytes stand where the element holds them, untouched by the file's encoding, even
+// when another text of the document holds the very same bytes.
+TEST(XmlDocument, PutsRawCdataBytesAtTheirOwnPlace) {
+  const std::string embedded = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>Řeřicha ]]> x</Invoice>";
+  Document document("r");
+  document.root().add("note", embedded);
+  document.root().add("row").add_cdata_bytes(embedded);
+  const std::string bytes = document.bytes("windows-1250");
+  EXPECT_NE(bytes.find("<row><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>\xc5\x98"
+                       "e\xc5\x99"
+                       "icha ]]]]><![CDATA[> x</Invoice>]]></row>"),
+            std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("<note>&lt;?xml"), std::string::npos) << bytes;
+  const Parsed utf8 = parse(Document("r").bytes("UTF-8"));
+  EXPECT_TRUE(utf8.root);
+  Document plain("r");
+  plain.root().add("row").add_cdata_bytes(embedded);
+  const Parsed p = parse(plain.bytes("UTF-8"));
+  ASSERT_TRUE(p.root) << p.error;
+  EXPECT_EQ(p.root->at("row")->text(), embedded);
 }
 
 }  // namespace

@@ -93,6 +93,17 @@ TEST_F(HistoryXmlTest, TheInvoiceHistoryOfTheSharedInvoiceIsTheExpectedFile) {
   EXPECT_EQ(rows[0]->child("Cena_Jed"), nullptr);
 }
 
+// A host's node whose name is no XML name fails the history export with its code, and leaves no
+// file.
+TEST_F(HistoryXmlTest, AHostNodeWhoseNameIsNoXmlNameFailsWithItsCode) {
+  stand_on(store_shared_invoice());
+  exports._head_other = std::vector<HostNode>{{.nodeName = "V SPZ", .nodeValue = "1A2 3456"}};
+  EXPECT_FALSE(export_xml_history(context, invoice, exports));
+  EXPECT_EQ(invoice.common.result.kodchyby, 201);
+  EXPECT_EQ(invoice.in._xml_file_history, "");
+  EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("historie") + "0421_28456712_FV2400017.xml")));
+}
+
 TEST_F(HistoryXmlTest, TheSiteWordOrTheObjectUnlocksTheCustomersAddress) {
   const Int id = store_shared_invoice();
   stand_on(id);

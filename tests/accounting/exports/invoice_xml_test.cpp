@@ -297,6 +297,38 @@ TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {
   EXPECT_NE(written.find("<Naz_Organ1>" + codepage::to_cp1250("ŘÁĎ ňů") + "</Naz_Organ1>"), std::string::npos);
 }
 
+// A host's node whose name is no XML name is refused: the export's error reaches the host and no
+// file is left that a reader would refuse.
+TEST_F(InvoiceXmlTest, AHostNodeWhoseNameIsNoXmlNameWritesNoFile) {
+  const Int id = store_shared_invoice();
+  for (const char* name : {"Servis kod", "1abc", "a x=\"1\"/><Id_Fak>999</Id_Fak><b"}) {
+    exports._head_other = std::vector<HostNode>{{.nodeName = name, .nodeValue = "A"}};
+    invoice.in._xml_file = "earlier.xml";
+    EXPECT_THROW(export_xml(context, invoice, exports, header(id)), Error) << name;
+    EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("xml") + "0421_28456712_FV2400017.xml"))) << name;
+  }
+  exports._head_other = std::vector<HostNode>{
+      {.nodeName = "Servis", .Attributes = std::vector<HostAttribute>{{.nodeName = "a b", .nodeValue = "x"}}}};
+  EXPECT_THROW(export_xml(context, invoice, exports, header(id)), Error);
+}
+
+// The e-invoice goes into the last row's CDATA section even when a text written before it holds
+// the very bytes that start it.
+TEST_F(InvoiceXmlTest, TheEmbeddingStandsInItsOwnSectionWhateverTheTextsBeforeIt) {
+  const Int id = store_invoice(
+      [](Table& t, Row& h) { t.set(h, fi_hlav::poznamka, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice"); },
+      {{.kind = "P", .number = 1, .text = "@@dilna-embedded-isdoc@@"}});
+  exports._xml_with_isdoc = true;
+  ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+  const std::string written = read(invoice.in._xml_file);
+  const io::xml::Node doc = read_xml(written);  // well-formed
+  const io::xml::Node* last_row = doc.last_descendant("Radek");
+  ASSERT_NE(last_row, nullptr);
+  EXPECT_EQ(text::left(last_row->own_text(), 38), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  EXPECT_TRUE(io::xml::parse(last_row->own_text()).root);
+  EXPECT_EQ(written.find("<![CDATA["), written.rfind("<![CDATA["));
+}
+
 TEST_F(InvoiceXmlTest, AFailedEmbeddingLeavesTheFileWithoutCdata) {
   const Int id = store_shared_invoice();
   exports._xml_with_isdoc = true;

@@ -116,14 +116,8 @@ bool full_address_allowed(const Context& context, bool gdpr_povolit) {
   return gdpr_povolit || text::at(text::upper(context.goTC.cHoxa_ini_sit), "HISTORYFULLADDRESS").has_value();
 }
 
-void save(const Context& context, const io::xml::Document& document, const Text& path, std::string_view placeholder,
-          std::string_view raw) {
-  std::string bytes = document.bytes("windows-1250");
-  if (!placeholder.empty()) {
-    const std::size_t at = bytes.find(placeholder);
-    if (at != std::string::npos) bytes.replace(at, placeholder.size(), raw);
-  }
-  io::write_file(real_suite_path(context, path), bytes);
+void save(const Context& context, const io::xml::Document& document, const Text& path) {
+  io::write_file(real_suite_path(context, path), document.bytes("windows-1250"));
 }
 
 }  // namespace dilna::document_xml

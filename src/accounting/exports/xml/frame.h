@@ -54,10 +54,9 @@ class XmlWindow {
 // "\" and control characters become "_" so that the file stays in its folder.
 Text document_file(const Context& context, const Text& folder, std::string_view number);
 
-// Saves the document in windows-1250 over any older file, whole or not at all. `raw` replaces
-// the placeholder text with bytes that go into the file unchanged.
-void save(const Context& context, const io::xml::Document& document, const Text& path,
-          std::string_view placeholder = {}, std::string_view raw = {});
+// Saves the document in windows-1250 over any older file, whole or not at all; a document that
+// cannot be written raises Error and leaves any older file as it was.
+void save(const Context& context, const io::xml::Document& document, const Text& path);
 
 // The folder of a suite path, made when missing; false for an empty folder.
 bool make_folder(const Context& context, const Text& folder);

@@ -381,10 +381,6 @@ std::optional<std::string> embedded_isdoc(Context& context, InvoiceState& invoic
   return joined;
 }
 
-// A text that no document holds, saved in the CDATA section and replaced by the e-invoice's
-// own bytes: UTF-8 inside the windows-1250 file, as the receivers read it.
-constexpr std::string_view embedding_placeholder = "@@dilna-embedded-isdoc@@";
-
 void log_1006(const Context& context, const Row& header) {
   const std::string log = real_suite_path(context, context.goTC.cfn_dblsystemroot + "102\\files\\exp_xml2.inf");
   if (!io::exists(log)) return;  // the log is never created here
@@ -426,22 +422,14 @@ std::optional<io::xml::Element> build(io::xml::Document& document, const Sources
   return write_rows(root.add("Radky"), s, rows);
 }
 
-// The invoice's e-invoice, when asked, as a CDATA placeholder at the end of the last row and
-// the bytes that replace it on saving. Without rows the file goes without it.
-struct Embedding {
-  std::optional<std::string> isdoc;
-
-  std::string_view placeholder() const { return isdoc ? embedding_placeholder : std::string_view{}; }
-  std::string_view bytes() const { return isdoc ? std::string_view(*isdoc) : std::string_view{}; }
-};
-
-Embedding embed_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports,
-                      std::optional<io::xml::Element> last_row, const Row& header) {
-  Embedding embedding;
-  if (!exports._xml_with_isdoc || !last_row) return embedding;
-  embedding.isdoc = embedded_isdoc(context, invoice, exports, header);
-  if (embedding.isdoc) last_row->add_cdata(embedding_placeholder);
-  return embedding;
+// The invoice's e-invoice, when asked, as the last CDATA section of the last row: its own UTF-8
+// bytes inside the windows-1250 file, as the receivers read it. Without rows the file goes
+// without it.
+void embed_isdoc(Context& context, InvoiceState& invoice, ExportInputs& exports,
+                 std::optional<io::xml::Element> last_row, const Row& header) {
+  if (!exports._xml_with_isdoc || !last_row) return;
+  if (const std::optional<std::string> isdoc = embedded_isdoc(context, invoice, exports, header))
+    last_row->add_cdata_bytes(*isdoc);
 }
 
 bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& exports, const Row& header,
@@ -462,13 +450,13 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
       v2002 ? Text{} : document_xml::customer_email(context, invoice.in._xml_mail, header[fi_hlav::id_fak]);
   std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name), email);
   // Only 2.002 embeds the e-invoice, before its own file is made.
-  const Embedding embedding = v2002 ? embed_isdoc(context, invoice, exports, last_row, header) : Embedding{};
+  if (v2002) embed_isdoc(context, invoice, exports, last_row, header);
   if (Table* headers = context.data->find(fi_hlav::table.name)) context.data->select(headers->alias());
   if (!io::exists(real_suite_path(context, folder))) window.show("Vytváří cílový adresář", folder, true);
   document_xml::make_folder(context, folder);
   const Text path = document_xml::document_file(context, folder, header[fi_hlav::cis_fak]);
   if (v2002) {
-    document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
+    document_xml::save(context, document, path);
     window.show("Generuji exportní soubor", path, false);
     invoice.in._xml_file = io::exists(real_suite_path(context, path)) ? path : Text{};
   } else {
@@ -488,10 +476,10 @@ void require_folder(const Text& folder) {
 // header's number over any older file, the header's table selected again and the file named in
 // the result, or an empty text when there is none.
 void save_history(Context& context, const io::xml::Document& document, const Text& folder, const Row& header,
-                  std::string_view header_table, Text& file, const Embedding& embedding = {}) {
+                  std::string_view header_table, Text& file) {
   document_xml::make_folder(context, folder);
   const Text path = document_xml::document_file(context, folder, header[fi_hlav::cis_fak]);
-  document_xml::save(context, document, path, embedding.placeholder(), embedding.bytes());
+  document_xml::save(context, document, path);
   context.data->select(header_table);
   file = io::exists(real_suite_path(context, path)) ? path : Text{};
 }
@@ -584,8 +572,8 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
     const Sources sources{context, exports, job, header, invoice._polozky, Version::h2010};
     std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
     require_folder(in._xml_path_history);
-    const Embedding embedding = embed_isdoc(context, invoice, exports, last_row, header);
-    save_history(context, document, in._xml_path_history, header, fi_hlav::table.name, in._xml_file_history, embedding);
+    embed_isdoc(context, invoice, exports, last_row, header);
+    save_history(context, document, in._xml_path_history, header, fi_hlav::table.name, in._xml_file_history);
     return true;
   });
 }
