@@ -19,9 +19,11 @@ std::vector<CardAddress> addresses_of(Table& table, const char* owner, Int id) {
   for (const Row& row : table.find(adresy::VLASTNIK, Text(owner), id)) {
     const Int kind = row[adresy::typ];
     if (kind < 1 || kind > 3) continue;
+    // An installation made before addresses had ids of their own names them by their kind.
+    const Int record_id = row.has(adresy::za_id) && row[adresy::za_id] != 0 ? row[adresy::za_id] : kind;
     addresses[static_cast<std::size_t>(kind - 1)] =
         CardAddress{row[adresy::za_firma1], row[adresy::za_firma2], row[adresy::za_ulice1], row[adresy::za_ulice2],
-                    row[adresy::za_psc],    row[adresy::za_misto],  row[adresy::za_stat],   kind};
+                    row[adresy::za_psc],    row[adresy::za_misto],  row[adresy::za_stat],   record_id};
   }
   return addresses;
 }

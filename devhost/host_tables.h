@@ -60,7 +60,8 @@ inline constexpr TableDef table{"zakaznik", fields, tags, {}, {TableRoot::system
 namespace adresy {
 inline constexpr Field<Text> vlastnik{"vlastnik", 1};
 inline constexpr Field<Int> id_vlast{"id_vlast", 11};
-inline constexpr Field<Int> typ{"typ", 1};  // 1 main, 2 registration, 3 postal
+inline constexpr Field<Int> typ{"typ", 1};       // 1 main, 2 registration, 3 postal
+inline constexpr Field<Int> za_id{"za_id", 11};  // the address record's own id
 inline constexpr Field<Text> za_firma1{"za_firma1", 60};
 inline constexpr Field<Text> za_firma2{"za_firma2", 60};
 inline constexpr Field<Text> za_ulice1{"za_ulice1", 50};
@@ -69,8 +70,8 @@ inline constexpr Field<Text> za_psc{"za_psc", 10};
 inline constexpr Field<Text> za_misto{"za_misto", 40};
 inline constexpr Field<Text> za_stat{"za_stat", 3};
 inline constexpr Tag VLASTNIK{"VLASTNIK", vlastnik, id_vlast, typ};
-inline constexpr FieldInfo fields[] = {vlastnik,  id_vlast,  typ,    za_firma1, za_firma2,
-                                       za_ulice1, za_ulice2, za_psc, za_misto,  za_stat};
+inline constexpr FieldInfo fields[] = {vlastnik,  id_vlast,  typ,    za_id,    za_firma1, za_firma2,
+                                       za_ulice1, za_ulice2, za_psc, za_misto, za_stat};
 inline constexpr Tag tags[] = {VLASTNIK};
 inline constexpr TableDef table{"adresy", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace adresy

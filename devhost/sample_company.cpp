@@ -127,11 +127,12 @@ void series(Table& s) {
           {"rocni", false}});
 }
 
-void address(Table& t, const char* owner, Int id, Int kind, Fields fields) {
+void address(Table& t, Int record_id, const char* owner, Int id, Int kind, Fields fields) {
   Row row = t.append();
-  t.set_value(row, "vlastnik", Value(Text(owner)));
-  t.set_value(row, "id_vlast", Value(id));
-  t.set_value(row, "typ", Value(kind));
+  t.set(row, adresy::za_id, record_id);
+  t.set(row, adresy::vlastnik, Text(owner));
+  t.set(row, adresy::id_vlast, id);
+  t.set(row, adresy::typ, kind);
   for (const auto& [name, value] : fields) t.set_value(row, name, value);
 }
 
@@ -149,13 +150,13 @@ void customers(DataSession& session, const InstallationLayout& layout) {
           {"z_pf", Int{112}},
           {"z_hucid", Int{11}},
           {"z_hkoid", Int{21}}});
-  address(a, owner_customer, sample_customer::company, 1,
+  address(a, 11, owner_customer, sample_customer::company, 1,
           {{"za_firma1", Text("Stavby Polák a syn s.r.o.")},
            {"za_ulice1", Text("Průmyslová 1184")},
            {"za_psc", Text("280 02")},
            {"za_misto", Text("Kolín")},
            {"za_stat", Text("CZ")}});
-  address(a, owner_customer, sample_customer::company, 3,
+  address(a, 13, owner_customer, sample_customer::company, 3,
           {{"za_firma1", Text("Stavby Polák a syn s.r.o.")},
            {"za_firma2", Text("účtárna")},
            {"za_ulice1", Text("P. O. Box 27")},
@@ -181,7 +182,7 @@ void customers(DataSession& session, const InstallationLayout& layout) {
           {"zs_spoj", Text("+420 321 712 480")}});
 
   add(z, {{"z_id", sample_customer::natural_person}, {"z_pf", Int{legal_form_natural_person}}, {"z_hkoid", Int{22}}});
-  address(a, owner_customer, sample_customer::natural_person, 1,
+  address(a, 21, owner_customer, sample_customer::natural_person, 1,
           {{"za_firma1", Text("Ing. Jana Dvořáková")},
            {"za_ulice1", Text("Husova 512/14")},
            {"za_psc", Text("284 01")},
@@ -203,7 +204,7 @@ void customers(DataSession& session, const InstallationLayout& layout) {
           {"z_dic", Text("CZ25617478")},
           {"z_pf", Int{121}},
           {"z_hkoid", Int{23}}});
-  address(a, owner_customer, sample_customer::leasing, 1,
+  address(a, 31, owner_customer, sample_customer::leasing, 1,
           {{"za_firma1", Text("Moravia Leasing a.s.")},
            {"za_ulice1", Text("Vídeňská 2170/89")},
            {"za_psc", Text("639 00")},
@@ -219,7 +220,7 @@ void customers(DataSession& session, const InstallationLayout& layout) {
           {"f_nazev", Text("Autoservis Horák s.r.o.")},
           {"f_ico", Text("28456712")},
           {"f_dic", Text("CZ28456712")}});
-  address(a, owner_company, 1, 1,
+  address(a, 101, owner_company, 1, 1,
           {{"za_firma1", Text("Autoservis Horák s.r.o.")},
            {"za_ulice1", Text("Havlíčkova 911")},
            {"za_psc", Text("280 02")},
@@ -251,7 +252,7 @@ void customers(DataSession& session, const InstallationLayout& layout) {
           {"f_nazev", Text("Autoservis Horák s.r.o., pobočka Kutná Hora")},
           {"f_ico", Text("28456712")},
           {"f_dic", Text("CZ28456712")}});
-  address(a, owner_company, 2, 1,
+  address(a, 201, owner_company, 2, 1,
           {{"za_firma1", Text("Autoservis Horák s.r.o.")},
            {"za_firma2", Text("pobočka Kutná Hora")},
            {"za_ulice1", Text("Masarykova 45")},

@@ -145,6 +145,22 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   EXPECT_TRUE(accounting(fi_plat::table).eof());
 }
 
+// The history leaves deleted rows out even where the session shows them.
+TEST_F(CashXmlTest, TheHistoryLeavesDeletedRowsOutWhateverTheSessionShows) {
+  store_cash(41, "D", sale());
+  Table& lines = accounting(fi_polo::table);
+  for (Row row : lines.find(fi_polo::ID_FAK, Int{41}).all())
+    if (row[fi_polo::cis_radku] == 999999) lines.remove(row);
+  ASSERT_TRUE(lines.commit());
+  session.set_hide_deleted(false);
+  ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{41})));
+  const io::xml::Node doc = parsed(exports._xml_file_history);
+  const std::vector<const io::xml::Node*> rows = doc.child("Radky")->children_named("Radek");
+  ASSERT_EQ(rows.size(), 2u);  // the item and the total rounding; the cost row is never exported
+  EXPECT_EQ(rows[0]->child("Cis_Radku")->text(), "1");
+  EXPECT_EQ(rows[1]->child("Cis_Radku")->text(), "999997");
+}
+
 TEST_F(CashXmlTest, WithoutTheVehicleModuleTheHistoryFails) {
   store_cash(41, "D", sale());
   exports.vehicles = nullptr;

@@ -56,7 +56,7 @@ TEST_F(Isdoc51Test, TheSharedInvoiceIsTheExpectedFile) {
   EXPECT_EQ(text_at(doc, "OrderReferences/OrderReference/SalesOrderID"), "OBJ-77/2024");
   EXPECT_EQ(text_at(doc, "OrderReferences/OrderReference/IssueDate"), "2024-03-10");
   EXPECT_EQ(text_at(doc, "ForeignCurrencyCode"), "CZK");
-  EXPECT_EQ(text_at(doc, "SellerSupplierParty/Party/PartyIdentification/UserID"), "1");  // branch 1
+  EXPECT_EQ(text_at(doc, "SellerSupplierParty/Party/PartyIdentification/UserID"), "101");  // branch 1's address
   EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/Contact/Name"), " ");
   EXPECT_EQ(text_at(doc, "AccountingCustomerParty/Party/PostalAddress/BuildingNumber"), " ");
   EXPECT_EQ(doc.at("AccountingCustomerParty/Party/RegisterIdentification"), nullptr);

@@ -499,18 +499,18 @@ TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   const io::xml::Node branch = exported(id, 2);
   EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyName/Name"),
             "Autoservis Horák s.r.o. pobočka Kutná Hora");
-  EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
+  EXPECT_EQ(text_at(branch, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "201");  // its address record
   const io::xml::Node unknown = exported(id, 55);
-  EXPECT_EQ(text_at(unknown, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
+  EXPECT_EQ(text_at(unknown, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "101");
   // Without the host's user table, the host's user service names the writer's branch.
   UserDirectoryStub directory;
   context.goTC.users = &directory;
   const io::xml::Node from_service = exported(id);
   EXPECT_EQ(directory.asked, std::vector<Int>{1});
-  EXPECT_EQ(text_at(from_service, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
+  EXPECT_EQ(text_at(from_service, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "201");
   directory.found = false;
   const io::xml::Node not_found = exported(id);
-  EXPECT_EQ(text_at(not_found, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
+  EXPECT_EQ(text_at(not_found, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "101");
   context.goTC.users = nullptr;
   exports.catalogue_exception = CatalogueException{.ico = "28456712", .catalogue_id = "KAT-9"};
   const io::xml::Node listed = exported(id);
@@ -580,7 +580,7 @@ TEST_F(IsdocRulesTest, ABranchWithoutCardComesFromTheSystemDatabase) {
   EXPECT_FALSE(session.is_database_open(system_database));
   EXPECT_EQ(session.current_database(), "NUVEL");
   // A branch that the system database does not know either is the main company.
-  EXPECT_EQ(text_at(exported(id, 8), "AccountingSupplierParty/Party/PartyIdentification/UserID"), "1");
+  EXPECT_EQ(text_at(exported(id, 8), "AccountingSupplierParty/Party/PartyIdentification/UserID"), "101");
 }
 
 }  // namespace

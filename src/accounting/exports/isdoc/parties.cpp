@@ -77,7 +77,8 @@ class SystemCompanyTables {
 };
 
 // A branch that only the system database knows: its numbers, its address and its main
-// contact's connections (the last of each kind wins). The card's id is the branch's.
+// contact's connections (the last of each kind wins). The card's id, and its address's, is the
+// branch's.
 std::optional<Supplier> supplier_from_system_database(const Context& context, const Text& suite_root, Int branch) {
   SystemCompanyTables tables(context, suite_root);
   if (!tables.complete()) return std::nullopt;
@@ -93,6 +94,7 @@ std::optional<Supplier> supplier_from_system_database(const Context& context, co
   if (const std::optional<Row> a = tables.table(firma_ad::table).first(firma_ad::FA_ID, (*firm)[firma::f_aproid]))
     address = CardAddress{(*a)[firma_ad::fa_firma1], (*a)[firma_ad::fa_firma2], (*a)[firma_ad::fa_ulice1],
                           (*a)[firma_ad::fa_ulice2], (*a)[firma_ad::fa_psc],    (*a)[firma_ad::fa_misto]};
+  address.za_id = branch;
   card.addresses = {address};
   for (const Row& c : tables.table(firma_ts::table).find(firma_ts::FK_ID, (*firm)[firma::f_hkoid])) {
     const Int kind = c[firma_ts::typ];
@@ -202,7 +204,7 @@ PartyValues supplier_values(const Run& run, const Supplier& supplier) {
   const CompanyCard& card = supplier.card;
   const CardAddress& a = card.address();
   PartyValues v;
-  v.user_id = std::to_string(card.f_id);
+  v.user_id = std::to_string(a.za_id);  // the id of the card's address record
   v.catalogue = run.v51() ? Text("0") : catalogue_id(run, card.f_ico);
   v.id = or_fallback(card.f_ico, "0");
   // The joined name is not trimmed again: an empty second line leaves its blank.

@@ -183,11 +183,14 @@ void write_row(io::xml::Element radek, const CashSources& s, const Row& row, con
   add("Kod_Poloz", Form::text, code, !code.empty());
 }
 
-// The document's rows in table order, without the cost rows of sold items.
-std::vector<Row> cash_rows(const Context& context, const Row& header) {
+// The document's rows in table order, without the cost rows of sold items; the history also
+// leaves out deleted rows, whatever the session hides.
+std::vector<Row> cash_rows(const Context& context, const Row& header, CashVersion version) {
   std::vector<Row> out;
-  for (const Row& row : context.data->table(fi_polo::table.name).find(fi_polo::ID_FAK, header[fi_plat::id_doklad]))
+  for (const Row& row : context.data->table(fi_polo::table.name).find(fi_polo::ID_FAK, header[fi_plat::id_doklad])) {
+    if (version == CashVersion::h2007 && row.deleted()) continue;
     if (row[fi_polo::subsystem] == "POK" && row[fi_polo::cis_radku] != reserved_row::cash_cost) out.push_back(row);
+  }
   return out;
 }
 
@@ -234,7 +237,7 @@ bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
     return true;
   }
   const Row header = context.data->table(fi_plat::table.name).current();
-  const std::vector<Row> rows = cash_rows(context, header);
+  const std::vector<Row> rows = cash_rows(context, header, CashVersion::v1001);
   const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
   io::xml::Document document("Faktura");
   build(document, {context, exports, job, header, rows, CashVersion::v1001}, cash, exports._kalkul_vz_old);
@@ -263,7 +266,7 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
     return false;
   }
   return document_xml::guarded_history(context, cash.common, "pokladna", exports._xml_file_history, call, [&] {
-    const std::vector<Row> rows = cash_rows(context, *header);
+    const std::vector<Row> rows = cash_rows(context, *header, CashVersion::h2007);
     document_xml::require_vehicle_module(exports);
     const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
     io::xml::Document xml_document("Faktura");
