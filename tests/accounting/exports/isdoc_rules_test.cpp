@@ -81,6 +81,17 @@ TEST_F(IsdocRulesTest, RefusalsWriteNoFileAndNameTheirCause) {
   EXPECT_EQ(host.clock.slept(), std::chrono::seconds(6));
 }
 
+// A host that calls the export directly finds its headers on the exported invoice afterwards.
+TEST_F(IsdocRulesTest, ADirectExportLeavesTheHeadersOnTheInvoice) {
+  const Int first = store_shared_invoice();
+  const Int exported_id = store_shared_invoice();
+  Table& headers = accounting(fi_hlav::table);
+  headers.set_order("XID_FAK");
+  ASSERT_TRUE(headers.seek(first));
+  ASSERT_TRUE(run(exported_id));
+  EXPECT_EQ(headers.current()[fi_hlav::id_fak], exported_id);
+}
+
 TEST_F(IsdocRulesTest, EachRunHasItsOwnUuidAndACreditNoteNamesTheFirst) {
   const Int original = store_shared_invoice();
   const Text first = text_at(exported(original), "UUID");
@@ -468,7 +479,7 @@ TEST_F(IsdocRulesTest, HostNodesBecomeExtensionsOfTheJobOrdersTheyName) {
     EXPECT_EQ(line->children_named("Extensions").size(), 1u);
 }
 
-TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) {
+TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndTheHeadersEndOnTheExportedInvoice) {
   const Int id = store_shared_invoice();
   Table& headers = accounting(fi_hlav::table);
   headers.set_order("XID_FAK");
@@ -478,7 +489,8 @@ TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndSideReadsLeaveTheCurrentRow) 
   const io::xml::Node doc = exported(id);
   EXPECT_EQ(doc.child("InvoiceLines")->children.size(), 4u);
   EXPECT_EQ(text_at(doc, "TaxedDeposits/TaxedDeposit/ClassifiedTaxCategory/VATCalculationMethod"), "1");
-  EXPECT_EQ(headers.current()[fi_hlav::id_fak], deposit_invoice_id);
+  // The deposit's lookup leaves the headers where the export's own seek put them.
+  EXPECT_EQ(headers.current()[fi_hlav::id_fak], id);
 }
 
 // The host's user service: user 1 works at branch 2.

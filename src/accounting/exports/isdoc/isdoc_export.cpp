@@ -100,8 +100,10 @@ bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, 
   run.version = version;
 
   if (!id_fak) return refuse(run, isdoc_code::bad_invoice_id, isdoc_text::bad_invoice_id, true);
-  const Table& headers = tables.open(fi_hlav::table);
+  // The seek leaves the headers on the invoice for the whole export, and the host's after it.
+  Table& headers = tables.open(fi_hlav::table);
   std::optional<Row> header = headers.first(fi_hlav::XID_FAK, *id_fak);
+  headers.go_to_found(header);
   if (!header) {
     const Text text = "Nenalezena fakturu ID_FAK: " + std::to_string(*id_fak) + ". Nelze provést export faktury!";
     return refuse(run, isdoc_code::invoice_not_found, text, true);
