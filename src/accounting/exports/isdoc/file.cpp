@@ -15,11 +15,6 @@ namespace dilna::isdoc {
 
 namespace {
 
-Text with_backslash(Text folder) {
-  if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
-  return folder;
-}
-
 // The folder that the settings file names; empty when it names none or cannot be read.
 Text settings_folder(const std::string& path) {
   try {
@@ -40,7 +35,7 @@ std::optional<Text> target_folder(Run& run) {
     if (exports._isdoc_gener) exports._isdoc_path = settings_folder(settings);
   }
   if (exports._isdoc_path.empty()) return std::nullopt;
-  return with_backslash(exports._isdoc_path);
+  return io::with_separator(exports._isdoc_path);
 }
 
 Text file_name(const Run& run, const Text& folder, std::string_view extension) {
@@ -84,7 +79,7 @@ Text isdoc_folder_of_settings(std::string_view bytes) {
   const Text folder = text::valid_utf8(line) ? Text(line) : codepage::from_cp1250(line);
   // A blank first line names no folder: a lone backslash would be the root.
   if (text::trim(folder).empty()) return {};
-  return isdoc::with_backslash(folder);
+  return io::with_separator(folder);
 }
 
 }  // namespace dilna

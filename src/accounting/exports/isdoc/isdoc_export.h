@@ -13,9 +13,10 @@ struct Context;
 
 // What a failed e-invoice export leaves in `kodchyby`.
 namespace isdoc_code {
-inline constexpr Int bad_invoice_id = 1;     // the invoice id is missing
-inline constexpr Int invoice_not_found = 2;  // no invoice has that id
-inline constexpr Int not_prepared = 99;      // fi_guid missing, no GUID; also the VAT-method warning
+inline constexpr Int bad_invoice_id = 1;           // the invoice id is missing
+inline constexpr Int invoice_not_found = 2;        // no invoice has that id
+inline constexpr Int not_prepared = 99;            // fi_guid missing, no GUID
+inline constexpr Int unsupported_vat_method = 99;  // a warning: the file is still written
 }  // namespace isdoc_code
 
 namespace isdoc_text {

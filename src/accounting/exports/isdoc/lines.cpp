@@ -30,7 +30,7 @@ enum class MethodOf { line, deposit };
 // -1 and -2 have no ISDOC form: they are written as the nearest and leave a warning.
 std::string_view vat_method(Run& run, Int method, MethodOf of) {
   if (method == -1 || method == -2) {
-    run.result().kodchyby = isdoc_code::not_prepared;
+    run.result().kodchyby = isdoc_code::unsupported_vat_method;
     run.result().popischyby = Text(isdoc_text::unsupported_vat_method);
   }
   if (method == 1 || method == -1) return "1";

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
+#include "io/paths.h"
 
 namespace dilna::document_xml {
 
@@ -90,9 +91,7 @@ Text document_file(const Context& context, const Text& folder, std::string_view 
   Text kept;
   for (char c : name)
     if (Text("<>?!*").find(c) == Text::npos) kept += c;
-  Text with_separator = folder;
-  if (!with_separator.ends_with('\\') && !with_separator.ends_with('/')) with_separator += '\\';
-  return with_separator + isdoc::safe_file_name(kept);
+  return io::with_separator(folder) + isdoc::safe_file_name(kept);
 }
 
 bool make_folder(const Context& context, const Text& folder) {

@@ -19,6 +19,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
+#include "io/paths.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
 #include "tables/data_session.h"
@@ -369,9 +370,8 @@ std::optional<std::string> embedded_isdoc(Context& context, InvoiceState& invoic
       exports._isdoc_file = file;
     }
   } restore{exports, exports._isdoc_file, {}};
-  Text root = context.goTC.cfn_dblsystemroot;
-  if (!root.ends_with('\\') && !root.ends_with('/')) root += '\\';
-  export_isdoc_into(context, invoice, exports, header[fi_hlav::id_fak], invoice.in._id_provozovny, root + "DocArch\\");
+  const Text archive = io::with_separator(context.goTC.cfn_dblsystemroot) + "DocArch\\";
+  export_isdoc_into(context, invoice, exports, header[fi_hlav::id_fak], invoice.in._id_provozovny, archive);
   if (exports._isdoc_file.empty()) return std::nullopt;
   restore.written = real_suite_path(context, exports._isdoc_file);
   if (!io::exists(restore.written)) return std::nullopt;
