@@ -12,6 +12,7 @@
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/posting/posting_books.h"
+#include "devhost/host_objects.h"
 #include "devhost/host_session.h"
 #include "devhost/numbering.h"
 #include "devhost/order_bill.h"
@@ -56,10 +57,16 @@ struct BillSums {
 // The order's three closing documents. The bill's closing run fills the item arrays of all
 // three at one row index; the order's billing decides which of them is written.
 struct ClosingDocuments {
-  explicit ClosingDocuments(Context& context) : invoice(context), cash(context), internal(context) {}
-  pohledavka invoice;
-  pokladna cash;
-  interni_doklad internal;
+  explicit ClosingDocuments(Context& context)
+      : invoice_object(create_object<pohledavka>(context, "pohledavka")),
+        cash_object(create_object<pokladna>(context, "pokladna")),
+        internal_object(create_object<interni_doklad>(context, "interni_doklad")) {}
+  std::unique_ptr<pohledavka> invoice_object;
+  std::unique_ptr<pokladna> cash_object;
+  std::unique_ptr<interni_doklad> internal_object;
+  pohledavka& invoice = *invoice_object;
+  pokladna& cash = *cash_object;
+  interni_doklad& internal = *internal_object;
 };
 
 // Runs the order's closing bill into the three documents and returns its sums.
@@ -212,8 +219,8 @@ void export_missing_e_invoices(Context& context, Table& orders, std::ostream& ou
   static std::set<std::string> looked_at;  // the e-invoice folders of this process's installations
   if (!looked_at.insert(real_suite_path(context, e_invoice_folder(context))).second) return;
   for (const Int id : invoices_without_e_invoice(context, orders)) {
-    pohledavka invoice(context);
-    export_e_invoice(context, invoice, id, out);
+    std::unique_ptr<pohledavka> invoice = create_object<pohledavka>(context, "pohledavka");
+    export_e_invoice(context, *invoice, id, out);
   }
 }
 

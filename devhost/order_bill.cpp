@@ -2,6 +2,7 @@
 
 #include "application/app_serw.h"
 #include "base/error.h"
+#include "devhost/host_objects.h"
 #include "host/table_homes.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/cuszakazka.h"
@@ -57,16 +58,16 @@ void open_order_tables(Context& context) {
 
 void run_bill(Context& context, const Row& order, BillArguments arguments,
               const std::function<void(const cuszakazka&)>& use) {
-  app_serw application(context);
-  application.nacti_meny(context);
+  std::unique_ptr<app_serw> application = create_object<app_serw>(context, "app_serw");
+  application->nacti_meny(context);
   ApplicationInPlace restore{context, context.goApp};
-  context.goApp = &application;
+  context.goApp = application.get();
   otevri_c_polozky_rekapitu(*context.data);
-  cuszakazka job(context);
-  set_order_currency(context.goTC, job, order);
+  std::unique_ptr<cuszakazka> job = create_object<cuszakazka>(context, "cuszakazka");
+  set_order_currency(context.goTC, *job, order);
   arguments.tcCzak = order[aozak::czak];
-  job.rekapitu(arguments);
-  use(job);
+  job->rekapitu(arguments);
+  use(*job);
 }
 
 }  // namespace dilna::devhost

@@ -6,6 +6,7 @@
 #include "accounting/documents/pokladna.h"
 #include "accounting/posting/posting_books.h"
 #include "base/error.h"
+#include "devhost/host_objects.h"
 #include "devhost/sample_company.h"
 #include "host/context.h"
 
@@ -71,15 +72,15 @@ void fill_payment(pokladna& cash, const PaidDeposit& deposit, Int invoice_id) {
 
 StoredDeposit store_paid_deposit(Context& context, const PaidDeposit& deposit) {
   StoredDeposit stored;
-  pohledavka invoice(context);
-  fill_deposit_invoice(invoice, deposit);
-  refuse_unless(invoice.zapispohledavku(), invoice, "Zálohovou fakturu");
-  stored.invoice_id = invoice.result().noveID;
-  stored.invoice_number = *invoice.result().number_text();
-  pokladna cash(context);
-  fill_payment(cash, deposit, stored.invoice_id);
-  refuse_unless(cash.zapisdoklad(), cash, "Úhradu zálohové faktury");
-  stored.receipt_number = *cash.result().number_text();
+  std::unique_ptr<pohledavka> invoice = create_object<pohledavka>(context, "pohledavka");
+  fill_deposit_invoice(*invoice, deposit);
+  refuse_unless(invoice->zapispohledavku(), *invoice, "Zálohovou fakturu");
+  stored.invoice_id = invoice->result().noveID;
+  stored.invoice_number = *invoice->result().number_text();
+  std::unique_ptr<pokladna> cash = create_object<pokladna>(context, "pokladna");
+  fill_payment(*cash, deposit, stored.invoice_id);
+  refuse_unless(cash->zapisdoklad(), *cash, "Úhradu zálohové faktury");
+  stored.receipt_number = *cash->result().number_text();
   return stored;
 }
 

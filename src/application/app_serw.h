@@ -4,6 +4,7 @@
 // of its own. The methods are one-line faces of free functions named the same, in files named
 // for what they load.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "application/host_session.h"
 #include "application/module_inventory.h"
 #include "application/operations_classifier.h"
+#include "application/order_services.h"
 #include "application/sibling_links.h"
 #include "application/site_flags.h"
 #include "application/user_settings.h"
@@ -83,6 +85,12 @@ class app_serw : public ApplicationObject {
     dilna::zavri_databaze(context, session, databases);
   }
 
+  // ---- Job orders.
+  // Hands the job-order object that the host holds to the installation's partner export.
+  void gen_xml(Context& context, const std::string& action, JobOrderView& order, DataSession* session = nullptr) {
+    dilna::gen_xml(context, action, order, session);
+  }
+
   // ---- Tables.
   bool je_otevren(const Context& context, std::string_view alias) const;
 
@@ -110,6 +118,9 @@ class app_serw : public ApplicationObject {
   bool _archivyall = true;    // false once an archive move failed
   Date ddatumcvrk;            // carried for the host
   std::string Tag;            // equal to language text 1069, it silences the error event
+  // Slots in which the host keeps a job-order, an invoice, a cash-document and an
+  // internal-document object; the module leaves them as the host set them.
+  std::shared_ptr<HostObject> ocuszakazka, ovyfa, opok, oint;
 
   // ---- What the loaders make, by subject.
   BrandRecords brands;

@@ -9,6 +9,7 @@
 
 #include "application/record.h"
 #include "base/value.h"
+#include "host/class_registry.h"
 
 namespace dilna {
 
@@ -34,7 +35,7 @@ struct AppPaths {
   std::string cfn_Orvik;  // folder of the sibling time-recording product
 };
 
-class ApplicationObject {
+class ApplicationObject : public HostObject {
  public:
   virtual ~ApplicationObject() = default;
 

@@ -115,10 +115,11 @@ void ehistorie_rebuild_history(app_serw& app, Context& context, Int customer_id)
   app.step(context, "ehistorie_rebuild_history", [&] {
     if (context.classes == nullptr) fail(error_number::general, "no classes are registered");
     // The e-history always works with the plain accounting library's documents.
-    std::unique_ptr<HostObject> order = context.classes->create("cuszakazka", context);
-    std::unique_ptr<HostObject> invoice = context.classes->create("pohledavka", context);
-    std::unique_ptr<HostObject> cash = context.classes->create("pokladna", context);
-    std::unique_ptr<HostObject> internal = context.classes->create("interni_doklad", context);
+    const ClassRegistry& classes = *context.classes;
+    std::unique_ptr<JobOrderView> order = classes.create_as<JobOrderView>("cuszakazka", context);
+    std::unique_ptr<HistoryDocument> invoice = classes.create_as<HistoryDocument>("pohledavka", context);
+    std::unique_ptr<HistoryDocument> cash = classes.create_as<HistoryDocument>("pokladna", context);
+    std::unique_ptr<HistoryDocument> internal = classes.create_as<HistoryDocument>("interni_doklad", context);
     std::unique_ptr<EHistory> history = _newobject_as<EHistory>(
         context, "qor_ehistorie", "..\\qor_libs\\classlbs\\qor_ehistorie", context.modules.common);
     if (!history) fail(error_number::general, "qor_ehistorie is not an object");

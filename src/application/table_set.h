@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "host/class_registry.h"
 
 namespace dilna {
 
@@ -50,7 +51,7 @@ struct TableEntry {
 // other letter makes it null.
 void osetri_parametr(Value& value, char type);
 
-class data__400 {
+class data__400 : public HostObject {
  public:
   // Records the data session as it is now. `owner` names the object that the host's error
   // handler is told of with every failure.

@@ -23,7 +23,7 @@ struct TableOpenRequest {
 // What differs between the two openers: their texts and how long their messages stay.
 struct TableOpenerStyle;
 
-class TableOpener {
+class TableOpener : public HostObject {
  public:
   // How often a failure that may pass is tried again before the opening gives up.
   int max_retries = 3;

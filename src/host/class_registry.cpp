@@ -31,9 +31,10 @@ void ClassRegistry::add_program(std::string_view name, EntryProgram program) {
   programs_[key_of(name)] = std::move(program);
 }
 
-std::unique_ptr<HostObject> ClassRegistry::create(std::string_view name, Context& context) const {
+std::unique_ptr<HostObject> ClassRegistry::create(std::string_view name, Context& context,
+                                                  const CreationArguments& arguments) const {
   auto it = classes_.find(key_of(name));
-  return it == classes_.end() ? nullptr : it->second(context);
+  return it == classes_.end() ? nullptr : it->second(context, arguments);
 }
 
 bool ClassRegistry::has_program(std::string_view name) const { return programs_.contains(key_of(name)); }

@@ -38,21 +38,47 @@ inline bool is_entry_probe(const Value& argument) {
   return word != nullptr && *word == entry_probe;
 }
 
+// The arguments of a creation by class name, in order, as the host passes them.
+using CreationArguments = std::vector<EntryArgument>;
+
+// The value of a kind (Text, Int, Date, bool ...) or the object at a position; none when it is
+// missing or of another kind.
+template <class T>
+std::optional<T> value_argument(const CreationArguments& arguments, std::size_t at) {
+  if (at >= arguments.size()) return std::nullopt;
+  const T* value = arguments[at].value.get_if<T>();
+  return value ? std::optional<T>(*value) : std::nullopt;
+}
+template <class T>
+T* object_argument(const CreationArguments& arguments, std::size_t at) {
+  return at < arguments.size() ? dynamic_cast<T*>(arguments[at].object) : nullptr;
+}
+
 class ClassRegistry {
  public:
-  using Factory = std::function<std::unique_ptr<HostObject>(Context&)>;
+  // Makes an object of the class; null when the class refuses to be made with those arguments.
+  using Factory = std::function<std::unique_ptr<HostObject>(Context&, const CreationArguments&)>;
   // An entry program takes one argument and answers true or false.
   using EntryProgram = std::function<bool(Context&, const EntryArgument& argument)>;
 
   void add_class(std::string_view name, Factory factory);
   void add_program(std::string_view name, EntryProgram program);
 
-  // Null when no class of that name is registered.
-  std::unique_ptr<HostObject> create(std::string_view name, Context& context) const;
+  // Null when no class of that name is registered, or when the class refuses the arguments.
+  std::unique_ptr<HostObject> create(std::string_view name, Context& context,
+                                     const CreationArguments& arguments = {}) const;
   bool has_program(std::string_view name) const;
   // Raises an Error when no entry program of that name is registered.
   bool run(std::string_view name, Context& context, const Value& argument) const;
   bool run(std::string_view name, Context& context, HostObject& argument) const;
+
+  // An object of the class as one of its interfaces; null when it cannot be made or is none.
+  template <class T>
+  std::unique_ptr<T> create_as(std::string_view name, Context& context, const CreationArguments& arguments = {}) const {
+    std::unique_ptr<HostObject> made = create(name, context, arguments);
+    if (dynamic_cast<T*>(made.get()) == nullptr) return nullptr;
+    return std::unique_ptr<T>(dynamic_cast<T*>(made.release()));
+  }
 
   std::vector<std::string> class_names() const;
   std::vector<std::string> program_names() const;

@@ -10,6 +10,8 @@
 #include "base/decimal.h"
 #include "base/value.h"
 #include "host/class_registry.h"
+#include "host/document_holders.h"
+#include "host/job_order_view.h"
 #include "host/module_classes.h"
 #include "tables/row.h"
 
@@ -73,8 +75,9 @@ class IsdocService : public HostObject {
 // The e-history class `qor_ehistorie`: rebuilds a customer's e-history from the four objects.
 class EHistory : public HostObject {
  public:
-  virtual void _rebuild_history(Int customer_id, HostObject* order, HostObject* invoice, HostObject* cash,
-                                HostObject* internal) = 0;
+  // The objects may be null when their class could not be made.
+  virtual void _rebuild_history(Int customer_id, JobOrderView* order, HistoryDocument* invoice, HistoryDocument* cash,
+                                HistoryDocument* internal) = 0;
 };
 
 // Its other classes (`isdoc`, `qor_ehistorie`) are made by name through ModuleClasses.

@@ -40,7 +40,8 @@ struct Context {
   // The installation's settings for the parts distributors; null: all empty.
   const DistributorSettings* distributors = nullptr;
   TimingTrace* timing = nullptr;  // the host's timing trace (glZapisCasy, gaCas); null: no marks
-  // Holds the goApp that a batch put in place of the host's, for as long as the context lives.
+  // Holds the goApp that the module put in place, for as long as the context lives: the fleet
+  // batch's in place of the host's, or the empty one a job order makes when there is none.
   std::shared_ptr<ApplicationObject> batch_app;
 };
 

@@ -2,19 +2,25 @@
 // The job-order object as the host sees it: its state and one-line operations that call the
 // loading steps and the final bill of the same names.
 #include "application/application_object.h"
+#include "base/text.h"
+#include "host/job_order_view.h"
 #include "job_order/bill/bill_by_job.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/loading/steps.h"
 
 namespace dilna {
 
-class cuszakazka : public HostObject, public JobOrder {
+class cuszakazka : public JobOrderView, public JobOrder {
  public:
   explicit cuszakazka(Context& context) : JobOrder(context) {
     self = this;
     host_object = this;
     construct_job_order(*this);
   }
+
+  // What the application object and the sibling modules read of the loaded order.
+  std::string czak() const override { return text::rtrim(s.order.czak); }
+  std::string zak_fleet() const override { return s.order.header.zak_fleet; }
 
   void vyprazdneni(int tiStatus) { dilna::vyprazdneni(*this, tiStatus); }
   void naplneni(int tiStatus, const Text& tcZakazka = {}, std::optional<Int> tiFlags = {}) {

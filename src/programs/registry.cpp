@@ -1,9 +1,164 @@
+// Every class that a host creates by name, and the entry programs it runs. A factory only makes
+// the object from the creation's arguments; what the object does is its class's.
+#include "accounting/documents/interni_doklad.h"
+#include "accounting/documents/pohledavka.h"
+#include "accounting/documents/pokladna.h"
+#include "accounting/foundation/cash_document_print.h"
+#include "accounting/foundation/closing_check.h"
+#include "accounting/foundation/code_list_cursors.h"
+#include "accounting/foundation/deposit_queries.h"
+#include "accounting/foundation/export_progress_forms.h"
+#include "accounting/foundation/invoice_states.h"
+#include "accounting/foundation/user_cash_desks.h"
+#include "application/app.h"
+#include "application/app_serw.h"
+#include "application/table_set.h"
+#include "distributors/catalogue/frmisconnector.h"
+#include "distributors/catalogue/isconnector.h"
+#include "distributors/catalogue/login_refresh.h"
+#include "distributors/fleet/allow_billing.h"
+#include "distributors/fleet/allow_unbilling.h"
+#include "distributors/fleet/check_elitcode.h"
 #include "distributors/fleet/discount_button.h"
+#include "distributors/fleet/get_discount.h"
+#include "distributors/fleet/send_batch_fleet.h"
+#include "distributors/packing_slips/packing_slip_form.h"
+#include "distributors/packing_slips/ws_sag.h"
+#include "distributors/soap/ambro_soap.h"
+#include "distributors/soap/service_description.h"
+#include "distributors/soap/soap_proxy.h"
+#include "distributors/table_openers.h"
+#include "host/distributor_settings.h"
+#include "job_order/cuszakazka.h"
+#include "job_order/loading/order_search.h"
 #include "programs/entry_programs.h"
 
 namespace dilna {
+namespace {
+
+using Factory = ClassRegistry::Factory;
+
+// A class made from the context alone; the creation's arguments are not read.
+template <class T>
+Factory from_context() {
+  return [](Context& context, const CreationArguments&) { return std::make_unique<T>(context); };
+}
+template <class T>
+Factory plain() {
+  return [](Context&, const CreationArguments&) { return std::make_unique<T>(); };
+}
+
+const DistributorSettings& distributor_settings(const Context& context) {
+  static const DistributorSettings none;
+  return context.distributors != nullptr ? *context.distributors : none;
+}
+
+// The table-set opener: the name of its owner, for the error handler, is its one argument.
+std::unique_ptr<HostObject> make_table_set(Context& context, const CreationArguments& arguments) {
+  return std::make_unique<data__400>(context, value_argument<Text>(arguments, 0).value_or(Text()));
+}
+
+// The older searcher reads the caller's data session; without one it cannot be made.
+std::unique_ptr<HostObject> make_old_searcher(Context& context, const CreationArguments&) {
+  if (context.data == nullptr) return nullptr;
+  return std::make_unique<vyhledavac>(*context.data);
+}
+
+// The button takes the job-order form that receives it.
+std::unique_ptr<HostObject> make_discount_button(Context& context, const CreationArguments& arguments) {
+  JobOrderForm* form = object_argument<JobOrderForm>(arguments, 0);
+  if (form == nullptr) return nullptr;
+  return std::make_unique<cmddiscount400>(context, *form);
+}
+
+// The e-catalogue form takes the job-order object and the flags of its opening.
+std::unique_ptr<HostObject> make_catalogue_form(Context& context, const CreationArguments& arguments) {
+  const cuszakazka* order = object_argument<cuszakazka>(arguments, 0);
+  if (order == nullptr) return nullptr;
+  std::optional<Int> flags = value_argument<Int>(arguments, 1);
+  return frmisconnector::create(context, distributor_settings(context), catalogue_order_of(*order),
+                                flags ? std::optional<int>(static_cast<int>(*flags)) : std::nullopt);
+}
+
+// The proxy: client mode, whether to skip reading the description, and the description's address.
+std::unique_ptr<HostObject> make_soap_proxy(Context&, const CreationArguments& arguments) {
+  std::optional<Int> mode = value_argument<Int>(arguments, 0);
+  return std::make_unique<ambroSOAPProxy>(mode ? std::optional<int>(static_cast<int>(*mode)) : std::nullopt,
+                                          value_argument<bool>(arguments, 1).value_or(false),
+                                          value_argument<Text>(arguments, 2).value_or(Text()));
+}
+
+// The packing-slip form: user name, password, the date from which slips are listed, and the
+// service address (may be missing).
+std::unique_ptr<HostObject> make_packing_slip_form(Context& context, const CreationArguments& arguments) {
+  return frmkomunik421::create(
+      context, distributor_settings(context), value_argument<Text>(arguments, 0).value_or(Text()),
+      value_argument<Text>(arguments, 1).value_or(Text()), value_argument<Date>(arguments, 2).value_or(Date()),
+      value_argument<Text>(arguments, 3).value_or(Text()));
+}
+
+// The packing-slip service works for the form that holds it, its one argument.
+std::unique_ptr<HostObject> make_packing_slip_service(Context& context, const CreationArguments& arguments) {
+  frmkomunik421* form = object_argument<frmkomunik421>(arguments, 0);
+  if (form == nullptr) return nullptr;
+  return std::make_unique<ws_sag>(context, form->form, distributor_settings(context));
+}
+
+struct RegisteredClass {
+  const char* name;
+  Factory factory;
+};
+
+std::vector<RegisteredClass> module_classes() {
+  return {
+      // The application object, the batch's minimal one and the table-set opener.
+      {"app_serw", from_context<app_serw>()},
+      {"app", from_context<app>()},
+      {"data__400", make_table_set},
+      // The accounting library.
+      {"pohledavka", from_context<pohledavka>()},
+      {"pokladna", from_context<pokladna>()},
+      {"interni_doklad", from_context<interni_doklad>()},
+      {"zalohy", from_context<zalohy>()},
+      {"seznam_pok", from_context<seznam_pok>()},
+      {"ciselnik", from_context<ciselnik>()},
+      {"stav_faktur", from_context<stav_faktur>()},
+      {"tisk_pd", from_context<tisk_pd>()},
+      {"uzaverka_kontrola", from_context<uzaverka_kontrola>()},
+      {"frmefaktury", from_context<frmefaktury>()},
+      {"frmisdoclogo", plain<frmisdoclogo>()},
+      // The job order and the order search.
+      {"cuszakazka", from_context<cuszakazka>()},
+      {"vyhledavac1", from_context<vyhledavac1>()},
+      {"vyhledavac", make_old_searcher},
+      {"objzakazky", plain<objzakazky>()},
+      // The first distributor's fleet services and the discount button.
+      {"check_elitcode", from_context<check_elitcode>()},
+      {"get_discount", from_context<get_discount>()},
+      {"allow_billing", from_context<allow_billing>()},
+      {"allow_unbilling", from_context<allow_unbilling>()},
+      {"send_batch_fleet", from_context<send_batch_fleet>()},
+      {"isc_refresh_login", from_context<isc_refresh_login>()},
+      {"cmddiscount400", make_discount_button},
+      // The e-catalogue and the SOAP client.
+      {"isconnector", from_context<isconnector>()},
+      {"frmisconnector", make_catalogue_form},
+      {"ambroSoap", plain<ambroSoap>()},
+      {"cSDLInterface", plain<cSDLInterface>()},
+      {"ambroSOAPProxy", make_soap_proxy},
+      // The second distributor's packing slips and the table openers.
+      {"frmkomunik421", make_packing_slip_form},
+      {"ws_sag", make_packing_slip_service},
+      {"openfile", from_context<openfile>()},
+      {"otevrisoubornow", from_context<otevrisoubornow>()},
+  };
+}
+
+}  // namespace
 
 void register_module(ClassRegistry& registry) {
+  for (RegisteredClass& registered : module_classes())
+    registry.add_class(registered.name, std::move(registered.factory));
   registry.add_program("dilna", [](Context& context, const EntryArgument&) {
     dilna_main(context);
     return false;

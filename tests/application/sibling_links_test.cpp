@@ -217,8 +217,8 @@ class FakeHistory final : public EHistory {
  public:
   std::vector<std::pair<Int, int>>* calls;
   explicit FakeHistory(std::vector<std::pair<Int, int>>* c) : calls(c) {}
-  void _rebuild_history(Int customer, HostObject* order, HostObject* invoice, HostObject* cash,
-                        HostObject* internal) override {
+  void _rebuild_history(Int customer, JobOrderView* order, HistoryDocument* invoice, HistoryDocument* cash,
+                        HistoryDocument* internal) override {
     calls->emplace_back(customer,
                         (order != nullptr) + (invoice != nullptr) + (cash != nullptr) + (internal != nullptr));
   }
@@ -255,11 +255,7 @@ TEST_F(SampleCompany, ObjectsFromOtherModules) {
   app.check_isdoc(context());
   EXPECT_EQ(app.links.iIsDoc, 3);
 
-  // The e-history gets the four objects by class name.
-  ClassRegistry registry;
-  for (const char* name : {"cuszakazka", "pohledavka", "pokladna", "interni_doklad"})
-    registry.add_class(name, [](Context&) { return std::make_unique<HostObject>(); });
-  context().classes = &registry;
+  // The e-history gets the four objects of the module's registry by class name.
   app.ehistorie_rebuild_history(context(), 42);
   EXPECT_EQ(common.rebuilt, (std::vector<std::pair<Int, int>>{{42, 4}}));
   // Without the common module the call fails through the error event.

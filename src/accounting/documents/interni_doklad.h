@@ -7,12 +7,15 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/posting/transaction_end.h"
 #include "accounting/writers/invoice_write.h"
 #include "host/class_registry.h"
+#include "host/context.h"
+#include "host/document_holders.h"
 
 namespace dilna {
 
-class interni_doklad : public HostObject {
+class interni_doklad : public HistoryDocument {
  public:
   explicit interni_doklad(Context& context) : context_(context) { construct_document(context_, state); }
   // Releasing the object closes the tables it opened itself among those it keeps open.
@@ -28,7 +31,10 @@ class interni_doklad : public HostObject {
   }
   // The vehicle-history XML of the document in the object's cursors into `_xml_path_history`;
   // false with code 201 after a failure, and -1 in the new document's id, number and row.
-  bool export_xml_history() { return dilna::export_xml_history(context_, state, writer.exports); }
+  bool export_xml_history() override { return dilna::export_xml_history(context_, state, writer.exports); }
+  // Ends the transaction that a write under `_end_my_trans` left open: true commits every level,
+  // false rolls them back and reverts the write's tables.
+  void _zapis_trans(bool tlVysledek) { end_write_transaction(*context_.data, tlVysledek, internal_write_tables); }
 
   bool zacatek() { return dilna::zacatek(context_, state); }
   bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }

@@ -1,5 +1,7 @@
 #pragma once
 // The issued invoice (ledger subsystem "VYF") as the host sees it: its state and one-line methods.
+#include "accounting/exports/isdoc/isdoc_export.h"
+#include "accounting/exports/isdoc/vat_breakdown.h"
 #include "accounting/exports/xml/frame.h"
 #include "accounting/exports/xml/invoice_xml.h"
 #include "accounting/foundation/cash_desk_queries.h"
@@ -8,6 +10,7 @@
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/posting/transaction_end.h"
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/customer_change.h"
 #include "accounting/writers/invoice_reload.h"
@@ -16,11 +19,12 @@
 #include "accounting/writers/running_balance.h"
 #include "host/class_registry.h"
 #include "host/context.h"
+#include "host/document_holders.h"
 #include "tables/data_session.h"
 
 namespace dilna {
 
-class pohledavka : public HostObject {
+class pohledavka : public HistoryDocument {
  public:
   explicit pohledavka(Context& context) : context_(context) { construct_document(context_, state); }
   // Releasing the object closes the tables it opened itself among those it keeps open.
@@ -46,6 +50,43 @@ class pohledavka : public HostObject {
   bool vytvor_xml(std::optional<Int> id_xml_fa, const std::optional<Text>& cis_xml_fa) {
     return dilna::vytvor_xml(context_, state, writer.exports, id_xml_fa, cis_xml_fa);
   }
+
+  // The document XML 2.002, the document XML 1.006 and the vehicle-history XML of the invoice on
+  // which `fi_hlav` stands, into `_xml_path`, `_xml_path2` and `_xml_path_history`.
+  bool export_xml() { return dilna::export_xml(context_, state, writer.exports); }
+  bool export_xml2() { return dilna::export_xml2(context_, state, writer.exports); }
+  bool export_xml_history() override { return dilna::export_xml_history(context_, state, writer.exports); }
+  // The stored invoice of an id as an ISDOC 5.2.3 or 5.1 e-invoice into `_isdoc_path`.
+  bool export_xmlisdoc523(std::optional<Int> id_fak, std::optional<Int> iIDprovozovny = {}) {
+    return dilna::export_xmlisdoc523(context_, state, writer.exports, id_fak, iIDprovozovny);
+  }
+  bool export_xmlisdoc(std::optional<Int> id_fak, std::optional<Int> iIDprovozovny = {}) {
+    return dilna::export_xmlisdoc(context_, state, writer.exports, id_fak, iIDprovozovny);
+  }
+  // The supplier card of a branch into `loMf` (writer.exports.loMf), as the e-invoice takes it.
+  void export_xmlisdoc_dej_provoz(std::optional<Int> iIDprovozovny) {
+    isdoc::export_xmlisdoc_dej_provoz(context_, writer.exports, iIDprovozovny);
+  }
+  // One node of `_isDoc_head` or `_isDoc_Item` into the e-invoice's header or line, when it
+  // names the job order of the header or of the line's row.
+  void export_xmlisdoc_head_other_add_element(const HostNode& toElement, io::xml::Element toParent,
+                                              std::string_view job_order) const {
+    isdoc::add_extension(toParent, toElement, job_order);
+  }
+  void export_xmlisdoc_item_other_add_element(const HostNode& toElement, io::xml::Element toParent,
+                                              std::string_view job_order) const {
+    isdoc::add_extension(toParent, toElement, job_order);
+  }
+  Text export_xmlisdoc523_hashfile(std::optional<Int> nDruhHash, const std::string& cHasFile) const {
+    return isdoc::export_xmlisdoc523_hashfile(nDruhHash, cHasFile);
+  }
+  // Rebuilds the VAT breakdown of stored invoices: one by id or number, or all.
+  bool _dopocet_fa(const std::optional<std::variant<Int, Text>>& Par_doklad) {
+    return dilna::_dopocet_fa(context_, state, Par_doklad);
+  }
+  // Ends the transaction that a write under `_end_my_trans` left open: true commits every level,
+  // false rolls them back and reverts the write's tables.
+  void _zapis_trans(bool tlVysledek) { end_write_transaction(*context_.data, tlVysledek, invoice_write_tables); }
 
   // Releases the deposit that one row of an invoice applied (the write of a correction does so
   // before it writes the rows again); `fi_zaloh` must be open in the object's session.

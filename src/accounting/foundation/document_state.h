@@ -131,16 +131,16 @@ struct SharedDocumentInputs {
 
 // ---- The issued invoice (`pohledavka`).
 struct InvoiceInputs : SharedDocumentInputs {
-  std::optional<Text> _cis_fak;       // the number to keep; cleared by the end of every operation
-  std::optional<Text> _typ_fak;       // "F", "Z", "P", "R" or "I"
-  Text typ_fak_I;                     // the type the writer stores
-  std::optional<Text> _typ_zah_fak;   // "EU", "OST", "TUZ" or empty
-  std::optional<Int> _zp_vyp_dph;     // VAT calculation method (vat_method)
-  std::optional<Int> _id_organk;      // final recipient's customer id
-  std::optional<Int> _id_old_fak;     // the invoice a credit note or cancellation refers to
-  std::optional<Int> _id_rady;        // number series
-  std::optional<Int> _id_provozovny;  // branch
-  Decimal _dph_zak_p, _dph_sni_p;     // not read by the module
+  std::optional<Text> _cis_fak;           // the number to keep; cleared by the end of every operation
+  std::optional<Text> _typ_fak;           // "F", "Z", "P", "R" or "I"
+  Text typ_fak_I;                         // the type the writer stores
+  std::optional<Text> _typ_zah_fak;       // "EU", "OST", "TUZ" or empty
+  std::optional<Int> _zp_vyp_dph;         // VAT calculation method (vat_method)
+  std::optional<Int> _id_organk;          // final recipient's customer id
+  std::optional<Int> _id_old_fak;         // the invoice a credit note or cancellation refers to
+  std::optional<Int> _id_rady;            // number series
+  std::optional<Int> _id_provozovny = 1;  // branch, the first unless the host names another
+  Decimal _dph_zak_p, _dph_sni_p;         // not read by the module
   std::optional<Text> _parov_sym, _evc_fak, _zp_doprav, _vin_kod, _spz_kod, _memo_1, _memo_2, _memo_3;
   std::optional<Text> _cis_u_plat, _banka, _konst_sym, _zp_platby;
   std::optional<Text> _fak_text2, _fak_text3, _poznamka_dobropis, _hromadna;

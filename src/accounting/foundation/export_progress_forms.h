@@ -1,8 +1,11 @@
 #pragma once
 // The progress windows of the invoice exports, as view models that the host draws: the state
-// line `Label2`, the detail line `Label3` and its colour are all the exports change.
+// line `Label2`, the detail line `Label3` and its colour are all the exports change. An export
+// that shows one makes it visible and hides it again when it ends.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "base/value.h"
@@ -10,7 +13,9 @@
 
 namespace dilna {
 
-struct ProgressForm {
+struct ProgressForm : HostObject {
+  static constexpr Int red = 255;
+
   Text title;
   bool always_on_top = true;
   bool centred = true;
@@ -23,6 +28,8 @@ struct ProgressForm {
   Text Label3;                 // detail
   Int Label3_colour = 0;       // RGB of the detail line
   bool visible = false;
+  // Every state the window showed, Label2 and Label3, in order.
+  std::vector<std::pair<Text, Text>> shown_states;
 };
 
 // Which picture `frmefaktury` shows.

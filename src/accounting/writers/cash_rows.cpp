@@ -444,6 +444,14 @@ bool close_cash_rows(CashWrite& write) {
   return true;
 }
 
+namespace {
+// The holding form's pairing of the exchange-rate difference; none without a form.
+std::function<void(const Decimal&)> holder_pairing(CashDocumentHolder* holder) {
+  if (holder == nullptr) return {};
+  return [holder](const Decimal& difference) { holder->sparovat_kurz_rozdil(difference); };
+}
+}  // namespace
+
 void post_cash_document(CashWrite& write) {
   const PostingBooks books = books_of(write);
   Row header = write.header();
@@ -454,7 +462,8 @@ void post_cash_document(CashWrite& write) {
   const PostingOutcome out = post_cash(write.context, books, ledger, document,
                                        {.silent = write.cash.common.tichy_chod,
                                         .id_vozu = write.in()._id_vozu.value_or(0),
-                                        .id_aplikace = write.in()._id_aplikace.value_or(0)});
+                                        .id_aplikace = write.in()._id_aplikace.value_or(0),
+                                        .sparovat_kurz_rozdil = holder_pairing(write.writer.holder)});
   // A refused posting leaves the document unposted; it is still numbered and stored.
   if (out.refusal) {
     write.result().kodchyby = out.refusal->code;

@@ -19,6 +19,7 @@
 #include "accounting/posting/account_rules.h"
 #include "base/date.h"
 #include "base/decimal.h"
+#include "host/document_holders.h"
 #include "tables/installation.h"
 #include "tables/row.h"
 
@@ -43,6 +44,8 @@ struct CashWriterInputs {
   std::optional<Int> _jednotka;       // currency units the rate refers to
   std::optional<Decimal> _cast_kc_z;  // total in the currency
   ExportInputs exports;               // the document and history XML's folders, results and job-order values
+  // The host's form that holds the object, when it pairs exchange-rate differences; not owned.
+  CashDocumentHolder* holder = nullptr;
 };
 
 // Result codes of the cash writer's own refusals.

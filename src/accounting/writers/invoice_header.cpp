@@ -365,6 +365,7 @@ bool write_header(InvoiceWrite& write) {
   headers.set(header, fi_hlav::dat_ucto, in._dat_ucto.value_or(Date{}));
   headers.set(header, fi_hlav::dat_dane, in._dat_ucto.value_or(Date{}));
   headers.set(header, fi_hlav::druh_fak, kind.code);
+  write.extra._druh_fak = kind.code;
   headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
   headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
   headers.set(header, fi_hlav::evc_fak, or_empty(in._evc_fak));

@@ -47,6 +47,11 @@ struct InvoiceWriterInputs {
   bool _eet_gener = false;              // register the sale with EET
   bool _kalk_rus = false;               // clear the credited invoice's costing orders
   ExportInputs exports;                 // the e-invoice's switch and folder, the XML's job-order values
+  // Published by the write for the host: the trimmed number and the id of the header it writes,
+  // and the receivable kind it stored.
+  Text pra_cis_fa;
+  Int pra_id_fa = 0;
+  Text _druh_fak;
 };
 
 // The arguments of a write call.

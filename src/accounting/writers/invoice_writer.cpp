@@ -2,6 +2,7 @@
 #include "accounting/writers/invoice_write.h"
 
 #include "accounting/foundation/environment.h"
+#include "base/text.h"
 #include "host/context.h"
 #include "host/table_homes.h"
 #include "schema/invoices.h"
@@ -16,9 +17,24 @@ void take_write_gate(InvoiceWrite& write) {
   write.reads.keep_under(gate);
 }
 
+namespace {
+
+// Publishes the header that the write reached, on every exit, as the object's properties.
+struct PublishedHeader {
+  InvoiceWrite& write;
+  ~PublishedHeader() {
+    if (write.header_id == 0 && write.number.empty()) return;
+    write.extra.pra_cis_fa = text::trim(write.number);
+    write.extra.pra_id_fa = write.header_id;
+  }
+};
+
+}  // namespace
+
 bool zapispohledavku(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, WriteArguments args) {
   NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
   InvoiceWrite write{.context = context, .invoice = invoice, .extra = extra, .args = std::move(args)};
+  PublishedHeader published{write};
   if (!open_and_default(write)) return false;
   if (!check_call(write)) return false;
   if (write.args.storno) return cancel_invoice(write);

@@ -8,6 +8,7 @@
 #include "distributors/catalogue/login_refresh.h"
 #include "io/files.h"
 #include "io/paths.h"
+#include "job_order/cuszakazka.h"
 #include "schema/ecatalogue.h"
 #include "schema/vehicles.h"
 #include "schema/warehouses.h"
@@ -55,6 +56,10 @@ frmisconnector::frmisconnector(Context& context, const CatalogueOrder& order, in
 }
 
 frmisconnector::~frmisconnector() = default;
+
+CatalogueOrder catalogue_order_of(const cuszakazka& order) {
+  return {.czak = text::rtrim(order.s.order.czak), .v_id = order.s.prepared.v_id};
+}
 
 std::unique_ptr<frmisconnector> frmisconnector::create(Context& context, const DistributorSettings& settings,
                                                        const CatalogueOrder& order, std::optional<int> flags) {

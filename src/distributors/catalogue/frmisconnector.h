@@ -25,6 +25,10 @@ struct CatalogueOrder {
   Int v_id = 0;                     // 0: the order has no vehicle
 };
 
+class cuszakazka;
+// What the form reads of the job-order object it is opened with.
+CatalogueOrder catalogue_order_of(const cuszakazka& order);
+
 // Catalogue states of the vehicle.
 namespace catalogue_state {
 inline constexpr int not_registered = 0;
@@ -44,7 +48,7 @@ struct FormButton {
   bool visible = true;
 };
 
-class frmisconnector {
+class frmisconnector : public HostObject {
  public:
   // No form when the caller has no data session, when the tables cannot be opened (each with
   // its message) or when stored data are found with bit 0 of the flags clear: then the

@@ -40,7 +40,7 @@ struct HttpGetReply {
   std::string statusText;
 };
 
-class isconnector {
+class isconnector : public HostObject {
  public:
   explicit isconnector(Context& context);
 

@@ -6,7 +6,6 @@
 #include "application/record.h"
 #include "base/text.h"
 #include "distributors/fleet/allow_unbilling.h"
-#include "host/job_order_view.h"
 #include "io/files.h"
 #include "io/paths.h"
 #include "job_order/bill/bill_tables.h"
@@ -58,17 +57,6 @@ std::optional<Date> date_of_line(const std::string& upper_line) {
     if (c != ':' && c != '=' && c != ' ') rest += c;
   return Date::parse_dmy(rest);
 }
-
-// The order as the support module's export sees it.
-class BatchOrder final : public JobOrderView {
- public:
-  explicit BatchOrder(const cuszakazka& order) : order_(order) {}
-  std::string czak() const override { return text::rtrim(order_.s.order.czak); }
-  std::string zak_fleet() const override { return order_.s.order.header.zak_fleet; }
-
- private:
-  const cuszakazka& order_;
-};
 
 }  // namespace
 
@@ -205,8 +193,7 @@ void send_batch_fleet::send_order(const Text& czak) {
   constexpr std::string_view method = "Xml_Faktura_Elit";
   if (!oGenXML->has_method(method))
     dilna::fail(error_number::general, "Modul podpory nemá metodu " + std::string(method));
-  BatchOrder order(*cusZakazka);
-  oGenXML->call(method, order);
+  oGenXML->call(method, *cusZakazka);
   log_export_outcome(entry);
 }
 

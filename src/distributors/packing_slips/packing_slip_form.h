@@ -6,12 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "host/class_registry.h"
 
 #include "distributors/packing_slips/ws_sag.h"
 
 namespace dilna {
 
-class frmkomunik421 {
+class frmkomunik421 : public HostObject {
  public:
   // No form when the installation does not serve brand 421 (silently) or when the user name
   // or password is missing (a message for 3 seconds). An empty address takes the

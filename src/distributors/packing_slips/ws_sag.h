@@ -52,7 +52,7 @@ struct PackingSlipLines {
 };
 PackingSlipLines read_packing_slip_lines(const io::xml::Node& reply);
 
-class ws_sag {
+class ws_sag : public HostObject {
  public:
   ws_sag(Context& context, PackingSlipForm& form, const DistributorSettings& settings);
 

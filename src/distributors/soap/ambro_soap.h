@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 #include <vector>
+#include "host/class_registry.h"
 
 #include "distributors/soap/service_description.h"
 #include "distributors/soap/soap_value.h"
@@ -19,7 +20,7 @@
 
 namespace dilna {
 
-class ambroSoap {
+class ambroSoap : public HostObject {
  public:
   // A parameter's value: a plain value, an object, or DOM nodes (type "nodelist").
   using ParameterValue = std::variant<Value, SoapObject, std::vector<io::xml::Node>>;

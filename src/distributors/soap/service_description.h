@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "host/class_registry.h"
 
 #include "distributors/soap/soap_value.h"
 
@@ -38,7 +39,7 @@ struct SDLType {
   int nCount = 0;
 };
 
-class cSDLInterface {
+class cSDLInterface : public HostObject {
  public:
   std::string cInterface;
   std::string cServerUrl;  // a caller may replace it before a call

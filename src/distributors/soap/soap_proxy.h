@@ -5,12 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "host/class_registry.h"
 
 #include "distributors/soap/ambro_soap.h"
 
 namespace dilna {
 
-class ambroSOAPProxy {
+class ambroSOAPProxy : public HostObject {
  public:
   explicit ambroSOAPProxy(std::optional<int> client_mode = {}, bool skip_loading = false, std::string wsdl_url = {});
 

@@ -75,6 +75,14 @@ void set_brand_switches(JobOrder& order) {
   sw.lFiatBrand = tc.znacPodp && tc.znacPodp(0, {2, 12, 13, 30, 44, 64}) == 1;
 }
 
+// Without goApp the order makes an empty one, which the context keeps for the rest of its life,
+// and gives it the members it needs below.
+void make_empty_application(Context& context) {
+  if (context.goApp != nullptr) return;
+  context.batch_app = std::make_shared<ApplicationObject>();
+  context.goApp = context.batch_app.get();
+}
+
 // The accounting class library that documents are created from, chosen by the host's SQL
 // support, when goApp names none.
 void name_accounting_library(Context& context) {
@@ -93,6 +101,7 @@ bool shows_transferred_lines(const Context& context) {
 
 void construct_job_order(JobOrder& order) {
   Context& context = order.context;
+  make_empty_application(context);
   name_accounting_library(context);
   order.oZal = std::make_unique<zalohy>(context);
   create_vat_cursor(order);

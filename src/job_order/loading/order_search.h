@@ -8,6 +8,7 @@
 
 #include "application/record.h"
 #include "base/value.h"
+#include "host/class_registry.h"
 
 namespace dilna {
 
@@ -33,7 +34,7 @@ struct FoundOrder {
 };
 
 // The result of a search (objzakazky).
-struct objzakazky {
+struct objzakazky : HostObject {
   Int iPocetZakazek = 0;
   std::vector<FoundOrder> aZakazka;
   void add(Record row, std::string table);
@@ -42,7 +43,7 @@ struct objzakazky {
 
 // The current searcher. With every match asked for in both tables it returns one entry per
 // order number, an order found in both tables standing once with its open row.
-class vyhledavac1 {
+class vyhledavac1 : public HostObject {
  public:
   // In the context's data session, marking each search's start and end in the host's timing
   // trace when the context has one.
@@ -62,7 +63,7 @@ class vyhledavac1 {
 
 // The older searcher: table by table also when every match is asked for, the archive's rows
 // skipped when their order number was found already.
-class vyhledavac {
+class vyhledavac : public HostObject {
  public:
   explicit vyhledavac(DataSession& session) : session_(session) {}
   objzakazky najdizakazku(const Value& teVyraz, std::string_view tcTagName, std::optional<Int> tiFlags,

@@ -216,23 +216,26 @@ TEST_F(InvoiceXmlTest, TheProgressWindowShowsEachStateAndPausesThroughTheClock) 
   using States = std::vector<std::pair<Text, Text>>;
   const Text path = out_folder("xml") + "0421_28456712_FV2400017.xml";
   ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
-  EXPECT_EQ(exports.xml_window.caption, "Export faktury ve formátu e-faktura Tavrel");
-  EXPECT_TRUE(exports.xml_window.shown);
-  EXPECT_EQ(exports.xml_window.shown_states, (States{{"Export faktury [export_xml]", "... připravuji data"},
-                                                     {"Vytváří cílový adresář", out_folder("xml")},
-                                                     {"Generuji exportní soubor", path},
-                                                     {"Export faktury byl úspěšně ukončen", path}}));
+  // The window is the document XML's own form, with its fixed captions, hidden when the export ended.
+  ASSERT_TRUE(exports.xml_window);
+  EXPECT_EQ(exports.xml_window->title, "Export faktury ve formátu e-faktura Tavrel");
+  EXPECT_EQ(exports.xml_window->captions, (std::vector<Text>{"e-faktura", "Průběh:", "export", "XML"}));
+  EXPECT_EQ(exports.xml_window->picture_tooltip, host.texts.PS("102865"));
+  EXPECT_FALSE(exports.xml_window->visible);
+  EXPECT_EQ(exports.xml_window->shown_states, (States{{"Export faktury [export_xml]", "... připravuji data"},
+                                                      {"Vytváří cílový adresář", out_folder("xml")},
+                                                      {"Generuji exportní soubor", path},
+                                                      {"Export faktury byl úspěšně ukončen", path}}));
   EXPECT_EQ(host.clock.slept(), std::chrono::seconds(3));
   ASSERT_TRUE(export_xml2(context, invoice, exports, header(id)));
-  EXPECT_EQ(exports.xml_window.shown_states, (States{{"Export faktury [export_xml2]", "... připravuji data"},
-                                                     {"Generuji exportní soubor", path},
-                                                     {"Export faktury byl úspěšně ukončen", path}}));
+  EXPECT_EQ(exports.xml_window->shown_states, (States{{"Export faktury [export_xml2]", "... připravuji data"},
+                                                      {"Generuji exportní soubor", path},
+                                                      {"Export faktury byl úspěšně ukončen", path}}));
   EXPECT_EQ(host.clock.slept(), std::chrono::seconds(5));
   // Without the switch the export runs without the window and without pauses.
   invoice.in._xml_logo = false;
   ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
-  EXPECT_FALSE(exports.xml_window.shown);
-  EXPECT_TRUE(exports.xml_window.shown_states.empty());
+  EXPECT_FALSE(exports.xml_window);
   EXPECT_EQ(host.clock.slept(), std::chrono::seconds(5));
 }
 

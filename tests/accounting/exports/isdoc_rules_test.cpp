@@ -77,7 +77,11 @@ TEST_F(IsdocRulesTest, RefusalsWriteNoFileAndNameTheirCause) {
   }
   EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("isdoc"))));
   // The window showed the first two refusals in red, each with its pause.
-  EXPECT_EQ(exports.isdoc_window.label3_colour, 0);  // the GUID failure shows nothing
+  ASSERT_TRUE(exports.isdoc_window);
+  EXPECT_EQ(exports.isdoc_window->Label3_colour, 0);  // the GUID failure shows nothing
+  EXPECT_EQ(exports.isdoc_window->title, "Export faktury ve formátu ISDOC");
+  EXPECT_EQ(exports.isdoc_window->picture, "logo_isdoc.png");
+  EXPECT_FALSE(exports.isdoc_window->visible);
   EXPECT_EQ(host.clock.slept(), std::chrono::seconds(6));
 }
 

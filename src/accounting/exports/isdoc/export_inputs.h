@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "accounting/foundation/export_progress_forms.h"
 #include "base/date.h"
 #include "base/decimal.h"
 #include "base/value.h"
+#include "host/cards.h"
 #include "io/guid.h"
 
 namespace dilna {
@@ -40,18 +42,11 @@ struct CatalogueException {
   Text catalogue_id;
 };
 
-// A progress window of the exports as the host draws it: `frmisdoclogo` of the e-invoice,
-// `frmefaktury` of the document XML. Its pauses go through the context's clock.
-struct ExportProgressWindow {
-  static constexpr int red = 255;
-
-  Text caption;
-  bool shown = false;
-  Text label2;
-  Text label3;
-  int label3_colour = 0;
-  // Every state the window showed, label2 and label3, in order.
-  std::vector<std::pair<Text, Text>> shown_states;
+// The supplier branch's card of an e-invoice (`loMf`): the company card of the branch, or of the
+// main company, and the branch's own telephone, mobile and e-mail.
+struct SupplierCard {
+  CompanyCard card;
+  Text telephone, mobile, email;
 };
 
 // The vehicle module's card of a vehicle (`CAll_frm` of its vehicle object): the card's members
@@ -77,8 +72,12 @@ struct ExportInputs {
   HostNodes _isDoc_head;             // header extension nodes
   HostNodes _isDoc_Item;             // line extension nodes
   std::optional<CatalogueException> catalogue_exception;
-  ExportProgressWindow isdoc_window;
-  ExportProgressWindow xml_window;
+  // The supplier card of the last export, replaced by each and left for the host.
+  std::optional<SupplierCard> loMf;
+  // The progress windows of the e-invoice and of the document XML, made by the export that
+  // shows one; none when the last export showed none.
+  std::optional<frmisdoclogo> isdoc_window;
+  std::optional<frmefaktury> xml_window;
   // The UUID source: a new upper-case GUID, or an empty text when none could be made.
   std::function<Text()> new_guid = [] { return io::new_guid(); };
 

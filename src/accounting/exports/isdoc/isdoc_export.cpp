@@ -24,12 +24,12 @@ namespace isdoc {
 bool Run::foreign_currency() const { return !text::trim(header[fi_hlav::mena]).empty(); }
 
 void Run::show(std::string_view label2, std::string_view label3, bool red, bool pause) {
-  ExportProgressWindow& window = exports.isdoc_window;
-  if (!window.shown) return;
-  window.label2 = Text(label2);
-  window.label3 = Text(label3);
-  if (red) window.label3_colour = ExportProgressWindow::red;
-  window.shown_states.emplace_back(window.label2, window.label3);
+  if (!exports.isdoc_window || !exports.isdoc_window->visible) return;
+  frmisdoclogo& window = *exports.isdoc_window;
+  window.Label2 = Text(label2);
+  window.Label3 = Text(label3);
+  if (red) window.Label3_colour = frmisdoclogo::red;
+  window.shown_states.emplace_back(window.Label2, window.Label3);
   if (pause) context.clock.sleep(std::chrono::seconds(3));  // a key press ends it, as the host decides
 }
 
@@ -90,11 +90,26 @@ Int branch_of_user(Context& context, Int user_id) {
   return branch;
 }
 
+// The e-invoice's window for the length of one export, when the host asks for it.
+class ShownWindow {
+ public:
+  ShownWindow(std::optional<frmisdoclogo>& window, bool shown) : window_(window) {
+    window_.reset();
+    if (shown) window_.emplace().visible = true;
+  }
+  ~ShownWindow() {
+    if (window_) window_->visible = false;
+  }
+  ShownWindow(const ShownWindow&) = delete;
+  ShownWindow& operator=(const ShownWindow&) = delete;
+
+ private:
+  std::optional<frmisdoclogo>& window_;
+};
+
 bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
                 std::optional<Int> branch, isdoc::IsdocVersion version) {
-  exports.isdoc_window = ExportProgressWindow{.caption = "Export faktury ve formátu ISDOC",
-                                              .shown = invoice.in._isdoc_logo,
-                                              .label2 = "generuji fakturu, moment prosím..."};
+  ShownWindow window(exports.isdoc_window, invoice.in._isdoc_logo);
   ExportTables tables(context, invoice.common.folders);
   Run run{context, invoice, exports, tables};
   run.version = version;
@@ -147,7 +162,7 @@ bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, 
     exports._isdoc_file = *result_path;
     return true;
   }
-  run.show("import faktuy selhal...", exports.isdoc_window.label3, false, true);
+  run.show("import faktuy selhal...", exports.isdoc_window ? exports.isdoc_window->Label3 : Text(), false, true);
   exports._isdoc_file.clear();
   return false;
 }

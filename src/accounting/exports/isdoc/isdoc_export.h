@@ -6,6 +6,7 @@
 
 #include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/document_state.h"
+#include "io/xml.h"
 
 namespace dilna {
 
@@ -43,6 +44,23 @@ bool export_xmlisdoc523(Context& context, InvoiceState& invoice, ExportInputs& e
 // invoice's id; no identifier row, no attachments. `branch` defaults to 1.
 bool export_xmlisdoc(Context& context, InvoiceState& invoice, ExportInputs& exports, std::optional<Int> id_fak,
                      std::optional<Int> branch = {});
+
+namespace isdoc {
+
+// `export_xmlisdoc_dej_provoz`: puts the supplier card of a branch into `loMf` (a missing branch
+// counts as 0): the branch's company card from the host, else the branch of the system
+// database, else the main company's card without branch contacts.
+void export_xmlisdoc_dej_provoz(const Context& context, ExportInputs& exports, std::optional<Int> branch);
+
+// One host extension node (of `_isDoc_head` or `_isDoc_Item`) as an `Extensions` element of
+// `parent`, when its value names the job order of the header or of the line being written.
+void add_extension(io::xml::Element parent, const HostNode& node, std::string_view job_order);
+
+// `export_xmlisdoc523_hashfile`: the Base64 digest of a file for the algorithm number (256:
+// SHA-256); empty for another algorithm or a file that cannot be read.
+Text export_xmlisdoc523_hashfile(std::optional<Int> nDruhHash, const std::string& cHasFile);
+
+}  // namespace isdoc
 
 // The target folder that the bytes of exp_isdoc.ini name: the first line (UTF-8, or
 // windows-1250 when it is not), with a backslash added; empty when that line is blank.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "accounting/exports/isdoc/forms.h"
+#include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/isdoc/run.h"
 #include "accounting/foundation/folders.h"
 #include "base/error.h"
@@ -21,6 +22,7 @@ namespace dilna::isdoc {
 namespace {
 
 constexpr std::string_view box_title = "Tvorba ISDOCX";
+constexpr Int sha256_algorithm = 256;
 
 void warn(Run& run, const Text& text) {
   run.context.ui.message_box(
@@ -129,9 +131,18 @@ void write_supplements(Run& run) {
     io::xml::Element supplement = supplements.add("Supplement");
     supplement.add("Filename", unique);
     supplement.add("DigestMethod").set_attribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#sha256");
-    supplement.add("DigestValue", io::base64(io::sha256_of_file(copy)));
+    supplement.add("DigestValue", export_xmlisdoc523_hashfile(sha256_algorithm, copy));
     if (i == 0) supplement.set_attribute("preview", "true");
     run.attachments.push_back({unique, copy});
+  }
+}
+
+Text export_xmlisdoc523_hashfile(std::optional<Int> nDruhHash, const std::string& cHasFile) {
+  if (nDruhHash != 256) return {};
+  try {
+    return io::base64(io::sha256_of_file(cHasFile));
+  } catch (const Error&) {
+    return {};
   }
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "accounting/exports/isdoc/forms.h"
+#include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/isdoc/run.h"
 #include "accounting/foundation/folders.h"
 #include "accounting/foundation/table_session.h"
@@ -18,15 +19,9 @@ namespace dilna::isdoc {
 
 namespace {
 
-// The supplier's card and the branch's own telephone, mobile and e-mail.
-struct Supplier {
-  CompanyCard card;
-  Text telephone, mobile, email;
-};
-
 // The contact values of a branch card: the first telephone; a mobile, or a second telephone
 // while no mobile is known; the last e-mail. The walk ends at ten connections.
-void read_branch_connections(Supplier& supplier) {
+void read_branch_connections(SupplierCard& supplier) {
   bool have_telephone = false;
   std::size_t count = 0;
   for (const CardConnection& c : supplier.card.connections) {
@@ -79,12 +74,12 @@ class SystemCompanyTables {
 // A branch that only the system database knows: its numbers, its address and its main
 // contact's connections (the last of each kind wins). The card's id, and its address's, is the
 // branch's.
-std::optional<Supplier> supplier_from_system_database(const Context& context, const Text& suite_root, Int branch) {
+std::optional<SupplierCard> supplier_from_system_database(const Context& context, const Text& suite_root, Int branch) {
   SystemCompanyTables tables(context, suite_root);
   if (!tables.complete()) return std::nullopt;
   const std::optional<Row> firm = tables.table(firma::table).first(firma::F_ID, branch);
   if (!firm) return std::nullopt;
-  Supplier supplier;
+  SupplierCard supplier;
   CompanyCard& card = supplier.card;
   card.f_id = branch;
   card.f_ico = (*firm)[firma::f_ico];
@@ -103,25 +98,6 @@ std::optional<Supplier> supplier_from_system_database(const Context& context, co
     if (kind == 30) supplier.mobile = number;
     if (kind == 40) supplier.email = number;
   }
-  return supplier;
-}
-
-// `export_xmlisdoc_dej_provoz`: the branch's card when the host knows the branch, else the
-// branch from the system database, else the main company's card without branch contacts.
-Supplier supplier_of(const Run& run, Int branch) {
-  const Context& context = run.context;
-  Supplier supplier;
-  if (std::optional<CompanyCard> card = context.goTC.Firma_Karta(2, branch)) {
-    supplier.card = *card;
-    read_branch_connections(supplier);
-  } else if (std::optional<Supplier> known =
-                 branch != 0 ? supplier_from_system_database(context, context.goTC.gCesta_Hoxa, branch)
-                             : std::nullopt) {
-    supplier = *known;
-  } else if (std::optional<CompanyCard> main = context.goTC.Firma_Karta(2)) {
-    supplier.card = *main;
-  }
-  supplier.card.iAdresaIndex = address_index::main;
   return supplier;
 }
 
@@ -200,7 +176,7 @@ Country customer_country(std::string_view stat) {
 }
 
 // The supplier's party from the branch card.
-PartyValues supplier_values(const Run& run, const Supplier& supplier) {
+PartyValues supplier_values(const Run& run, const SupplierCard& supplier) {
   const CompanyCard& card = supplier.card;
   const CardAddress& a = card.address();
   PartyValues v;
@@ -290,7 +266,7 @@ PartyValues customer_values(const Run& run, const CustomerFields& f, std::string
   return v;
 }
 
-void write_supplier(Run& run, const Supplier& supplier) {
+void write_supplier(Run& run, const SupplierCard& supplier) {
   write_party(run.document.root(), "AccountingSupplierParty", supplier_values(run, supplier));
 }
 
@@ -313,32 +289,55 @@ void write_order_extension(Run& run) {
 
 }  // namespace
 
+void add_extension(io::xml::Element parent, const HostNode& node, std::string_view job_order) {
+  if (!node.nodeName || !node.nodeValue || text::trim(*node.nodeValue) != text::trim(job_order)) return;
+  io::xml::Element extensions = parent.add("Extensions");
+  extensions.add("ino:" + *node.nodeName, *node.nodeValue);
+  if (node.childNodes)
+    for (const HostNode& child : *node.childNodes)
+      if (child.nodeName) extensions.add("ino:" + *child.nodeName, child.nodeValue.value_or(Text{}));
+  if (node.Attributes)
+    for (const HostAttribute& a : *node.Attributes)
+      if (a.nodeName && a.nodeValue) extensions.set_attribute(*a.nodeName, *a.nodeValue);
+}
+
 void add_extensions(io::xml::Element parent, const HostNodes& nodes, std::string_view job_order) {
   if (!nodes) return;
-  const Text wanted = text::trim(job_order);
-  for (const HostNode& node : *nodes) {
-    if (!node.nodeName || !node.nodeValue || text::trim(*node.nodeValue) != wanted) continue;
-    io::xml::Element extensions = parent.add("Extensions");
-    extensions.add("ino:" + *node.nodeName, *node.nodeValue);
-    if (node.childNodes)
-      for (const HostNode& child : *node.childNodes)
-        if (child.nodeName) extensions.add("ino:" + *child.nodeName, child.nodeValue.value_or(Text{}));
-    if (node.Attributes)
-      for (const HostAttribute& a : *node.Attributes)
-        if (a.nodeName && a.nodeValue) extensions.set_attribute(*a.nodeName, *a.nodeValue);
+  for (const HostNode& node : *nodes) add_extension(parent, node, job_order);
+}
+
+// The branch's card when the host knows the branch, else the branch from the system database,
+// else the main company's card without branch contacts.
+void export_xmlisdoc_dej_provoz(const Context& context, ExportInputs& exports, std::optional<Int> branch_id) {
+  const Int branch = branch_id.value_or(0);
+  exports.loMf.reset();
+  SupplierCard supplier;
+  if (std::optional<CompanyCard> card = context.goTC.Firma_Karta(2, branch)) {
+    supplier.card = *card;
+    read_branch_connections(supplier);
+  } else if (std::optional<SupplierCard> known =
+                 branch != 0 ? supplier_from_system_database(context, context.goTC.gCesta_Hoxa, branch)
+                             : std::nullopt) {
+    supplier = *known;
+  } else if (std::optional<CompanyCard> main = context.goTC.Firma_Karta(2)) {
+    supplier.card = *main;
   }
+  supplier.card.iAdresaIndex = address_index::main;
+  exports.loMf = std::move(supplier);
 }
 
 void write_parties(Run& run, Int branch) {
   write_order_extension(run);
-  write_supplier(run, supplier_of(run, branch));
+  export_xmlisdoc_dej_provoz(run.context, run.exports, branch);
+  write_supplier(run, *run.exports.loMf);
   write_customer(run);
   // The header's nodes are kept for the invoice's own job order.
   add_extensions(run.document.root(), run.exports._isDoc_head, run.header[fi_hlav::zakazka]);
 }
 
 void write_parties_51(Run& run, Int branch) {
-  const Supplier supplier = supplier_of(run, branch);
+  export_xmlisdoc_dej_provoz(run.context, run.exports, branch);
+  const SupplierCard& supplier = *run.exports.loMf;
   PartyValues accounting = supplier_values(run, supplier);
   write_party(run.document.root(), "AccountingSupplierParty", accounting);
   PartyValues seller = accounting;

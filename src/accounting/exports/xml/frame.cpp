@@ -71,18 +71,22 @@ void copy_host_nodes(io::xml::Element parent, const HostNodes& nodes) {
   for (const HostNode& node : *nodes) export_xml_head_other_add_element(parent, node);
 }
 
-XmlWindow::XmlWindow(Context& context, ExportProgressWindow& window, bool shown, std::string_view title)
+XmlWindow::XmlWindow(Context& context, std::optional<frmefaktury>& window, bool shown, std::string_view title)
     : context_(context), window_(window) {
-  window_ = ExportProgressWindow{
-      .caption = "Export faktury ve formátu e-faktura Tavrel", .shown = shown, .label2 = "Import..."};
+  window_.reset();
+  if (shown) window_.emplace(context).visible = true;
   show(title, "... připravuji data", true);
 }
 
+XmlWindow::~XmlWindow() {
+  if (window_) window_->visible = false;
+}
+
 void XmlWindow::show(std::string_view label2, std::string_view label3, bool pause) {
-  if (!window_.shown) return;
-  window_.label2 = Text(label2);
-  window_.label3 = Text(label3);
-  window_.shown_states.emplace_back(window_.label2, window_.label3);
+  if (!window_ || !window_->visible) return;
+  window_->Label2 = Text(label2);
+  window_->Label3 = Text(label3);
+  window_->shown_states.emplace_back(window_->Label2, window_->Label3);
   if (pause) context_.clock.sleep(std::chrono::seconds(1));
 }
 

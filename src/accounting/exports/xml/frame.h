@@ -38,15 +38,19 @@ void export_xml_head_other_add_element(io::xml::Element parent, const HostNode& 
 // Copies the host's nodes, in order, as last children of `parent`.
 void copy_host_nodes(io::xml::Element parent, const HostNodes& nodes);
 
-// The progress window `frmefaktury` of the invoice exports; each pause is a second.
+// The progress window `frmefaktury` of the invoice exports, made when it is shown and hidden
+// again at the end of the export; each pause is a second.
 class XmlWindow {
  public:
-  XmlWindow(Context& context, ExportProgressWindow& window, bool shown, std::string_view title);
+  XmlWindow(Context& context, std::optional<frmefaktury>& window, bool shown, std::string_view title);
+  ~XmlWindow();
+  XmlWindow(const XmlWindow&) = delete;
+  XmlWindow& operator=(const XmlWindow&) = delete;
   void show(std::string_view label2, std::string_view label3, bool pause);
 
  private:
   Context& context_;
-  ExportProgressWindow& window_;
+  std::optional<frmefaktury>& window_;
 };
 
 // The file of a document: the folder, works id, "_", company registration number, "_",
