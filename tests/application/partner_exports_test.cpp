@@ -128,6 +128,40 @@ TEST_F(SampleCompany, PartnerExportsNeverRaise) {
   EXPECT_EQ(context().data, &session);
 }
 
+// A support module installed without its xml class: it makes no export object.
+class SupportWithoutXml final : public SupportModule {
+ public:
+  std::unique_ptr<PartnerXmlExport> create_xml() override { return nullptr; }
+  std::unique_ptr<SupportTasks> create_tasks() override { return nullptr; }
+  std::unique_ptr<Communication> create_komunik(int) override { return nullptr; }
+};
+
+TEST_F(SampleCompany, AnExportObjectThatIsNotMadeIsAFailedCreationRecordedQuietly) {
+  SupportWithoutXml support;
+  context().modules.support = &support;
+  Order order;
+  order.fleet = "FL01";
+  struct Case {
+    const char* action;
+    const char* account;
+    const char* company;
+  };
+  const Case cases[] = {
+      {partner_action::order_created, "Z7", ""},
+      {partner_action::order_closed, "", "ZOFU"},  // a method looked for first
+      {partner_action::order_closed, "ELIT", ""},  // a result read afterwards
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = recorded_errors().size();
+    host.tc.cKodUcta = c.account;
+    host.tc.cKodFirmy = c.company;
+    EXPECT_NO_THROW(gen_xml(context(), c.action, order));
+    ASSERT_EQ(recorded_errors().size(), before + 1) << c.account << c.company;
+    EXPECT_EQ(recorded_errors().back(), (std::pair<int, bool>{error_number::class_missing, true}));
+    EXPECT_TRUE(host.ui.boxes().empty());
+  }
+}
+
 class RightsUpgrade : public SampleCompany {
  protected:
   RightsUpgrade() {
