@@ -51,7 +51,9 @@ class ApplicationObject {
   int ierror = 0;                          // number of the last error that the error event recorded
   std::string cNuvel_libs_library;         // the accounting class library to create documents from
   std::string cPoint = ".";                // decimal separator of value texts
-  Int iServerMachineSeconds = 0;           // seconds to add to the local clock for the server's time
+  // Seconds to add to the local clock for the database server's time. Only the full object has
+  // the member; where goApp has none (the batch's minimal app), the server's own clock is asked.
+  std::optional<Int> iServerMachineSeconds;
 };
 
 // A served brand as the host lists it (aZnacPodpory): its number, whatever leading zeros or

@@ -43,7 +43,10 @@ void apply_branch(Record& settings, const Table& branches, Int company_id) {
 
 }  // namespace
 
-app_serw::app_serw(Context& context) { nacti_obecne_nastaveni(context); }
+app_serw::app_serw(Context& context) {
+  iServerMachineSeconds = 0;
+  nacti_obecne_nastaveni(context);
+}
 
 void app_serw::nacti_obecne_nastaveni(Context& context) {
   DataSession& session = *context.data;
