@@ -92,6 +92,8 @@ class data__400 {
  private:
   TableEntry* declared(std::string_view alias);
   void reopen_exclusively(Table& shared, const std::filesystem::path& path);
+  // Gives a table that was open before its buffering, order and, on request, record back.
+  void put_back(Table& table, const TableEntry& e);
   Context& context_;
   DataSession& session_;
 };
