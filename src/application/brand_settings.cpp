@@ -120,8 +120,10 @@ std::optional<Record> block_record(const BrandBlock& block, const Table& table, 
     if (block.without_row == WithoutRow::blank_record) return Record(table.blank());
     return std::nullopt;
   }
-  if (company == 0 || rows.empty()) return Record(first_row(table));
-  return Record(rows.front());
+  // Only an empty company id lifts the limit; a limit that finds no row copies the blank row
+  // past the end, never another key's row.
+  if (company == 0) return Record(first_row(table));
+  return Record(rows.empty() ? table.blank() : rows.front());
 }
 
 void run_block(const BrandBlock& block, app_serw& app, Context& context, ProgressWindow* progress) {
