@@ -84,6 +84,9 @@ void osetri_parametr(Value& value, char type) {
     case 'N':
       if (!value.is<Int>() && !value.is<Decimal>()) value = Int{0};
       return;
+    case 'Y':  // an amount of money
+      if (!value.is<Decimal>()) value = Decimal();
+      return;
     case 'D':
       if (!value.is<Date>()) value = Date();
       return;

@@ -46,8 +46,8 @@ struct TableEntry {
 };
 
 // The normalisation of a declaring argument: a value of the kind that `type` names ("C" text,
-// "N" number, "D" date, "L" logical) stays; any other becomes that kind's empty value, and any
-// other letter makes it null.
+// "N" number, "Y" amount, "D" date, "L" logical) stays; any other becomes that kind's empty
+// value, and any other letter makes it null.
 void osetri_parametr(Value& value, char type);
 
 class data__400 {

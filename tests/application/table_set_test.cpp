@@ -218,6 +218,8 @@ TEST(TableSetArguments, AValueOfAnotherKindBecomesTheNamedKindsEmptyValue) {
       {Value(Int{1}), 'L', Value(false)},
       {Value(true), 'L', Value(true)},
       {Value(Text("x")), 'X', Value()},
+      {Value(Decimal::from_text("12.50")), 'Y', Value(Decimal::from_text("12.50"))},  // an amount
+      {Value(Text("12.50")), 'Y', Value(Decimal())},
   };
   for (const Case& c : cases) {
     Value v = c.given;
