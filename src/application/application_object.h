@@ -4,6 +4,7 @@
 // Context::goApp points here, so that both serve every reader.
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,8 @@ class ApplicationObject {
 // A served brand as the host lists it (aZnacPodpory): its number, whatever leading zeros or
 // blanks it has; none for a text that is no number.
 std::optional<int> listed_brand(std::string_view listed);
+// The host's served brands as it lists them: the first iZnacPodpory entries of aZnacPodpory.
+std::span<const std::string> served_brands(const Context& context);
 
 // The host's handling of a run-time error that a general procedure leaves to it: the number
 // lands in goApp's ierror (when there is a goApp) and the error goes to the host's handler.

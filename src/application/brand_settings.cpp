@@ -104,11 +104,7 @@ std::vector<Row> rows_of(const Table& table, std::string_view key_field, Int key
 }
 
 // The first live row of the whole table, or the blank row past its end.
-Row first_row(const Table& table) {
-  for (const Row& row : table.all())
-    if (!row.deleted()) return row;
-  return table.blank();
-}
+Row first_row(const Table& table) { return first_live_row(table).value_or(table.blank()); }
 
 // The record a block makes from its table: none when it holds false.
 std::optional<Record> block_record(const BrandBlock& block, const Table& table, const Context& context) {
@@ -208,11 +204,8 @@ const Record* BrandRecords::find(std::string_view name) const {
 void _naplnobjektyznacek(app_serw& app, Context& context, ProgressWindow* loMesaage) {
   BrandRecords& brands = app.brands;
   brands._znacpodpory.clear();
-  const auto& listed = context.goTC.aZnacPodpory;
-  for (int i = 0; i < context.goTC.iZnacPodpory && i < static_cast<int>(listed.size()); ++i) {
-    const std::string number = text::trim(listed[static_cast<std::size_t>(i)]);
-    brands._znacpodpory += fmt::format("{:0>3},", number);
-  }
+  for (const std::string& listed : served_brands(context))
+    brands._znacpodpory += fmt::format("{:0>3},", text::trim(listed));
   for (const BrandBlock& block : blocks) {
     if (!served(brands, block.brand)) continue;
     if (block.brand == 77 && served(brands, 7)) continue;

@@ -16,13 +16,6 @@ namespace {
 constexpr const char* settings_path = "servis\\free\\zakazky.dbf";
 constexpr const char* branches_path = "servis\\free\\zal_dr_prov.dbf";
 
-// The first row not marked deleted, whatever the session's switch says.
-std::optional<Row> first_live_row(const Table& table) {
-  for (const Row& row : table.all())
-    if (!row.deleted()) return row;
-  return std::nullopt;
-}
-
 // An empty settings table gets one row, which marks the settings as not yet filled in.
 Row settings_row(Table& settings) {
   if (std::optional<Row> row = first_live_row(settings)) return *row;

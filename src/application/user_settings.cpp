@@ -23,9 +23,9 @@ constexpr const char* settings_path = "Servis\\Free\\OsNaZa_f.DBF";
 constexpr const char* defaults_path = "Servis\\Ciselnik\\defset.dbf";
 constexpr Int personal_settings_defaults = 1;  // ds_typ of the defaults of a personal settings row
 
+// The settings tables stay open after the call; a caller's own stay as they are.
 Table& open_unless_open(Context& context, std::string_view alias, const char* path) {
-  if (Table* open = context.data->find(alias)) return *open;
-  return context.data->open(real_path_below(context, context.goTC.cfn_dataroot, path), {.alias = std::string(alias)});
+  return open_unless_open(*context.data, alias, real_path_below(context, context.goTC.cfn_dataroot, path));
 }
 
 std::optional<int> bit_number(std::string_view text) {
