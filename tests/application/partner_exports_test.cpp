@@ -23,10 +23,12 @@ class FakeExports final : public SupportModule {
   std::optional<int> fleet_result;
   std::string fleet_message;
   bool raises = false;
+  bool makes_no_xml = false;
   const Context* context = nullptr;  // when set, the data session of each call is noted
   std::vector<const DataSession*> sessions;
 
   std::unique_ptr<PartnerXmlExport> create_xml() override {
+    if (makes_no_xml) return nullptr;
     struct Xml final : PartnerXmlExport {
       FakeExports* owner;
       bool has_method(std::string_view name) const override {
@@ -128,16 +130,9 @@ TEST_F(SampleCompany, PartnerExportsNeverRaise) {
   EXPECT_EQ(context().data, &session);
 }
 
-// A support module installed without its xml class: it makes no export object.
-class SupportWithoutXml final : public SupportModule {
- public:
-  std::unique_ptr<PartnerXmlExport> create_xml() override { return nullptr; }
-  std::unique_ptr<SupportTasks> create_tasks() override { return nullptr; }
-  std::unique_ptr<Communication> create_komunik(int) override { return nullptr; }
-};
-
 TEST_F(SampleCompany, AnExportObjectThatIsNotMadeIsAFailedCreationRecordedQuietly) {
-  SupportWithoutXml support;
+  FakeExports support;
+  support.makes_no_xml = true;  // installed without its xml class
   context().modules.support = &support;
   Order order;
   order.fleet = "FL01";
