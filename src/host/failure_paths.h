@@ -20,6 +20,17 @@ auto& made(const Pointer& object, std::string_view what, std::source_location wh
   return *object;
 }
 
+// What `factory` makes, or null when making it raised: for a creation whose failure is caught
+// and leaves the member empty, so that its readers take it as not there.
+template <class Factory>
+auto made_or_none(Factory&& factory) -> decltype(factory()) {
+  try {
+    return factory();
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
 // Runs `step`; a run-time error it raises is recorded through goEr without a dialog, in the
 // data session current at that moment, and the result is false. Any other exception of the
 // standard library counts as a run-time error without a number of its own. True when the step
