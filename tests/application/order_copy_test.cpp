@@ -23,8 +23,10 @@ class ScriptedSeries final : public NumberingService {
   std::vector<Int> asked;                    // the series ids asked for
   std::vector<const DataSession*> sessions;  // the data session of each numbering object
   bool raises = false;
+  bool gives_no_object = false;  // the service answers null
   std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) override {
     sessions.push_back(&session);
+    if (gives_no_object) return nullptr;
     struct Numbering final : DocumentNumbering {
       ScriptedSeries& s;
       explicit Numbering(ScriptedSeries& series) : s(series) {}
@@ -267,6 +269,17 @@ TEST_F(OrderCopy, TheCallersOrderOfTheOrdersStaysAsItWas) {
   EXPECT_EQ(orders.current()[aozak::czak], "ZB000007");  // standing on the new order
   EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA999999"), Value("ZB"), nullptr, {}, {}, {}}));
   EXPECT_EQ(orders.order(), "");
+}
+
+TEST_F(OrderCopy, ANumberingServiceWithoutANumberingObjectRefusesTheCopyAndIsRecorded) {
+  series.gives_no_object = true;
+  std::optional<Record> copy;
+  EXPECT_NO_THROW(copy = kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(app.iErrorNo, copy_result::no_number);
+  ASSERT_FALSE(recorded_errors().empty());
+  EXPECT_EQ(recorded_errors().front(), (std::pair<int, bool>{error_number::class_missing, true}));
+  EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
 }
 
 TEST_F(OrderCopy, ANumberingServiceThatFailsRefusesTheCopyAndIsRecorded) {
