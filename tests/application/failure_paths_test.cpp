@@ -84,8 +84,9 @@ class FailurePaths : public SampleCompany {
         break;
       case Fault::pending:
         // Under the alias the operation uses: the host's own instance of the table.
-        held = &session.open(data(c.table), {.alias = std::filesystem::path(c.table).filename().string(),
-                                             .buffering = Buffering::table_optimistic});
+        const std::string alias = std::filesystem::path(c.table).filename().string();
+        session.close(alias);
+        held = &session.open(data(c.table), {.alias = alias, .buffering = Buffering::table_optimistic});
         held->append();
         break;
     }
@@ -151,6 +152,11 @@ TEST_F(FailurePaths, LoadersThatReportThroughTheirResult) {
            std::string error;
            const bool made = goApp.zaloz_uzivatele_osnazak(context(), Int{987}, nullptr, error);
            return !made && error.starts_with("Konflikt:");
+         }});
+  host.tc.uzi_id = 988;
+  check({"zaloz_uzivatele_osnazak", "servis/free/osnaza_f", &osnaza_f::table, Fault::pending, [&] {
+           std::string error;
+           return goApp.zaloz_uzivatele_osnazak(context(), Int{988}, nullptr, error);
          }});
   check({"nacti_meny", "free/csmeny_f", &csmeny_f::table, Fault::held_elsewhere,
          [&] {
