@@ -17,11 +17,15 @@ std::optional<int> listed_brand(std::string_view listed) {
   return n;
 }
 
-bool ApplicationObject::podporaznacky(const Context& context, int brand) {
+std::span<const std::string> served_brands(const Context& context) {
   const auto& brands = context.goTC.aZnacPodpory;
   const std::size_t count = std::min(brands.size(), static_cast<std::size_t>(std::max(context.goTC.iZnacPodpory, 0)));
-  for (std::size_t i = 0; i < count; ++i)
-    if (listed_brand(brands[i]) == brand) return true;
+  return std::span<const std::string>(brands).first(count);
+}
+
+bool ApplicationObject::podporaznacky(const Context& context, int brand) {
+  for (const std::string& listed : served_brands(context))
+    if (listed_brand(listed) == brand) return true;
   return false;
 }
 

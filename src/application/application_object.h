@@ -4,6 +4,7 @@
 // Context::goApp points here, so that both serve every reader.
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,12 +53,16 @@ class ApplicationObject : public HostObject {
   int ierror = 0;                          // number of the last error that the error event recorded
   std::string cNuvel_libs_library;         // the accounting class library to create documents from
   std::string cPoint = ".";                // decimal separator of value texts
-  Int iServerMachineSeconds = 0;           // seconds to add to the local clock for the server's time
+  // Seconds to add to the local clock for the database server's time. Only the full object has
+  // the member; where goApp has none (the batch's minimal app), the server's own clock is asked.
+  std::optional<Int> iServerMachineSeconds;
 };
 
 // A served brand as the host lists it (aZnacPodpory): its number, whatever leading zeros or
 // blanks it has; none for a text that is no number.
 std::optional<int> listed_brand(std::string_view listed);
+// The host's served brands as it lists them: the first iZnacPodpory entries of aZnacPodpory.
+std::span<const std::string> served_brands(const Context& context);
 
 // The host's handling of a run-time error that a general procedure leaves to it: the number
 // lands in goApp's ierror (when there is a goApp) and the error goes to the host's handler.

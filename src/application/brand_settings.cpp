@@ -104,11 +104,7 @@ std::vector<Row> rows_of(const Table& table, std::string_view key_field, Int key
 }
 
 // The first live row of the whole table, or the blank row past its end.
-Row first_row(const Table& table) {
-  for (const Row& row : table.all())
-    if (!row.deleted()) return row;
-  return table.blank();
-}
+Row first_row(const Table& table) { return first_live_row(table).value_or(table.blank()); }
 
 // The record a block makes from its table: none when it holds false.
 std::optional<Record> block_record(const BrandBlock& block, const Table& table, const Context& context) {
@@ -120,8 +116,10 @@ std::optional<Record> block_record(const BrandBlock& block, const Table& table, 
     if (block.without_row == WithoutRow::blank_record) return Record(table.blank());
     return std::nullopt;
   }
-  if (company == 0 || rows.empty()) return Record(first_row(table));
-  return Record(rows.front());
+  // Only an empty company id lifts the limit; a limit that finds no row copies the blank row
+  // past the end, never another key's row.
+  if (company == 0) return Record(first_row(table));
+  return Record(rows.empty() ? table.blank() : rows.front());
 }
 
 void run_block(const BrandBlock& block, app_serw& app, Context& context, ProgressWindow* progress) {
@@ -206,11 +204,8 @@ const Record* BrandRecords::find(std::string_view name) const {
 void _naplnobjektyznacek(app_serw& app, Context& context, ProgressWindow* loMesaage) {
   BrandRecords& brands = app.brands;
   brands._znacpodpory.clear();
-  const auto& listed = context.goTC.aZnacPodpory;
-  for (int i = 0; i < context.goTC.iZnacPodpory && i < static_cast<int>(listed.size()); ++i) {
-    const std::string number = text::trim(listed[static_cast<std::size_t>(i)]);
-    brands._znacpodpory += fmt::format("{:0>3},", number);
-  }
+  for (const std::string& listed : served_brands(context))
+    brands._znacpodpory += fmt::format("{:0>3},", text::trim(listed));
   for (const BrandBlock& block : blocks) {
     if (!served(brands, block.brand)) continue;
     if (block.brand == 77 && served(brands, 7)) continue;

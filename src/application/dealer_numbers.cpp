@@ -30,9 +30,8 @@ void zjisti_dealerska_cisla(app_serw& app, Context& context) {
   } catch (const dilna::Error&) {
     // Without the warehouses every brand has no dealer number; nobody is told.
   }
-  const auto& listed = context.goTC.aZnacPodpory;
-  for (int i = 0; i < context.goTC.iZnacPodpory && i < static_cast<int>(listed.size()); ++i) {
-    const std::optional<int> brand = listed_brand(listed[static_cast<std::size_t>(i)]);
+  for (const std::string& listed : served_brands(context)) {
+    const std::optional<int> brand = listed_brand(listed);
     if (!brand) continue;
     std::string& number = app.dealers.by_brand[*brand];
     number = no_dealer_number;

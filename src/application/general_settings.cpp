@@ -16,13 +16,6 @@ namespace {
 constexpr const char* settings_path = "servis\\free\\zakazky.dbf";
 constexpr const char* branches_path = "servis\\free\\zal_dr_prov.dbf";
 
-// The first row not marked deleted, whatever the session's switch says.
-std::optional<Row> first_live_row(const Table& table) {
-  for (const Row& row : table.all())
-    if (!row.deleted()) return row;
-  return std::nullopt;
-}
-
 // An empty settings table gets one row, which marks the settings as not yet filled in.
 Row settings_row(Table& settings) {
   if (std::optional<Row> row = first_live_row(settings)) return *row;
@@ -43,7 +36,10 @@ void apply_branch(Record& settings, const Table& branches, Int company_id) {
 
 }  // namespace
 
-app_serw::app_serw(Context& context) { nacti_obecne_nastaveni(context); }
+app_serw::app_serw(Context& context) {
+  iServerMachineSeconds = 0;
+  nacti_obecne_nastaveni(context);
+}
 
 void app_serw::nacti_obecne_nastaveni(Context& context) {
   DataSession& session = *context.data;

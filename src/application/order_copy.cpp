@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <source_location>
 #include <string_view>
 
 #include "application/app_paths.h"
@@ -35,18 +36,27 @@ constexpr FieldInfo copied_fields[] = {
     aozak::z_id,     aozak::v_id,    aozak::tzk_tzk, aozak::avlastni,  aozak::f_id,    aozak::asazdph1,
     aozak::asazdph2, aozak::adatpro, aozak::k_id,    aozak::uzi_id_zal};
 
-// A copy that cannot go on: its code and the language key of its text.
+// A copy that cannot go on: its code, the language key of its text and the line of the check
+// that refused it, which the error record carries.
 struct Refusal {
   int code;
   const char* key;
+  int line;
 };
 
-// Puts the buffering modes of the three tables back on every way out.
+Refusal refused(int code, const char* key, std::source_location where = std::source_location::current()) {
+  return {code, key, static_cast<int>(where.line())};
+}
+
+// Puts the buffering modes of the three tables back on every way out. A table that holds the
+// caller's changes under table buffering cannot be switched: that raises, and the table keeps
+// its mode and its changes.
 class BufferingKept {
  public:
   void keep(Table& table, Buffering mode) {
-    kept_.push_back({&table, table.buffering()});
+    const Buffering before = table.buffering();
     table.set_buffering(mode);
+    kept_.push_back({&table, before});
   }
   ~BufferingKept() {
     for (auto& [table, mode] : kept_) {
@@ -74,7 +84,7 @@ std::string now_hms(const Context& context) {
   return fmt::format("{:02d}:{:02d}:{:02d}", now.hour(), now.minute(), now.second());
 }
 
-void record(Context& context, int number, const char* text, int line) {
+void record(Context& context, int number, const std::string& text, int line) {
   DialogSuppressed quiet(context.goEr);
   context.goEr.Handle("goApp", number, "kopie_zakazky", line, context.data_session_id, text);
 }
@@ -112,10 +122,9 @@ void fill_new_order(Context& context, Table& writable, Row& values, const Record
   writable.set(values, aozak::czakl1, source_number);
 }
 
-void go_to(Table& orders, const std::string& number) {
-  orders.set_order(aozak::CZAK.name);
-  orders.seek(number);
-}
+// Puts the orders on the order of that number, or past their end; the caller's order of the
+// table stays as it was.
+void go_to(Table& orders, const std::string& number) { orders.go_to_found(orders.first(aozak::CZAK, number)); }
 
 // Numbers the new row and links it to its source, in the caller's transaction.
 void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, CopyTables& t, Row& added,
@@ -130,11 +139,11 @@ void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, Cop
     handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     number.clear();
   }
-  if (text::trim(number).empty()) throw Refusal{copy_result::no_number, "10620399"};
+  if (text::trim(number).empty()) throw refused(copy_result::no_number, "10620399");
   app.iErrorNo = copy_result::not_stored;
   app.cErrorMessage = context.goLn.PS("10610350");
   t.orders->set(added, aozak::czak, number);
-  if (!t.orders->commit(CommitMode::detect_conflicts)) throw Refusal{copy_result::not_stored, "10610350"};
+  if (!t.orders->commit(CommitMode::detect_conflicts)) throw refused(copy_result::not_stored, "10610350");
   const Int kind = copy.relation_kind.value_or(copy_relation::none);
   if (kind == copy_relation::none) return;
   Row relation = t.relations->append();
@@ -143,10 +152,10 @@ void number_and_link(app_serw& app, Context& context, const OrderCopy& copy, Cop
   t.relations->set(relation, zakvztah::id_vztah, kind);
   t.relations->set(relation, zakvztah::typ_vztah, copy.relation_type.value_or(1));
   std::optional<Row> source = t.orders->first(aozak::CZAK, source_number);
-  if (!source) throw Refusal{copy_result::not_stored, "10610350"};
+  if (!source) throw refused(copy_result::not_stored, "10610350");
   t.orders->set(*source, aozak::czakl2, number);
-  if (!t.orders->commit(CommitMode::detect_conflicts)) throw Refusal{copy_result::not_stored, "10610350"};
-  if (!t.orders->first(aozak::CZAK, number)) throw Refusal{copy_result::not_stored, "10610350"};
+  if (!t.orders->commit(CommitMode::detect_conflicts)) throw refused(copy_result::not_stored, "10610350");
+  if (!t.orders->first(aozak::CZAK, number)) throw refused(copy_result::not_stored, "10610350");
 }
 
 // The source's texts under the new number, and the relation's own text; written after the
@@ -192,8 +201,9 @@ bool open_copy_tables(app_serw& app, Context& context, TableCloser& tables, Copy
     try {
       *o.table = &tables.use(o.alias, real_path_below(context, context.goTC.cfn_dataroot, o.path));
     } catch (const Error& e) {
+      // A check of the copy's own: recorded as the user error, the table's reason in the text.
       app.iErrorNo = copy_result::table_not_opened;
-      handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+      record(context, error_number::user_error, app.cErrorMessage + " (" + e.what() + ")", __LINE__);
       return false;
     }
   }
@@ -249,20 +259,33 @@ bool number_and_link_in_transaction(app_serw& app, Context& context, Connections
   }
 }
 
-std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCopy& copy, DataSession& session) {
+// The copy's step under way: what a run-time error there reports. From the numbering on, the
+// steps have no code of their own but "not stored".
+struct Step {
+  int code = copy_result::not_stored;
+  const char* key = "10610350";
+};
+
+std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCopy& copy, DataSession& session,
+                                 Step& step) {
   const std::string source_number = copy.source.get<Text>();
   const std::string code = copy.variant.get<Text>();
   TableCloser tables(session);
   CopyTables t;
   if (!open_copy_tables(app, context, tables, t)) return std::nullopt;
 
+  step = {copy_result::source_not_found, "10610349"};
   go_to(*t.orders, source_number);
-  if (t.orders->eof()) throw Refusal{copy_result::source_not_found, "10610349"};
+  if (t.orders->eof()) throw refused(step.code, step.key);
+  step = {copy_result::source_not_read, "10630468"};
   const std::optional<Record> taken = taken_fields(t.orders->current());
-  if (!taken) throw Refusal{copy_result::source_not_read, "10630468"};
+  if (!taken) throw refused(step.code, step.key);
+  step = {copy_result::variant_not_found, "10620387"};
   std::optional<Row> variant = variant_row(*t.variants, code);
-  if (!variant) throw Refusal{copy_result::variant_not_found, "10620387"};
+  if (!variant) throw refused(step.code, step.key);
 
+  // The switch belongs to the append: a table that cannot be switched is a copy not appended.
+  step = {copy_result::not_appended, "10620292"};
   BufferingKept buffering;
   buffering.keep(*t.orders, Buffering::row_pessimistic);
   buffering.keep(*t.texts, Buffering::none);
@@ -270,6 +293,7 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
 
   std::optional<Row> added = append_copy(app, context, t, *taken, *variant, code, source_number);
   if (!added) return std::nullopt;
+  step = Step{};
   if (!number_and_link_in_transaction(app, context, session.connections(), copy, t, *added, source_number, code,
                                       (*variant)[vzk::czk_id]))
     return std::nullopt;
@@ -284,25 +308,31 @@ std::optional<Record> copy_order(app_serw& app, Context& context, const OrderCop
 }  // namespace
 
 std::optional<Record> kopie_zakazky(app_serw& app, Context& context, const OrderCopy& copy) {
-  const Refusal refused_source{copy_result::source_not_text, "10610343"};
-  const Refusal refused_variant{copy_result::variant_not_text, "10610344"};
   std::optional<Refusal> refusal;
   if (!copy.source.is<Text>())
-    refusal = refused_source;
+    refusal = refused(copy_result::source_not_text, "10610343");
   else if (!copy.variant.is<Text>())
-    refusal = refused_variant;
+    refusal = refused(copy_result::variant_not_text, "10610344");
   // The given session is current for the whole copy, the numbering service's request too.
   SessionSwitch in_session(context, copy.session);
   if (!refusal) {
+    Step step;
     try {
-      return copy_order(app, context, copy, *context.data);
+      return copy_order(app, context, copy, *context.data, step);
     } catch (const Refusal& r) {
       refusal = r;
+    } catch (const Error& e) {
+      // A run-time error of a step that has no catch of its own fails the copy with that
+      // step's code, and is recorded as it is.
+      app.iErrorNo = step.code;
+      app.cErrorMessage = context.goLn.PS(step.key);
+      handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+      return std::nullopt;
     }
   }
   app.iErrorNo = refusal->code;
   app.cErrorMessage = context.goLn.PS(refusal->key);
-  record(context, error_number::user_error, app.cErrorMessage.c_str(), __LINE__);
+  record(context, error_number::user_error, app.cErrorMessage, refusal->line);
   return std::nullopt;
 }
 

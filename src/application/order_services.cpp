@@ -9,6 +9,7 @@
 #include "application/table_closer.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/failure_paths.h"
 #include "host/job_order_view.h"
 #include "host/support_module.h"
 #include "schema/job_orders.h"
@@ -143,12 +144,13 @@ const PartnerExport* chosen_export(const Context& context, const std::string& ac
 
 void run_export(Context& context, const PartnerExport& chosen, JobOrderView& order) {
   if (chosen.fleet_only && text::trim(order.zak_fleet()).empty()) return;
-  std::unique_ptr<PartnerXmlExport> xml = context.modules.support->create_xml();
-  if (chosen.only_when_present && !xml->has_method(chosen.method)) return;
-  xml->call(chosen.method, order);
+  const std::unique_ptr<PartnerXmlExport> made_xml = context.modules.support->create_xml();
+  PartnerXmlExport& xml = made(made_xml, "xml");
+  if (chosen.only_when_present && !xml.has_method(chosen.method)) return;
+  xml.call(chosen.method, order);
   if (!chosen.fleet_only) return;
-  const std::optional<int> result = xml->iElitFleetResult();
-  const std::optional<std::string> message = xml->cElitFleetErrMes();
+  const std::optional<int> result = xml.iElitFleetResult();
+  const std::optional<std::string> message = xml.cElitFleetErrMes();
   if (!result || !message || *result == 1) return;
   const std::string text = text::trim(*message).empty() ? context.goLn.PS("ELI21") : *message;
   context.ui.message_box({text + "   ", box_style::exclamation_icon, context.goLn.PS("ELI22"), {}});

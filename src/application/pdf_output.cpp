@@ -6,6 +6,7 @@
 #include "application/session_switch.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/failure_paths.h"
 #include "host/pdf_converter.h"
 #include "io/files.h"
 #include "tables/data_session.h"
@@ -36,18 +37,19 @@ bool has_open_pdfs(std::string_view company) {
 void write_pdf(Context& context, const std::string& report_file, Table* rows, const std::string& output,
                const std::map<std::string, Value>* values) {
   if (context.modules.pdf_converter == nullptr) fail(error_number::general, "the PDF converter is not installed");
-  std::unique_ptr<PdfSession> pdf = context.modules.pdf_converter->open_session();
-  if (pdf->set_parameters(output, true, "PDF") != 0) return;
+  const std::unique_ptr<PdfSession> session = context.modules.pdf_converter->open_session();
+  PdfSession& pdf = made(session, "the PDF converter's session");
+  if (pdf.set_parameters(output, true, "PDF") != 0) return;
   if (has_open_pdfs(context.goTC.cKodFirmy)) {
-    pdf->set_permissions({true, true, true, true});
+    pdf.set_permissions({true, true, true, true});
   } else {
-    pdf->set_passwords("", "");
-    pdf->set_permissions({true, false, true, true});
+    pdf.set_passwords("", "");
+    pdf.set_permissions({true, false, true, true});
   }
-  pdf->set_document_info("Tavrel", "Sestava modulu Mekora", "Hoxa s.r.o.");
-  if (values != nullptr) pdf->set_values(*values);
-  pdf->process(report_file, rows);
-  pdf->finalize();
+  pdf.set_document_info("Tavrel", "Sestava modulu Mekora", "Hoxa s.r.o.");
+  if (values != nullptr) pdf.set_values(*values);
+  pdf.process(report_file, rows);
+  pdf.finalize();
 }
 
 }  // namespace

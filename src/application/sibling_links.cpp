@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/failure_paths.h"
 #include "schema/settings.h"
 #include "tables/data_session.h"
 
@@ -136,7 +137,7 @@ void checksms(app_serw& app, Context& context) {
   if (text::trim(settings[zakazky::z_smsuz]).empty()) return;
   try {
     links.oSMSUtility = context.modules.sms_gateway->create();
-    if (links.oSMSUtility->VerifyInstallation() != 0) return;
+    if (made(links.oSMSUtility, "sendsms.sendsmsclass").VerifyInstallation() != 0) return;
     links.oSMSUtility->SetApplicationName("Hoxa Servis");
     if (settings[zakazky::z_proxy] != 0) {
       links.oSMSUtility->SetAccessType("3");
@@ -156,9 +157,9 @@ void nacti_komunikace(app_serw& app, Context& context, const Value& flags) {
   if (context.modules.support == nullptr) return;
   const int given = flags.is<Int>() ? static_cast<int>(flags.get<Int>()) : 0;
   app.step(context, "nacti_komunikace", [&] {
-    std::unique_ptr<Communication> made = context.modules.support->create_komunik(given);
-    if (!made) fail(error_number::general, "komunik could not be made");
-    app.links.oKomunik = std::move(made);
+    std::unique_ptr<Communication> komunik = context.modules.support->create_komunik(given);
+    made(komunik, "komunik");
+    app.links.oKomunik = std::move(komunik);
   });
 }
 

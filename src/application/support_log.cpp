@@ -26,7 +26,9 @@ void podpory_zapis_log(Context& context, const SupportEvent& event) {
   try {
     const TechnicalContext& tc = context.goTC;
     TableCloser tables(*context.data);
-    Table& log = tables.use("podpory", real_path_below(context, tc.cfn_dataroot, "free\\podpory.dbf"));
+    // An instance of its own: a caller's buffered instance may hold rows the caller has not saved,
+    // and storing the event must neither store nor drop them.
+    Table& log = tables.use("podpory_log", real_path_below(context, tc.cfn_dataroot, "free\\podpory.dbf"));
     // The row is whole or not written: an unbuffered table stores each field as it is set.
     connections.begin();
     Row row = log.append();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "tables/table.h"
 
 namespace dilna {
 
@@ -11,11 +12,23 @@ TableCloser::~TableCloser() {
     if (session_.is_open(*it)) session_.close(*it);
 }
 
-Table& TableCloser::use(std::string_view alias, const std::filesystem::path& path, OpenOptions options) {
-  if (Table* open = session_.find(alias)) return *open;
+Table& open_unless_open(DataSession& session, std::string_view alias, const std::filesystem::path& path,
+                        OpenOptions options) {
+  if (Table* open = session.find(alias)) return *open;
   options.alias = std::string(alias);
-  Table& table = session_.open(path, options);
-  opened_.emplace_back(alias);
+  return session.open(path, options);
+}
+
+std::optional<Row> first_live_row(const Table& table) {
+  for (const Row& row : table.all())
+    if (!row.deleted()) return row;
+  return std::nullopt;
+}
+
+Table& TableCloser::use(std::string_view alias, const std::filesystem::path& path, OpenOptions options) {
+  const bool was_open = session_.find(alias) != nullptr;
+  Table& table = open_unless_open(session_, alias, path, std::move(options));
+  if (!was_open) opened_.emplace_back(alias);
   return table;
 }
 

@@ -2,6 +2,7 @@
 // A loader's hold on the tables it needs: it uses a table the caller has open, opens the
 // others, and closes at its end only those it opened.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,17 @@
 #include "tables/data_session.h"
 
 namespace dilna {
+
+class Row;
+class Table;
+
+// The table open under `alias`, or `path` opened under it when none is; raises as
+// DataSession::open does. What it opens stays open.
+Table& open_unless_open(DataSession& session, std::string_view alias, const std::filesystem::path& path,
+                        OpenOptions options = {});
+
+// The first row not marked deleted, in record order, whatever the session's switch says.
+std::optional<Row> first_live_row(const Table& table);
 
 class TableCloser {
  public:

@@ -5,6 +5,7 @@
 #include "application/app_paths.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "host/failure_paths.h"
 #include "io/paths.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -82,6 +83,9 @@ void osetri_parametr(Value& value, char type) {
       return;
     case 'N':
       if (!value.is<Int>() && !value.is<Decimal>()) value = Int{0};
+      return;
+    case 'Y':  // an amount of money
+      if (!value.is<Decimal>()) value = Decimal();
       return;
     case 'D':
       if (!value.is<Date>()) value = Date();
@@ -161,16 +165,41 @@ void data__400::reopen_exclusively(Table& shared, const std::filesystem::path& p
   session_.select(alias);
 }
 
+// Each act of the restore is a step of its own: one that fails (a caller's table that holds
+// changes under table buffering cannot leave that mode) is recorded, and the restore goes on,
+// so that no table or database opened since is left open behind it.
 void data__400::restore_original_state() {
   close_sequentially_opened_tables();
   close_other_databases();
   close_other_tables();
-  // None when there was none; the recorded one only while it is still open.
-  if (cCurDB.empty())
-    session_.set_current_database("");
-  else if (session_.is_database_open(cCurDB))
-    session_.set_current_database(cCurDB);
-  if (!cCurAlias.empty() && session_.is_open(cCurAlias)) session_.select(cCurAlias);
+  recorded_step(context_, oObjekt, [&] {
+    // None when there was none; the recorded one only while it is still open.
+    if (cCurDB.empty())
+      session_.set_current_database("");
+    else if (session_.is_database_open(cCurDB))
+      session_.set_current_database(cCurDB);
+    if (!cCurAlias.empty() && session_.is_open(cCurAlias)) session_.select(cCurAlias);
+  });
+}
+
+void data__400::put_back(Table& table, const TableEntry& e) {
+  recorded_step(context_, oObjekt, [&] {
+    const auto before = static_cast<Buffering>(e.iOrigBuffering);
+    if (table.buffering() != before) table.set_buffering(before);
+  });
+  recorded_step(context_, oObjekt, [&] {
+    if (e.cOrigTag.empty())
+      table.set_order("");
+    else if (table.has_tag(e.cOrigTag))
+      table.set_order(e.cOrigTag);
+  });
+  if (e.iOrigRecNo > 0) {
+    try {
+      table.go(e.iOrigRecNo);
+    } catch (const Error&) {
+      // The row is gone: the pointer stays where it is.
+    }
+  }
 }
 
 void data__400::close_sequentially_opened_tables() {
@@ -178,36 +207,27 @@ void data__400::close_sequentially_opened_tables() {
     Table* table = session_.find(e.cAlias);
     if (table == nullptr) continue;
     if (e.lOrigUsed) {
-      const auto before = static_cast<Buffering>(e.iOrigBuffering);
-      if (table->buffering() != before) table->set_buffering(before);
-      if (e.cOrigTag.empty())
-        table->set_order("");
-      else if (table->has_tag(e.cOrigTag))
-        table->set_order(e.cOrigTag);
-      if (e.iOrigRecNo > 0) {
-        try {
-          table->go(e.iOrigRecNo);
-        } catch (const Error&) {
-          // The row is gone: the pointer stays where it is.
-        }
-      }
+      put_back(*table, e);
       continue;
     }
-    const std::string database = table->database();
-    session_.close(e.cAlias);
-    if (!database.empty() && session_.is_database_open(database) && !listed(oOpenedDatabases, database))
-      session_.close_database(database);
+    recorded_step(context_, oObjekt, [&] {
+      const std::string database = table->database();
+      session_.close(e.cAlias);
+      if (!database.empty() && session_.is_database_open(database) && !listed(oOpenedDatabases, database))
+        session_.close_database(database);
+    });
   }
 }
 
 void data__400::close_other_databases() {
   for (const std::string& database : session_.databases())
-    if (!listed(oOpenedDatabases, database)) session_.close_database(database);
+    if (!listed(oOpenedDatabases, database))
+      recorded_step(context_, oObjekt, [&] { session_.close_database(database); });
 }
 
 void data__400::close_other_tables() {
   for (const std::string& alias : session_.aliases())
-    if (!listed(oOpenedTables, alias)) session_.close(alias);
+    if (!listed(oOpenedTables, alias)) recorded_step(context_, oObjekt, [&] { session_.close(alias); });
 }
 
 }  // namespace dilna

@@ -47,8 +47,8 @@ struct TableEntry {
 };
 
 // The normalisation of a declaring argument: a value of the kind that `type` names ("C" text,
-// "N" number, "D" date, "L" logical) stays; any other becomes that kind's empty value, and any
-// other letter makes it null.
+// "N" number, "Y" amount, "D" date, "L" logical) stays; any other becomes that kind's empty
+// value, and any other letter makes it null.
 void osetri_parametr(Value& value, char type);
 
 class data__400 : public HostObject {
@@ -93,6 +93,8 @@ class data__400 : public HostObject {
  private:
   TableEntry* declared(std::string_view alias);
   void reopen_exclusively(Table& shared, const std::filesystem::path& path);
+  // Gives a table that was open before its buffering, order and, on request, record back.
+  void put_back(Table& table, const TableEntry& e);
   Context& context_;
   DataSession& session_;
 };

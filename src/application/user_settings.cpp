@@ -23,9 +23,9 @@ constexpr const char* settings_path = "Servis\\Free\\OsNaZa_f.DBF";
 constexpr const char* defaults_path = "Servis\\Ciselnik\\defset.dbf";
 constexpr Int personal_settings_defaults = 1;  // ds_typ of the defaults of a personal settings row
 
+// The settings tables stay open after the call; a caller's own stay as they are.
 Table& open_unless_open(Context& context, std::string_view alias, const char* path) {
-  if (Table* open = context.data->find(alias)) return *open;
-  return context.data->open(real_path_below(context, context.goTC.cfn_dataroot, path), {.alias = std::string(alias)});
+  return open_unless_open(*context.data, alias, real_path_below(context, context.goTC.cfn_dataroot, path));
 }
 
 std::optional<int> bit_number(std::string_view text) {
@@ -56,22 +56,29 @@ void apply_default(Record& record, const Row& entry) {
 }
 
 // The new row, whole or not at all; it becomes the table's current row.
+// Stores the new row through an instance of its own: the caller's instance may hold rows the
+// caller has not saved, which storing the new row must neither store nor drop. The caller's
+// instance then stands on the stored row.
 void append_settings_row(Context& context, Table& settings, const Record& record) {
   Connections& connections = context.data->connections();
+  TableCloser own(*context.data);
+  Table& writing = own.use("osnaza_f_new", real_path_below(context, context.goTC.cfn_dataroot, settings_path));
+  const int level = connections.level();
   connections.begin();
-  Row row;
   try {
-    row = settings.append();
+    Row row = writing.append();
     for (const std::string& name : record.names())
-      if (record.row().has(name)) settings.set_value(row, name, record.value(name));
-    if (!settings.commit()) fail(error_number::update_conflict, "the new personal settings could not be stored");
+      if (record.row().has(name)) writing.set_value(row, name, record.value(name));
+    if (!writing.commit()) fail(error_number::update_conflict, "the new personal settings could not be stored");
     connections.end();
   } catch (...) {
-    connections.rollback();
-    settings.revert();
+    // A failed outermost end has rolled back already.
+    if (connections.level() > level) connections.rollback();
+    writing.revert();
     throw;
   }
-  if (std::optional<Row> stored = settings.first(osnaza_f::UZI_ID, row[osnaza_f::uzi_id])) settings.go(stored->recno());
+  if (std::optional<Row> stored = settings.first(osnaza_f::UZI_ID, record[osnaza_f::uzi_id]))
+    settings.go(stored->recno());
 }
 
 std::string conflict_text(const dilna::Error& e) {

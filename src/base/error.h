@@ -20,6 +20,7 @@ inline constexpr int record_in_use = 109;      // the record is in use (locked) 
 inline constexpr int read_only = 111;          // the file cannot be written
 inline constexpr int disk_full = 1105;         // the store refused a write
 inline constexpr int division_by_zero = 1307;  // a division by zero
+inline constexpr int class_missing = 1733;     // an object of the class could not be made
 inline constexpr int update_conflict = 1585;   // a commit found the row changed by another
 inline constexpr int file_access = 1705;       // access to the file is denied
 inline constexpr int user_error = 2071;        // a check failed without a run-time error

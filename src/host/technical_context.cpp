@@ -1,6 +1,7 @@
 #include "host/technical_context.h"
 
 #include "base/error.h"
+#include "host/failure_paths.h"
 
 namespace dilna {
 namespace {
@@ -14,7 +15,11 @@ Service& installed(Service* service, const char* name) {
 }  // namespace
 
 std::unique_ptr<DocumentNumbering> TechnicalContext::DoklRady_Cislovac(DataSession& session) const {
-  return installed(numbering, "DoklRady_Cislovac").DoklRady_Cislovac(session);
+  // A service that makes no numbering object fails as a run-time error, which every caller
+  // records or refuses by, rather than leaving it a null object to call.
+  std::unique_ptr<DocumentNumbering> object = installed(numbering, "DoklRady_Cislovac").DoklRady_Cislovac(session);
+  made(object, "the numbering object");
+  return object;
 }
 
 CustomerCard TechnicalContext::Zakaznik_Karta(Int customer_id, int mode, std::optional<int> variant,

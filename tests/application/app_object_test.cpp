@@ -62,6 +62,7 @@ TEST(MinimalApp, ChoosesTheAccountingLibraryBySqlSupport) {
   EXPECT_EQ(with_sql.paths.cfn_data, "C:\\ROOT\\DATA\\SERVIS\\");
   EXPECT_EQ(with_sql.paths.cfl_home, host.tc.program_folder.string());
   EXPECT_FALSE(with_sql.oObecneNastaveni.has_value());
+  EXPECT_FALSE(with_sql.iServerMachineSeconds.has_value());  // the minimal object has no such member
 
   host.tc.i_SqlVersions = 2;
   app without(host.context);
@@ -102,6 +103,7 @@ TEST_F(GeneralSettings, ConstructionLoadsTheSampleCompanysRecord) {
   EXPECT_EQ(s[zakazky::z_cizimena], 1);
   EXPECT_EQ(s[zakazky::z_iddrzvyz], 2);
   EXPECT_EQ(s[zakazky::z_validduz], 0);  // brands 7 and 77 are not served
+  EXPECT_EQ(goApp.iServerMachineSeconds, Int{0});
   EXPECT_TRUE(recorded_errors().empty());
   // The tables it opened are closed again.
   EXPECT_FALSE(session.is_open("zakazky"));

@@ -106,6 +106,35 @@ TEST_F(Loaders, BrandTablesMissingOrWithoutTheCompanysRow) {
   EXPECT_TRUE(host.ui.boxes().empty());
 }
 
+TEST_F(Loaders, APerUserRecordKeepsToItsUserEvenWithoutAUserId) {
+  // The brand-026 table holds only user 5's row; the host names company 1 and no user.
+  host.tc.aZnacPodpory = {"26"};
+  host.tc.iZnacPodpory = 1;
+  host.tc.oFirma.f_id = 1;
+  Table& asa = session.exists(data("026/free/asa"))
+                   ? open("026/free/asa", "asa")
+                   : session.create(data("026/free/asa"), nast_uzivatele::table, {.alias = "asa"});
+  for (Row row : asa.all().all()) asa.remove(row);
+  Row other = asa.append();
+  asa.set(other, nast_uzivatele::uzi_id, 5);
+  asa.set(other, nast_uzivatele::dealer, Text("CIZI"));
+  asa.commit();
+  session.close("asa");
+  struct Case {
+    Int user;
+    const char* dealer;
+  };
+  const Case cases[] = {{0, ""}, {6, ""}, {5, "CIZI"}};
+  goApp._cfn_data_nastav(context());
+  for (const Case& c : cases) {
+    host.tc.uzi_id = c.user;
+    goApp._naplnobjektyznacek(context());
+    const Record* record = goApp.brands.find("ASA_NET");
+    ASSERT_NE(record, nullptr) << c.user;
+    EXPECT_EQ((*record)[nast_uzivatele::dealer], c.dealer) << c.user;
+  }
+}
+
 TEST_F(Loaders, AMissingBrandTableIsShownWithItsPathAndDropsTheOldRecord) {
   goApp._cfn_data_nastav(context());
   goApp._naplnobjektyznacek(context());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 
 #include "application/app_serw.h"
 #include "application/archive_moves.h"
@@ -22,8 +23,10 @@ class ScriptedSeries final : public NumberingService {
   std::vector<Int> asked;                    // the series ids asked for
   std::vector<const DataSession*> sessions;  // the data session of each numbering object
   bool raises = false;
+  bool gives_no_object = false;  // the service answers null
   std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) override {
     sessions.push_back(&session);
+    if (gives_no_object) return nullptr;
     struct Numbering final : DocumentNumbering {
       ScriptedSeries& s;
       explicit Numbering(ScriptedSeries& series) : s(series) {}
@@ -197,6 +200,86 @@ TEST_F(OrderCopy, WorksInTheGivenDataSessionAndGivesTheCallersBack) {
   EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA999999"), Value("ZB"), &other, {}, {}, {}}));
   EXPECT_EQ(app.iErrorNo, copy_result::source_not_found);
   EXPECT_EQ(context().data, &session);
+}
+
+TEST_F(OrderCopy, ACallerHoldingChangesUnderTableBufferingGetsARefusalAndKeepsThem) {
+  // A host order form keeps its tables buffered and asks for a copy before it saves: the copy
+  // cannot switch the table's buffering without storing or dropping the form's changes, so it
+  // refuses, records why, and leaves the form's tables as they were.
+  struct Case {
+    const char* table;
+    const char* alias;
+  };
+  const Case cases[] = {
+      {"servis/zakazky/aozak", "AOZAK"}, {"servis/zakazky/aotext", "AOTEXT"}, {"servis/zakazky/zakvztah", "ZAKVZTAH"}};
+  for (const Case& c : cases) {
+    series.numbers = {"000009"};
+    app.iErrorNo = copy_result::copied;
+    const std::size_t recorded_before = recorded_errors().size();
+    Table& held = open(c.table, c.alias);
+    held.set_buffering(Buffering::table_optimistic);
+    held.append();  // the form's own new row, not saved yet
+    std::optional<Record> copy;
+    EXPECT_NO_THROW(copy = kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}))
+        << c.alias;
+    EXPECT_FALSE(copy) << c.alias;
+    EXPECT_EQ(app.iErrorNo, copy_result::not_appended) << c.alias;
+    EXPECT_EQ(app.cErrorMessage, host.texts.PS("10620292"));
+    ASSERT_EQ(recorded_errors().size(), recorded_before + 1) << c.alias;
+    EXPECT_EQ(recorded_errors().back(), (std::pair<int, bool>{error_number::general, true}));
+    EXPECT_TRUE(held.changed()) << c.alias;  // the form's row is still pending
+    EXPECT_EQ(held.buffering(), Buffering::table_optimistic);
+    EXPECT_TRUE(series.asked.empty());  // no number was taken
+    held.revert();
+    session.close(c.alias);
+    EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
+  }
+}
+
+TEST_F(OrderCopy, EachCheckIsRecordedAsTheUserErrorWithItsOwnLine) {
+  // Another station holds the variants for itself: the copy's table does not open.
+  DataSession station(connections);
+  station.open(data("servis/ciselnik/vzk"), {.alias = "VZK", .exclusive = true});
+  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_EQ(app.iErrorNo, copy_result::table_not_opened);
+  station.close("VZK");
+  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA999999"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_EQ(app.iErrorNo, copy_result::source_not_found);
+  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZX"), nullptr, {}, {}, {}}));
+  EXPECT_EQ(app.iErrorNo, copy_result::variant_not_found);
+
+  const auto entries = host.errors.entries();
+  ASSERT_EQ(entries.size(), 3U);
+  std::set<int> lines;
+  for (const auto& e : entries) {
+    EXPECT_EQ(e.number, error_number::user_error);
+    EXPECT_FALSE(e.dialog);
+    lines.insert(e.line);
+  }
+  EXPECT_EQ(lines.size(), 3U);  // three checks, three lines
+  EXPECT_NE(entries[0].message.find(host.texts.PS("10610346")), std::string::npos);
+}
+
+TEST_F(OrderCopy, TheCallersOrderOfTheOrdersStaysAsItWas) {
+  series.numbers = {"000007", "000008"};
+  Table& orders = open("servis/zakazky/aozak", "AOZAK");
+  orders.set_order("");
+  ASSERT_TRUE(kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_EQ(orders.order(), "");
+  EXPECT_EQ(orders.current()[aozak::czak], "ZB000007");  // standing on the new order
+  EXPECT_FALSE(kopie_zakazky(app, context(), {Value("ZA999999"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_EQ(orders.order(), "");
+}
+
+TEST_F(OrderCopy, ANumberingServiceWithoutANumberingObjectRefusesTheCopyAndIsRecorded) {
+  series.gives_no_object = true;
+  std::optional<Record> copy;
+  EXPECT_NO_THROW(copy = kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(app.iErrorNo, copy_result::no_number);
+  ASSERT_FALSE(recorded_errors().empty());
+  EXPECT_EQ(recorded_errors().front(), (std::pair<int, bool>{error_number::class_missing, true}));
+  EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
 }
 
 TEST_F(OrderCopy, ANumberingServiceThatFailsRefusesTheCopyAndIsRecorded) {

@@ -23,10 +23,12 @@ class FakeExports final : public SupportModule {
   std::optional<int> fleet_result;
   std::string fleet_message;
   bool raises = false;
+  bool makes_no_xml = false;
   const Context* context = nullptr;  // when set, the data session of each call is noted
   std::vector<const DataSession*> sessions;
 
   std::unique_ptr<PartnerXmlExport> create_xml() override {
+    if (makes_no_xml) return nullptr;
     struct Xml final : PartnerXmlExport {
       FakeExports* owner;
       bool has_method(std::string_view name) const override {
@@ -126,6 +128,33 @@ TEST_F(SampleCompany, PartnerExportsNeverRaise) {
   EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{error_number::general, true}}));
   EXPECT_EQ(support.sessions, (std::vector<const DataSession*>{&other}));  // the export ran in the given session
   EXPECT_EQ(context().data, &session);
+}
+
+TEST_F(SampleCompany, AnExportObjectThatIsNotMadeIsAFailedCreationRecordedQuietly) {
+  FakeExports support;
+  support.makes_no_xml = true;  // installed without its xml class
+  context().modules.support = &support;
+  Order order;
+  order.fleet = "FL01";
+  struct Case {
+    const char* action;
+    const char* account;
+    const char* company;
+  };
+  const Case cases[] = {
+      {partner_action::order_created, "Z7", ""},
+      {partner_action::order_closed, "", "ZOFU"},  // a method looked for first
+      {partner_action::order_closed, "ELIT", ""},  // a result read afterwards
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = recorded_errors().size();
+    host.tc.cKodUcta = c.account;
+    host.tc.cKodFirmy = c.company;
+    EXPECT_NO_THROW(gen_xml(context(), c.action, order));
+    ASSERT_EQ(recorded_errors().size(), before + 1) << c.account << c.company;
+    EXPECT_EQ(recorded_errors().back(), (std::pair<int, bool>{error_number::class_missing, true}));
+    EXPECT_TRUE(host.ui.boxes().empty());
+  }
 }
 
 class RightsUpgrade : public SampleCompany {

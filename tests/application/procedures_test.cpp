@@ -248,7 +248,9 @@ TEST_F(Procedures, LockConflictsGetTheirOwnMessage) {
 class FileConverter final : public ReportPdfConverter {
  public:
   bool fail_after_writing = false;
+  bool opens_no_session = false;
   std::unique_ptr<PdfSession> open_session() override {
+    if (opens_no_session) return nullptr;
     struct Session final : PdfSession {
       FileConverter& c;
       std::string out;
@@ -289,6 +291,15 @@ TEST_F(Procedures, APdfAfterAnErrorIsNoPdf) {
   EXPECT_EQ(vytvor_pdf(context(), "pokl.frx", {}, nullptr, error), "");
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number, error_number::general);
+  // A converter that opens no session is a failed creation.
+  converter.opens_no_session = true;
+  error.reset();
+  const std::size_t recorded_before = recorded_errors().size();
+  EXPECT_EQ(vytvor_pdf(context(), "pokl.frx", {}, nullptr, error), "");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number, error_number::class_missing);
+  EXPECT_EQ(recorded_errors().size(), recorded_before + 1);
+  EXPECT_TRUE(recorded_errors().back().second);  // without a dialog
 }
 
 }  // namespace

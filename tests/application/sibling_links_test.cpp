@@ -340,7 +340,9 @@ class FakeGateways final : public SmsGatewayFactory {
  public:
   std::vector<std::string> calls;
   int verify = 0;
+  bool makes_none = false;  // the component is registered but its object does not start
   std::unique_ptr<SmsGateway> create() override {
+    if (makes_none) return nullptr;
     auto g = std::make_unique<FakeGateway>(&calls);
     g->verify = verify;
     return g;
@@ -377,6 +379,12 @@ TEST_F(SampleCompany, SmsGatewayIsUsableWithAUserAndAPassword) {
   gateways.verify = 5;  // not installed correctly
   app.checksms(context());
   EXPECT_FALSE(app.links.lSMSEnable);
+
+  gateways.verify = 0;
+  gateways.makes_none = true;
+  EXPECT_NO_THROW(app.checksms(context()));
+  EXPECT_FALSE(app.links.lSMSEnable);
+  EXPECT_TRUE(recorded_errors().empty());  // without a record
 }
 
 class FakeSupport final : public SupportModule {

@@ -148,6 +148,30 @@ TEST_F(TableSet, ARefusedExclusiveReopenLeavesTheCallersTableAsItWas) {
 }
 
 // With no record flag the release leaves the pointer where the work put it.
+// The caller's table, declared with table buffering, is left holding a row it did not store:
+// its buffering cannot go back, and the rest of the restore still closes what was opened.
+TEST_F(TableSet, ARestoreStepThatFailsIsRecordedAndTheRestStillRuns) {
+  Table& caller = open("sklady/sklady", "sklady");
+  {
+    data__400 tables(context(), "sluzba");
+    tables._add_table("sklady\\sklady", "", "", "", 5);
+    tables._add_table("servis\\free\\zakazky", "", "E");
+    ASSERT_EQ(tables._open_tables(), 1);
+    Row pending = caller.append();
+    caller.set(pending, sklady::jwsklm, Text("pending"));
+    session.open(data("servis/free/zal_dr_prov"), {.alias = "pozdeji"});  // opened since, by the caller
+  }
+  EXPECT_FALSE(session.is_open("zakazky"));
+  EXPECT_FALSE(session.is_open("pozdeji"));
+  Connections others;
+  DataSession station{others};
+  EXPECT_NO_THROW(station.open(data("servis/free/zakazky"), {.exclusive = true}));
+  ASSERT_TRUE(session.is_open("sklady"));
+  EXPECT_TRUE(caller.changed());  // the caller's row is kept, under the mode it cannot leave
+  EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{error_number::general, true}}));
+  caller.revert();
+}
+
 TEST_F(TableSet, WithoutTheRecordFlagThePointerIsNotMovedBack) {
   Table& sklady = open("sklady/sklady", "sklady");
   sklady.go_bottom();
@@ -194,6 +218,8 @@ TEST(TableSetArguments, AValueOfAnotherKindBecomesTheNamedKindsEmptyValue) {
       {Value(Int{1}), 'L', Value(false)},
       {Value(true), 'L', Value(true)},
       {Value(Text("x")), 'X', Value()},
+      {Value(Decimal::from_text("12.50")), 'Y', Value(Decimal::from_text("12.50"))},  // an amount
+      {Value(Text("12.50")), 'Y', Value(Decimal())},
   };
   for (const Case& c : cases) {
     Value v = c.given;

@@ -127,6 +127,17 @@ TEST_F(BillingState, TheServerTimeComesFromTheApplicationObjectWhenThereIsOne) {
   EXPECT_TRUE(fs::exists(archive() / "REQ_000042_20240305140700.XML"));
 }
 
+TEST_F(BillingState, AnArchiveThatCannotBeWrittenFailsTheCheckWithoutRaising) {
+  server.reply({.body = reply_of("false", "false")});
+  fs::create_directories(archive().parent_path());
+  io::write_file(archive().string(), "not a folder");  // a file where the archive folder belongs
+  allow_unbilling service(host.context);
+  int result = 0;
+  EXPECT_NO_THROW(result = check(service));
+  EXPECT_EQ(result, fleet_result::failure);
+  EXPECT_TRUE(server.requests().empty());  // nothing goes out that could not be archived
+}
+
 TEST_F(BillingState, MissingArgumentsStopBeforeTheCall) {
   struct Case {
     std::optional<std::string> sender, recipient, invoice;

@@ -3,12 +3,16 @@
 // where the control file ends up.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
 #include "application/application_object.h"
 #include "devhost/billing_template.h"
 #include "devhost/cards.h"
+#include "devhost/clocks.h"
 #include "devhost/sample_workshop.h"
 #include "distributors/fleet/send_batch_fleet.h"
 #include "host/distributor_settings.h"
@@ -174,6 +178,22 @@ TEST_F(FleetBatch, SendsTheUnbilledFleetInvoicesOfTheRangeAndArchivesTheControlF
   EXPECT_EQ(host.context.goApp->paths.cfn_dataroot, host.tc.cfn_dataroot);
   EXPECT_EQ(host.context.goApp->paths.cfn_data, host.tc.cfn_dataroot + "servis");
   EXPECT_TRUE(host.context.goApp->oObecneNastaveni.has_value());
+}
+
+TEST_F(FleetBatch, TheBillingStateArchiveTakesTheServersTimeSinceTheBatchsGoAppKeepsNoOffset) {
+  // The database server runs 100 seconds behind the station: 09:58:20 when the station reads
+  // 10:00:00. The minimal goApp of the batch has no offset member, so the server's clock counts.
+  devhost::FakeClock server_clock{DateTime(Date::ymd(2024, 3, 15), 8 * 3600 + 58 * 60 + 20)};
+  host.tc.server_clock = &server_clock;
+  control_file("DAVKA_OD=01.03.2024\r\nDAVKA_DO=01.03.2024\r\n");
+  EXPECT_EQ(run(), 1);
+  std::vector<std::string> names;
+  for (const auto& e : io::list_folder((system() / "DocArch" / "ElitCFS" / "Allow_unbilling").string()))
+    names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  const std::string station = fmt::format("{:06}", host.tc.sta_id);
+  EXPECT_EQ(names, (std::vector<std::string>{"REQ_" + station + "_20240315095820.XML",
+                                             "RES_" + station + "_20240315095820.XML"}));
 }
 
 TEST_F(FleetBatch, AnOrderWithoutACustomerCardIsLoggedAndSkipped) {

@@ -2,12 +2,15 @@
 // description whose styles follow every text row, and the EET lines of the billing document.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "application/app_serw.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/bill/texts.h"
 #include "job_order/cuszakazka.h"
 #include "schema/settings.h"
 #include "support/bill_workshop.h"
+#include "tables/installation.h"
 
 namespace dilna::testing {
 namespace {
@@ -87,6 +90,33 @@ TEST_F(TextsOnTheBill, OnlyOrderTextsGiveNoDescriptionTitle) {
   text(0, "Zákazník čeká", 72);
   bill();
   EXPECT_TRUE(rows_of(7).empty());
+}
+
+// The host holds its texts buffered, and storing the new ids fails: the order text keeps id 0
+// on the bill, and the bill is made all the same.
+TEST_F(TextsOnTheBill, AnOrderTextWhoseIdCannotBeStoredKeepsItAndTheBillGoesOn) {
+  const auto installation = Installation::containing(shop.host.folder.path() / "inst/data/servis/zakazky/aotext");
+  struct Case {
+    const char* fault;
+    std::function<void(Faults&)> set;
+  };
+  const Case cases[] = {
+      {"full disk", [](Faults& f) { f.full_disk_at_commit = true; }},
+      {"refused commit", [](Faults& f) { f.fail_commit_of = "data/servis/zakazky/aotext"; }},
+  };
+  texts->set_buffering(Buffering::table_optimistic);
+  for (const Case& c : cases) {
+    texts->revert();
+    text(0, "Zákazník čeká", 0);
+    c.set(installation->faults());
+    EXPECT_NO_THROW(bill()) << c.fault;
+    installation->faults() = Faults{};
+    const auto order_texts = rows_of(1);
+    ASSERT_EQ(order_texts.size(), 3u) << c.fault;
+    EXPECT_EQ(order_texts[1][b::ctext], "Zákazník čeká");
+    EXPECT_EQ(order_texts[1][b::id], 0);
+    EXPECT_EQ(order.s.bill.iPocetRadkuText, 1);
+  }
 }
 
 // A brand-005 installation that asks for its brand texts (p_zaktext 0) and an order without

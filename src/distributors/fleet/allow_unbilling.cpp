@@ -82,8 +82,8 @@ bool allow_unbilling::test_parametru(const std::optional<std::string>& sender,
 }
 
 DateTime allow_unbilling::server_time() const {
-  if (context.goApp == nullptr) return context.goTC.ServerNow();
-  return context.clock.local_now().plus_seconds(context.goApp->iServerMachineSeconds);
+  if (context.goApp == nullptr || !context.goApp->iServerMachineSeconds) return context.goTC.ServerNow();
+  return context.clock.local_now().plus_seconds(*context.goApp->iServerMachineSeconds);
 }
 
 std::string allow_unbilling::request_body() const {

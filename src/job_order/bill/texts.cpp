@@ -28,6 +28,16 @@ void give_ids(JobOrder& order, Table& texts, const std::vector<Row*>& rows) {
   give_record_ids(order.context, texts, rows, t::id);
 }
 
+// The same for the order texts, whose ids are no condition of the bill: a failure to store them
+// is ignored, and the rows keep the ids they have (0 where none was stored).
+void give_ids_if_possible(JobOrder& order, Table& texts, const std::vector<Row*>& rows) {
+  try {
+    give_ids(order, texts, rows);
+  } catch (const Error&) {
+    // Ignored: the bill shows the texts with the ids they kept.
+  }
+}
+
 void toggle(int& style) { style = style == row_style::odd_item ? row_style::even_item : row_style::odd_item; }
 
 // A text of `prefix` and `value` cut into lines of `width` characters.
@@ -166,7 +176,7 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
       std::vector<Row*> all;
       all.reserve(rows.size());
       for (Row& row : rows) all.push_back(&row);
-      give_ids(order, *texts, all);
+      give_ids_if_possible(order, *texts, all);
       for (Row& row : rows) {
         lines.show(row[t::t_poloz], row[t::id]);
         lines.bill_line(row[t::t_poloz], text::padded_left(std::to_string(row[t::p_id]), 30), row[t::id],

@@ -4,6 +4,7 @@
 #include "application/app.h"
 #include "application/app_serw.h"
 #include "application/application_object.h"
+#include "host/failure_paths.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "schema/settings.h"
@@ -113,8 +114,9 @@ void construct_job_order(JobOrder& order) {
   sw.lExistuje_goApp_oObecneNastaveni = general_settings(context) != nullptr;
   sw.lExistuje_goApp_oZakOsna = full_app != nullptr && full_app->oZakOsna.has_value();
   if (context.modules.common != nullptr) {
-    order.oVyhledavac = context.modules.common->zak_vyhledavac();
-    if (context.data != nullptr) order.oZak_slevy = context.modules.common->zak_slevy(*context.data);
+    CommonModule& common = *context.modules.common;
+    order.oVyhledavac = made_or_none([&] { return common.zak_vyhledavac(); });
+    if (context.data != nullptr) order.oZak_slevy = made_or_none([&] { return common.zak_slevy(*context.data); });
   }
   create_bank_accounts_cursor(order);
   order.s.oknm2e = {};

@@ -1,5 +1,6 @@
 // The order's equipment for the order form: the active catalogue items in the grid cursor and
 // in the equipment list, the order's chosen items first.
+#include "host/failure_paths.h"
 #include "job_order/loading/steps.h"
 #include "schema/order_extras.h"
 #include "tables/data_session.h"
@@ -74,7 +75,7 @@ void doplnky(JobOrder& order, const LoadRun* run) {
   }
   const bool new_order = run != nullptr && run->tiStatus == 0;
   if (new_order && order.context.modules.common != nullptr && order.self != nullptr)
-    if (std::unique_ptr<TabletValues> tablet = order.context.modules.common->zak_tablet())
+    if (std::unique_ptr<TabletValues> tablet = made_or_none([&] { return order.context.modules.common->zak_tablet(); }))
       (void)tablet->_load_values_accessories(*order.self);  // any answer: the list stands as read
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "application/app_serw.h"
+#include "host/failure_paths.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "schema/settings.h"
@@ -309,7 +310,7 @@ void load_new(JobOrder& order) {
   }
   h.zak_danova = taxable_by_variant(order);
   if (order.context.modules.common != nullptr && order.self != nullptr)
-    if (std::unique_ptr<TabletValues> tablet = order.context.modules.common->zak_tablet())
+    if (std::unique_ptr<TabletValues> tablet = made_or_none([&] { return order.context.modules.common->zak_tablet(); }))
       tablet->_load_values_order(*order.self);
   const Int variant_flags = order.s.oVzk[vzk::vzk_flags];
   if (bit(variant_flags, export_2_bit))

@@ -534,6 +534,24 @@ TEST_F(IsdocRulesTest, TheSupplierIsTheBranchCardOrTheMainCompany) {
   EXPECT_EQ(text_at(listed, "AccountingCustomerParty/Party/PartyIdentification/CatalogFirmIdentification"), "0");
 }
 
+// The host's user table exists, but another station holds it for itself: it is not available,
+// so the host's user service names the writer's branch, and nothing is raised or recorded.
+TEST_F(IsdocRulesTest, AUserTableThatDoesNotOpenGivesWayToTheUserService) {
+  const Int id = store_shared_invoice();
+  static constexpr FieldInfo user_fields[] = {{"uzi_id", FieldKind::integer, 10}, {"f_id", FieldKind::integer, 10}};
+  const std::filesystem::path users = real_suite_path(context, context.goTC.cfn_tcdata + "uzivatel\\uzivev_d");
+  DataSession station(connections);
+  station.create(users, TableDef{"uzivev_d", user_fields}, {.alias = "held", .exclusive = true});
+  UserDirectoryStub directory;
+  context.goTC.users = &directory;
+  const io::xml::Node doc = exported(id);
+  context.goTC.users = nullptr;
+  EXPECT_EQ(directory.asked, std::vector<Int>{1});
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
+  EXPECT_TRUE(host.errors.entries().empty());
+  EXPECT_FALSE(session.is_open("uzivev_d_isdoc"));
+}
+
 // A branch that the host has no card for is read from the suite's system database.
 TEST_F(IsdocRulesTest, ABranchWithoutCardComesFromTheSystemDatabase) {
   context.goTC.gCesta_Hoxa = (layout.root / "hoxa").string();

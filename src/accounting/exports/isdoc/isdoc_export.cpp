@@ -68,8 +68,13 @@ Int branch_of_user(Context& context, Int user_id) {
   const Table* users = data.find("uzivev_d");
   bool opened = false;
   if (users == nullptr && data.exists(path)) {
-    users = &data.open(path, {.alias = "uzivev_d_isdoc"});
-    opened = true;
+    try {
+      users = &data.open(path, {.alias = "uzivev_d_isdoc"});
+      opened = true;
+    } catch (const Error&) {
+      // A file that exists but does not open (held by another, damaged) is a table that is not
+      // available: the user service answers instead.
+    }
   }
   Int branch = 0;
   if (users == nullptr) {
