@@ -287,6 +287,19 @@ inline constexpr Field<Text> paket{"paket", 15};       // package code
 inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};  // job of the position
 
 inline constexpr Field<Decimal> bhodm{"bhodm", 14, 4};  // the position's second hourly rate
+// The fields of each slot: the owning order's own (0) and those of derived-order slots 1 to 6.
+struct SlotFields {
+  const Field<Decimal>* share;
+  const Field<Decimal>* rate;
+  const Field<Decimal>* base_price;
+  const Field<Decimal>* final_price;
+  const Field<Decimal>* discount;
+};
+inline constexpr SlotFields slots[] = {
+    {&kulcc, &bhodc, &bscnc, &bkcnc, &bslevc}, {&kulc1, &bhod1, &bscn1, &bkcn1, &bslev1},
+    {&kulc2, &bhod2, &bscn2, &bkcn2, &bslev2}, {&kulc3, &bhod3, &bscn3, &bkcn3, &bslev3},
+    {&kulc4, &bhod4, &bscn4, &bkcn4, &bslev4}, {&kulc5, &bhod5, &bscn5, &bkcn5, &bslev5},
+    {&kulc6, &bhod6, &bscn6, &bkcn6, &bslev6}};
 // Key: the order number followed by the kind code as a right-aligned number.
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag CZAKBKODS{"CZAKBKODS", czak, as_text(bkods)};

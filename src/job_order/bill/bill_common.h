@@ -7,6 +7,8 @@
 #include "base/text.h"
 #include "job_order/state/bill_run.h"
 #include "job_order/state/job_order.h"
+#include "schema/job_orders.h"
+#include "schema/stock.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -49,21 +51,10 @@ std::optional<int> group_operation(const Context& context, Int group, bool labou
 
 // ---- Slots of shared rows: the own values (slot 0) or those of a derived order's slot 1 to 6.
 
-struct LabourSlotFields {
-  const Field<Decimal>* share;
-  const Field<Decimal>* rate;
-  const Field<Decimal>* base_price;
-  const Field<Decimal>* final_price;
-  const Field<Decimal>* discount;
-};
+using LabourSlotFields = aopozice::SlotFields;
 const LabourSlotFields& labour_slot(int slot);
 
-struct MovementSlotFields {
-  const Field<Decimal>* share;
-  const Field<Decimal>* net_price;
-  const Field<Decimal>* base_price;
-  const Field<Decimal>* discount;
-};
+using MovementSlotFields = skarty::SlotFields;
 const MovementSlotFields& movement_slot(int slot);
 
 // The share of a row for a slot: 0 for no slot.
