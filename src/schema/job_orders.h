@@ -248,7 +248,7 @@ inline constexpr Field<Int> bkods{"bkods", 2};  // work kind
 inline constexpr Field<bool> bdef{"bdef"};
 inline constexpr Field<Int> flags{"flags", 11};
 inline constexpr Field<Decimal> bvyx{"bvyx", 10, 3};     // reported quantity
-inline constexpr Field<Decimal> bnh{"bnh", 8, 2};        // norm hours per unit
+inline constexpr Field<Decimal> bnh{"bnh", 8, 3};        // norm hours per unit
 inline constexpr Field<Text> bmj{"bmj", 3};              // unit of measure
 inline constexpr Field<Decimal> bskut{"bskut", 8, 2};    // actual time
 inline constexpr Field<Decimal> bskut1{"bskut1", 8, 2};  // actual time of mechanics 1 to 3
