@@ -710,6 +710,11 @@ void Table::recall(Row& row) { mark_deleted(*state_, row, false); }
 
 bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::nullopt); }
 
+bool Table::commit_row(const Row& row, CommitMode mode) {
+  if (row.blank()) return true;
+  return state_->commit_rows(mode, state_->resolve(row.recno()));
+}
+
 void Table::revert() {
   AliasState& a = *state_;
   a.settle();  // an unbuffered cursor's changes count as written: nothing of them is reverted

@@ -96,7 +96,7 @@ void update_order(JobOrder& order) {
       aozak->set(*row, aozak::azaloha, h.zak_zaloha);
       aozak->set(*row, aozak::azakdanzal, h.zak_zakl_danove_zalohy);
       aozak->set(*row, aozak::anedanzal, h.zak_nedanova_zaloha);
-      commit_order_row(order, *aozak);
+      commit_order_row_unforced(order, *aozak, *row);
     }
   }
   if (Table* values = open_alias(order.context, "zak_values")) {

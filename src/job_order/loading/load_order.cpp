@@ -246,28 +246,36 @@ void take_stored_deposits(JobOrder& order, const Row& r) {
     h.zak_zakl_danove_zalohy_1 = h.zak_zakl_danove_zalohy;
 }
 
-void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Row>& record) {
-  const Row r = record.value_or(aozak.blank());
-  load_header(order, r);
+// The steps of an existing order, each reading the order row through the load's one handle,
+// so that the stored percentages see the type that flag bit 0 has just written, and the copy of
+// the record takes every write before it.
+void load_existing(JobOrder& order, LoadRun& run, Table& aozak) {
+  const Row blank = aozak.blank();
+  const auto row = [&]() -> const Row& { return run.record ? *run.record : blank; };
+  load_header(order, row());
   order.s.order.work.iOdpocZal = general_flag(order.context, zakazky::z_OdpocZal) == 2 ? 1 : 0;
-  if (!r[aozak::adatfa].empty()) load_invoiced(order, r);
+  if (!row()[aozak::adatfa].empty()) load_invoiced(order, row());
   load_fleet_and_brand_rows(order);
-  if (record && has(run.tiFlags, load_flag::store_rebate_type) && run.rebate_group_applies &&
-      r[aozak::aslevj] != discount_type::rebate_groups) {
-    aozak.set(*record, aozak::aslevj, Int{discount_type::rebate_groups});
-    commit_order_row(order, aozak);
+  if (run.record && has(run.tiFlags, load_flag::store_rebate_type) && run.rebate_group_applies &&
+      row()[aozak::aslevj] != discount_type::rebate_groups) {
+    aozak.set(*run.record, aozak::aslevj, Int{discount_type::rebate_groups});
+    commit_order_row(order, aozak, *run.record);
   }
-  take_stored_discounts(order, r);
-  if (record && order.s.order.v_k_id > 0 && (*record)[aozak::k_id] == 0) {
-    aozak.set(*record, aozak::k_id, order.s.order.v_k_id);
-    commit_order_row(order, aozak);
+  take_stored_discounts(order, row());
+  if (run.record && order.s.order.v_k_id > 0 && row()[aozak::k_id] == 0) {
+    aozak.set(*run.record, aozak::k_id, order.s.order.v_k_id);
+    commit_order_row(order, aozak, *run.record);
   }
-  load_tax_status(order, r);
-  if (has(run.tiFlags, load_flag::read_deposits))
+  load_tax_status(order, row());
+  if (has(run.tiFlags, load_flag::read_deposits)) {
     nacti_zalohy(order, true);
-  else
-    take_stored_deposits(order, r);
-  if (record) order.s.order.oZakazka = Record(*record);
+    // The deposit read is the host's call too and finds the order's row itself: the handle
+    // takes the totals it wrote.
+    if (run.record) run.record = aozak.get(run.record->recno()).value_or(*run.record);
+  } else {
+    take_stored_deposits(order, row());
+  }
+  if (run.record) order.s.order.oZakazka = Record(*run.record);
   load_order_marks(order);
 }
 
@@ -341,23 +349,24 @@ void load_vat_rates(JobOrder& order, const Row& current) {
 }
 
 // Names and vehicle written back into an existing order.
-void write_back(JobOrder& order, const LoadRun& run, Table& aozak, std::optional<Row>& record) {
-  if (!record) return;
+void write_back(JobOrder& order, LoadRun& run, Table& aozak) {
+  if (!run.record) return;
+  Row& record = *run.record;
   const JobOrderState& s = order.s;
   if (run.plZmenaDrzitele) {
-    aozak.set(*record, aozak::aobjed, s.order.orderer.drzitel);
-    commit_order_row(order, aozak);
+    aozak.set(record, aozak::aobjed, s.order.orderer.drzitel);
+    commit_order_row(order, aozak, record);
   }
   if (run.plZmenaOdberatele) {
-    aozak.set(*record, aozak::aobjed2, s.order.payer.odberatel);
-    commit_order_row(order, aozak);
+    aozak.set(record, aozak::aobjed2, s.order.payer.odberatel);
+    commit_order_row(order, aozak, record);
   }
   if (run.plZmenaVozidla) {
-    aozak.set(*record, aozak::aspz, s.order.vehicle.v_spz);
-    aozak.set(*record, aozak::akaros, s.order.vehicle.v_vin);
-    aozak.set(*record, aozak::atypv, s.order.vehicle.v_model);
-    aozak.set(*record, aozak::adatpro, s.order.vehicle.v_dat_prod);
-    commit_order_row(order, aozak);
+    aozak.set(record, aozak::aspz, s.order.vehicle.v_spz);
+    aozak.set(record, aozak::akaros, s.order.vehicle.v_vin);
+    aozak.set(record, aozak::atypv, s.order.vehicle.v_model);
+    aozak.set(record, aozak::adatpro, s.order.vehicle.v_dat_prod);
+    commit_order_row(order, aozak, record);
   }
 }
 
@@ -390,16 +399,15 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   const bool existing = tiStatus != 0;
   const Text new_label = context.goLn.PS("QOR64");
 
-  std::optional<Row> record;
   if (text::trim(run.tcZakazka).empty()) {
     if (existing) {
-      record = aozak.eof() ? std::nullopt : std::optional<Row>(aozak.current());
+      if (!aozak.eof()) run.record = aozak.current();
       run.tcZakazka = aozak.current()[aozak::czak];
     } else {
       run.tcZakazka = new_label;
     }
   } else {
-    record = position_on_order(aozak, run.tcZakazka);
+    run.record = position_on_order(aozak, run.tcZakazka);
   }
   if (!text::trim(run.tcZakazka).empty() && run.tcZakazka != new_label) {
     order.s.prepared.dzk_id = text::char_at(run.tcZakazka, 0);
@@ -408,33 +416,34 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   order.s.order.czak = run.tcZakazka;
   // The row aozak stands on: the order found, blank past the end when there is none, and for a
   // new order without a number the row the host has positioned, whose id, VAT rates and bank
-  // account the new order takes.
-  const Row current = aozak.current();
-  order.s.order.aozak_id = current[aozak::aozak_id];
-  if (existing) take_identity(order, current);
+  // account the new order takes. Only the order found is written, through its handle.
+  const Row positioned = run.record ? Row() : aozak.current();
+  const auto current = [&]() -> const Row& { return run.record ? *run.record : positioned; };
+  order.s.order.aozak_id = current()[aozak::aozak_id];
+  if (existing) take_identity(order, current());
 
   const std::optional<VehicleCard> vehicle = vozidlo(order);
   const CustomerCard orderer_card = zakaznik(order, run, vehicle);
-  order.s.order.header.zak_typ = static_cast<int>(current[aozak::tzk_tzk]);
+  order.s.order.header.zak_typ = static_cast<int>(current()[aozak::tzk_tzk]);
   load_variant(order, run, vzk_table, orderer_card);
   load_related_variants(order, vzk_table);
 
   if (existing)
-    load_existing(order, run, aozak, record);
+    load_existing(order, run, aozak);
   else
     load_new(order);
 
   load_first_date_time(order);
-  load_vat_rates(order, current);
+  load_vat_rates(order, current());
   load_cost_centre_name(order);
   OrderReset& o = order.s.order;
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
-  if (existing) write_back(order, run, aozak, record);
+  if (existing) write_back(order, run, aozak);
   skupiny(order);
   doplnky(order, &run);
   load_history(order, run);
-  load_bank_account(order, current);
+  load_bank_account(order, current());
   zjisti_uschovu_pneu(order);
   if (order.s.switches.lZnacka7) load_brand_7_checks(order);
   zakaznicke_skupiny(order);
