@@ -157,7 +157,7 @@ void check_elitcode::zapis_f_id(bool good) {
       orders.set(row, aozak::f_id, Int{0});
       orders.set(row, aozak::aobjed2, row[aozak::aobjed]);
     }
-    orders.commit(CommitMode::force);
+    orders.commit_row(row, CommitMode::force);  // the order's row alone, over a concurrent change
   });
 }
 
