@@ -374,6 +374,13 @@ inline constexpr FieldInfo fields[] = {cid, csazba};
 inline constexpr TableDef table{"CDPH", fields};
 }  // namespace CDPH
 
+// The host's cursor of payment forms, standing on the order form's chosen one.
+namespace C_UHRADA {
+inline constexpr Field<Text> c_id{"c_id", 5};  // the payment form's code ("N": not to the account)
+inline constexpr FieldInfo fields[] = {c_id};
+inline constexpr TableDef table{"C_UHRADA", fields};
+}  // namespace C_UHRADA
+
 // Lines of the popup list of the order form; `c_historie` has the same layout.
 namespace c_polozky {
 inline constexpr Field<Text> c_prompt{"c_prompt", 120};  // the displayed line

@@ -167,7 +167,7 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
         searcher.najdizakazku(value, tag, search_flag::both_every_match, open.alias(), archive.alias());
     for (const FoundOrder& f : found.aZakazka) {
       const bool from_archive = text::equal_ignoring_case(f.table, archive.alias());
-      if (!text::equal_trimmed(text_of(f.row.value("czak")), order.s.order.czak)) {
+      if (!text::equal_trimmed(f.row[aozak::czak], order.s.order.czak)) {
         Row listed = history->append();
         for (const FieldInfo& field : history->fields())
           if (f.row.has(field.name)) history->set_value(listed, field.name, f.row.value(field.name));

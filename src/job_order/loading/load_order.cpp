@@ -8,6 +8,7 @@
 
 #include "application/app_serw.h"
 #include "job_order/loading/steps.h"
+#include "schema/code_lists.h"
 #include "schema/job_orders.h"
 #include "schema/settings.h"
 #include "tables/data_session.h"
@@ -126,8 +127,8 @@ void load_header(JobOrder& order, const Row& r) {
   h.zak_datuzp = r[aozak::adatuzp];
   h.zak_formauh = r[aozak::atypz];
   if (order.s.host.lc_uhrada)
-    if (Table* payment = open_alias(order.context, "C_UHRADA"))
-      h.zak_formauh = text_of(payment->current().value("c_id"));
+    if (Table* payment = open_alias(order.context, C_UHRADA::table.name))
+      h.zak_formauh = payment->current()[C_UHRADA::c_id];
   h.zak_formauhpredb = r[aozak::atypzp];
   h.zak_uct_objekt = static_cast<int>(r[aozak::uct_objekt]);
   h.zak_doklad = r[aozak::adoklad];
@@ -163,7 +164,7 @@ void load_currency(JobOrder& order, const Row& r) {
   const auto* full_app = dynamic_cast<const app_serw*>(order.context.goApp);
   if (!order.s.switches.lExistuje_goApp_omeny || full_app == nullptr || !full_app->oMeny) return;
   const Currencies& currencies = *full_app->oMeny;
-  const Text home = text::trim(text_of(currencies.oVlastni.value("me_kod")));
+  const Text home = text::trim(currencies.oVlastni[csmeny_f::me_kod]);
   BillCurrency& c = order.s.currency;
   c.me_kod = text::trim(r[aozak::me_kod]).empty() ? home : r[aozak::me_kod];
   c.me_cizi = text::trim(c.me_kod) != home;
@@ -177,8 +178,8 @@ void load_currency(JobOrder& order, const Row& r) {
     c.me_kurz = 1;
   }
   if (const Record* currency = currencies.find(text::trim(c.me_kod))) {
-    c.me_nazev = text_of(currency->value("me_nazev"));
-    c.me_symbol = text_of(currency->value("me_symbol"));
+    c.me_nazev = (*currency)[csmeny_f::me_nazev];
+    c.me_symbol = (*currency)[csmeny_f::me_symbol];
   } else {
     c.me_nazev.clear();
     c.me_symbol = c.me_kod;
@@ -218,8 +219,8 @@ void load_tax_status(JobOrder& order, const Row& r) {
   const Int stored = r[aozak::adanova];
   h.zak_danova = stored == 0 ? taxable_by_variant(order) : stored == 1 ? 1 : 0;
   h.zak_danova_do_ucta = h.zak_danova;
-  if (Table* payment = open_alias(order.context, "C_UHRADA"))
-    if (text::trim(text_of(payment->current().value("c_id"))) == "N") h.zak_danova_do_ucta = 0;
+  if (Table* payment = open_alias(order.context, C_UHRADA::table.name))
+    if (text::trim(payment->current()[C_UHRADA::c_id]) == "N") h.zak_danova_do_ucta = 0;
 }
 
 // A number stored as text with a point or a comma.
