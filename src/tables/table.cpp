@@ -626,7 +626,6 @@ Row Table::append(const Row& from) {
   AliasState& a = *state_;
   // A deferred append takes the record number it will be stored under, as an unbuffered
   // write has it at once.
-  if (a.defers_writes() && a.pending.size() >= AliasState::max_held_rows) a.settle();
   Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
   a.before_write(recno);
   Pending p;
