@@ -89,8 +89,8 @@ TEST_F(OrderDeposits, TheReadSumsListsAndStoresTheDeposits) {
     texts.push_back(r[rekapitu::ctext]);
   }
   const Text& tax_total = texts.at(2);
-  ASSERT_EQ(texts.size(), 6U);                               // heading, two lines per tax deposit, one for the other
-  EXPECT_EQ(text::right(tax_total, 15), "     1210.00 Kč");  // 12 wide, then the symbol
+  ASSERT_EQ(texts.size(), 6U);                              // heading, two lines per tax deposit, one for the other
+  EXPECT_EQ(text::right(tax_total, 14), "     1210.00Kč");  // 12 wide, then the symbol
 
   const Row stored = *shop.aozak->first(aozak::CZAK, Text("ZA000001"));
   EXPECT_EQ(stored[aozak::azaloha], Decimal(2070));

@@ -104,6 +104,12 @@ std::optional<int> group_operation(const Context& context, Int group, bool labou
   return static_cast<int>(number->to_int());
 }
 
+bool is_package_item(const BillRun& run, const Text& package) {
+  static const Text fixed_price_package = "PEVNA_CENA";
+  const Text code = text::rtrim(package);
+  return !text::trim(code).empty() && code != fixed_price_package && run.settings.flag(bill_flag::package_section);
+}
+
 const LabourSlotFields& labour_slot(int slot) { return aopozice::slots[slot]; }
 
 const MovementSlotFields& movement_slot(int slot) { return skarty::slots[slot]; }

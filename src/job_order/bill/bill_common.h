@@ -49,6 +49,10 @@ Text group_text(const Context& context, Int group);
 // nothing when the group has none.
 std::optional<int> group_operation(const Context& context, Int group, bool labour);
 
+// A package item goes to the package section: a package code other than the fixed-price mark
+// "PEVNA_CENA", while the package section is on.
+bool is_package_item(const BillRun& run, const Text& package);
+
 // ---- Slots of shared rows: the own values (slot 0) or those of a derived order's slot 1 to 6.
 
 using LabourSlotFields = aopozice::SlotFields;

@@ -28,14 +28,6 @@ namespace {
 
 constexpr Int free_issue_warehouse = 997;
 constexpr Int left_off_the_bill = 27;  // movement code the bill ignores
-const Text fixed_price_package = "PEVNA_CENA";
-
-// A package item goes to the package section: a package code other than the fixed-price mark,
-// while the package section is on.
-bool is_package_item(const BillRun& run, const Text& package) {
-  const Text code = text::rtrim(package);
-  return !text::trim(code).empty() && code != fixed_price_package && run.settings.flag(bill_flag::package_section);
-}
 
 }  // namespace
 
@@ -424,7 +416,7 @@ void MaterialSection::work_line(const Movement& m) {
   t.set(line, b::cenavcdph, m.v.quantity * m.v.net_price * m.v.share * (1 + m.rate / 100));
   t.set(line, b::ajobs_id, r[k::ajobs_id]);
   t.set(line, b::pneu_char, m.tyre_label);
-  // The type that chose the rate, for the grouping.
+  // The movement's VAT type, kept on the line; the grouping keys on the rate (cdph).
   t.set(line, b::typdph, r[k::typdph]);
   work_lines.push_back(std::move(line));
 }

@@ -216,8 +216,7 @@ void StockSection::bill_rows(const Row& row, const StockLine& line, const Decima
     if (Table* cards = open_alias(context(), "sklad"))
       if (const std::optional<Row> card = cards->first(sklad::POLOZ_ID, row[l::poloz_id]))
         location = (*card)[sklad::smisto];
-  const Text package = text::rtrim(row[l::paket]);
-  if (!text::trim(package).empty() && package != "PEVNA_CENA" && run.settings.flag(bill_flag::package_section)) {
+  if (is_package_item(run, row[l::paket])) {
     if (run.packages == nullptr) return;
     Row item = add_bill_row(*run.packages, 13, phase.kod);
     item_columns(*run.packages, item);

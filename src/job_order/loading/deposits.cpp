@@ -52,7 +52,7 @@ void append_bill_lines(JobOrder& order, const std::vector<DepositEntry>& deposit
       lines->set(row, rekapitu::bpoz, text::left(d.subsystem, 6));
     });
     if (!whole) {
-      const Text total = text::padded_left(d.cast_sdph.to_string(2), 12) + " " + order.context.goTC.ccurrency_symbol;
+      const Text total = text::padded_left(d.cast_sdph.to_string(2), 12) + order.context.goTC.ccurrency_symbol;
       append_line(*lines, texts.PS("QOR233") + total, [](Row&) {});
     }
   }
