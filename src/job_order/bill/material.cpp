@@ -59,18 +59,31 @@ MovementAmounts price_movement(const MovementValues& v) {
   return a;
 }
 
-Text puvodni_dil_of_order_line(const Context& context, Int order_line_id) {
-  Table* lines = open_alias(context, "skobjed");
+namespace {
+
+Text ordered_number_of_line(const Context& context, Int order_line_id) {
+  Table* lines = open_alias(context, skobjed::table.name);
   if (lines == nullptr) return {};
   const std::optional<Row> line = lines->first(skobjed::SKOBJED_ID, order_line_id);
   return line ? (*line)[skobjed::sjkpovn] : Text();
 }
 
+}  // namespace
+
 Text puvodni_dil_of_movement(const Context& context, Int movement_id) {
-  Table* links = open_alias(context, "skidro");
+  Table* links = open_alias(context, skidro::table.name);
   if (links == nullptr) return {};
   const std::optional<Row> link = links->first(skidro::ID, movement_id);
-  return link ? puvodni_dil_of_order_line(context, (*link)[skidro::skobjed_id]) : Text();
+  return link ? ordered_number_of_line(context, (*link)[skidro::skobjed_id]) : Text();
+}
+
+Text puvodni_dil_of_reservation(const Context& context, Int order_line_id) {
+  if (open_alias(context, skidro::table.name) == nullptr) return {};
+  return ordered_number_of_line(context, order_line_id);
+}
+
+Text puvodni_dil_of_purchase_line(const Context& context, const Text& ordered) {
+  return open_alias(context, skidro::table.name) == nullptr ? Text() : ordered;
 }
 
 namespace {

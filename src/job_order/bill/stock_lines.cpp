@@ -137,8 +137,8 @@ void StockSection::headings() {
 void StockSection::give_id(Table& table, Row& row) { give_record_id(order.context, table, row, l::id); }
 
 Text StockSection::ordered_part(const Row& row) {
-  const Text ordered =
-      phase.orders ? Text(row[skobjed::sjkpovn]) : puvodni_dil_of_order_line(context(), row[skrezer::skobjed_id]);
+  const Text ordered = phase.orders ? puvodni_dil_of_purchase_line(context(), row[skobjed::sjkpovn])
+                                    : puvodni_dil_of_reservation(context(), row[skrezer::skobjed_id]);
   return !text::trim(ordered).empty() && text::rtrim(ordered) != text::rtrim(row[l::sjkpov]) ? ordered : Text();
 }
 
