@@ -1,5 +1,6 @@
 // The final bill of an order with 100 and with 1,000 labour positions and as many stock
-// movements: a bill ten times as long should take at most about ten times as long.
+// movements: a bill ten times as long should take at most about ten times as long (scripts/bench
+// fails above 11).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -109,7 +110,8 @@ void BM_Bill(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Bill)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+// The median of a few runs, as the machine's load moves single runs.
+BENCHMARK(BM_Bill)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace dilna::bench

@@ -248,7 +248,7 @@ inline constexpr Field<Int> bkods{"bkods", 2};  // work kind
 inline constexpr Field<bool> bdef{"bdef"};
 inline constexpr Field<Int> flags{"flags", 11};
 inline constexpr Field<Decimal> bvyx{"bvyx", 10, 3};     // reported quantity
-inline constexpr Field<Decimal> bnh{"bnh", 8, 2};        // norm hours per unit
+inline constexpr Field<Decimal> bnh{"bnh", 8, 3};        // norm hours per unit
 inline constexpr Field<Text> bmj{"bmj", 3};              // unit of measure
 inline constexpr Field<Decimal> bskut{"bskut", 8, 2};    // actual time
 inline constexpr Field<Decimal> bskut1{"bskut1", 8, 2};  // actual time of mechanics 1 to 3
@@ -287,6 +287,19 @@ inline constexpr Field<Text> paket{"paket", 15};       // package code
 inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};  // job of the position
 
 inline constexpr Field<Decimal> bhodm{"bhodm", 14, 4};  // the position's second hourly rate
+// The fields of each slot: the owning order's own (0) and those of derived-order slots 1 to 6.
+struct SlotFields {
+  const Field<Decimal>* share;
+  const Field<Decimal>* rate;
+  const Field<Decimal>* base_price;
+  const Field<Decimal>* final_price;
+  const Field<Decimal>* discount;
+};
+inline constexpr SlotFields slots[] = {
+    {&kulcc, &bhodc, &bscnc, &bkcnc, &bslevc}, {&kulc1, &bhod1, &bscn1, &bkcn1, &bslev1},
+    {&kulc2, &bhod2, &bscn2, &bkcn2, &bslev2}, {&kulc3, &bhod3, &bscn3, &bkcn3, &bslev3},
+    {&kulc4, &bhod4, &bscn4, &bkcn4, &bslev4}, {&kulc5, &bhod5, &bscn5, &bkcn5, &bslev5},
+    {&kulc6, &bhod6, &bscn6, &bkcn6, &bslev6}};
 // Key: the order number followed by the kind code as a right-aligned number.
 inline constexpr Tag CZAK{"CZAK", czak};
 inline constexpr Tag CZAKBKODS{"CZAKBKODS", czak, as_text(bkods)};
@@ -360,6 +373,13 @@ inline constexpr Field<Decimal> csazba{"csazba", 5, 2};  // rate in percent
 inline constexpr FieldInfo fields[] = {cid, csazba};
 inline constexpr TableDef table{"CDPH", fields};
 }  // namespace CDPH
+
+// The host's cursor of payment forms, standing on the order form's chosen one.
+namespace C_UHRADA {
+inline constexpr Field<Text> c_id{"c_id", 5};  // the payment form's code ("N": not to the account)
+inline constexpr FieldInfo fields[] = {c_id};
+inline constexpr TableDef table{"C_UHRADA", fields};
+}  // namespace C_UHRADA
 
 // Lines of the popup list of the order form; `c_historie` has the same layout.
 namespace c_polozky {

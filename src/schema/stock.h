@@ -45,6 +45,18 @@ inline constexpr Field<Text> paket{"paket", 15};        // package code
 inline constexpr Field<Int> zak_nora{"zak_nora", 11};
 inline constexpr Field<Decimal> sbcena{"sbcena", 14, 4};
 inline constexpr Field<Int> ajobs_id{"ajobs_id", 11};  // job of the order
+// The fields of each slot: the owning order's own (0) and those of derived-order slots 1 to 6.
+// The order's own base price and discount are the unsuffixed fields.
+struct SlotFields {
+  const Field<Decimal>* share;
+  const Field<Decimal>* net_price;
+  const Field<Decimal>* base_price;
+  const Field<Decimal>* discount;
+};
+inline constexpr SlotFields slots[] = {{&kulcc, &skcenac, &socena, &sslev},   {&kulc1, &skcena1, &socena1, &sslev1},
+                                       {&kulc2, &skcena2, &socena2, &sslev2}, {&kulc3, &skcena3, &socena3, &sslev3},
+                                       {&kulc4, &skcena4, &socena4, &sslev4}, {&kulc5, &skcena5, &socena5, &sslev5},
+                                       {&kulc6, &skcena6, &socena6, &sslev6}};
 
 inline constexpr Tag ID{"ID", id};
 inline constexpr Tag CZAK_A{"czak_a", czak};

@@ -122,9 +122,10 @@ class AliasState {
   // fresh rows go in together, a few statements for all. Callers see every change at once
   // either way.
   bool defers_writes() const { return cursor && buffering == Buffering::none; }
-  // Fresh rows held at most: more are stored first, so that a long fill holds little memory.
-  // A bill's work cursors take up to a few hundred rows, which then need not be stored at all.
-  static constexpr std::size_t max_held_rows = 512;
+  // However many fresh rows it holds, they stay its own storage until a read through the store
+  // needs them: storing them part way through a fill would pay for them twice, as a bill sets
+  // fields on its rows after later rows were appended (a bill of 1,000 lines holds some 3,600
+  // rows of about sixty values in its work cursors).
   bool held_fresh(Int recno) const;
   // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();

@@ -626,7 +626,6 @@ Row Table::append(const Row& from) {
   AliasState& a = *state_;
   // A deferred append takes the record number it will be stored under, as an unbuffered
   // write has it at once.
-  if (a.defers_writes() && a.pending.size() >= AliasState::max_held_rows) a.settle();
   Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
   a.before_write(recno);
   Pending p;
@@ -709,6 +708,11 @@ void Table::remove(Row& row) { mark_deleted(*state_, row, true); }
 void Table::recall(Row& row) { mark_deleted(*state_, row, false); }
 
 bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::nullopt); }
+
+bool Table::commit_row(const Row& row, CommitMode mode) {
+  if (row.blank()) return true;
+  return state_->commit_rows(mode, state_->resolve(row.recno()));
+}
 
 void Table::revert() {
   AliasState& a = *state_;

@@ -128,6 +128,10 @@ class Table {
   // Stores the pending changes. Returns false for an expected failure (a conflict, the row
   // locked by another, a refused write), leaving the changes pending.
   bool commit(CommitMode mode = CommitMode::force);
+  // Stores the pending changes of one row alone: the other rows' changes stay pending, so
+  // that a step that commits its own row never stores what the host still holds. Returns
+  // false as commit() does, leaving the row's changes pending; true when it has none.
+  bool commit_row(const Row& row, CommitMode mode = CommitMode::force);
   void revert();  // drops the pending changes
   bool changed() const;
   // Removes the rows marked deleted for good; needs exclusive use.

@@ -94,6 +94,21 @@ TEST_F(FleetCode, AFoundCodeIsStoredOnTheOrderItsObjectAndItsPayer) {
   EXPECT_EQ(host.ui.boxes().back().text, "ELI33   ");
 }
 
+// Under the host's table buffering only the order's row is committed: a row that the host
+// holds for another order stays its own to store or drop.
+TEST_F(FleetCode, TheOrdersRowIsCommittedAloneUnderTableBuffering) {
+  Table& orders = session.table("aozak");
+  orders.set_buffering(Buffering::table_optimistic);
+  Row other = orders.append();
+  orders.set(other, aozak::czak, Text("ZA999999"));
+  orders.go_top();
+  ASSERT_TRUE(orders.seek(Text(devhost::sample_order)));
+  EXPECT_EQ(check(), 1);
+  EXPECT_EQ(order_row()[aozak::aobjed2], "Elit CZ, spol. s r.o.");
+  EXPECT_FALSE(stored(aozak::table).first(aozak::CZAK, Text("ZA999999")).has_value());
+  EXPECT_TRUE(orders.changed());
+}
+
 TEST_F(FleetCode, NoFleetCustomerOrNoRegistrationNumberLeavesNoRow) {
   for (const char* ico : {"", "45274649"}) {
     SCOPED_TRACE(ico);

@@ -191,6 +191,30 @@ TEST_F(LabourOnTheBill, PopupListShowsEachPositionWithItsShare) {
             shop.host.texts.PS("QOR83") + "   4160.00 " + shop.host.tc.ccurrency_symbol);
 }
 
+// Norm hours keep their three decimals: 2 units of 1.125 h at 1000 without mechanics' times bill
+// 2.25 h x 1000 = 2250.00, and the popup shows 1.125 as it stands.
+TEST(NormHours, ThreeDecimalsAreBilledAndShown) {
+  BillWorkshop shop;
+  shop.taxable_order("ZA000004").store();
+  shop.position("ZA000004", "N1")
+      .set(a::id, Int{41})
+      .set(a::bvyx, dec("2"))
+      .set(a::bnh, dec("1.125"))
+      .set(a::bmj, "h")
+      .set(a::bhodc, dec("1000"))
+      .store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000004";
+  rekapitu_run(order, arguments);
+  EXPECT_EQ(order.s.order.totals.prac.posleve_sum, dec("2250"));
+  std::vector<Text> popup;
+  for (const Row& row : shop.session.find("c_polozky")->all())
+    if (row[c_polozky::c_id] == 41) popup.push_back(row[c_polozky::c_prompt]);
+  ASSERT_FALSE(popup.empty());
+  EXPECT_NE(popup[0].find("    2.000    1.125 h "), Text::npos) << popup[0];
+}
+
 // Equal positions make one line with their quantities and prices summed; a position of another
 // VAT type stays apart.
 TEST(MergedPositions, EqualPositionsMakeOneLine) {

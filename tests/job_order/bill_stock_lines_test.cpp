@@ -140,14 +140,23 @@ TEST(Brand600Reservations, SortedByWarehouseWithTheirRowsTogether) {
   order.s.switches.lZnacka600 = true;
   BillArguments arguments;
   arguments.tcCzak = "ZA000001";
-  rekapitu_run(order, arguments);
-  std::vector<std::pair<Int, Text>> rows;
-  for (const Row& row : shop.bill_rows())
-    if ((row[b::kod] == 4 && (row[b::nadpis] == 0 || row[b::nadpis] == 9)) || row[b::kod] == 12)
-      rows.emplace_back(row[b::kod], row[b::sjkpov]);
+  const auto rows = [&] {
+    rekapitu_run(order, arguments);
+    std::vector<std::pair<Int, Text>> out;
+    for (const Row& row : shop.bill_rows())
+      if ((row[b::kod] == 4 && (row[b::nadpis] == 0 || row[b::nadpis] == 9)) || row[b::kod] == 12)
+        out.emplace_back(row[b::kod], row[b::sjkpov]);
+    return out;
+  };
+  shop.session.create(shop.host.folder.path() / "inst/data/sklady/skidro", skidro::table);
   const std::vector<std::pair<Int, Text>> expected = {{4, ""},  {4, "C"},      {4, "C"}, {4, "A"},
                                                       {4, "A"}, {12, "A-OLD"}, {4, "B"}, {4, "B"}};
-  EXPECT_EQ(rows, expected);  // the first row is the section's opening row
+  EXPECT_EQ(rows(), expected);  // the first row is the section's opening row
+  // Without the links of movements open no ordered part is looked up, for reservations too.
+  shop.session.close(skidro::table.name);
+  const std::vector<std::pair<Int, Text>> without = {{4, ""},  {4, "C"}, {4, "C"}, {4, "A"},
+                                                     {4, "A"}, {4, "B"}, {4, "B"}};
+  EXPECT_EQ(rows(), without);
 }
 
 }  // namespace

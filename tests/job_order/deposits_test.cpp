@@ -89,8 +89,8 @@ TEST_F(OrderDeposits, TheReadSumsListsAndStoresTheDeposits) {
     texts.push_back(r[rekapitu::ctext]);
   }
   const Text& tax_total = texts.at(2);
-  ASSERT_EQ(texts.size(), 6U);                               // heading, two lines per tax deposit, one for the other
-  EXPECT_EQ(text::right(tax_total, 15), "     1210.00 Kč");  // 12 wide, then the symbol
+  ASSERT_EQ(texts.size(), 6U);                              // heading, two lines per tax deposit, one for the other
+  EXPECT_EQ(text::right(tax_total, 14), "     1210.00Kč");  // 12 wide, then the symbol
 
   const Row stored = *shop.aozak->first(aozak::CZAK, Text("ZA000001"));
   EXPECT_EQ(stored[aozak::azaloha], Decimal(2070));
@@ -126,6 +126,37 @@ TEST_F(OrderDeposits, ADepositWithoutVatCountsWholeWhateverItsDocumentSays) {
   ASSERT_EQ(read.size(), 8U);  // per read: heading, two lines of the first, one of the second
   EXPECT_EQ(read[3][rekapitu::ctext], shop.host.texts.PS("QOR231"));
   EXPECT_EQ(read[3][rekapitu::ccena], Decimal(400));
+}
+
+// With aozak buffered the totals are committed on the order's row alone and unforced: another
+// order's change that the host holds stays pending, and a total that another station stored
+// meanwhile wins, this one staying pending for the host.
+TEST_F(OrderDeposits, TheTotalsAreCommittedUnforcedOnTheOrdersRowAlone) {
+  store({{1, "ZV240001", Decimal(1000), Decimal(210), Decimal(21)}});
+  shop.order("ZA000002").store();
+  shop.aozak->set_buffering(Buffering::table_optimistic);
+  Row other = *shop.aozak->first(aozak::CZAK, Text("ZA000002"));
+  shop.aozak->set(other, aozak::atachom, Text("2222"));
+  cuszakazka order(shop.host.context);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001", Int{32});
+  Row mine = *shop.aozak->first(aozak::CZAK, Text("ZA000001"));
+  EXPECT_EQ(shop.aozak->stored(mine).value()[aozak::azaloha], Decimal(1210));
+  EXPECT_EQ(shop.aozak->stored(other).value()[aozak::atachom], "");
+  EXPECT_EQ(shop.aozak->get(other.recno()).value()[aozak::atachom], "2222");
+
+  shop.aozak->set(mine, aozak::atachom, Text("5"));  // the host edits the order itself
+  DataSession station(shop.connections);
+  Table& theirs = station.open(shop.host.folder.path() / "inst/data/servis/zakazky/aozak", {.alias = "theirs"});
+  Row their_row = *theirs.first(aozak::CZAK, Text("ZA000001"));
+  theirs.set(their_row, aozak::azaloha, Decimal(999));
+  store({{2, "ZV240002", Decimal(100), Decimal(21), Decimal(21)}});
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001", Int{32});
+  EXPECT_EQ(order.s.order.header.zak_zaloha, Decimal(1331));
+  EXPECT_EQ(shop.aozak->stored(mine).value()[aozak::azaloha], Decimal(999));
+  EXPECT_EQ(shop.aozak->get(mine.recno()).value()[aozak::azaloha], Decimal(1331));
+  EXPECT_EQ(shop.aozak->stored(other).value()[aozak::atachom], "");
 }
 
 TEST_F(OrderDeposits, AFailedReadLeavesTheStoredTotals) {

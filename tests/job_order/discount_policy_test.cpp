@@ -236,7 +236,9 @@ TEST_F(DiscountPolicy, AMaterialGroupTakesItsRowsFromTheRebateTable) {
     std::swap(order.s, fresh.s);
     card.aRabGroups = {c.applied};
     order_of(skoda);
+    const Int read_before = rows.rows_read();
     decide();
+    EXPECT_LE(rows.rows_read() - read_before, 2);  // the group's rows by their key, never the others
     EXPECT_EQ(o().rabskm, c.applied.rs_kod);
     EXPECT_EQ(o().RabatovychSkupin, c.count);
     ASSERT_EQ(order.s.z_aSleva.size(), c.rows.size());

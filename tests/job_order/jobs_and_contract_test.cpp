@@ -6,6 +6,7 @@
 #include "job_order/cuszakazka.h"
 #include "schema/order_jobs.h"
 #include "schema/settings.h"
+#include "schema/stock.h"
 #include "support/order_builder.h"
 
 namespace dilna::testing {
@@ -72,6 +73,8 @@ TEST_F(JobsAndContract, JobsOfTheOrderAndThoseItsParentSharesWithIt) {
   job(jobs, 12, "ZA000010", 3, "Lak");
   job(jobs, 15, "ZA000010", 4, "Pneu");
   job(jobs, 14, "ZA000013", 1, "Čištění");
+  job(jobs, 16, "ZA000010", 5, "Olej");
+  job(jobs, 17, "ZA000010", 6, "Filtry");
   Table& positions = shop.session.create(root() / "aopozice", aopozice::table);
   for (auto [share, job_id] : {std::pair{"0.5", Int{12}}, std::pair{"0", Int{15}}}) {
     Row r = positions.append();
@@ -79,13 +82,20 @@ TEST_F(JobsAndContract, JobsOfTheOrderAndThoseItsParentSharesWithIt) {
     positions.set(r, aopozice::kulc3, Decimal::from_text(share));
     positions.set(r, aopozice::ajobs_id, job_id);
   }
+  for (auto [share, job_id] : {std::pair{"0.25", Int{16}}, std::pair{"0", Int{17}}}) {
+    Row r = shop.movements->append();
+    shop.movements->set(r, skarty::czak, Text("ZA000010"));
+    shop.movements->set(r, skarty::kulc3, Decimal::from_text(share));
+    shop.movements->set(r, skarty::ajobs_id, job_id);
+  }
   cuszakazka order(shop.host.context);
   order.vyprazdneni(1);
   order.naplneni(1, "ZA000001");
   EXPECT_EQ(ids(order), (std::vector<Int>{10, 11}));
   order.vyprazdneni(1);
   order.naplneni(1, "ZA000013");
-  EXPECT_EQ(ids(order), (std::vector<Int>{14, 12}));  // by job number; the unshared job 15 is not its
+  // By job number; the unshared jobs 15 and 17 are not its.
+  EXPECT_EQ(ids(order), (std::vector<Int>{14, 12, 16}));
 }
 
 TEST_F(JobsAndContract, AContractPriceSwitchesTheAutomaticSurchargeOff) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "application/application_object.h"
+#include "host/common_module.h"
 #include "job_order/cuszakazka.h"
 #include "schema/order_extras.h"
 #include "schema/settings.h"
@@ -276,6 +277,72 @@ TEST_F(LoadOrder, ANewOrderWithoutNumberTakesIdRatesAndAccountFromTheRowTheHostP
   EXPECT_EQ(order.s.order.vat.sazba_dph[5], Decimal(10));
   EXPECT_EQ(order.s.order.header.zak_ucet_id, 3);
   EXPECT_EQ(order.s.order.header.zak_ucet, "19-123457/0100  KB");
+}
+
+// The discount object of a contract-free order that answers type 7 (rebate groups).
+class RebateGroupDiscounts final : public DiscountObject {
+ public:
+  LabourDiscountAnswer _poz_zjistit_slevu(std::string_view) override { return {}; }
+  std::optional<DiscountContract> oSmlouva() const override { return std::nullopt; }
+  MaterialDiscountAnswer _mat_zjistit_slevu(std::string_view) override { return {7, Decimal()}; }
+};
+
+class RebateGroupModule final : public CommonModule {
+ public:
+  std::unique_ptr<OrderSearcher> zak_vyhledavac() override { return nullptr; }
+  std::unique_ptr<DiscountObject> zak_slevy(DataSession&) override { return std::make_unique<RebateGroupDiscounts>(); }
+  std::unique_ptr<TabletValues> zak_tablet() override { return nullptr; }
+};
+
+// Every step of the load reads the order row as the steps before it wrote it: flag bit 0 stores
+// type 7, after which no stored percentage applies; the orderer step writes the vehicle's
+// holder; the copy of the record takes both.
+TEST_F(LoadOrder, EachStepReadsTheOrderRowAsTheStepsBeforeItWroteIt) {
+  RebateGroupModule common;
+  shop.host.context.modules.common = &common;
+  CustomerCard holder = firm_card();
+  holder.z_id = 502;
+  holder.aRabGroups = {
+      CardRebateGroup{.rs_id = 1, .rs_kod = "LA", .rs_typ = 1, .rs_vykon = Decimal(15), .znac_id = Int{999999}}};
+  shop.cards.cards[502] = holder;
+  shop.vehicles.cards[77].v_z_id = 502;
+  shop.order("ZA000003").set(aozak::v_id, Int{77}).set(aozak::asleva, Decimal(10)).set(aozak::aslevj, Int{1}).store();
+  cuszakazka order(shop.host.context);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000003", Int{1});
+  const Row stored = *shop.aozak->first(aozak::CZAK, Text("ZA000003"));
+  EXPECT_EQ(stored[aozak::aslevj], 7);
+  EXPECT_EQ(stored[aozak::z_id], 502);
+  EXPECT_EQ(order.s.order.header.zak_slevavyk, Decimal(15));  // the labour group's
+  EXPECT_EQ(order.s.order.header.zak_slevamat, Decimal());    // type 7 takes no stored percentage
+  ASSERT_TRUE(order.s.order.oZakazka.has_value());
+  EXPECT_EQ((*order.s.order.oZakazka)[aozak::aslevj], 7);
+  EXPECT_EQ((*order.s.order.oZakazka)[aozak::z_id], 502);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000003");  // a second load agrees with the first
+  EXPECT_EQ(order.s.order.header.zak_slevamat, Decimal());
+  shop.host.context.modules.common = nullptr;
+}
+
+// A load that writes into a buffered aozak commits the order's row alone, forced: another
+// order's change that the host still holds stays pending, and the host's revert drops it.
+TEST_F(LoadOrder, AWriteCommitsTheOrdersRowAndNothingTheHostHolds) {
+  shop.order("ZA000003").set(aozak::atachom, "1000").store();
+  shop.aozak->set_buffering(Buffering::table_optimistic);
+  Row other = *shop.aozak->first(aozak::CZAK, Text("ZA000003"));
+  shop.aozak->set(other, aozak::atachom, Text("2222"));
+  for (const Int flags : {Int{0}, Int{1} << 1}) {
+    SCOPED_TRACE(flags);
+    cuszakazka order(shop.host.context);
+    order.vyprazdneni(1);
+    order.naplneni(1, "ZA000001", flags);
+    const Row mine = *shop.aozak->first(aozak::CZAK, Text("ZA000001"));
+    EXPECT_EQ(text::trim(shop.aozak->stored(mine).value()[aozak::aobjed]), flags == 0 ? "" : "Stavby Polák");
+    EXPECT_EQ(shop.aozak->stored(other).value()[aozak::atachom], "1000");
+    EXPECT_EQ(shop.aozak->get(other.recno()).value()[aozak::atachom], "2222");
+  }
+  shop.aozak->revert();
+  EXPECT_EQ(shop.aozak->get(other.recno()).value()[aozak::atachom], "1000");
 }
 
 }  // namespace

@@ -182,5 +182,19 @@ TEST_F(VisitHistory, WithoutTheSearcherTheOrderSearchListsThem) {
   EXPECT_EQ(order.s.order.orderer.obrat, Decimal(1850));
 }
 
+// An orderer without a registration number is not the company, even one without a number: both
+// the searcher's count and the older one count the orderer's visits.
+TEST_F(VisitHistory, AnOrdererWithoutANumberIsNeverTheCompany) {
+  shop.cards.cards[501].z_ico.clear();
+  shop.host.tc.oFirma.f_ico.clear();
+  for (CommonModule* module : {static_cast<CommonModule*>(&common), static_cast<CommonModule*>(nullptr)}) {
+    SCOPED_TRACE(module != nullptr ? "searcher" : "older");
+    shop.host.context.modules.common = module;
+    cuszakazka order(shop.host.context);
+    load(order);
+    EXPECT_EQ(order.s.order.orderer.poc_na, 4);
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing

@@ -1,5 +1,6 @@
 #include "support/order_builder.h"
 
+#include "schema/stock.h"
 #include "tables/installation.h"
 
 namespace dilna::testing {
@@ -17,6 +18,9 @@ OrderWorkshop::OrderWorkshop() {
   archive = &session.create(root / "data/servis/zakazky/_aozak", _aozak::table);
   vzk = &session.create(root / "data/servis/zakazky/vzk", vzk::table);
   values = &session.create(root / "data/servis/zakazky/zak_values", zak_values::table);
+  // A host always has the stock movements open: a lookup on them that its layout cannot serve
+  // must show here, even where a test stores no movement.
+  movements = &session.create(root / "data/sklady/skarty", skarty::table);
   host.tc.customers = &cards;
   host.tc.ats_dph[1] = 21;
   host.tc.ats_dph[2] = 12;

@@ -51,7 +51,8 @@ class RowBuilder {
   std::vector<std::pair<std::string, Value>> values_;
 };
 
-// The workshop: aozak, its archive, variants and extra values in one installation.
+// The workshop: aozak, its archive, variants, extra values and the stock movements in one
+// installation.
 struct OrderWorkshop {
   OrderWorkshop();
   // An order row with its number.
@@ -67,6 +68,7 @@ struct OrderWorkshop {
   Table* archive = nullptr;
   Table* vzk = nullptr;
   Table* values = nullptr;
+  Table* movements = nullptr;
 };
 
 }  // namespace dilna::testing

@@ -7,7 +7,6 @@ namespace dilna::testing {
 
 StockWorkshop::StockWorkshop() {
   const auto stock = host.folder.path() / "inst/data/sklady";
-  movements = &session.create(stock / "skarty", skarty::table);
   warehouses = &session.create(stock / "sklady", sklady::table);
   cards = &session.create(stock / "sklad", sklad::table);
   reservations = &session.create(stock / "skrezer", skrezer::table);

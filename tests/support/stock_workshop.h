@@ -1,5 +1,5 @@
 #pragma once
-// A bill workshop with its stock: movements, warehouses, stock cards, reservations and
+// A bill workshop with its stock: warehouses, stock cards, reservations and
 // purchase-order lines on real tables, and builders that store them field by field.
 #include <string>
 #include <vector>
@@ -19,7 +19,6 @@ struct StockWorkshop : BillWorkshop {
   RowBuilder order_line(const Text& czak, Int id, const Text& part, const char* quantity, const char* price);
   void warehouse(Int id, const Text& name);
 
-  Table* movements = nullptr;
   Table* warehouses = nullptr;
   Table* cards = nullptr;
   Table* reservations = nullptr;

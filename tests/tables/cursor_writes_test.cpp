@@ -129,11 +129,11 @@ TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldChangeCountsAsWritten) {
 // before or after later rows were appended.
 TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldRowsKeepTheirNumbersAndEveryChange) {
   Table& c = session->create_cursor("work", lines::def);
-  const Int count = static_cast<Int>(AliasState::max_held_rows) + 10;  // more than are held at once
+  const Int count = 1200;  // more than a statement's rows, stored in many statements at the walk
   std::vector<Row> rows;
   for (Int i = 0; i < count; ++i) rows.push_back(add(c, 1, "row", i));
   const auto row = [&](Int recno) -> Row& { return rows[static_cast<std::size_t>(recno - 1)]; };
-  c.set(row(1), lines::amount, 100);               // stored already
+  c.set(row(1), lines::amount, 100);               // the first
   c.set(row(count - 4), lines::name, "changed");   // held, not the last
   c.remove(row(count - 2));                        // held
   c.set(row(count), lines::amount, Decimal(200));  // the last

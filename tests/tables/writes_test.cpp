@@ -66,6 +66,43 @@ TEST_F(TablesTest, AFailedCommitKeepsTheChangesAndConflictsAreDetected) {
   EXPECT_EQ(o.stored(mine).value()[lines::amount], Decimal(5));
 }
 
+TEST_F(TablesTest, CommittingARowStoresThatRowAloneAndAConflictKeepsItPending) {
+  Table& t = make_lines();
+  Row a = add(t, 1, "a", 1);
+  Row b = add(t, 1, "b", 2);
+  ASSERT_TRUE(t.commit());
+  a = *t.get(a.recno());
+  b = *t.get(b.recno());
+  t.set(a, lines::amount, 10);
+  t.set(b, lines::amount, 20);
+  Row fresh = add(t, 2, "c", 3);
+  ASSERT_TRUE(t.commit_row(a));
+  EXPECT_EQ(t.stored(a).value()[lines::amount], Decimal(10));
+  EXPECT_EQ(t.stored(b).value()[lines::amount], Decimal(2));  // the other rows' changes wait
+  EXPECT_FALSE(t.stored(fresh).has_value());
+  EXPECT_TRUE(t.changed());
+  ASSERT_TRUE(t.commit_row(fresh));  // an appended row too
+  EXPECT_EQ(t.stored(fresh).value()[lines::name], "c");
+  EXPECT_EQ(t.stored(b).value()[lines::amount], Decimal(2));
+
+  // Another station stores the same row meanwhile: an unforced commit leaves it theirs and
+  // keeps this change pending; a forced one writes over it.
+  DataSession other(connections);
+  Table& o =
+      other.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "o", .buffering = Buffering::table_optimistic});
+  Row theirs = *o.get(a.recno());
+  t.set(a, lines::amount, 11);
+  o.set(theirs, lines::amount, 99);
+  ASSERT_TRUE(o.commit());
+  EXPECT_FALSE(t.commit_row(a, CommitMode::detect_conflicts));
+  EXPECT_EQ(t.stored(a).value()[lines::amount], Decimal(99));
+  EXPECT_EQ(t.get(a.recno()).value()[lines::amount], Decimal(11));
+  EXPECT_TRUE(t.commit_row(a, CommitMode::force));
+  EXPECT_EQ(t.stored(a).value()[lines::amount], Decimal(11));
+  EXPECT_EQ(t.stored(b).value()[lines::amount], Decimal(2));
+  EXPECT_TRUE(t.commit_row(t.blank()));  // a row without changes has nothing to store
+}
+
 TEST_F(TablesTest, TransactionsNestAndRollBackWithoutTouchingBuffers) {
   Table& t = make_lines();
   connections.begin();

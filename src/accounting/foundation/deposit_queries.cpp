@@ -401,11 +401,11 @@ bool zalohy::dej_select_zaloh(const std::optional<Text>& par_ico, std::optional<
     return false;
   }
   const Table& selection = data_.table(*par_select);
-  const bool has_key = selection.has(FieldInfo{"kalkul"});
+  const bool has_key = selection.has(FieldInfo{"kalkul"});  // by name: the host's selection, of any layout
   std::vector<Text> keys;
   if (has_key)
     for (const Row& row : selection.all()) {
-      const Value key = row.value("kalkul");
+      const Value key = row.value("kalkul");  // by name: as above
       if (const Text* k = key.get_if<Text>(); k && !text::trim(*k).empty()) keys.push_back(text::trim(*k));
     }
 

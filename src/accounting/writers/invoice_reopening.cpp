@@ -290,19 +290,20 @@ bool test_open_vyf(Context& context, InvoiceState& invoice, const std::optional<
   const Date closed = closed_month(context);
   bool all_passed = true;
   for (Row row : list.all().all()) {
-    const Value given = row.value("cis_fak");
+    // by name: the host's list of any layout, with the verdict columns added to it
+    const Value given = row.value("cis_fak");  // by name: as above
     const Text number = given.get_if<Text>() != nullptr ? text::trim(*given.get_if<Text>()) : Text{};
     const Verdict v = verdict_of(context, number, settings, closed);
     if (v.row_code == 0) {
-      list.set_value(row, "stav", Value(true));
+      list.set_value(row, "stav", Value(true));  // by name: as above
       result.noveID = (*v.header)[fi_hlav::id_fak];
       result.noveCislo = (*v.header)[fi_hlav::cis_fak];
       continue;
     }
     all_passed = false;
-    list.set_value(row, "stav", Value(false));
-    list.set_value(row, "stav_kod", Value(v.row_code));
-    list.set_value(row, "stav_txt", Value(v.text));
+    list.set_value(row, "stav", Value(false));           // by name: as above
+    list.set_value(row, "stav_kod", Value(v.row_code));  // by name: as above
+    list.set_value(row, "stav_txt", Value(v.text));      // by name: as above
     result.refuse(v.code, v.text);
     if (v.header) {
       result.noveID = (*v.header)[fi_hlav::id_fak];

@@ -70,7 +70,7 @@ bool check_elitcode::brand_410_takes_precedence() const {
   const std::string leasing = context.distributors ? context.distributors->fleet_leasing_ico : std::string();
   if (leasing.empty() || text::rtrim(cusZakazka->s.order.orderer.ico) != leasing) return false;
   if (!oZak_410) return false;
-  const Value status = oZak_410->value("status");
+  const Value status = oZak_410->value("status");  // by name: the brand's order record has no fixed layout
   return status.is<Int>() && status.get<Int>() == 3;
 }
 
@@ -157,7 +157,7 @@ void check_elitcode::zapis_f_id(bool good) {
       orders.set(row, aozak::f_id, Int{0});
       orders.set(row, aozak::aobjed2, row[aozak::aobjed]);
     }
-    orders.commit(CommitMode::force);
+    orders.commit_row(row, CommitMode::force);  // the order's row alone, over a concurrent change
   });
 }
 

@@ -104,28 +104,15 @@ std::optional<int> group_operation(const Context& context, Int group, bool labou
   return static_cast<int>(number->to_int());
 }
 
-const LabourSlotFields& labour_slot(int slot) {
-  namespace a = aopozice;
-  static const LabourSlotFields slots[] = {{&a::kulcc, &a::bhodc, &a::bscnc, &a::bkcnc, &a::bslevc},
-                                           {&a::kulc1, &a::bhod1, &a::bscn1, &a::bkcn1, &a::bslev1},
-                                           {&a::kulc2, &a::bhod2, &a::bscn2, &a::bkcn2, &a::bslev2},
-                                           {&a::kulc3, &a::bhod3, &a::bscn3, &a::bkcn3, &a::bslev3},
-                                           {&a::kulc4, &a::bhod4, &a::bscn4, &a::bkcn4, &a::bslev4},
-                                           {&a::kulc5, &a::bhod5, &a::bscn5, &a::bkcn5, &a::bslev5},
-                                           {&a::kulc6, &a::bhod6, &a::bscn6, &a::bkcn6, &a::bslev6}};
-  return slots[slot];
+bool is_package_item(const BillRun& run, const Text& package) {
+  static const Text fixed_price_package = "PEVNA_CENA";
+  const Text code = text::rtrim(package);
+  return !text::trim(code).empty() && code != fixed_price_package && run.settings.flag(bill_flag::package_section);
 }
 
-const MovementSlotFields& movement_slot(int slot) {
-  namespace k = skarty;
-  // The order's own base price and discount are the unsuffixed fields.
-  static const MovementSlotFields slots[] = {
-      {&k::kulcc, &k::skcenac, &k::socena, &k::sslev},   {&k::kulc1, &k::skcena1, &k::socena1, &k::sslev1},
-      {&k::kulc2, &k::skcena2, &k::socena2, &k::sslev2}, {&k::kulc3, &k::skcena3, &k::socena3, &k::sslev3},
-      {&k::kulc4, &k::skcena4, &k::socena4, &k::sslev4}, {&k::kulc5, &k::skcena5, &k::socena5, &k::sslev5},
-      {&k::kulc6, &k::skcena6, &k::socena6, &k::sslev6}};
-  return slots[slot];
-}
+const LabourSlotFields& labour_slot(int slot) { return aopozice::slots[slot]; }
+
+const MovementSlotFields& movement_slot(int slot) { return skarty::slots[slot]; }
 
 Decimal labour_share_of_slot(const Row& row, int slot) { return slot == 0 ? Decimal() : row[*labour_slot(slot).share]; }
 

@@ -7,6 +7,8 @@
 #include "base/text.h"
 #include "job_order/state/bill_run.h"
 #include "job_order/state/job_order.h"
+#include "schema/job_orders.h"
+#include "schema/stock.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -47,23 +49,16 @@ Text group_text(const Context& context, Int group);
 // nothing when the group has none.
 std::optional<int> group_operation(const Context& context, Int group, bool labour);
 
+// A package item goes to the package section: a package code other than the fixed-price mark
+// "PEVNA_CENA", while the package section is on.
+bool is_package_item(const BillRun& run, const Text& package);
+
 // ---- Slots of shared rows: the own values (slot 0) or those of a derived order's slot 1 to 6.
 
-struct LabourSlotFields {
-  const Field<Decimal>* share;
-  const Field<Decimal>* rate;
-  const Field<Decimal>* base_price;
-  const Field<Decimal>* final_price;
-  const Field<Decimal>* discount;
-};
+using LabourSlotFields = aopozice::SlotFields;
 const LabourSlotFields& labour_slot(int slot);
 
-struct MovementSlotFields {
-  const Field<Decimal>* share;
-  const Field<Decimal>* net_price;
-  const Field<Decimal>* base_price;
-  const Field<Decimal>* discount;
-};
+using MovementSlotFields = skarty::SlotFields;
 const MovementSlotFields& movement_slot(int slot);
 
 // The share of a row for a slot: 0 for no slot.

@@ -72,7 +72,8 @@ namespace {
 Text payment_form(const JobOrder& order) {
   const Text own = text::trim(order.s.order.header.zak_formauh);
   if (!own.empty()) return own;
-  if (Table* forms = open_alias(order.context, "C_UHRADA")) return text::trim(text_of(forms->current().value("c_id")));
+  if (Table* forms = open_alias(order.context, C_UHRADA::table.name))
+    return text::trim(forms->current()[C_UHRADA::c_id]);
   const Record& variant = order.s.oVzk;
   if (variant[vzk::vzk_fu2] != 0) return "F";
   if (variant[vzk::vzk_fu1] != 0) return "H";

@@ -28,14 +28,6 @@ namespace {
 
 constexpr Int free_issue_warehouse = 997;
 constexpr Int left_off_the_bill = 27;  // movement code the bill ignores
-const Text fixed_price_package = "PEVNA_CENA";
-
-// A package item goes to the package section: a package code other than the fixed-price mark,
-// while the package section is on.
-bool is_package_item(const BillRun& run, const Text& package) {
-  const Text code = text::rtrim(package);
-  return !text::trim(code).empty() && code != fixed_price_package && run.settings.flag(bill_flag::package_section);
-}
 
 }  // namespace
 
@@ -67,18 +59,31 @@ MovementAmounts price_movement(const MovementValues& v) {
   return a;
 }
 
-Text puvodni_dil_of_order_line(const Context& context, Int order_line_id) {
-  Table* lines = open_alias(context, "skobjed");
+namespace {
+
+Text ordered_number_of_line(const Context& context, Int order_line_id) {
+  Table* lines = open_alias(context, skobjed::table.name);
   if (lines == nullptr) return {};
   const std::optional<Row> line = lines->first(skobjed::SKOBJED_ID, order_line_id);
   return line ? (*line)[skobjed::sjkpovn] : Text();
 }
 
+}  // namespace
+
 Text puvodni_dil_of_movement(const Context& context, Int movement_id) {
-  Table* links = open_alias(context, "skidro");
+  Table* links = open_alias(context, skidro::table.name);
   if (links == nullptr) return {};
   const std::optional<Row> link = links->first(skidro::ID, movement_id);
-  return link ? puvodni_dil_of_order_line(context, (*link)[skidro::skobjed_id]) : Text();
+  return link ? ordered_number_of_line(context, (*link)[skidro::skobjed_id]) : Text();
+}
+
+Text puvodni_dil_of_reservation(const Context& context, Int order_line_id) {
+  if (open_alias(context, skidro::table.name) == nullptr) return {};
+  return ordered_number_of_line(context, order_line_id);
+}
+
+Text puvodni_dil_of_purchase_line(const Context& context, const Text& ordered) {
+  return open_alias(context, skidro::table.name) == nullptr ? Text() : ordered;
 }
 
 namespace {
@@ -424,7 +429,7 @@ void MaterialSection::work_line(const Movement& m) {
   t.set(line, b::cenavcdph, m.v.quantity * m.v.net_price * m.v.share * (1 + m.rate / 100));
   t.set(line, b::ajobs_id, r[k::ajobs_id]);
   t.set(line, b::pneu_char, m.tyre_label);
-  // The type that chose the rate, for the grouping.
+  // The movement's VAT type, kept on the line; the grouping keys on the rate (cdph).
   t.set(line, b::typdph, r[k::typdph]);
   work_lines.push_back(std::move(line));
 }

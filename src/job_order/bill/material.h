@@ -32,9 +32,11 @@ struct MovementAmounts {
 MovementAmounts price_movement(const MovementValues& v);
 
 // The part number as ordered, for a movement (from its link to the purchase-order line), a
-// reservation (from its purchase-order line) or a purchase-order line; empty when none.
+// reservation (from its purchase-order line) or a purchase-order line (`sjkpovn`, given); empty
+// when none, and for every kind of row while the links of movements (SKIDRO) are not open.
 Text puvodni_dil_of_movement(const Context& context, Int movement_id);
-Text puvodni_dil_of_order_line(const Context& context, Int order_line_id);
+Text puvodni_dil_of_reservation(const Context& context, Int order_line_id);
+Text puvodni_dil_of_purchase_line(const Context& context, const Text& ordered);
 
 // The issued-material section of a run.
 void material_section(JobOrder& order, BillRun& run);

@@ -137,8 +137,8 @@ void StockSection::headings() {
 void StockSection::give_id(Table& table, Row& row) { give_record_id(order.context, table, row, l::id); }
 
 Text StockSection::ordered_part(const Row& row) {
-  const Text ordered =
-      phase.orders ? Text(row[skobjed::sjkpovn]) : puvodni_dil_of_order_line(context(), row[skrezer::skobjed_id]);
+  const Text ordered = phase.orders ? puvodni_dil_of_purchase_line(context(), row[skobjed::sjkpovn])
+                                    : puvodni_dil_of_reservation(context(), row[skrezer::skobjed_id]);
   return !text::trim(ordered).empty() && text::rtrim(ordered) != text::rtrim(row[l::sjkpov]) ? ordered : Text();
 }
 
@@ -216,8 +216,7 @@ void StockSection::bill_rows(const Row& row, const StockLine& line, const Decima
     if (Table* cards = open_alias(context(), "sklad"))
       if (const std::optional<Row> card = cards->first(sklad::POLOZ_ID, row[l::poloz_id]))
         location = (*card)[sklad::smisto];
-  const Text package = text::rtrim(row[l::paket]);
-  if (!text::trim(package).empty() && package != "PEVNA_CENA" && run.settings.flag(bill_flag::package_section)) {
+  if (is_package_item(run, row[l::paket])) {
     if (run.packages == nullptr) return;
     Row item = add_bill_row(*run.packages, 13, phase.kod);
     item_columns(*run.packages, item);

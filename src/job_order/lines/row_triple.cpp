@@ -123,11 +123,12 @@ Decimal LineRun::document_rate(int vat_type) const {
 }
 
 Text LineRun::mechanic_centre(Int mechanic) const {
-  if (!state().host.lUsedCmechanici || order.context.data == nullptr) return Text();
+  const Text none = "0";
+  if (!state().host.lUsedCmechanici || order.context.data == nullptr) return none;
   const Table* mechanics = order.context.data->find(cmechanici::table.name);
-  if (mechanics == nullptr) return Text();
+  if (mechanics == nullptr) return none;
   const std::optional<Row> row = mechanics->first(cmechanici::OS_CISLO, mechanic);
-  return row ? (*row)[cmechanici::str_cislo] : Text();
+  return row ? (*row)[cmechanici::str_cislo] : none;
 }
 
 int append_row_triple(LineRun& r, const BilledLine& line) {

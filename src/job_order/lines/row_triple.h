@@ -81,7 +81,7 @@ struct LineRun {
   int sign() const { return run.sign; }
   // The order's rate of a VAT type when the order's VAT goes into the documents, else 0.
   Decimal document_rate(int vat_type) const;
-  // The cost centre of a mechanic in the host's mechanics cursor, 0 when the cursor was not
+  // The cost centre of a mechanic in the host's mechanics cursor; "0" when the cursor was not
   // open at the start of the run or lacks the mechanic.
   Text mechanic_centre(Int mechanic) const;
 };

@@ -27,8 +27,13 @@ Table* open_alias(const Context& context, std::string_view alias) {
   return context.data ? context.data->find(alias) : nullptr;
 }
 
-void commit_order_row(JobOrder& order, Table& aozak) {
-  if (order.s.switches.iBuffAozak > 1) aozak.commit(CommitMode::force);
+void commit_order_row(JobOrder& order, Table& aozak, const Row& row) {
+  if (order.s.switches.iBuffAozak > 1) aozak.commit_row(row, CommitMode::force);
+}
+
+// A concurrent change of the same row wins: the write then stays pending for the host.
+void commit_order_row_unforced(JobOrder& order, Table& aozak, const Row& row) {
+  if (order.s.switches.iBuffAozak > 1) aozak.commit_row(row, CommitMode::detect_conflicts);
 }
 
 namespace {

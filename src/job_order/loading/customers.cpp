@@ -269,13 +269,10 @@ CustomerCard zakaznik(JobOrder& order, LoadRun& run, const std::optional<Vehicle
     card = card_of(order, p.z_id);
     changed = true;
   }
-  if (changed)
-    if (Table* aozak = open_alias(order.context, "aozak"); aozak && !aozak->eof()) {
-      Row row = aozak->current();
-      if (text::trim(row[aozak::czak]) == text::trim(run.tcZakazka)) {
-        aozak->set(row, aozak::z_id, p.z_id);
-        if (run.tiStatus > 0) commit_order_row(order, *aozak);
-      }
+  if (changed && run.record)
+    if (Table* aozak = open_alias(order.context, aozak::table.name)) {
+      aozak->set(*run.record, aozak::z_id, p.z_id);
+      if (run.tiStatus > 0) commit_order_row(order, *aozak, *run.record);
     }
   napln_vlastnosti_zakaznika(order, &run, card);
   const auto* full_app = dynamic_cast<const app_serw*>(order.context.goApp);

@@ -52,7 +52,7 @@ void append_bill_lines(JobOrder& order, const std::vector<DepositEntry>& deposit
       lines->set(row, rekapitu::bpoz, text::left(d.subsystem, 6));
     });
     if (!whole) {
-      const Text total = text::padded_left(d.cast_sdph.to_string(2), 12) + " " + order.context.goTC.ccurrency_symbol;
+      const Text total = text::padded_left(d.cast_sdph.to_string(2), 12) + order.context.goTC.ccurrency_symbol;
       append_line(*lines, texts.PS("QOR233") + total, [](Row&) {});
     }
   }
@@ -96,7 +96,7 @@ void update_order(JobOrder& order) {
       aozak->set(*row, aozak::azaloha, h.zak_zaloha);
       aozak->set(*row, aozak::azakdanzal, h.zak_zakl_danove_zalohy);
       aozak->set(*row, aozak::anedanzal, h.zak_nedanova_zaloha);
-      commit_order_row(order, *aozak);
+      commit_order_row_unforced(order, *aozak, *row);
     }
   }
   if (Table* values = open_alias(order.context, "zak_values")) {

@@ -54,7 +54,8 @@ void apply_material_group(JobOrder& order, const CardRebateGroup& group) {
     o.RabatovychSkupin = 1;
     h.zak_slevamat = group.rs_vykon;
   }
-  for (const Row& row : rows->all()) {
+  // The group's rows by their key, in the order they were stored.
+  for (const Row& row : rows->find(srabaty::SRABATZ, text::trim(group.rs_kod))) {
     if (!text::equal_trimmed(row[srabaty::srabatz], group.rs_kod)) continue;
     const RebateRow rebate{row[srabaty::srabats], row[srabaty::shrabsl], row[srabaty::shrabrb]};
     order.s.z_aSleva.resize(static_cast<std::size_t>(o.RabatovychSkupin));

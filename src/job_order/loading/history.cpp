@@ -118,13 +118,19 @@ void customer_statistics(JobOrder& order, Table& open, Table& archive) {
     }
 }
 
+// Whether the orderer is the workshop's own company by its registration number. An orderer
+// without a number is never the company, even where the company has none either: empty numbers
+// would otherwise drop the statistics of every private customer.
+bool orderer_is_own_company(const JobOrder& order) {
+  const Text number = text::trim(order.s.order.orderer.ico);
+  return !number.empty() && number == text::trim(order.context.goTC.oFirma.f_ico);
+}
+
 bool customer_statistics_apply(JobOrder& order, Int wanted) {
   if ((wanted & history_want::customer) == 0) return false;
   if ((wanted & history_want::forced) != 0) return true;
-  const Orderer& o = order.s.order.orderer;
   const bool direct_sale = order.s.prepared.z_id == order.context.goTC.iez_primyprodej;
-  const bool own_company =
-      !text::trim(o.ico).empty() && text::trim(o.ico) == text::trim(order.context.goTC.oFirma.f_ico);
+  const bool own_company = orderer_is_own_company(order);
   const bool leasing = order.s.oObjednatel && order.s.oObjednatel->z_leasSp == 1;
   return !(direct_sale || own_company || leasing);
 }
@@ -167,7 +173,7 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
         searcher.najdizakazku(value, tag, search_flag::both_every_match, open.alias(), archive.alias());
     for (const FoundOrder& f : found.aZakazka) {
       const bool from_archive = text::equal_ignoring_case(f.table, archive.alias());
-      if (!text::equal_trimmed(text_of(f.row.value("czak")), order.s.order.czak)) {
+      if (!text::equal_trimmed(f.row[aozak::czak], order.s.order.czak)) {
         Row listed = history->append();
         for (const FieldInfo& field : history->fields())
           if (f.row.has(field.name)) history->set_value(listed, field.name, f.row.value(field.name));
@@ -182,7 +188,7 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
   o.poc_na = 0;
   o.obrat = Decimal();
   o.pos_dt = Date{};
-  if (text::trim(o.ico) == text::trim(order.context.goTC.oFirma.f_ico)) return;
+  if (orderer_is_own_company(order)) return;
   order.s.order.work.lStatistikaZakaznika = true;
   // Only two or more customers sharing the number count together; else the orderer alone.
   std::vector<Int> customers = customers_of(order);

@@ -2,44 +2,39 @@
 #include <algorithm>
 
 #include "job_order/loading/steps.h"
+#include "job_order/state/bill_run.h"
 #include "schema/job_orders.h"
 #include "schema/order_jobs.h"
 #include "schema/settings.h"
 #include "schema/stock.h"
+#include "schema/stock_orders.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
 namespace dilna {
 namespace {
 
+// Adds a job id once; 0 is no job.
+void add_job_id(std::vector<Int>& ids, Int job) {
+  if (job > 0 && std::find(ids.begin(), ids.end(), job) == ids.end()) ids.push_back(job);
+}
+
 // The jobs referenced by a derived order's lines: the parent's positions and movements shared
 // with its slot, and its own reservations and purchase-order items.
 std::vector<Int> jobs_of_derived_order(JobOrder& order, int slot) {
   std::vector<Int> ids;
-  auto add = [&](const Value& id) {
-    const Int* job = id.get_if<Int>();
-    if (job != nullptr && *job > 0 && std::find(ids.begin(), ids.end(), *job) == ids.end()) ids.push_back(*job);
-  };
   const Text parent = order.s.order.header.related[related_slot::r].zak_souvis;
-  const std::string share = "kulc" + std::to_string(slot);
-  auto shared_lines = [&](std::string_view alias) {
-    if (Table* lines = open_alias(order.context, alias))
-      for (const Row& row : lines->find(Tag("CZAK", FieldInfo{}), parent)) {
-        const Value part = row.value(share);
-        if (const Decimal* amount = part.get_if<Decimal>(); amount && !amount->is_zero()) add(row.value("ajobs_id"));
-      }
-  };
-  shared_lines("aopozice");
-  shared_lines("skarty");
-  for (std::string_view alias : {"skrezer", "skobjed", "skkobjed"})
-    if (Table* lines = open_alias(order.context, alias); lines && lines->has_tag("CZAK"))
-      for (const Row& row : lines->find(Tag("CZAK", FieldInfo{}), order.s.order.czak)) add(row.value("ajobs_id"));
+  if (Table* positions = open_alias(order.context, aopozice::table.name))
+    for (const Row& row : positions->find(aopozice::CZAK, parent))
+      if (!row[*aopozice::slots[slot].share].is_zero()) add_job_id(ids, row[aopozice::ajobs_id]);
+  if (Table* movements = open_alias(order.context, skarty::table.name))
+    for (const Row& row : movements->find(skarty::CZAK_A, parent))
+      if (!row[*skarty::slots[slot].share].is_zero()) add_job_id(ids, row[skarty::ajobs_id]);
+  for (const TableDef* lines : {&skrezer::table, &skobjed::table, &skkobjed::table})
+    if (Table* table = open_alias(order.context, lines->name); table && table->has_tag(stock_order_line::CZAK.name))
+      for (const Row& row : table->find(stock_order_line::CZAK, order.s.order.czak))
+        add_job_id(ids, row[stock_order_line::ajobs_id]);
   return ids;
-}
-
-int slot_at_parent(const JobOrder& order) {
-  const Text slot = text::trim(order.s.order.header.zak_typ_v_rodici);
-  return slot.size() == 1 && slot[0] >= '1' && slot[0] <= '6' ? slot[0] - '0' : 0;
 }
 
 void add_job(JobOrder& order, const Row& row) {
@@ -58,7 +53,7 @@ void napln_joby(JobOrder& order) {
   try {
     std::vector<Row> rows;
     if (!text::trim(order.s.order.header.related[related_slot::r].zak_souvis).empty()) {
-      if (const int slot = slot_at_parent(order); slot > 0)
+      if (const int slot = slot_of(text::trim(order.s.order.header.zak_typ_v_rodici)); slot > 0)
         for (Int id : jobs_of_derived_order(order, slot))
           if (std::optional<Row> job = jobs->first(zak_jobs::AJOBS_ID, id)) rows.push_back(*job);
     }

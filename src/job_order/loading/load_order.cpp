@@ -9,6 +9,7 @@
 #include "application/app_serw.h"
 #include "host/failure_paths.h"
 #include "job_order/loading/steps.h"
+#include "schema/code_lists.h"
 #include "schema/job_orders.h"
 #include "schema/settings.h"
 #include "tables/data_session.h"
@@ -127,8 +128,8 @@ void load_header(JobOrder& order, const Row& r) {
   h.zak_datuzp = r[aozak::adatuzp];
   h.zak_formauh = r[aozak::atypz];
   if (order.s.host.lc_uhrada)
-    if (Table* payment = open_alias(order.context, "C_UHRADA"))
-      h.zak_formauh = text_of(payment->current().value("c_id"));
+    if (Table* payment = open_alias(order.context, C_UHRADA::table.name))
+      h.zak_formauh = payment->current()[C_UHRADA::c_id];
   h.zak_formauhpredb = r[aozak::atypzp];
   h.zak_uct_objekt = static_cast<int>(r[aozak::uct_objekt]);
   h.zak_doklad = r[aozak::adoklad];
@@ -164,7 +165,7 @@ void load_currency(JobOrder& order, const Row& r) {
   const auto* full_app = dynamic_cast<const app_serw*>(order.context.goApp);
   if (!order.s.switches.lExistuje_goApp_omeny || full_app == nullptr || !full_app->oMeny) return;
   const Currencies& currencies = *full_app->oMeny;
-  const Text home = text::trim(text_of(currencies.oVlastni.value("me_kod")));
+  const Text home = text::trim(currencies.oVlastni[csmeny_f::me_kod]);
   BillCurrency& c = order.s.currency;
   c.me_kod = text::trim(r[aozak::me_kod]).empty() ? home : r[aozak::me_kod];
   c.me_cizi = text::trim(c.me_kod) != home;
@@ -178,8 +179,8 @@ void load_currency(JobOrder& order, const Row& r) {
     c.me_kurz = 1;
   }
   if (const Record* currency = currencies.find(text::trim(c.me_kod))) {
-    c.me_nazev = text_of(currency->value("me_nazev"));
-    c.me_symbol = text_of(currency->value("me_symbol"));
+    c.me_nazev = (*currency)[csmeny_f::me_nazev];
+    c.me_symbol = (*currency)[csmeny_f::me_symbol];
   } else {
     c.me_nazev.clear();
     c.me_symbol = c.me_kod;
@@ -219,8 +220,8 @@ void load_tax_status(JobOrder& order, const Row& r) {
   const Int stored = r[aozak::adanova];
   h.zak_danova = stored == 0 ? taxable_by_variant(order) : stored == 1 ? 1 : 0;
   h.zak_danova_do_ucta = h.zak_danova;
-  if (Table* payment = open_alias(order.context, "C_UHRADA"))
-    if (text::trim(text_of(payment->current().value("c_id"))) == "N") h.zak_danova_do_ucta = 0;
+  if (Table* payment = open_alias(order.context, C_UHRADA::table.name))
+    if (text::trim(payment->current()[C_UHRADA::c_id]) == "N") h.zak_danova_do_ucta = 0;
 }
 
 // A number stored as text with a point or a comma.
@@ -247,28 +248,36 @@ void take_stored_deposits(JobOrder& order, const Row& r) {
     h.zak_zakl_danove_zalohy_1 = h.zak_zakl_danove_zalohy;
 }
 
-void load_existing(JobOrder& order, LoadRun& run, Table& aozak, std::optional<Row>& record) {
-  const Row r = record.value_or(aozak.blank());
-  load_header(order, r);
+// The steps of an existing order, each reading the order row through the load's one handle,
+// so that the stored percentages see the type that flag bit 0 has just written, and the copy of
+// the record takes every write before it.
+void load_existing(JobOrder& order, LoadRun& run, Table& aozak) {
+  const Row blank = aozak.blank();
+  const auto row = [&]() -> const Row& { return run.record ? *run.record : blank; };
+  load_header(order, row());
   order.s.order.work.iOdpocZal = general_flag(order.context, zakazky::z_OdpocZal) == 2 ? 1 : 0;
-  if (!r[aozak::adatfa].empty()) load_invoiced(order, r);
+  if (!row()[aozak::adatfa].empty()) load_invoiced(order, row());
   load_fleet_and_brand_rows(order);
-  if (record && has(run.tiFlags, load_flag::store_rebate_type) && run.rebate_group_applies &&
-      r[aozak::aslevj] != discount_type::rebate_groups) {
-    aozak.set(*record, aozak::aslevj, Int{discount_type::rebate_groups});
-    commit_order_row(order, aozak);
+  if (run.record && has(run.tiFlags, load_flag::store_rebate_type) && run.rebate_group_applies &&
+      row()[aozak::aslevj] != discount_type::rebate_groups) {
+    aozak.set(*run.record, aozak::aslevj, Int{discount_type::rebate_groups});
+    commit_order_row(order, aozak, *run.record);
   }
-  take_stored_discounts(order, r);
-  if (record && order.s.order.v_k_id > 0 && (*record)[aozak::k_id] == 0) {
-    aozak.set(*record, aozak::k_id, order.s.order.v_k_id);
-    commit_order_row(order, aozak);
+  take_stored_discounts(order, row());
+  if (run.record && order.s.order.v_k_id > 0 && row()[aozak::k_id] == 0) {
+    aozak.set(*run.record, aozak::k_id, order.s.order.v_k_id);
+    commit_order_row(order, aozak, *run.record);
   }
-  load_tax_status(order, r);
-  if (has(run.tiFlags, load_flag::read_deposits))
+  load_tax_status(order, row());
+  if (has(run.tiFlags, load_flag::read_deposits)) {
     nacti_zalohy(order, true);
-  else
-    take_stored_deposits(order, r);
-  if (record) order.s.order.oZakazka = Record(*record);
+    // The deposit read is the host's call too and finds the order's row itself: the handle
+    // takes the totals it wrote.
+    if (run.record) run.record = aozak.get(run.record->recno()).value_or(*run.record);
+  } else {
+    take_stored_deposits(order, row());
+  }
+  if (run.record) order.s.order.oZakazka = Record(*run.record);
   load_order_marks(order);
 }
 
@@ -342,23 +351,24 @@ void load_vat_rates(JobOrder& order, const Row& current) {
 }
 
 // Names and vehicle written back into an existing order.
-void write_back(JobOrder& order, const LoadRun& run, Table& aozak, std::optional<Row>& record) {
-  if (!record) return;
+void write_back(JobOrder& order, LoadRun& run, Table& aozak) {
+  if (!run.record) return;
+  Row& record = *run.record;
   const JobOrderState& s = order.s;
   if (run.plZmenaDrzitele) {
-    aozak.set(*record, aozak::aobjed, s.order.orderer.drzitel);
-    commit_order_row(order, aozak);
+    aozak.set(record, aozak::aobjed, s.order.orderer.drzitel);
+    commit_order_row(order, aozak, record);
   }
   if (run.plZmenaOdberatele) {
-    aozak.set(*record, aozak::aobjed2, s.order.payer.odberatel);
-    commit_order_row(order, aozak);
+    aozak.set(record, aozak::aobjed2, s.order.payer.odberatel);
+    commit_order_row(order, aozak, record);
   }
   if (run.plZmenaVozidla) {
-    aozak.set(*record, aozak::aspz, s.order.vehicle.v_spz);
-    aozak.set(*record, aozak::akaros, s.order.vehicle.v_vin);
-    aozak.set(*record, aozak::atypv, s.order.vehicle.v_model);
-    aozak.set(*record, aozak::adatpro, s.order.vehicle.v_dat_prod);
-    commit_order_row(order, aozak);
+    aozak.set(record, aozak::aspz, s.order.vehicle.v_spz);
+    aozak.set(record, aozak::akaros, s.order.vehicle.v_vin);
+    aozak.set(record, aozak::atypv, s.order.vehicle.v_model);
+    aozak.set(record, aozak::adatpro, s.order.vehicle.v_dat_prod);
+    commit_order_row(order, aozak, record);
   }
 }
 
@@ -391,16 +401,15 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   const bool existing = tiStatus != 0;
   const Text new_label = context.goLn.PS("QOR64");
 
-  std::optional<Row> record;
   if (text::trim(run.tcZakazka).empty()) {
     if (existing) {
-      record = aozak.eof() ? std::nullopt : std::optional<Row>(aozak.current());
+      if (!aozak.eof()) run.record = aozak.current();
       run.tcZakazka = aozak.current()[aozak::czak];
     } else {
       run.tcZakazka = new_label;
     }
   } else {
-    record = position_on_order(aozak, run.tcZakazka);
+    run.record = position_on_order(aozak, run.tcZakazka);
   }
   if (!text::trim(run.tcZakazka).empty() && run.tcZakazka != new_label) {
     order.s.prepared.dzk_id = text::char_at(run.tcZakazka, 0);
@@ -409,33 +418,34 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   order.s.order.czak = run.tcZakazka;
   // The row aozak stands on: the order found, blank past the end when there is none, and for a
   // new order without a number the row the host has positioned, whose id, VAT rates and bank
-  // account the new order takes.
-  const Row current = aozak.current();
-  order.s.order.aozak_id = current[aozak::aozak_id];
-  if (existing) take_identity(order, current);
+  // account the new order takes. Only the order found is written, through its handle.
+  const Row positioned = run.record ? Row() : aozak.current();
+  const auto current = [&]() -> const Row& { return run.record ? *run.record : positioned; };
+  order.s.order.aozak_id = current()[aozak::aozak_id];
+  if (existing) take_identity(order, current());
 
   const std::optional<VehicleCard> vehicle = vozidlo(order);
   const CustomerCard orderer_card = zakaznik(order, run, vehicle);
-  order.s.order.header.zak_typ = static_cast<int>(current[aozak::tzk_tzk]);
+  order.s.order.header.zak_typ = static_cast<int>(current()[aozak::tzk_tzk]);
   load_variant(order, run, vzk_table, orderer_card);
   load_related_variants(order, vzk_table);
 
   if (existing)
-    load_existing(order, run, aozak, record);
+    load_existing(order, run, aozak);
   else
     load_new(order);
 
   load_first_date_time(order);
-  load_vat_rates(order, current);
+  load_vat_rates(order, current());
   load_cost_centre_name(order);
   OrderReset& o = order.s.order;
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
-  if (existing) write_back(order, run, aozak, record);
+  if (existing) write_back(order, run, aozak);
   skupiny(order);
   doplnky(order, &run);
   load_history(order, run);
-  load_bank_account(order, current);
+  load_bank_account(order, current());
   zjisti_uschovu_pneu(order);
   if (order.s.switches.lZnacka7) load_brand_7_checks(order);
   zakaznicke_skupiny(order);

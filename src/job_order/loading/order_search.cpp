@@ -22,7 +22,7 @@ constexpr std::string_view combined_columns[] = {
     "aprac0",  "amate0", "amate1",  "adatuzp", "tzk_tzk", "amate2", "akoncena",   "aslevamat", "aslevavyk",
     "adoklad", "atypz",  "czak1",   "czak2",   "czak3",   "czak4",  "czak5",      "czak6"};
 
-Text order_number(const Record& row) { return text::trim(text_of(row.value("czak"))); }
+Text order_number(const Record& row) { return text::trim(row[aozak::czak]); }
 
 // A searched table and the name the result gives it.
 struct SearchedTable {

@@ -7,6 +7,7 @@
 #include "host/outside_services.h"
 #include "host/vehicle_module.h"
 #include "job_order/state/job_order.h"
+#include "tables/row.h"
 
 namespace dilna {
 
@@ -22,6 +23,9 @@ struct LoadRun {
   bool plZmenaVozidla = false;        // bit 3: write the vehicle, and follow the vehicle's holder
   bool with_invoice = false;          // the load runs inside a bill given an invoice object
   bool rebate_group_applies = false;  // the discount policy found a group for the order's brand
+  // The order's row of aozak, the one handle through which every step reads and writes it, so
+  // that each step sees what the steps before it wrote; nothing past the end of the table.
+  std::optional<Row> record;
 };
 
 // Load flag bits.
@@ -42,8 +46,10 @@ Int general_flag(const Context& context, const Field<Int>& field);
 inline constexpr Int jobs_on = Int{1} << 8;
 // A table open in the caller's data session, or null.
 Table* open_alias(const Context& context, std::string_view alias);
-// Commits the current order row, forcing the write, when aozak is buffered.
-void commit_order_row(JobOrder& order, Table& aozak);
+// Commits the order's row alone when aozak is buffered, forced or not as the writing step
+// says; the host's changes of other rows stay pending.
+void commit_order_row(JobOrder& order, Table& aozak, const Row& row);
+void commit_order_row_unforced(JobOrder& order, Table& aozak, const Row& row);
 
 // ---- Construction and clearing.
 void construct_job_order(JobOrder& order);

@@ -84,9 +84,9 @@ Int branch_of_user(Context& context, Int user_id) {
     return branch;
   }
   for (const Row& row : users->all()) {
-    const Value id = row.value("uzi_id");
+    const Value id = row.value("uzi_id");  // by name: the host's user table, of any layout
     if (id.is<Int>() && id.get<Int>() == user_id) {
-      const Value f_id = row.value("f_id");
+      const Value f_id = row.value("f_id");  // by name: as above
       if (f_id.is<Int>()) branch = f_id.get<Int>();
       break;
     }

@@ -67,37 +67,41 @@ void write_header(io::xml::Element parent, const CashSources& s, const CashState
     else
       add(name, Form::text, value, true);
   };
-  add("Id_Fak", Form::integer, h.value("id_doklad"), true);
-  add("Dat_Ucto", Form::date, h.value("dat_ucto"), true);
-  add("Dat_Dane", Form::date, h.value("dat_dane"), true);
-  add("Subsystem", Form::text, h.value("subsystem"), true);
-  add("Cis_Fak", Form::text, h.value("cis_doklad"), true);
-  add("Druh_Fak", Form::text, h.value("druh_platby"), true);
-  add("Typ_Fak", Form::text, h.value("typ_dok"), true);
-  add("Id_Organ", Form::integer, h.value("id_organ"), true);
-  add("Ico_Organ", Form::text, h.value("ico"), filled(h.value("ico")));
-  add("Dic_Organ", Form::text, h.value("dic"), filled(h.value("dic")));
-  address("Naz_Organ1", h.value("naz_1"));
-  address("Naz_Organ2", h.value("naz_2"));
-  for (const auto& [name, field] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-           {"Ulice1", "ulice1"}, {"Ulice2", "ulice2"}, {"Psc", "psc"}, {"Misto", "misto"}, {"Stat", "stat"}})
-    address(name, h.value(field));
-  add("Varib_Sym", Form::text, h.value("varib_sym"), true);
+  add("Id_Fak", Form::integer, h.value(fi_plat::id_doklad.name), true);
+  add("Dat_Ucto", Form::date, h.value(fi_plat::dat_ucto.name), true);
+  add("Dat_Dane", Form::date, h.value(fi_plat::dat_dane.name), true);
+  add("Subsystem", Form::text, h.value(fi_plat::subsystem.name), true);
+  add("Cis_Fak", Form::text, h.value(fi_plat::cis_doklad.name), true);
+  add("Druh_Fak", Form::text, h.value(fi_plat::druh_platby.name), true);
+  add("Typ_Fak", Form::text, h.value(fi_plat::typ_dok.name), true);
+  add("Id_Organ", Form::integer, h.value(fi_plat::id_organ.name), true);
+  add("Ico_Organ", Form::text, h.value(fi_plat::ico.name), filled(h.value(fi_plat::ico.name)));
+  add("Dic_Organ", Form::text, h.value(fi_plat::dic.name), filled(h.value(fi_plat::dic.name)));
+  address("Naz_Organ1", h.value(fi_plat::naz_1.name));
+  address("Naz_Organ2", h.value(fi_plat::naz_2.name));
+  for (const auto& [name, field] :
+       std::initializer_list<std::pair<std::string_view, const FieldInfo*>>{{"Ulice1", &fi_plat::ulice1},
+                                                                            {"Ulice2", &fi_plat::ulice2},
+                                                                            {"Psc", &fi_plat::psc},
+                                                                            {"Misto", &fi_plat::misto},
+                                                                            {"Stat", &fi_plat::stat}})
+    address(name, h.value(field->name));
+  add("Varib_Sym", Form::text, h.value(fi_plat::varib_sym.name), true);
   add("Zp_Platby", Form::text, Text("H"), true);  // a cash document is paid in cash
-  add("Dan_Udaj", Form::text, h.value("dan_udaj"), filled(h.value("dan_udaj")));
-  add("Mena", Form::text, h.value("mena"), filled(h.value("mena")));
-  add("Kurz", Form::number, h.value("kurz"), filled(h.value("kurz")), 4);
-  add("Jednotka", Form::integer, h.value("jednotka"), filled(h.value("jednotka")));
-  add("Cast_Cel", Form::number, h.value("cast_cel"), true, 2);
-  add("Cast_Dane", Form::number, h.value("cast_dane"), true, 2);
+  add("Dan_Udaj", Form::text, h.value(fi_plat::dan_udaj.name), filled(h.value(fi_plat::dan_udaj.name)));
+  add("Mena", Form::text, h.value(fi_plat::mena.name), filled(h.value(fi_plat::mena.name)));
+  add("Kurz", Form::number, h.value(fi_plat::kurz.name), filled(h.value(fi_plat::kurz.name)), 4);
+  add("Jednotka", Form::integer, h.value(fi_plat::jednotka.name), filled(h.value(fi_plat::jednotka.name)));
+  add("Cast_Cel", Form::number, h.value(fi_plat::cast_cel.name), true, 2);
+  add("Cast_Dane", Form::number, h.value(fi_plat::cast_dane.name), true, 2);
   // Stated so in a versioned format that others read, though cast_cel already holds the VAT.
   add("Cast_Sum", Form::number, Value(h[fi_plat::cast_cel] + h[fi_plat::cast_dane]), true, 2);
-  add("Cast_Kc_Z", Form::number, h.value("cast_kc_z"), filled(h.value("cast_kc_z")), 2);
-  add("Dph_Proc", Form::number, h.value("dph_proc"), filled(h.value("dph_proc")), 2);
-  add("Ucet", Form::text, h.value("ucet"), filled(h.value("ucet")));
-  add("Dat_Pr_Od", Form::date, h.value("datum"), true);
-  add("Dat_Zd_Pl", Form::date, h.value("datum"), text::trim(h[fi_plat::dan_udaj]) == "D");
-  add("Dat_Splat", Form::date, h.value("datum"), true);
+  add("Cast_Kc_Z", Form::number, h.value(fi_plat::cast_kc_z.name), filled(h.value(fi_plat::cast_kc_z.name)), 2);
+  add("Dph_Proc", Form::number, h.value(fi_plat::dph_proc.name), filled(h.value(fi_plat::dph_proc.name)), 2);
+  add("Ucet", Form::text, h.value(fi_plat::ucet.name), filled(h.value(fi_plat::ucet.name)));
+  add("Dat_Pr_Od", Form::date, h.value(fi_plat::datum.name), true);
+  add("Dat_Zd_Pl", Form::date, h.value(fi_plat::datum.name), text::trim(h[fi_plat::dan_udaj]) == "D");
+  add("Dat_Splat", Form::date, h.value(fi_plat::datum.name), true);
   const Text note = joined_note(h);
   if (!note.empty()) parent.add("Poznamka", note);  // as joined: a lone purpose keeps its blank
   if (s.version == CashVersion::h2007) {
@@ -106,10 +110,10 @@ void write_header(io::xml::Element parent, const CashSources& s, const CashState
     const Text job_order = job_order_number(s, cash);
     add("Zakazka", Form::text, job_order, !job_order.empty());
   }
-  add("Uzi_Id", Form::integer, h.value("uzi_id"), filled(h.value("uzi_id")));
-  add("Uzi_Dat", Form::date, h.value("uzi_dat"), filled(h.value("uzi_dat")));
-  add("Zauctovano", Form::logical, h.value("zauctovano"), true);
-  add("Stornovano", Form::logical, h.value("stornovany"), true);
+  add("Uzi_Id", Form::integer, h.value(fi_plat::uzi_id.name), filled(h.value(fi_plat::uzi_id.name)));
+  add("Uzi_Dat", Form::date, h.value(fi_plat::uzi_dat.name), filled(h.value(fi_plat::uzi_dat.name)));
+  add("Zauctovano", Form::logical, h.value(fi_plat::zauctovano.name), true);
+  add("Stornovano", Form::logical, h.value(fi_plat::stornovany.name), true);
   document_xml::write_job_order_block(parent, s.job, s.exports, false);
   if (s.version == CashVersion::h2007) document_xml::write_history_tail(parent, s.context, s.job, s.exports);
 }
@@ -128,19 +132,19 @@ void write_row(io::xml::Element radek, const CashSources& s, const Row& row, con
   const auto add = [&](std::string_view name, Form form, const Value& value, bool write, int decimals = 0) {
     document_xml::add_element(radek, name, form, value, decimals, write);
   };
-  const auto optional = [&](std::string_view name, std::string_view field, Form form, int decimals = 0) {
-    const Value v = row.value(field);
+  const auto optional = [&](std::string_view name, const FieldInfo& field, Form form, int decimals = 0) {
+    const Value v = row.value(field.name);
     add(name, form, v, filled(v), decimals);
   };
-  add("Id_Radek", Form::integer, row.value("id_radek"), true);
-  add("Id_Fak", Form::integer, row.value("id_fak"), true);
-  add("Subsystem", Form::text, row.value("subsystem"), true);
-  add("Dat_Ucto", Form::date, row.value("dat_ucto"), true);
-  add("Cis_Fak", Form::text, row.value("cis_dok"), true);
-  add("Cis_Radku", Form::integer, row.value("cis_radku"), true);
-  add("Druh_Radku", Form::text, row.value("druh_radku"), true);
-  optional("Pol_Cislo", "pol_cislo", Form::text);
-  optional("Pol_Text", "pol_text", Form::text);
+  add("Id_Radek", Form::integer, row.value(fi_polo::id_radek.name), true);
+  add("Id_Fak", Form::integer, row.value(fi_polo::id_fak.name), true);
+  add("Subsystem", Form::text, row.value(fi_polo::subsystem.name), true);
+  add("Dat_Ucto", Form::date, row.value(fi_polo::dat_ucto.name), true);
+  add("Cis_Fak", Form::text, row.value(fi_polo::cis_dok.name), true);
+  add("Cis_Radku", Form::integer, row.value(fi_polo::cis_radku.name), true);
+  add("Druh_Radku", Form::text, row.value(fi_polo::druh_radku.name), true);
+  optional("Pol_Cislo", fi_polo::pol_cislo, Form::text);
+  optional("Pol_Text", fi_polo::pol_text, Form::text);
   const Decimal quantity = row[fi_polo::mnozstvi];
   if (quantity.is_zero())
     radek.add("Mnozstvi", "1");  // a row without a quantity counts once
@@ -149,35 +153,35 @@ void write_row(io::xml::Element radek, const CashSources& s, const Row& row, con
   const Text unit = text::trim(row[fi_polo::tj]);
   radek.add("Tj", unit.empty() ? Text("x") : unit);
   if (s.version == CashVersion::h2007) add("Cena_Jed", Form::number, history_unit_price(row), true, 4);
-  optional("Cast_B_D", "cast_b_d", Form::number, 4);
-  optional("Dph_Proc", "dph_proc", Form::number, 4);
+  optional("Cast_B_D", fi_polo::cast_b_d, Form::number, 4);
+  optional("Dph_Proc", fi_polo::dph_proc, Form::number, 4);
   const Decimal gross = row[fi_polo::cast_b_d] + row[fi_polo::cast_dph];
   add("Cast_Kc", Form::number, gross, !gross.is_zero(), 4);
-  optional("Cast_Dph", "cast_dph", Form::number, 4);
-  optional("Cast_Cm", "cast_cm", Form::number, 4);
+  optional("Cast_Dph", fi_polo::cast_dph, Form::number, 4);
+  optional("Cast_Cm", fi_polo::cast_cm, Form::number, 4);
   for (const auto& [name, field] :
-       std::initializer_list<std::pair<std::string_view, std::string_view>>{{"Zavod", "zavod"},
-                                                                            {"Stredisko", "stredisko"},
-                                                                            {"Ucet_Pol", "ucet_pol"},
-                                                                            {"Ucet_Dph", "ucet_dph"},
-                                                                            {"Ucet_Pom", "ucet_pom"},
-                                                                            {"Dph_Kod", "dph_kod"},
-                                                                            {"Zakazka", "zakazka"}})
-    optional(name, field, Form::text);
+       std::initializer_list<std::pair<std::string_view, const FieldInfo*>>{{"Zavod", &fi_polo::zavod},
+                                                                            {"Stredisko", &fi_polo::stredisko},
+                                                                            {"Ucet_Pol", &fi_polo::ucet_pol},
+                                                                            {"Ucet_Dph", &fi_polo::ucet_dph},
+                                                                            {"Ucet_Pom", &fi_polo::ucet_pom},
+                                                                            {"Dph_Kod", &fi_polo::dph_kod},
+                                                                            {"Zakazka", &fi_polo::zakazka}})
+    optional(name, *field, Form::text);
   const Text mark = text::trim(row[fi_polo::kalkul_vz]);
   const Text kalkul = mark.empty() ? text::trim(kalkul_old) : mark;
   add("Kalkul_Vz", Form::text, kalkul, !kalkul.empty());
-  optional("Druh_Rad", "druh_rad", Form::integer);
-  optional("Id_Apl", "id_apl", Form::integer);
-  optional("Kurz", "kurz", Form::number, 4);
-  optional("Sklad", "sklad", Form::integer);
+  optional("Druh_Rad", fi_polo::druh_rad, Form::integer);
+  optional("Id_Apl", fi_polo::id_apl, Form::integer);
+  optional("Kurz", fi_polo::kurz, Form::number, 4);
+  optional("Sklad", fi_polo::sklad, Form::integer);
   Int stock = row[fi_polo::id_poloz_skl];
   if (stock <= 0) stock = item && item->id_skl_pol ? *item->id_skl_pol : 0;
   add("Id_Skl_Pol", Form::integer, Value(stock), stock != 0);
   if (!document_xml::pairing_hidden(s.context, s.exports.pairing_exception_works_id, row[fi_polo::parov_sym],
                                     row[fi_polo::zakazka])) {
-    optional("Parov_Sym", "parov_sym", Form::text);
-    optional("Parov_Dat", "parov_dat", Form::date);
+    optional("Parov_Sym", fi_polo::parov_sym, Form::text);
+    optional("Parov_Dat", fi_polo::parov_dat, Form::date);
   }
   const Text code = item && item->kod_poloz ? text::trim(*item->kod_poloz) : text::trim(row[fi_polo::pol_cislo]);
   add("Kod_Poloz", Form::text, code, !code.empty());

@@ -126,7 +126,7 @@ constexpr HeaderElement header_elements[] = {
     {"Cast_Sum", "cast_sum", Form::number, Written::always, 2,
      [](const Sources& s) {
        // The internal document's cursor leaves cast_sum empty: its sum is the two amounts.
-       if (s.version != Version::h2008) return s.header.value("cast_sum");
+       if (s.version != Version::h2008) return s.header.value(fi_hlav::cast_sum.name);
        return Value(s.header[fi_hlav::cast_cel] + s.header[fi_hlav::cast_dane]);
      }},
     {"Cast_Kc_Z", "cast_kc_z", Form::number, Written::not_empty, 2},
