@@ -547,7 +547,7 @@ TEST_F(IsdocRulesTest, AUserTableThatDoesNotOpenGivesWayToTheUserService) {
   const io::xml::Node doc = exported(id);
   context.goTC.users = nullptr;
   EXPECT_EQ(directory.asked, std::vector<Int>{1});
-  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "2");
+  EXPECT_EQ(text_at(doc, "AccountingSupplierParty/Party/PartyIdentification/UserID"), "201");  // branch 2's address
   EXPECT_TRUE(host.errors.entries().empty());
   EXPECT_FALSE(session.is_open("uzivev_d_isdoc"));
 }
