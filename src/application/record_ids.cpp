@@ -153,7 +153,9 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
       const Int first = counter.next(static_cast<Int>(lacking.size()));
       for (std::size_t i = 0; i < lacking.size(); ++i)
         table.set(*lacking[i], id, first == 0 ? Int{0} : first + static_cast<Int>(i));
-      if (table.buffering() != Buffering::none && !table.commit(CommitMode::force)) {
+      // Each row is stored alone: the host's other changes of the table stay pending.
+      const auto stored = [&](const Row* row) { return table.commit_row(*row, CommitMode::force); };
+      if (table.buffering() != Buffering::none && !std::all_of(lacking.begin(), lacking.end(), stored)) {
         // The counter's step is rolled back below, so no row may keep an id from it.
         for (Row* row : lacking) table.set(*row, id, Int{0});
         fail(error_number::update_conflict, "the record ids of " + table.alias() + " could not be stored");

@@ -150,6 +150,25 @@ TEST_F(RecordIds, ABufferedTableThatRefusesItsIdsKeepsNone) {
   EXPECT_EQ(stored_ids(texts), (std::vector<Int>{0, 70, 0}));
 }
 
+// A host's own pending change of another row of the table stays pending: only the rows that
+// took their ids are stored.
+TEST_F(RecordIds, ABufferedTableStoresOnlyTheRowsThatTookTheirIds) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  std::vector<Row> rows = order_texts(texts);
+  texts.set_buffering(Buffering::table_optimistic);
+  texts.set(rows[1], aotext::czak, Text("Z0000002"));  // the host's own edit, not saved yet
+  std::vector<Row*> first = {&rows[0]};
+  give_record_ids(context(), texts, first, aotext::id);
+  EXPECT_EQ(rows[0][aotext::id], 1);
+  Connections others;
+  DataSession reader{others};
+  std::vector<Int> stored;
+  for (const Row& row : reader.open(data("servis/zakazky/aotext"), {.alias = "r"}).find(aotext::CZAK, Text("Z0000001")))
+    stored.push_back(row[aotext::id]);
+  EXPECT_EQ(stored, (std::vector<Int>{1, 70, 0}));
+  EXPECT_TRUE(texts.changed());  // the host's edit is still its own
+}
+
 // One station of the test below: hands out ids and writes them to a file, one a line.
 TEST(RecordIdStation, HandsOutIds) {
   const char* root = std::getenv("DILNA_TEST_ZZID_ROOT");
