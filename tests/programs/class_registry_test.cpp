@@ -139,7 +139,8 @@ TEST_F(ClassesByName, EveryClassOfTheModuleIsMadeByItsNameInAnyLetterCase) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<HostObject> made = host.registry.create(c.name, host.context, arguments_for(c.given));
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(std::type_index(typeid(*made)), c.type);
+    const HostObject& object = *made;
+    EXPECT_EQ(std::type_index(typeid(object)), c.type);
   }
   EXPECT_EQ(host.registry.class_names().size(), std::size(every_class));
 }
