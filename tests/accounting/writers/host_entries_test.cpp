@@ -206,5 +206,25 @@ TEST_F(CashHolderTest, TheHoldingFormReceivesTheSignedExchangeDifference) {
             std::vector<Decimal>{h[fi_plat::cast_cel] - (h[fi_plat::cast_kc_z] * Decimal(26)).money()});
 }
 
+// A cash write inside the caller's transaction leaves its end to the caller, who ends it
+// through the object: false takes the document back with its desk line and its posting.
+TEST_F(CashHolderTest, TheCallerEndsACashWritesTransactionThroughTheObject) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    const std::size_t before = stored("fi_plat").size(), lines_before = desk_lines().size();
+    std::unique_ptr<pokladna> cash = host.registry.create_as<pokladna>("pokladna", context);
+    ASSERT_NE(cash, nullptr);
+    fill(*cash, Date::ymd(2024, 3, 15), Decimal(100), true);
+    connections.begin();
+    EXPECT_FALSE(written(*cash).empty());
+    EXPECT_EQ(connections.level(), 1);
+    cash->_zapis_trans(keep);
+    EXPECT_EQ(connections.level(), 0);
+    EXPECT_EQ(stored("fi_plat").size(), before + (keep ? 1 : 0));
+    EXPECT_EQ(desk_lines().size(), lines_before + (keep ? 1 : 0));
+    session.close_all();
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing
