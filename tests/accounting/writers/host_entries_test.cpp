@@ -226,5 +226,30 @@ TEST_F(CashHolderTest, TheCallerEndsACashWritesTransactionThroughTheObject) {
   }
 }
 
+// The cash document's exports: the history of a document by its id, which then stands current
+// for the document XML.
+TEST_F(CashHolderTest, TheCashDocumentsExportEntriesWriteTheirFiles) {
+  const Text receipt = write(Date::ymd(2024, 3, 15), Decimal(1000), true);
+  const std::optional<Row> stored_receipt = stored_header(receipt);
+  ASSERT_TRUE(stored_receipt);
+  std::unique_ptr<pokladna> cash = host.registry.create_as<pokladna>("pokladna", context);
+  ASSERT_NE(cash, nullptr);
+  EmptyCards vehicles;
+  ExportInputs& exports = cash->writer.exports;
+  exports.vehicles = &vehicles;
+  exports._xml_path_history = (layout.root / "out" / "history").string() + "/";
+  exports._xml_path = (layout.root / "out" / "xml").string() + "/";
+  for (const Text& f : {exports._xml_path_history, exports._xml_path}) io::make_folders(real_suite_path(context, f));
+  // The host has the cash documents open, as for its own lists.
+  open_as_host("fi_plat");
+  open_as_host("fi_polo");
+  ASSERT_TRUE(cash->export_xml_history(std::variant<Int, Text>((*stored_receipt)[fi_plat::id_doklad])))
+      << cash->result().popischyby;
+  EXPECT_TRUE(io::exists(real_suite_path(context, exports._xml_file_history))) << exports._xml_file_history;
+  ASSERT_TRUE(cash->export_xml());
+  EXPECT_TRUE(exports._xml_file.ends_with(receipt + ".xml")) << exports._xml_file;
+  EXPECT_TRUE(io::exists(real_suite_path(context, exports._xml_file)));
+}
+
 }  // namespace
 }  // namespace dilna::testing
