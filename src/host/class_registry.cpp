@@ -25,7 +25,11 @@ std::vector<std::string> names_of(const Map& map) {
 
 }  // namespace
 
-void ClassRegistry::add_class(std::string_view name, Factory factory) { classes_[key_of(name)] = std::move(factory); }
+void ClassRegistry::add_class(std::string_view name, Factory factory, std::string summary, std::string entries) {
+  const std::string key = key_of(name);
+  if (!classes_.contains(key)) infos_.push_back({std::string(name), std::move(summary), std::move(entries)});
+  classes_[key] = std::move(factory);
+}
 
 void ClassRegistry::add_program(std::string_view name, EntryProgram program) {
   programs_[key_of(name)] = std::move(program);

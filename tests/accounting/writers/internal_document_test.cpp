@@ -643,5 +643,24 @@ TEST_F(InternalDocumentTest, EachVatModeIsPostedBalanced) {
   }
 }
 
+// A write left open for the caller is ended through the object the host made by name: true
+// stores the journal, false takes it back.
+TEST_F(InternalDocumentTest, TheCallerEndsAWriteLeftOpenThroughTheObject) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    const std::size_t before = stored_rows("uc_hlav");
+    std::unique_ptr<interni_doklad> doc = host.registry.create_as<interni_doklad>("interni_doklad", context);
+    ASSERT_NE(doc, nullptr);
+    fill(*doc);
+    doc->state.in._end_my_trans = true;
+    EXPECT_TRUE(doc->zapispohledavku()) << doc->result().popischyby;
+    EXPECT_EQ(connections.level(), 1);
+    doc->_zapis_trans(keep);
+    EXPECT_EQ(connections.level(), 0);
+    EXPECT_EQ(stored_rows("uc_hlav"), before + (keep ? 1 : 0));
+    session.close_all();
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing
