@@ -175,6 +175,24 @@ TEST(MaterialPrices, WholeCentsAtTheStandardRate) {
   EXPECT_EQ(v.net_price, dec("8.33"));  // nothing to gross up
 }
 
+// An archived order whose archive of movements is not open gets no movement cursor: the popup
+// says so (style 8) instead of captions and a subtotal of nothing.
+TEST(ArchivedMaterial, WithoutTheArchiveOfMovementsThePopupSaysNoCursor) {
+  StockWorkshop shop;
+  shop.taxable_order("ZA000005").store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000005";
+  arguments.tlArchiv = true;
+  rekapitu_run(order, arguments);
+  std::vector<std::pair<Int, Text>> popup;
+  for (const Row& row : shop.session.find("c_polozky")->all())
+    if (row[c_polozky::c_typ] == "S") popup.emplace_back(row[c_polozky::c_radek], row[c_polozky::c_prompt]);
+  ASSERT_GE(popup.size(), 2u);
+  EXPECT_EQ(popup[1], (std::pair<Int, Text>{8, shop.host.texts.PS("QOR115")}));
+  for (const auto& line : popup) EXPECT_NE(line.second, shop.host.texts.PS("QOR108"));
+}
+
 // A derived order bills the parent's movements shared with its slot, at the slot's prices, with
 // the share applied once, also under VAT per item.
 TEST(SharedMaterial, DerivedOrderBillsItsSlotsShare) {
