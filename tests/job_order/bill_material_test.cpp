@@ -145,8 +145,12 @@ TEST_F(MaterialOnTheBill, PopupGreysAGroupAndMarksItsLastMovement) {
   ASSERT_EQ(rows.size(), 17u);
   EXPECT_EQ(rows[2][c_polozky::c_prompt], shop.host.texts.PS("QOR111") + "1 - Hlavní sklad");
   EXPECT_EQ(rows[2][c_polozky::c_sklad], 1);
-  EXPECT_EQ(rows[3][c_polozky::c_prompt], "  FILTR" + text::repeat(" ", 9) + " " + "    2.00 ks      " +
-                                              "21.00%  10.00%     180.00" + shop.host.tc.ccurrency_symbol + "     0");
+  // The part number, unit and rebate group take their fields' widths (20, 3, 2), so that the
+  // columns stand whatever their lengths.
+  EXPECT_EQ(rows[3][c_polozky::c_prompt], "  " + text::padded("FILTR", 20) + text::repeat(" ", 9) + " " +
+                                              "    2.00 ks " + "  " + "  " + "    " + "21.00%  10.00%     180.00" +
+                                              shop.host.tc.ccurrency_symbol + "     0");
+  EXPECT_EQ(text::length(rows[3][c_polozky::c_prompt]), text::length(rows[5][c_polozky::c_prompt]));  // OLEJ
   const Int grey = rgb(192, 192, 192), dark = rgb(8, 8, 8);
   EXPECT_EQ(rows[5][c_polozky::c_fcolor], grey);  // OLEJ 4.5
   EXPECT_EQ(rows[6][c_polozky::c_fcolor], grey);

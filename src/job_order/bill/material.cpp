@@ -225,8 +225,9 @@ Movement MaterialSection::describe(Row& row) {
   if (run.sign < 0) cursor.set(row, k::spocet, -row[k::spocet]);
   m.row = row;
   const Text stock_number = row[k::scislo];
-  m.number = run.settings.z_tvyrskl == 2 && !text::trim(stock_number).empty() ? text::padded(stock_number, 20)
-                                                                              : Text(row[k::sjkpov]);
+  // Fixed-width texts as the host's tables hold them, so that the popup's columns stand.
+  m.number = text::padded(
+      run.settings.z_tvyrskl == 2 && !text::trim(stock_number).empty() ? stock_number : Text(row[k::sjkpov]), 20);
   m.v = movement_values(row, run);
   if (m.v.share < 1 && popup_open() && bill_open()) {
     m.bill_share = host_text(context(), "QOR109") + percent_text(m.v.share) + "%";
@@ -287,7 +288,8 @@ Text first_popup_line(const Context& context, const JobOrderState& s, const Move
   const Row& r = m.row;
   const bool qx = s.order.vehicle.v_znacka_id == 35 && s.order.vehicle.v_prog == 1 && r[k::zak_nora] == 1;
   Text line = "  " + m.number + (qx ? "(Qx)" + text::repeat(" ", 5) : text::repeat(" ", 9)) + " ";
-  line += number_text(m.v.quantity, 8, 2) + " " + r[k::sjedno] + "  " + m.card[sklad::srabsk] + "    ";
+  line += number_text(m.v.quantity, 8, 2) + " " + text::padded(r[k::sjedno], k::sjedno.width) + "  " +
+          text::padded(m.card[sklad::srabsk], sklad::srabsk.width) + "    ";
   const Decimal rate = s.order.header.zak_danova == 1 ? m.rate : Decimal();
   line += number_text(rate, 5, 2) + "% ";
   line += m.v.discount.is_zero() ? text::repeat(" ", 7) : number_text(m.v.discount, 6, 2) + "%";

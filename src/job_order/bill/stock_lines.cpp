@@ -168,7 +168,8 @@ void StockSection::popup_rows(const Row& row, const StockLine& line, Int id) {
   Text second;
   PopupLine shown{"", style, id, -1};
   if (phase.orders) {
-    first += stock_quantity_text(line.quantity, 6) + " " + row[l::sjedno] + "  " + row[skobjed::typob] + " ";
+    first += stock_quantity_text(line.quantity, 6) + " " + text::padded(row[l::sjedno], l::sjedno.width) + "  " +
+             text::padded(row[skobjed::typob], skobjed::typob.width) + " ";
     second = "    " + text::padded(state_text(row), 19) + text::padded(row[l::snazed], 15) + suffix;
     if (!text::trim(row[skobjed::kobje]).empty()) {
       shown.fore_colour = rgb(255, 0, 0);
@@ -176,7 +177,7 @@ void StockSection::popup_rows(const Row& row, const StockLine& line, Int id) {
     }
     if (line.covered) shown.fore_colour = rgb(0, 0, 255);
   } else {
-    first += stock_quantity_text(line.quantity, 8) + " " + row[l::sjedno] + "    ";
+    first += stock_quantity_text(line.quantity, 8) + " " + text::padded(row[l::sjedno], l::sjedno.width) + "    ";
     second = "  " + text::repeat(" ", 20) + " " + text::padded(row[l::snazed], 15) + suffix;
   }
   // The popup shows the whole reserved or ordered quantity.
