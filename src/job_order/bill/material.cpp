@@ -249,20 +249,27 @@ Movement MaterialSection::describe(Row& row) {
   return m;
 }
 
+}  // namespace
+
+void write_stock_headings(const Context& context, Table& bill, Int kod, std::string_view title_key) {
+  add_bill_row(bill, kod, 9);
+  Row title = add_bill_row(bill, kod, 1);
+  bill.set(title, b::ctext, host_text(context, title_key));
+  Row captions = add_bill_row(bill, kod, 2);
+  bill.set(captions, b::sjkpov, host_text(context, "QOR89"));
+  bill.set(captions, b::stext1, host_text(context, "QOR90"));
+  bill.set(captions, b::cmech, host_text(context, "QOR91"));
+  bill.set(captions, b::naddph, host_text(context, "QOR79"));
+  bill.set(captions, b::nadpoc, host_text(context, "QOR92"));
+  bill.set(captions, b::nadsaz, host_text(context, "QOR93"));
+  bill.set(captions, b::nadcas, host_text(context, "QOR94"));
+}
+
+namespace {
+
 void write_material_headings(const Context& context, BillRun& run) {
   if (run.lnPozice != 1 || run.bill == nullptr) return;
-  Table& t = *run.bill;
-  add_bill_row(t, 6, 9);
-  Row title = add_bill_row(t, 6, 1);
-  t.set(title, b::ctext, host_text(context, "QOR110"));
-  Row captions = add_bill_row(t, 6, 2);
-  t.set(captions, b::sjkpov, host_text(context, "QOR89"));
-  t.set(captions, b::stext1, host_text(context, "QOR90"));
-  t.set(captions, b::cmech, host_text(context, "QOR91"));
-  t.set(captions, b::naddph, host_text(context, "QOR79"));
-  t.set(captions, b::nadpoc, host_text(context, "QOR92"));
-  t.set(captions, b::nadsaz, host_text(context, "QOR93"));
-  t.set(captions, b::nadcas, host_text(context, "QOR94"));
+  write_stock_headings(context, *run.bill, 6, "QOR110");
   run.lnPozice = 3;
 }
 

@@ -118,18 +118,7 @@ Table* StockSection::source() {
 }
 
 void StockSection::headings() {
-  Table& t = *run.bill;
-  add_bill_row(t, phase.kod, 9);
-  Row title = add_bill_row(t, phase.kod, 1);
-  t.set(title, b::ctext, text(phase.orders ? "QOR101" : "QOR87"));
-  Row captions = add_bill_row(t, phase.kod, 2);
-  t.set(captions, b::sjkpov, text("QOR89"));
-  t.set(captions, b::stext1, text("QOR90"));
-  t.set(captions, b::cmech, text("QOR91"));
-  t.set(captions, b::naddph, text("QOR79"));
-  t.set(captions, b::nadpoc, text("QOR92"));
-  t.set(captions, b::nadsaz, text("QOR93"));
-  t.set(captions, b::nadcas, text("QOR94"));
+  write_stock_headings(context(), *run.bill, phase.kod, phase.orders ? "QOR101" : "QOR87");
   popup(PopupLine{text(phase.orders ? "QOR102" : "QOR88"), row_style::captions});
 }
 
