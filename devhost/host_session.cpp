@@ -1,5 +1,7 @@
 #include "devhost/host_session.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "devhost/host_tables.h"
 #include "devhost/sample_company.h"
@@ -14,7 +16,11 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> stored_texts(DataSession& session, const InstallationLayout& layout) {
   std::map<std::string, std::string> texts;
   Table& table = session.open(layout.host_table(texty::table), {.alias = "dh_texty"});
-  for (const Row& row : table.all(texty::KLIC)) texts[row[texty::klic]] = row[texty::text];
+  const bool keeps_blanks = table.has(texty::mezery);
+  for (const Row& row : table.all(texty::KLIC)) {
+    const Int blanks = keeps_blanks ? row[texty::mezery] : 0;
+    texts[row[texty::klic]] = Text(row[texty::text]) + std::string(static_cast<size_t>(std::max<Int>(blanks, 0)), ' ');
+  }
   session.close("dh_texty");
   return texts;
 }
