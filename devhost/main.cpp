@@ -22,6 +22,7 @@
 #include "devhost/host_session.h"
 #include "devhost/host_tables.h"
 #include "devhost/language_texts.h"
+#include "devhost/leftovers.h"
 #include "devhost/numbering.h"
 #include "devhost/sample_company.h"
 #include "devhost/sample_documents.h"
@@ -52,10 +53,10 @@ void init(const fs::path& target, int busy_orders) {
   if (fs::exists(target) && !empty_folder(target))
     throw Refusal{"Složka není prázdná, instalaci do ní nelze založit: " + target.string()};
   const fs::path absolute = fs::absolute(target).lexically_normal();
-  const fs::path staging =
-      absolute.parent_path() / ("." + absolute.filename().string() + ".init-" + std::to_string(::getpid()));
+  const fs::path staging = devhost::staging_folder(target);
   if (!fs::is_directory(absolute.parent_path()))
     throw Refusal{"Nadřazená složka neexistuje: " + absolute.parent_path().string()};
+  devhost::remove_abandoned_staging(target);
   try {
     const devhost::InstallationLayout layout{staging};
     fs::create_directories(layout.program_folder());
