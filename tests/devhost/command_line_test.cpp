@@ -20,13 +20,14 @@ using testing::contents;
 using testing::Outcome;
 
 // Every file below a folder with a digest of its bytes, so that a refused command can be
-// shown to have changed nothing.
+// shown to have changed nothing; but for the error log, which gets what the store said.
 std::map<std::string, std::size_t> snapshot(const fs::path& folder) {
   std::map<std::string, std::size_t> files;
   if (!fs::exists(folder)) return files;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
-    files[fs::relative(e.path(), folder).string()] =
-        e.is_regular_file() ? std::hash<std::string>{}(contents(e.path())) : 0;
+    if (e.path().filename() != "chyby.log")
+      files[fs::relative(e.path(), folder).string()] =
+          e.is_regular_file() ? std::hash<std::string>{}(contents(e.path())) : 0;
   return files;
 }
 
