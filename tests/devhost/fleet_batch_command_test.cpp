@@ -29,10 +29,10 @@ int free_port() {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  const bool bound = ::bind(s, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                     ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
   ::close(s);
-  return ntohs(address.sin_port);
+  return bound ? ntohs(address.sin_port) : 0;
 }
 bool listened_on(int port) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -82,6 +82,7 @@ TEST_F(FleetBatchCommand, TheSamplesFleetInvoiceIsSentLoggedAndArchived) {
   const std::string invoice = closed.out.substr(closed.out.find("FV"), 9);
 
   const int port = free_port();
+  ASSERT_NE(port, 0);
   testing::RunningHost service(scratch.path(), {"fleet-service", "--port", std::to_string(port), "--seconds", "30"});
   for (int waited = 0; waited < 100 && !listened_on(port); ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace dilna::testing {
 namespace {
@@ -78,7 +79,7 @@ Finished HostProcess::wait() {
 }
 
 Finished run_host(const std::filesystem::path& scratch, std::vector<std::string> args, HostProcess::Options options) {
-  return HostProcess(scratch, "run", std::move(args), options).wait();
+  return HostProcess(scratch, "run", std::move(args), std::move(options)).wait();
 }
 
 }  // namespace dilna::testing
