@@ -17,6 +17,7 @@
 #include "devhost/numbering.h"
 #include "devhost/order_bill.h"
 #include "devhost/sample_company.h"
+#include "devhost/store_messages.h"
 #include "host/context.h"
 #include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
@@ -171,7 +172,10 @@ void export_e_invoice(Context& context, pohledavka& invoice, Int id, std::ostrea
     }
     out << fmt::format("  ISDOC kód {}: {}\n", invoice.result().kodchyby, invoice.result().popischyby);
   } catch (const Error& error) {
-    out << fmt::format("  ISDOC: {}\n", error.what());
+    // The invoice stays; the next close writes its e-invoice. What went wrong is the log's.
+    const std::filesystem::path log = InstallationLayout{real_suite_path(context, context.goTC.cfn_root)}.error_log();
+    log_error(log, "dilna-host", error);
+    out << fmt::format("  ISDOC: e-faktura nebyla zapsána, zapíše ji příští uzavření. {}\n", store_message(error, log));
   }
 }
 

@@ -74,6 +74,21 @@ TEST_F(StoreMessages, AFullDiskAsksForSpace) {
               "Disk instalace je plný nebo odmítá zápis; rozpracovaný zápis nebyl uložen. Uvolněte místo");
 }
 
+// A plain file size limit, as a shell's ulimit sets it, fails the writes that pass it instead of
+// killing the run: the run says, line by line and into a file too, what became of each order,
+// and in the user's words.
+TEST_F(StoreMessages, AFileSizeLimitDoesNotKillTheRunAndEachOrderIsAccountedFor) {
+  HostProcess::Options shell{.program = "/bin/sh"};
+  const Finished run = run_host(
+      scratch.path(), {"-c", "ulimit -f 300; exec \"$0\" close \"$1\" --all", DILNA_HOST_BINARY, root.string()}, shell);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_NE(run.out.find("z 6, přeskočeno 0, odmítnuto"), std::string::npos) << run.out << run.err;
+  for (const char* order : {"Z1000001: ", "Z1000002: ", "Z1000003: ", "Z1000004: ", "Z1000005: ", "Z1000006: "})
+    EXPECT_NE(run.out.find(order), std::string::npos) << order << run.out;
+  for (const char* raw : {"SELECT", "BEGIN", "database", "sqlite", "transaction", "could not"})
+    EXPECT_EQ((run.out + run.err).find(raw), std::string::npos) << run.out << run.err;
+}
+
 // Another program writing the store: close it or wait. What the store said is in the log.
 TEST_F(StoreMessages, AStoreInUseAsksToCloseTheOtherProgram) {
   sqlite3* other = nullptr;
