@@ -42,6 +42,7 @@ struct BillingState : ::testing::Test {
   int check(allow_unbilling& service) { return service._check("12345678", "87654321", "2401000123"); }
 
   testing::TestHost host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   testing::TestHttpServer server;
   DistributorSettings settings;
 };

@@ -86,6 +86,7 @@ struct CatalogueForm : ::testing::Test {
 
   testing::SampleInstallation sample;
   testing::TestHost& host = sample.host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   RecordingShell shell;
   testing::TestHttpServer server;

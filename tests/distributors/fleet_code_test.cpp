@@ -47,6 +47,7 @@ struct FleetCode : ::testing::Test {
 
   testing::SampleInstallation sample;
   testing::TestHost& host = sample.host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   testing::ScriptedDistributor distributor;
   DistributorSettings settings;

@@ -11,6 +11,7 @@ namespace {
 struct TableOpeners : ::testing::Test {
   std::string skdoda_file() const { return suite_table_path(sample.host.tc, skdoda::table); }
   testing::SampleInstallation sample;
+  testing::KeysAsTexts keys{sample.host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   const auto& boxes() const { return sample.host.ui.boxes(); }
 };
