@@ -462,10 +462,7 @@ void MaterialSection::after_movements() {
   flush_group();
   if (run.history()) return;
   TotalsFamily& mate = s().order.totals.mate;
-  if (context().goTC.iNarodSpec != national_variant::slovak)
-    for (VatClass c : {VatClass::basic, VatClass::reduced, VatClass::second_reduced})
-      mate.dan_of(c) = mate.posleve_of(c) * class_rate(s(), c) / 100;
-  mate.dan_sum = mate.dan_of(VatClass::basic) + mate.dan_of(VatClass::reduced) + mate.dan_of(VatClass::second_reduced);
+  finish_section_vat(context(), s(), mate);
 }
 
 // ---- Grouped bill lines.

@@ -299,10 +299,7 @@ void StockSection::sums() {
     f.sleva_sum += f.sleva[c];
   }
   f.posleve_sum = f.predslevou - f.sleva_sum;
-  if (context().goTC.iNarodSpec != national_variant::slovak)
-    for (VatClass c : {VatClass::basic, VatClass::reduced, VatClass::second_reduced})
-      f.dan_of(c) = f.posleve_of(c) * class_rate(s(), c) / 100;
-  f.dan_sum = f.dan_of(VatClass::basic) + f.dan_of(VatClass::reduced) + f.dan_of(VatClass::second_reduced);
+  finish_section_vat(context(), s(), f);
 }
 
 // Brand-600 reservations stand in the order warehouse, location, part number; each item keeps
