@@ -82,14 +82,18 @@ Kind receivable_kind(InvoiceWrite& write) {
   return {text::trim((*row)[ci_polo::hod2]), text::trim((*row)[ci_polo::hod7])};
 }
 
-Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
-  const Table& lists = write.table("ci_polo");
-  std::optional<Row> row = code_list_row(lists, code_list::receivable_kinds, kind);
+// The account of a list-201 row: its foreign-currency account under bit 2 for a foreign-currency
+// invoice when that is an account (above 10000), else its receivable account.
+Text kind_account(InvoiceWrite& write, const std::optional<Row>& row, const Row& settings) {
   if (!row) return {};
   const Text foreign_account = text::trim((*row)[ci_polo::hod8]);
   const bool by_currency = setting_bit(settings, settings_bit::currency_receivable) && write.foreign;
   if (by_currency && Decimal::parse(foreign_account).value_or(Decimal{}) > Decimal(10000)) return foreign_account;
   return text::trim((*row)[ci_polo::hod1]);
+}
+
+Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
+  return kind_account(write, code_list_row(write.table("ci_polo"), code_list::receivable_kinds, kind), settings);
 }
 
 // The greatest plant and centre among the list-210 rows of the kind.
@@ -265,15 +269,23 @@ bool take_internal_number(InvoiceWrite& write) {
   return true;
 }
 
-// The receivable kind of an internal document outside internal mode: the invoice's search of
-// code list 202, else the list's first row.
+// The list-201 kind of an internal document's series: the first row whose series is exactly
+// the document's, else the first whose series begins with it (series 1 must not take the kind
+// of series 12 stored before it).
+Text internal_series_kind(InvoiceWrite& write) {
+  const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
+  const CodeList kinds = read_code_list(write.table("ci_polo"), code_list::receivable_kinds);
+  for (const Row& row : kinds.rows())
+    if (value_of(row, ci_polo::hod2) == series) return value_of(row, ci_polo::cislo_po);
+  for (const Row& row : kinds.rows())
+    if (text::starts_with(value_of(row, ci_polo::hod2), series)) return value_of(row, ci_polo::cislo_po);
+  return {};
+}
+
+// The receivable kind of an internal document: in internal mode its series' kind; otherwise
+// the invoice's search of code list 202, else the list's first row.
 Text internal_kind(InvoiceWrite& write) {
-  if (write.in()._interni) {
-    const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
-    for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kinds))
-      if (text::starts_with(text::trim(row[ci_polo::hod2]), series)) return text::trim(row[ci_polo::cislo_po]);
-    return {};
-  }
+  if (write.in()._interni) return internal_series_kind(write);
   if (std::optional<Row> row = receivable_row(write)) return text::trim((*row)[ci_polo::hod2]);
   for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
     return text::trim(row[ci_polo::hod2]);
@@ -300,13 +312,11 @@ bool write_internal_header(InvoiceWrite& write) {
   headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
   headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
   const Row& settings = write.settings();
-  Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kinds))
-    if (!kind.empty() && text::starts_with(text::trim(row[ci_polo::cislo_po]), kind)) {
-      account = text::trim(row[ci_polo::hod1]);
-      break;
-    }
-  headers.set(header, fi_hlav::ucet, account);
+  // The kind's own row, else the first whose code begins with the kind.
+  const CodeList kinds = read_code_list(write.table("ci_polo"), code_list::receivable_kinds);
+  std::optional<Row> kind_row;
+  if (!kind.empty()) kind_row = kinds.with_code(kind) ? kinds.with_code(kind) : kinds.code_beginning(kind);
+  headers.set(header, fi_hlav::ucet, kind_account(write, kind_row, settings));
   // Plant and centre come from the caller, not from the receivable kind.
   write_parties(write, headers, header, write.internal->_zavod.value_or(Text(" ")), in._stredisko.value_or(Text(" ")));
   headers.set(header, fi_hlav::varib_sym, settings[uc_nast::vy_var_sym] == 2 ? Text{} : write.number);

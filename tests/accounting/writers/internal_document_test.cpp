@@ -331,6 +331,28 @@ TEST_F(InternalDocumentTest, InternalModeAndClosedMonth) {
   EXPECT_EQ(stored_rows("uc_hlav"), 1u);  // only the first document's posting
 }
 
+// In internal mode the kind is the list-201 row of the series: a row whose series is exactly the
+// document's wins over an earlier one whose series only begins with it (3 and 31).
+TEST_F(InternalDocumentTest, InternalModeKindPrefersTheExactSeries) {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  add(lists, {{"cislo_ci", Int{201}}, {"cislo_po", Text("A31")}, {"hod1", Text("311031")}, {"hod2", Text("31")}});
+  add(lists, {{"cislo_ci", Int{201}}, {"cislo_po", Text("B3")}, {"hod1", Text("311003")}, {"hod2", Text("3")}});
+  session.close("ci_polo");
+  interni_doklad doc(context);
+  fill(doc);
+  doc.state.in._interni = true;
+  doc.state._polozky[0].account = Text("602000");
+  doc.state._polozky[0].cost_centre = Text("100");
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  const std::vector<Row> headers = cursor("cfi_hlav");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::druh_fak]), "B3");
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::ucet]), "311003");
+  bool customer_line = false;
+  for (const Row& line : stored("uc_radky")) customer_line = customer_line || text::trim(line[uc_radky::ucet]) == "311003";
+  EXPECT_TRUE(customer_line);
+}
+
 // Who owns the transaction decides who ends it; a failed store leaves nothing and says so.
 TEST_F(InternalDocumentTest, TransactionOutcomes) {
   enum class Owner { writer, caller, left_open };
