@@ -201,6 +201,44 @@ TEST_F(InternalDocumentTest, AppliedDepositIsTaxedAtItsOwnRate) {
 // A stated VAT that the rows miss by a little gets a VAT rounding row per class: the host's
 // reduced rate, unless it is the basic one, and the document's basic rate. What the VAT rows do
 // not make up, the total rounding row does.
+// A deposit that the register does not hold is an ordinary deduction: a priced row of kind 9
+// that the header totals count and the posting books as an item.
+TEST_F(InternalDocumentTest, AnUnknownDepositIsAnOrdinaryDeduction) {
+  interni_doklad doc(context);
+  fill(doc);
+  InvoiceInputs& in = doc.state.in;
+  doc.state._polozky.push_back({.kind = LineKind::deposit_application,
+                                .name = Text("ZF999"),
+                                .unit = Text("VYF"),
+                                .quantity = Decimal(1),
+                                .unit_price = Decimal(-400),
+                                .vat_rate = Decimal(21),
+                                .plant = Text("1"),
+                                .mechanic = 999});
+  in._dph_zak_z = Decimal(600);
+  in._dph_zak_d = Decimal(126);
+  in._cast_cel = Decimal(726);
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  const std::vector<Row> rows = cursor("cfi_radky");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(text::trim(rows[1][fi_radky::druh_radku]), "P");
+  EXPECT_EQ(rows[1][fi_radky::druh_rad], 9);
+  EXPECT_EQ(text::trim(rows[1][fi_radky::pol_text]), "*Odpočet zálohy ZF999");
+  EXPECT_EQ(rows[1][fi_radky::cast_dph], Decimal(-84));
+  const Row header = cursor("cfi_hlav")[0];
+  EXPECT_EQ(header[fi_hlav::cast_cel], Decimal(600));
+  EXPECT_EQ(header[fi_hlav::cast_dane], Decimal(126));
+  expect_balanced_journal(*doc.result().number_text());
+  // The deduction lowers the VAT that the customer owes; nothing goes to a deposit account.
+  bool customer_owes_rest = false;
+  for (const Row& line : stored("uc_radky")) {
+    EXPECT_NE(text::trim(line[uc_radky::ucet]), "324000");
+    customer_owes_rest = customer_owes_rest || (text::trim(line[uc_radky::ucet]) == "311000" &&
+                                                line[uc_radky::castka] == Decimal(126));
+  }
+  EXPECT_TRUE(customer_owes_rest);
+}
+
 TEST_F(InternalDocumentTest, StatedVatIsMetByRoundingRowsPerClass) {
   struct Expected {
     const char* kind;
