@@ -29,7 +29,7 @@ std::optional<Row> unapplied_row(InvoiceWrite& write, const InvoiceLine& line) {
   const Text subsystem = text::trim(or_empty(line.unit));
   const Decimal wanted = -or_zero(line.unit_price);
   for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0)))
-    if (text::starts_with(text::trim(row[fi_zaloh::subsystem_zal]), subsystem) && row[fi_zaloh::zapocteno].is_zero() &&
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == subsystem && row[fi_zaloh::zapocteno].is_zero() &&
         row[fi_zaloh::castka] >= wanted)
       return row;
   return std::nullopt;

@@ -321,18 +321,18 @@ void write_item(RowWrite& r) {
     r.set(fi_radky::stredisko, centre);
 }
 
-// Whether an item line gets a cost row. The internal document costs no rental or used-car
-// items, and wants a purchase price always.
+// Whether an item line gets a cost row: a stock or subcontract kind with a purchase price, or
+// material without one where the settings switch allows it.
 bool takes_cost_row(InvoiceWrite& write, const InvoiceLine& line, const Row& settings) {
   const Int k = line.kind_code.value_or(0);
-  const bool internal = write.differs.internal;
+  const WriterDifferences& differs = write.differs;
   const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) ||
-                         (internal ? in_range(k, 80, 99) : in_range(k, 80, 299) && k != 100 && k != 101) ||
-                         in_range(k, 10000, 29999);
+                         (in_range(k, 80, differs.cost_kinds_to) && k != 100 && k != 101) ||
+                         in_range(k, differs.cost_classes_from, 29999);
   const bool material = k == 2 || k == 11 || in_range(k, 80, 99) || in_range(k, 20000, 29999);
-  const bool priced =
-      !or_zero(line.purchase_price).is_zero() ||
-      (!internal && setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
+  const bool priced = !or_zero(line.purchase_price).is_zero() ||
+                      (differs.cost_rows_unpriced &&
+                       setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
   return line.kind == LineKind::item && cost_kind && settings[uc_nast::vy_naklad] && !write.in()._interni && priced;
 }
 

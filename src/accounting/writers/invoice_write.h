@@ -90,6 +90,11 @@ struct WriterDifferences {
   bool unfound_deposit_vat = true;        // under free VAT an unfound deposit adds its VAT as an item would
   bool host_vat_rounding = false;         // VAT modes -1, 0 and 1 round as the host does
   bool applied_total = true;              // the applied deposits' gross total is kept
+  // Cost rows: the item kinds that get one are 2 to 4, 11 to 19, 80 to `cost_kinds_to` (never 100
+  // or 101) and `cost_classes_from` to 29999.
+  int cost_kinds_to = 299;
+  int cost_classes_from = 10000;     // labour classes too; the internal document costs material only
+  bool cost_rows_unpriced = true;    // a settings switch costs material without a purchase price
   // Stated totals.
   bool amounts_in_texts = true;    // a refused total or base names both amounts
   bool checks_vat_amounts = true;  // the VAT check runs on a tax document
@@ -109,6 +114,9 @@ inline constexpr WriterDifferences internal_differences{
     .unfound_deposit_vat = false,
     .host_vat_rounding = true,
     .applied_total = false,
+    .cost_kinds_to = 99,
+    .cost_classes_from = 20000,
+    .cost_rows_unpriced = false,
     .amounts_in_texts = false,
     .checks_vat_amounts = false,
 };

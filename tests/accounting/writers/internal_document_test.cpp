@@ -239,6 +239,32 @@ TEST_F(InternalDocumentTest, AnUnknownDepositIsAnOrdinaryDeduction) {
   EXPECT_TRUE(customer_owes_rest);
 }
 
+// The internal document costs material classes and not labour classes: an item of a labour
+// class with a purchase price gets no cost row, one of a material class does.
+TEST_F(InternalDocumentTest, OnlyMaterialClassesGetCostRows) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::vy_naklad, true);
+  session.close("uc_nast");
+  struct Case {
+    Int kind;
+    std::size_t cost_rows;
+  };
+  for (const Case& c : {Case{10001, 0}, Case{20001, 1}}) {
+    SCOPED_TRACE(c.kind);
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state._polozky[0].kind_code = c.kind;
+    doc.state._polozky[0].purchase_price = Decimal(50);
+    doc.state._polozky[0].account = Text("501000");
+    ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+    std::size_t cost_rows = 0;
+    for (const Row& row : cursor("cfi_radky")) cost_rows += text::trim(row[fi_radky::druh_radku]) == "N" ? 1 : 0;
+    EXPECT_EQ(cost_rows, c.cost_rows);
+    session.close_all();
+  }
+}
+
 TEST_F(InternalDocumentTest, StatedVatIsMetByRoundingRowsPerClass) {
   struct Expected {
     const char* kind;
