@@ -27,7 +27,6 @@ namespace {
 constexpr std::string_view document_tables[] = {"fi_polo", "fi_plat",  "fi_plat_et", "fi_fina", "fi_zaloh",
                                                 "uc_hlav", "uc_radky", "fi_parov",   "fi_hlav"};
 
-bool is_pok(const Text& subsystem) { return text::trim(subsystem) == "POK"; }
 bool carries(const Text& value, const Text& temporary) { return text::trim(value) == text::trim(temporary); }
 bool contains(const Text& value, const Text& temporary) {
   return value.find(text::trim(temporary)) != std::string::npos;

@@ -444,6 +444,22 @@ bool close_cash_rows(CashWrite& write) {
   return true;
 }
 
+bool is_pok(const Text& subsystem) { return text::trim(subsystem) == "POK"; }
+
+namespace {
+
+// The open-item row by which this document pays an invoice: its account and the paid
+// document's subsystem take up an exchange difference. Empty when the document pays nothing.
+std::optional<Row> own_payment_row(CashWrite& write, const Row& header) {
+  Table* items = write.context.data->find("fi_parov");
+  if (items == nullptr) return std::nullopt;
+  for (const Row& row : items->find(fi_parov::XID_2, header[fi_plat::id_radek]))
+    if (is_pok(row[fi_parov::subsystem_2])) return row;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void post_cash_document(CashWrite& write) {
   const PostingBooks books = books_of(write);
   Row header = write.header();
@@ -451,10 +467,14 @@ void post_cash_document(CashWrite& write) {
   PostedDocument document{write.table("fi_plat"), header, rows, read_cash_header(header),
                           read_rows(document_rows(write))};
   LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
-  const PostingOutcome out = post_cash(write.context, books, ledger, document,
-                                       {.silent = write.cash.common.tichy_chod,
-                                        .id_vozu = write.in()._id_vozu.value_or(0),
-                                        .id_aplikace = write.in()._id_aplikace.value_or(0)});
+  PostingInputs inputs{.silent = write.cash.common.tichy_chod,
+                       .id_vozu = write.in()._id_vozu.value_or(0),
+                       .id_aplikace = write.in()._id_aplikace.value_or(0)};
+  if (const std::optional<Row> paid = own_payment_row(write, header)) {
+    inputs.paid_item_account = text::trim((*paid)[fi_parov::ucet]);
+    inputs.paid_item_subsystem = text::trim((*paid)[fi_parov::subsystem_1]);
+  }
+  const PostingOutcome out = post_cash(write.context, books, ledger, document, inputs);
   // A refused posting leaves the document unposted; it is still numbered and stored.
   if (out.refusal) {
     write.result().kodchyby = out.refusal->code;

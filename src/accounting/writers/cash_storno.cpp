@@ -18,7 +18,6 @@
 namespace dilna {
 namespace {
 
-bool is_pok(const Text& subsystem) { return text::trim(subsystem) == "POK"; }
 
 std::optional<Date> last_closed_month(CashWrite& write) {
   for (const Row& row : write.table("stav_sys").all())
