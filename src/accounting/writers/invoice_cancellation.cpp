@@ -13,6 +13,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -440,36 +441,13 @@ void give_back_deposits(Reversal& r) {
   }
 }
 
-// The temporary number replaced by the final one wherever the reversal wrote it.
-bool renumber_reversal(Reversal& r, const Text& final_number) {
-  InvoiceWrite& write = r.write;
-  const Text temp = write.number;
-  const Int id = write.header_id;
-  write.in()._cis_fak = final_number;
-  auto is_temp = [&](const Text& value) { return text::trim(value) == temp; };
-  Table& headers = r.table("fi_hlav");
-  Row header = write.header();
-  if (header.blank()) return false;
-  headers.set(header, fi_hlav::cis_fak, final_number);
-  headers.set(header, fi_hlav::evc_fak, final_number);
-  headers.set(header, fi_hlav::varib_sym, final_number);
-  Table& rows = r.table("fi_radky");
-  std::vector<Row> new_rows = rows.find(fi_radky::ID_FAK, id).all();
-  if (new_rows.empty()) return false;
-  for (Row& row : new_rows)
-    if (is_temp(row[fi_radky::cis_fak])) rows.set(row, fi_radky::cis_fak, final_number);
-  Table& items = r.table("fi_parov");
-  std::vector<Row> open_items = items.find(fi_parov::XID_1, id).all();
-  if (open_items.empty()) return false;
-  for (Row& row : open_items)
-    if (is_temp(row[fi_parov::doklad_1])) {
-      items.set(row, fi_parov::doklad_1, final_number);
-      items.set(row, fi_parov::varib_sym, final_number);
-    }
+// Each deposit the reversal gave back and did not link yet is linked to the new row that
+// deducts it: the first whose pairing symbol is the deposit's number and whose base is minus the
+// amount given back.
+void link_given_back_deposits(Reversal& r) {
   Table& reg = r.table("fi_zaloh");
-  for (Row row : reg.find(fi_zaloh::XID_FAK, id).all()) {
-    if (!is_temp(row[fi_zaloh::cis_fak])) continue;
-    reg.set(row, fi_zaloh::cis_fak, final_number);
+  const std::vector<Row> new_rows = r.table("fi_radky").find(fi_radky::ID_FAK, r.write.header_id).all();
+  for (Row row : reg.find(fi_zaloh::XID_FAK, r.write.header_id).all()) {
     if (row[fi_zaloh::id_radku_fa] != -1) continue;
     for (const Row& line : new_rows)
       if (text::trim(line[fi_radky::parov_sym]) == text::trim(row[fi_zaloh::cis_zal]) &&
@@ -478,23 +456,21 @@ bool renumber_reversal(Reversal& r, const Text& final_number) {
         break;
       }
   }
-  for (Row row : reg.find(fi_zaloh::ID_ZAL, id).all())
-    if (is_temp(row[fi_zaloh::cis_zal]) && text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") {
-      reg.set(row, fi_zaloh::cis_zal, final_number);
-      reg.set(row, fi_zaloh::varib_zal, final_number);
-    }
-  Table& cards = r.table("fi_karty");
-  for (Row row : cards.find(fi_karty::ID_FAK, Text("VYF"), id).all())
-    if (is_temp(row[fi_karty::doklad])) cards.set(row, fi_karty::doklad, final_number);
-  for (Row row : r.table("uc_hlav").find(uc_hlav::PRVD_SS, id, Text("VYF")).all())
-    if (is_temp(row[uc_hlav::cis_dok])) r.table("uc_hlav").set(row, uc_hlav::cis_dok, final_number);
-  Table& lines = r.table("uc_radky");
-  for (Row row : lines.find(uc_radky::PRVD_SS, id, Text("VYF")).all()) {
-    if (!is_temp(row[uc_radky::cis_dok])) continue;
-    lines.set(row, uc_radky::cis_dok, final_number);
-    lines.set(row, uc_radky::parov_sym, text::replace_all(row[uc_radky::parov_sym], temp, final_number));
-    lines.set(row, uc_radky::text, text::replace_all(row[uc_radky::text], temp, final_number));
-  }
+}
+
+// The temporary number replaced by the final one wherever the reversal wrote it.
+bool renumber_reversal(Reversal& r, const Text& final_number) {
+  InvoiceWrite& write = r.write;
+  write.in()._cis_fak = final_number;
+  const Row& settings = write.settings();
+  const RenumberedDocument document{
+      .id = write.header_id,
+      .temporary = write.number,
+      .final_number = final_number,
+      .symbol = final_number,
+      .posted = r.credit_note && settings[uc_nast::ob_kon_exp] == 1 && settings[uc_nast::ob_zauctovani] == 1};
+  if (!renumber_document(*write.context.data, reversal_renumbering, document).ok()) return false;
+  link_given_back_deposits(r);
   write.number = final_number;
   return true;
 }
