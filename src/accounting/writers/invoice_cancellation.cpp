@@ -202,13 +202,28 @@ Date new_tax_date(Reversal& r) {
   return !stored.empty() && stored.month() != r.day.month() ? r.day : stored;
 }
 
+// The source's fields that the new header takes over as they stand; its amounts come negated,
+// and every other field keeps the value of a new row.
+constexpr const FieldInfo* copied_header_fields[] = {
+    &fi_hlav::druh_fak,   &fi_hlav::id_organ,   &fi_hlav::id_organk, &fi_hlav::objednavka, &fi_hlav::konst_sym,
+    &fi_hlav::cis_u_plat, &fi_hlav::smer_k_ban, &fi_hlav::banka,     &fi_hlav::zp_platby,  &fi_hlav::zp_doprav,
+    &fi_hlav::dan_udaj,   &fi_hlav::mena,       &fi_hlav::kurz,      &fi_hlav::jednotka,   &fi_hlav::ucet,
+    &fi_hlav::proc_penal, &fi_hlav::poc_priloh, &fi_hlav::vin_kod,   &fi_hlav::spz_kod,    &fi_hlav::zakazka,
+    &fi_hlav::leasing,    &fi_hlav::zavod,      &fi_hlav::stredisko, &fi_hlav::typ_fak,    &fi_hlav::dph_vyp,
+    &fi_hlav::externi,    &fi_hlav::zaok,       &fi_hlav::ucet_pred, &fi_hlav::druh_za_fa, &fi_hlav::poznamka,
+    &fi_hlav::cast_cel,   &fi_hlav::cast_dane,  &fi_hlav::cast_sum,  &fi_hlav::cast_kc_z,  &fi_hlav::dph_zak_z,
+    &fi_hlav::dph_zak_d,  &fi_hlav::dph_sni_z,  &fi_hlav::dph_sni_d, &fi_hlav::dph_bez_z,  &fi_hlav::dph_zvl_z,
+    &fi_hlav::dph_zvl_d};
+
 void write_new_header(Reversal& r, const std::optional<Row>& card) {
   InvoiceWrite& write = r.write;
   InvoiceInputs& in = write.in();
   Table& headers = r.table("fi_hlav");
   const Row& s = r.source;
-  r.header = headers.append(s);  // every field copied, the amounts negated below
+  r.header = headers.append();
   Row& h = r.header;
+  for (const FieldInfo* f : copied_header_fields)
+    if (headers.has(*f)) headers.set_value(h, f->name, s.value(f->name));
   write.header_recno = h.recno();
   write.header_id = h[fi_hlav::id_fak];
   write.number = fmt::format("New{:08d}", write.header_id % 100000000);
@@ -216,7 +231,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   for (const Field<Decimal>* f : {&fi_hlav::cast_cel, &fi_hlav::cast_dane, &fi_hlav::cast_sum, &fi_hlav::cast_kc_z,
                                   &fi_hlav::dph_zak_z, &fi_hlav::dph_zak_d, &fi_hlav::dph_sni_z, &fi_hlav::dph_sni_d,
                                   &fi_hlav::dph_bez_z, &fi_hlav::dph_zvl_z, &fi_hlav::dph_zvl_d})
-    negate(*f);
+    if (headers.has(*f)) negate(*f);
   headers.set(h, fi_hlav::subsystem, "VYF");
   headers.set(h, fi_hlav::cis_fak, write.number);
   headers.set(h, fi_hlav::evc_fak, write.number);
@@ -238,14 +253,6 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   headers.set(h, fi_hlav::storno_id, s[fi_hlav::id_fak]);
   headers.set(h, fi_hlav::uzi_dat, write.context.clock.local_now());
   headers.set(h, fi_hlav::id_rady, r.series);
-  // What a new header would not carry over.
-  headers.set(h, fi_hlav::uzi_id, Int{0});
-  headers.set(h, fi_hlav::fiskal, Int{0});
-  headers.set(h, fi_hlav::zauctovano, false);
-  headers.set(h, fi_hlav::flags_hl, Int{0});
-  headers.set(h, fi_hlav::storno_dr, fi_hlav::not_cancelled);
-  headers.set(h, fi_hlav::dat_uhrady, Date{});
-  headers.set(h, fi_hlav::platba, Text{});
   const Text date = s[fi_hlav::dat_pr_od].dmy();
   const Text reference = r.source_number() + write.text("NUV11") + date + ".";
   if (!r.credit_note) {

@@ -128,6 +128,31 @@ TEST_F(CancellationTest, ACreditNoteIsAnOpenPostedDocumentAndLeavesTheInvoiceOpe
   expect_no_temporary_number();
 }
 
+// The new document takes the source's business fields only: its reminders, issuer, specific
+// symbol, issue rate and export mark are those of a new row.
+TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks) {
+  const auto [id, number] = write_invoice();
+  Table& headers = open_as_host("fi_hlav", Buffering::none);
+  Row source = *headers.first(fi_hlav::XID_FAK, id);
+  headers.set(source, fi_hlav::upominka, Int{2});
+  headers.set(source, fi_hlav::spec_sym, Text("4711"));
+  headers.set(source, fi_hlav::vystavil, Text("Novák"));
+  headers.set(source, fi_hlav::kurz_vyst, Decimal(25));
+  headers.set(source, fi_hlav::export_, Int{1});
+  headers.set(source, fi_hlav::objednavka, Text("OBJ-7"));
+  session.close("fi_hlav");
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, number, true)) << credit.result().kodchyby << " " << credit.result().popischyby;
+  const Row note = rows_of("fi_hlav", fi_hlav::id_fak, credit.result().noveID).front();
+  EXPECT_EQ(note[fi_hlav::upominka], 0);
+  EXPECT_EQ(text::trim(note[fi_hlav::spec_sym]), "");
+  EXPECT_EQ(text::trim(note[fi_hlav::vystavil]), "");
+  EXPECT_TRUE(note[fi_hlav::kurz_vyst].is_zero());
+  EXPECT_EQ(note[fi_hlav::export_], 0);
+  EXPECT_EQ(text::trim(note[fi_hlav::objednavka]), "OBJ-7");  // a business field of the source
+  EXPECT_EQ(text::trim(note[fi_hlav::druh_fak]), "FV");
+}
+
 TEST_F(CancellationTest, ACreditNoteGivesTheAppliedDepositBackAndIsPartlySettledByIt) {
   // A deposit invoice of 1000 + 21 % and a final invoice of 2000 + 21 % that applies it.
   pohledavka deposit(context);
