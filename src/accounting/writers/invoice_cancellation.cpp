@@ -94,6 +94,18 @@ Date last_closed_month(Reversal& r) {
   return {};
 }
 
+// The account of a deposit invoice whose own register row is gone: that of the register's first
+// row of issued invoices, else of its first row at all. The register is walked only as far as
+// its first such row.
+Text fallback_deposit_account(Reversal& r) {
+  std::optional<Text> first;
+  for (const Row& row : r.table("fi_zaloh").all()) {
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") return text::trim(row[fi_zaloh::ucet]);
+    if (!first) first = text::trim(row[fi_zaloh::ucet]);
+  }
+  return first.value_or(Text{});
+}
+
 bool check_source(Reversal& r) {
   InvoiceWrite& write = r.write;
   const bool strict = write.invoice.common.kontrol;
@@ -135,8 +147,8 @@ bool check_source(Reversal& r) {
         entry = row;
         break;
       }
+    r.deposit_account = entry ? text::trim((*entry)[fi_zaloh::ucet]) : fallback_deposit_account(r);
     if (entry) {
-      r.deposit_account = text::trim((*entry)[fi_zaloh::ucet]);
       if (strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
         return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::deposit_applied,
                                write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);

@@ -217,6 +217,38 @@ TEST_F(CancellationTest, ACreditNoteGivesTheAppliedDepositBackAndIsPartlySettled
   expect_no_temporary_number();
 }
 
+// A deposit invoice whose register row is gone is cancelled on the account of the register's
+// first row of issued invoices.
+TEST_F(CancellationTest, ADepositInvoiceWithoutItsRegisterRowTakesTheRegistersFirstAccount) {
+  auto deposit_invoice = [&] {
+    pohledavka deposit(context);
+    fill(deposit);
+    deposit.state.in._typ_fak = "Z";
+    deposit.state._polozky = {{.kind = LineKind::advance_payment,
+                               .name = Text("Záloha"),
+                               .quantity = Decimal(2),
+                               .unit_price = Decimal(500),
+                               .vat_rate = Decimal(21),
+                               .plant = Text("1")}};
+    EXPECT_TRUE(deposit.zapispohledavku()) << deposit.result().popischyby;
+    return std::pair{deposit.result().noveID, *deposit.result().number_text()};
+  };
+  const auto [first_id, first_number] = deposit_invoice();
+  const auto [id, number] = deposit_invoice();
+  Table& register_rows = open_as_host("fi_zaloh", Buffering::none);
+  for (Row row : register_rows.all().all()) {
+    if (row[fi_zaloh::id_zal] == first_id) register_rows.set(row, fi_zaloh::ucet, Text("324900"));
+    if (row[fi_zaloh::id_zal] == id) register_rows.remove(row);
+  }
+  session.close("fi_zaloh");
+  pohledavka cancel(context);
+  cancel.state.in._typ_fak = "Z";  // as the reload of the deposit invoice gives it
+  ASSERT_TRUE(reverse(cancel, number, false)) << cancel.result().kodchyby << " " << cancel.result().popischyby;
+  const std::vector<Row> entry = rows_of("fi_zaloh", fi_zaloh::id_zal, cancel.result().noveID);
+  ASSERT_EQ(entry.size(), 1u);
+  EXPECT_EQ(text::trim(entry[0][fi_zaloh::ucet]), "324900");
+}
+
 TEST_F(CancellationTest, RefusalsChangeNothing) {
   const auto [id, number] = write_invoice();
   pohledavka missing(context);
