@@ -40,7 +40,7 @@ InvoiceLine line_of(const Row& row, const Row& header) {
   const Decimal quantity = row[fi_radky::mnozstvi], stored_price = row[fi_radky::cena_jed];
   const Decimal base = row[fi_radky::cast_b_d];
   const Decimal price = !stored_price.is_zero() ? stored_price : quantity.is_zero() ? base : base / quantity;
-  return {.kind = line_kind_of(text::trim(row[fi_radky::druh_radku])),
+  return {.kind = RowKindCell::of_text(row[fi_radky::druh_radku]),
           .posting_rule = Text(row[fi_radky::pol_cislo]),
           .name = Text(row[fi_radky::pol_text]),
           .unit = Text(row[fi_radky::tj]),

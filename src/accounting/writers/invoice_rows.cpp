@@ -502,7 +502,7 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number, const Te
   r.set(fi_radky::subsystem, "VYF");
   r.set(fi_radky::druh_fak, document_kind);
   r.set(fi_radky::cis_radku, number);
-  r.set(fi_radky::druh_radku, Text(code_of(*line.kind)));
+  r.set(fi_radky::druh_radku, Text(code_of(*line.kind->known())));
   r.set(fi_radky::pol_cislo, internal ? text::trim(or_empty(line.posting_rule)) : item_code(line));
   r.set(fi_radky::pol_text, text::trim(or_empty(line.name)));
   r.set(fi_radky::id_fak, write.header_id);
@@ -526,7 +526,7 @@ bool write_rows(InvoiceWrite& write) {
     RowWrite r = common_row(write, line, number, document_kind);
     const bool internal = write.differs.internal;
     const bool advance_invoice = !internal && write.in().typ_fak_I == "R";
-    switch (*line.kind) {
+    switch (*line.kind->known()) {
       case LineKind::item:
         write_item(r);
         if (advance_invoice) write_deposit_row(r);

@@ -92,7 +92,8 @@ struct LineWalk {
 // The cells of one line; false when the line was refused.
 bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
   if (!line.kind) return w.refuse_row(line_code::no_kind, "NUV56", n, "NUV57");
-  const LineKind kind = *line.kind;
+  if (!line.kind->known()) return w.refuse_row(line_code::unknown_kind, "NUV56", n, "NUV58");
+  const LineKind kind = *line.kind->known();
   if (!line.posting_rule) line.posting_rule = Text{};
   if (!line.name) line.name = Text{};
   if (!line.unit) line.unit = Text{};

@@ -124,6 +124,21 @@ TEST_F(ReloadTest, EetFieldsComeFromTheSubmissionTheHeaderNames) {
   EXPECT_NE(session.find("fi_plat_et"), nullptr);
 }
 
+// A stored row kind comes back as it is stored, one the writers do not write included.
+TEST_F(ReloadTest, AStoredRowKindComesBackAsItIs) {
+  const auto [id, number] = write_invoice();
+  Table& rows = open_as_host("fi_radky", Buffering::none);
+  Row row = rows.first(fi_radky::ID_FAK, id).value();
+  rows.set(row, fi_radky::druh_radku, Text("K"));
+  session.close("fi_radky");
+  pohledavka invoice(context);
+  ASSERT_TRUE(invoice.zacatek());
+  ASSERT_TRUE(invoice._napln_fa(number)) << invoice.result().popischyby;
+  ASSERT_EQ(invoice.state._polozky.size(), 1u);
+  ASSERT_TRUE(invoice.state._polozky[0].kind.has_value());
+  EXPECT_EQ(invoice.state._polozky[0].kind->code(), "K");
+}
+
 // A header whose VAT total disagrees with its breakdown takes the rows' breakdown, pending.
 TEST_F(ReloadTest, ADisagreeingBreakdownIsRepairedFromTheRows) {
   const auto [id, number] = write_invoice();
