@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "accounting/exports/xml/invoice_xml.h"
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
@@ -97,12 +98,8 @@ void note_rule_keys(InvoiceWrite& write) {
 // an empty one; the accounting month is the first day of the month tested.
 bool check_month(InvoiceWrite& write, const Date& date, Int code, std::string_view key) {
   if (write.invoice.common.kontrol)
-    for (const Row& row : write.table("stav_sys").all())
-      if (text::trim(row[stav_sys::subsystem]) == "SKL") {
-        if (date.empty() || date.first_of_month() <= row[stav_sys::uzav_mesic])
-          return refuse(write, code, write.text(key));
-        break;
-      }
+    if (const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "SKL"))
+      if (date.empty() || date.first_of_month() <= *closed) return refuse(write, code, write.text(key));
   write.in()._dat_ucto = date.first_of_month();
   return true;
 }

@@ -4,6 +4,7 @@
 // the invoice applied, take a final number and store everything in one transaction.
 #include <fmt/format.h>
 
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -88,12 +89,6 @@ Date document_day(InvoiceWrite& write) {
   return local;
 }
 
-Date last_closed_month(Reversal& r) {
-  for (const Row& row : r.table("stav_sys").all())
-    if (text::trim(row[stav_sys::subsystem]) == "VYF") return row[stav_sys::uzav_mesic];
-  return {};
-}
-
 // The account of a deposit invoice whose own register row is gone: that of the register's first
 // row of issued invoices, else of its first row at all. The register is walked only as far as
 // its first such row.
@@ -115,7 +110,7 @@ bool check_source(Reversal& r) {
   if (strict && ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
                  setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
     return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::paid_or_forbidden, "NUV8");
-  const Date closed = last_closed_month(r);
+  const Date closed = last_closed_month(r.table("stav_sys"), "VYF").value_or(Date{});
   if (!closed.empty() &&
       ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
     // A closed month writes no protocol line.

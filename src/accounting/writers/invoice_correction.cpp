@@ -3,6 +3,7 @@
 // open item, its journal), so that the rewritten rows book everything afresh under the same id
 // and number. Both states go to the change log.
 #include "accounting/foundation/change_log.h"
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
@@ -67,13 +68,9 @@ void undo_applications(InvoiceWrite& write, const Row& header) {
 bool undo_posting(InvoiceWrite& write, Row& header) {
   if (!header[fi_hlav::zauctovano] || write.args.dobropis) return true;
   const Text number = write.args.cis_opr_fa.value_or(Text{});
-  for (const Row& row : write.table("stav_sys").all()) {
-    if (text::trim(row[stav_sys::subsystem]) != "VYF") continue;
-    const Date closed = row[stav_sys::uzav_mesic];
-    if (!closed.empty() && header[fi_hlav::dat_ucto].first_of_month() <= closed)
-      return refuse(write, correction_code::month_closed, number_text(write, number, "NUV100"));
-    break;
-  }
+  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "VYF");
+  if (closed && !closed->empty() && header[fi_hlav::dat_ucto].first_of_month() <= *closed)
+    return refuse(write, correction_code::month_closed, number_text(write, number, "NUV100"));
   if (!setting_switch_is(write.settings(), settings_switch::posted_invoice_changes, "A"))
     return refuse(write, correction_code::unposting_off, number_text(write, number, "NUV100"));
   LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};

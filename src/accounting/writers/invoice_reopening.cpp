@@ -2,6 +2,7 @@
 // journal (where the settings allow it and its month is open) and the header is marked opened,
 // to be written again as a correction, which clears the mark.
 #include "accounting/writers/invoice_reopening.h"
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
 #include "accounting/foundation/input_defaults.h"
@@ -94,9 +95,7 @@ void copy_into_inputs(InvoiceInputs& in, InvoiceWriterInputs& extra, ReloadedInv
 }
 
 Date closed_month(Context& context) {
-  for (const Row& row : context.data->table("stav_sys").all())
-    if (text::trim(row[stav_sys::subsystem]) == "VYF") return row[stav_sys::uzav_mesic];
-  return {};
+  return last_closed_month(context.data->table("stav_sys"), "VYF").value_or(Date{});
 }
 
 bool refuse_opening(Context& context, InvoiceState& invoice, Int code, const Text& text, const Row& header) {
