@@ -90,6 +90,15 @@ bool refuse_write(Context& context, InvoiceState& invoice, Int code, std::string
   return konec_lokal(context, invoice, false);
 }
 
+bool refuse_write_naming(Context& context, InvoiceState& invoice, Int code, std::string_view text, Int id,
+                         const Text& number) {
+  invoice.common.result.refuse(code, text);
+  invoice.common.result.noveID = id;
+  invoice.common.result.noveCislo = number;
+  revert_refused_write(context, invoice.common, caller_owns(context));
+  return konec_lokal(context, invoice, false);
+}
+
 bool refuse_write(Context& context, CashState& cash, Int code, std::string_view text, Int row) {
   cash.common.result.refuse(code, text, row);
   revert_refused_write(context, cash.common, caller_owns(context));

@@ -6,6 +6,7 @@
 
 #include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
@@ -114,11 +115,9 @@ bool check_source(Reversal& r) {
   if (!closed.empty() &&
       ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
     // A closed month writes no protocol line.
-    refuse(write, cancellation_code::month_closed,
-           write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období");
-    write.result().noveID = r.source[fi_hlav::id_fak];
-    write.result().noveCislo = r.source_number();
-    return false;
+    return refuse_write_naming(write.context, write.invoice, cancellation_code::month_closed,
+                               write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období",
+                               r.source[fi_hlav::id_fak], r.source_number());
   }
   const Date this_month = write.context.clock.local_now().date().first_of_month();
   if (!r.credit_note && r.source[fi_hlav::dat_ucto] >= this_month) {
@@ -126,11 +125,9 @@ bool check_source(Reversal& r) {
     write.result().kodchyby = 0;
     const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
     if (out.code == result_code::closed_vat_period) {
-      refuse(write, result_code::closed_vat_period,
-             " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ");
-      write.result().noveID = r.source[fi_hlav::id_fak];
-      write.result().noveCislo = r.source_number();
-      return false;
+      return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period,
+                                 " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ",
+                                 r.source[fi_hlav::id_fak], r.source_number());
     }
   }
   if (strict && !r.credit_note && r.source[fi_hlav::zauctovano])

@@ -4,6 +4,7 @@
 // and number. Both states go to the change log.
 #include "accounting/foundation/change_log.h"
 #include "accounting/foundation/closed_months.h"
+#include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
@@ -77,10 +78,8 @@ bool undo_posting(InvoiceWrite& write, Row& header) {
   const UnpostingOutcome out = unpost(write.context, ledger, write.table("fi_hlav"), header);
   if (out.code == result_code::closed_vat_period) {
     // The journal stays; the host reads the invoice's id and number beside the refusal.
-    refuse(write, result_code::closed_vat_period, out.text);
-    write.result().noveID = header[fi_hlav::id_fak];
-    write.result().noveCislo = text::trim(header[fi_hlav::cis_fak]);
-    return false;
+    return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period, out.text,
+                               header[fi_hlav::id_fak], text::trim(header[fi_hlav::cis_fak]));
   }
   return true;
 }

@@ -99,9 +99,7 @@ Date closed_month(Context& context) {
 }
 
 bool refuse_opening(Context& context, InvoiceState& invoice, Int code, const Text& text, const Row& header) {
-  refuse_write(context, invoice, code, text);
-  invoice.common.result.noveID = header[fi_hlav::id_fak];
-  invoice.common.result.noveCislo = header[fi_hlav::cis_fak];
+  refuse_write_naming(context, invoice, code, text, header[fi_hlav::id_fak], header[fi_hlav::cis_fak]);
   return false;
 }
 
@@ -175,7 +173,7 @@ bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs&
   result.popischyby.clear();
   result.radekchyby = 0;
   result.noveID = header[fi_hlav::id_fak];
-  result.noveCislo = header[fi_hlav::cis_fak];
+  result.noveCislo = text::padded(header[fi_hlav::cis_fak], fi_hlav::cis_fak.width);
   return konec_lokal(context, invoice, true);
 }
 

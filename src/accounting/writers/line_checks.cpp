@@ -254,8 +254,9 @@ void split_class(InvoiceWrite& write, VatClassSums& sums, const Decimal& rate) {
   // The internal document rounds as the host does, except in the two coefficient modes.
   const bool host_rounding = write.differs.host_vat_rounding && mode != 5 && mode != 6;
   const TechnicalContext& tc = write.context.goTC;
-  const Int rounding = host_rounding ? tc.idph_zaok : in._zp_zaok_dph.value_or(4);
-  const Int decimals = host_rounding ? tc.idph_desm : in._zaok_dph.value_or(2);
+  // Inputs the internal document never defaults take the host's rounding, as the invoice's do.
+  const Int rounding = host_rounding ? tc.idph_zaok : in._zp_zaok_dph.value_or(tc.idph_zaok);
+  const Int decimals = host_rounding ? tc.idph_desm : in._zaok_dph.value_or(tc.idph_desm);
   auto V = [&](const Decimal& x) { return write.invoice.common.oDPH.dph(x, rate, method, rounding, decimals).money(); };
   const bool gross = mode != 0;
   if (mode == 0 || mode == 1 || !sums.nZak.is_zero()) {
