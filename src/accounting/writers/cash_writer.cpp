@@ -205,8 +205,10 @@ namespace {
 Text classification(CashWrite& write) {
   const Text given = trimmed(write.in()._zarazeni);
   if (!given.empty() || !write.pays_invoice()) return given;
-  return code_list_row(write.table("ci_polo"), code_list::cash_classifications, "UHRADA FA") ? Text("UHRADA FA")
-                                                                                             : Text{};
+  // The list's code is matched in any letter case.
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::cash_classifications))
+    if (text::upper(text::trim(row[ci_polo::cislo_po])) == "UHRADA FA") return Text("UHRADA FA");
+  return Text{};
 }
 
 // A payment without a variable symbol takes the invoice's, which the receipt prints.

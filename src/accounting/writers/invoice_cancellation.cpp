@@ -295,12 +295,15 @@ void write_new_rows(Reversal& r) {
     if (in._id_vozu.value_or(0) == 0) in._id_vozu = row[fi_radky::v_id];
   }
   in._cast_cel = -gross;
-  if (write.extra._kalk_rus)
+  if (write.extra._kalk_rus) {
+    // The first source row's order, whatever an earlier call of the object left.
+    in._kalkul_vz_old.clear();
     for (Row row : rows.find(fi_radky::ID_FAK, r.source[fi_hlav::id_fak]).all()) {
-      if (!text::trim(row[fi_radky::kalkul_vz]).empty() && text::trim(in._kalkul_vz_old).empty())
+      if (!text::trim(row[fi_radky::kalkul_vz]).empty() && in._kalkul_vz_old.empty())
         in._kalkul_vz_old = text::trim(row[fi_radky::kalkul_vz]);
       rows.set(row, fi_radky::kalkul_vz, Text{});
     }
+  }
   for (const Row& source : r.rows) {
     Row row = rows.append(source);
     rows.set(row, fi_radky::id_fak, write.header_id);
@@ -569,9 +572,12 @@ bool cancel_invoice(InvoiceWrite& write) {
   Connections& connections = write.context.data->connections();
   const bool own = connections.level() == 0;
   if (!reverse(r)) return false;
+  // A registration refused before sending stores nothing, and the host gets no number for it.
   if (write.ok && write.extra._eet_gener && !zapis_eet_of_reversal(write.context, write.invoice, write.header()) &&
-      write.result().kodchyby <= 309)
+      write.result().kodchyby <= 309) {
     write.ok = false;
+    write.result().noveCislo = Int{-1};
+  }
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
