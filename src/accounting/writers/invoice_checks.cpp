@@ -132,7 +132,7 @@ namespace {
 bool check_currency_and_totals(InvoiceWrite& write) {
   InvoiceWriterInputs& x = write.extra;
   const DocumentCurrency currency{x._mena, x._kurz, x._jednotka, x._cast_kc_z};
-  write.foreign = is_foreign_currency(currency);
+  write.foreign = is_foreign_currency(currency, HomeCurrencyInputs::defaulted);
   if (write.foreign && x._druh_za_fa.value_or(0) != 1) x._druh_za_fa = 2;
   if (!write.invoice.common.kontrol) return true;
   std::optional<CurrencyRefusal> refusal;

@@ -346,6 +346,20 @@ TEST_F(PlainInvoiceTest, WithoutAnOperationTheVatRoundingRowTakesTheApplications
   EXPECT_TRUE(stored("fi_hlav").front()[fi_hlav::zauctovano]);
 }
 
+// A rate of 0 makes a home-currency invoice, and the currency inputs the caller gave stay as
+// given; only the header shows no currency.
+TEST_F(PlainInvoiceTest, ARateOfZeroMakesAHomeInvoiceAndKeepsTheInputs) {
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.writer._mena = Text("EUR");
+  invoice.writer._kurz = Decimal(0);
+  invoice.writer._jednotka = 1;
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  EXPECT_EQ(invoice.writer._mena, Text("EUR"));
+  EXPECT_EQ(invoice.writer._jednotka, 1);
+  EXPECT_EQ(text::trim(stored("fi_hlav").front()[fi_hlav::mena]), "");
+}
+
 // A workshop row that names a job order of its own moves the invoice's job order from the next
 // row on: that row takes the VAT code of its series' list-202 row, the rows before it the general one.
 TEST_F(PlainInvoiceTest, ARowOfAnotherJobOrderChangesTheVatCodeOfTheRowsAfterIt) {
