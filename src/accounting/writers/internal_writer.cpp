@@ -67,7 +67,14 @@ bool open_internal(InvoiceWrite& write) {
   write.lcdate = write.context.clock.local_now().date();
   write.ldatcis = write.lcdate;
   // A table that fails to open refuses the write at once: nothing can be checked without them.
-  if (!start_write(write.context, doc, write.args.kontrolaVazeb.value_or(0) == 1)) return false;
+  // The internal document tells a person of it, as of its other refusals, unless it runs silently.
+  if (!start_write(write.context, doc, write.args.kontrolaVazeb.value_or(0) == 1)) {
+    if (!doc.common.tichy_chod)
+      write.context.ui.message_box({.text = doc.common.result.popischyby,
+                                    .style = box_style::ok | box_style::stop_icon,
+                                    .title = write.text("NUV2")});
+    return false;
+  }
   write.result().noveID = 0;
   write.ponechcislo = doc._nezapsat;
   if (doc._nezapsat) doc.common.kontrol = false;

@@ -233,8 +233,8 @@ TEST_F(InternalDocumentTest, AnUnknownDepositIsAnOrdinaryDeduction) {
   bool customer_owes_rest = false;
   for (const Row& line : stored("uc_radky")) {
     EXPECT_NE(text::trim(line[uc_radky::ucet]), "324000");
-    customer_owes_rest = customer_owes_rest || (text::trim(line[uc_radky::ucet]) == "311000" &&
-                                                line[uc_radky::castka] == Decimal(126));
+    customer_owes_rest =
+        customer_owes_rest || (text::trim(line[uc_radky::ucet]) == "311000" && line[uc_radky::castka] == Decimal(126));
   }
   EXPECT_TRUE(customer_owes_rest);
 }
@@ -413,7 +413,8 @@ TEST_F(InternalDocumentTest, InternalModeKindPrefersTheExactSeries) {
   EXPECT_EQ(text::trim(headers[0][fi_hlav::druh_fak]), "B3");
   EXPECT_EQ(text::trim(headers[0][fi_hlav::ucet]), "311003");
   bool customer_line = false;
-  for (const Row& line : stored("uc_radky")) customer_line = customer_line || text::trim(line[uc_radky::ucet]) == "311003";
+  for (const Row& line : stored("uc_radky"))
+    customer_line = customer_line || text::trim(line[uc_radky::ucet]) == "311003";
   EXPECT_TRUE(customer_line);
 }
 
@@ -533,6 +534,17 @@ TEST_F(InternalDocumentTest, ARefusalIsShownUnlessSilent) {
   ASSERT_EQ(host.ui.boxes().size(), 1u);
   EXPECT_EQ(host.ui.boxes()[0].text, doc.result().popischyby);
   EXPECT_EQ(host.ui.boxes()[0].title, host.texts.PS("NUV2"));
+
+  // Tables that cannot be opened are a refusal like the others.
+  session.close_all();
+  host.tc.cfn_tcdata = (host.folder.path() / "nowhere").string() + "/";
+  interni_doklad lost(context);
+  fill(lost);
+  lost.state.common.tichy_chod = false;
+  EXPECT_FALSE(lost.zapispohledavku());
+  EXPECT_EQ(lost.result().kodchyby, 91);
+  ASSERT_EQ(host.ui.boxes().size(), 2u);
+  EXPECT_EQ(host.ui.boxes()[1].text, lost.result().popischyby);
 }
 
 // Some refusals word their message box otherwise than `popischyby`; the internal document's
