@@ -73,10 +73,12 @@ bool renumber(DataSession& session, CashState& cash, Int id, const Text& tempora
   return outcome.ok();
 }
 
+// The document's date, else its header's while the host's current header is the document's,
+// else today's.
 Date numbering_date(Context& context, CashState& cash) {
   if (cash.in._datum && !cash.in._datum->empty()) return *cash.in._datum;
-  if (std::optional<Row> header = context.data->table("fi_plat").first(fi_plat::ID_DOKLAD, cash.common.result.noveID))
-    return (*header)[fi_plat::datum];
+  const Row current = context.data->table("fi_plat").current();
+  if (!current.blank() && current[fi_plat::id_doklad] == cash.common.result.noveID) return current[fi_plat::datum];
   return context.clock.local_now().date();
 }
 
