@@ -23,7 +23,7 @@ namespace dilna {
 Table& InvoiceWrite::table(std::string_view alias) { return context.data->table(alias); }
 
 Row InvoiceWrite::header() {
-  if (differs.internal) {  // a cursor has no index: its one header is found by its record number
+  if (differs.in_cursors) {  // a cursor has no index: its one header is found by its record number
     std::optional<Row> row = header_recno > 0 ? headers().get(header_recno) : std::nullopt;
     return row ? *row : headers().blank();
   }

@@ -40,7 +40,7 @@ bool has_own_tries(Int application) {
 // the operation id.
 std::vector<ApplicationRowStep> application_tries(InvoiceWrite& write, const ApplicationKey& key) {
   const InvoiceInputs& in = write.in();
-  if (write.differs.internal) {
+  if (!write.differs.receivable_tries) {
     if (key.application == application::workshop) return receivable_kind_steps(key, false, 0);
     if (key.application == application::new_cars) return {{.series = SeriesTest::operation_head}};
     return {};
@@ -125,7 +125,7 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
   write_card_addresses(headers, header, cards, write.context.data, in._id_organ.value_or(0), in._k_id.value_or(0),
                        in._id_organk.value_or(0), in._kk_id.value_or(0), rule);
   headers.set(header, fi_hlav::poznamka, or_empty(in._poznamka));
-  if (!write.differs.internal) {  // the internal document has no credit-note text and no memos
+  if (write.differs.memo_fields) {
     headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));
     headers.set(header, fi_hlav::memo_1, or_empty(in._memo_1));
     headers.set(header, fi_hlav::memo_2, or_empty(in._memo_2));
@@ -200,7 +200,7 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
   headers.set(header, fi_hlav::dph_bez_z, or_zero(in._dph_bez_z));
   headers.set(header, fi_hlav::dph_zak_d, or_zero(in._dph_zak_d));
   headers.set(header, fi_hlav::dph_sni_d, or_zero(in._dph_sni_d));
-  if (!write.differs.internal) {  // the internal document has no second reduced rate
+  if (write.differs.second_reduced_class) {
     headers.set(header, fi_hlav::dph_zvl_z, or_zero(in._dph_zvl_z));
     headers.set(header, fi_hlav::dph_zvl_d, or_zero(in._dph_zvl_d));
   }
@@ -217,7 +217,7 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
   headers.set(header, fi_hlav::externi, !in._interni);
   // A correction keeps who made the invoice and records who corrected it.
   headers.set(header, write.args.oprava ? fi_hlav::uzi_id_o : fi_hlav::uzi_id, x._uzi_id.value_or(0));
-  if (write.differs.internal)  // the cursor keeps the day alone
+  if (!write.differs.stamp_with_time)
     headers.set(header, cfi_hlav::uzi_dat, write.context.clock.local_now().date());
   else
     headers.set(header, write.args.oprava ? fi_hlav::uzi_dat_o : fi_hlav::uzi_dat, write.context.clock.local_now());
@@ -348,7 +348,7 @@ Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whol
 }
 
 bool write_header(InvoiceWrite& write) {
-  if (write.differs.internal) return write_internal_header(write);
+  if (write.differs.in_cursors) return write_internal_header(write);
   Table& headers = write.table("fi_hlav");
   InvoiceInputs& in = write.in();
   const Text kept = text::trim(write.args.cis_opr_fa.value_or(Text{}));

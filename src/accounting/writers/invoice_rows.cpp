@@ -33,9 +33,10 @@ struct RowWrite {
   // The internal document's row prices round as the host does.
   Decimal vat(const Decimal& amount, int method) const {
     const InvoiceInputs& in = write.in();
-    const bool host = write.differs.internal;
-    const Int rounding = host ? write.context.goTC.idph_zaok : in._zp_zaok_dph.value_or(4);
-    const Int decimals = host ? write.context.goTC.idph_desm : in._zaok_dph.value_or(2);
+    const bool host = write.differs.host_rounds_rows;
+    const TechnicalContext& tc = write.context.goTC;
+    const Int rounding = host ? tc.idph_zaok : in._zp_zaok_dph.value_or(tc.idph_zaok);
+    const Int decimals = host ? tc.idph_desm : in._zaok_dph.value_or(tc.idph_desm);
     return write.invoice.common.oDPH.dph(amount, or_zero(line.vat_rate), method, rounding, decimals).money();
   }
 };

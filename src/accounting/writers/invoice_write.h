@@ -93,8 +93,19 @@ struct WriterDifferences {
   // Cost rows: the item kinds that get one are 2 to 4, 11 to 19, 80 to `cost_kinds_to` (never 100
   // or 101) and `cost_classes_from` to 29999.
   int cost_kinds_to = 299;
-  int cost_classes_from = 10000;     // labour classes too; the internal document costs material only
-  bool cost_rows_unpriced = true;    // a settings switch costs material without a purchase price
+  int cost_classes_from = 10000;   // labour classes too; the internal document costs material only
+  bool cost_rows_unpriced = true;  // a settings switch costs material without a purchase price
+  // Header and closing.
+  bool in_cursors = false;                // header and rows live in the call's cursors, found without an index
+  bool receivable_tries = true;           // the receivable kind is searched by the invoice's tries
+  bool memo_fields = true;                // the header takes the credit-note text and the memos
+  bool stamp_with_time = true;            // the creation stamp is a date and time, not the day alone
+  bool host_rounds_rows = false;          // row VAT and rounding rows round as the host does
+  bool vat_rounding_by_class = true;      // VAT rounding rows per class, by the host's rounding rows
+  bool internal_invoice_rounding = true;  // an internal invoice's rounding row takes its material account
+  bool rounding_row_vehicle = true;       // the rounding row carries the vehicle
+  bool rounding_rate_fallbacks = true;    // the total rounding's rate falls back to the reduced and host rates
+  bool open_item = true;                  // the header's totals settle an open item and a deposit entry
   // Stated totals.
   bool amounts_in_texts = true;    // a refused total or base names both amounts
   bool checks_vat_amounts = true;  // the VAT check runs on a tax document
@@ -117,6 +128,16 @@ inline constexpr WriterDifferences internal_differences{
     .cost_kinds_to = 99,
     .cost_classes_from = 20000,
     .cost_rows_unpriced = false,
+    .in_cursors = true,
+    .receivable_tries = false,
+    .memo_fields = false,
+    .stamp_with_time = false,
+    .host_rounds_rows = true,
+    .vat_rounding_by_class = false,
+    .internal_invoice_rounding = false,
+    .rounding_row_vehicle = false,
+    .rounding_rate_fallbacks = false,
+    .open_item = false,
     .amounts_in_texts = false,
     .checks_vat_amounts = false,
 };
