@@ -9,6 +9,7 @@
 #include "accounting/posting/posting.h"
 #include "accounting/writers/cash_write.h"
 #include "accounting/writers/item_kind_rules.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -21,8 +22,6 @@
 
 namespace dilna {
 namespace {
-
-Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 enum class VatClass { zero, basic, reduced, second_reduced };
 

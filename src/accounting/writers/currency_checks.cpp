@@ -1,5 +1,6 @@
 // The currency and stated-total checks that the invoice and the cash writer share.
 #include "accounting/writers/currency_checks.h"
+#include "accounting/writers/missing_values.h"
 
 #include <fmt/format.h>
 
@@ -10,8 +11,6 @@
 
 namespace dilna {
 namespace {
-
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 bool given(const std::optional<Text>& t) { return t && !text::trim(*t).empty(); }
 

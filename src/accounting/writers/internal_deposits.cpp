@@ -7,6 +7,7 @@
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -18,9 +19,6 @@
 
 namespace dilna {
 namespace {
-
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 Text whole_rate(const Decimal& rate) { return rate.to_string(0); }
 

@@ -19,6 +19,7 @@
 #include "accounting/posting/posting.h"
 #include "accounting/posting/transaction_end.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/missing_values.h"
 #include "accounting/writers/posting_view.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -30,8 +31,6 @@
 
 namespace dilna {
 namespace {
-
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
 
 template <class T>
 void default_to(std::optional<T>& value, T fallback) {

@@ -6,6 +6,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -16,9 +17,6 @@
 
 namespace dilna {
 namespace {
-
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 // The temporary number of a new invoice: "New" and eight characters. The header's id is unique
 // across stations and restarts, so the number is too.

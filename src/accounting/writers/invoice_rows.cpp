@@ -5,6 +5,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/item_kind_rules.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -14,9 +15,6 @@
 
 namespace dilna {
 namespace {
-
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 // What one row's stages share.
 struct RowWrite {

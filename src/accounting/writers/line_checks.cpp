@@ -10,6 +10,7 @@
 #include "accounting/foundation/vat_classes.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/line_codes.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -20,8 +21,6 @@
 
 namespace dilna {
 namespace {
-
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 // The leading number of a list-12 code, with a decimal comma read as a point: "21", "21,0" and
 // "10.5" read as 21, 21 and 10.5; a code without a leading number reads as 0.
