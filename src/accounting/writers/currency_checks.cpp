@@ -1,9 +1,9 @@
 // The currency and stated-total checks that the invoice and the cash writer share.
 #include "accounting/writers/currency_checks.h"
-#include "accounting/writers/missing_values.h"
 
 #include <fmt/format.h>
 
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/texts.h"
 #include "schema/code_lists.h"
