@@ -65,14 +65,13 @@ bool open_and_default(InvoiceWrite& write) {
   return true;
 }
 
-namespace {
-
-// The header a correction works on: the one whose number equals `number` whole, of "VYF".
-std::optional<Row> stored_invoice(InvoiceWrite& write, std::string_view number) {
+std::optional<Row> issued_invoice(InvoiceWrite& write, std::string_view number) {
   for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
     if (text::trim(row[fi_hlav::subsystem]) == "VYF") return row;
   return std::nullopt;
 }
+
+namespace {
 
 // Whether some invoice of "VYF" has a number that begins with `number`, as the lookup that
 // decides whether a correction stays one compares.
@@ -93,7 +92,7 @@ bool look_up_correction(InvoiceWrite& write) {
     return true;
   }
   const Text target = write.in()._cis_fak && !write.in()._cis_fak->empty() ? *write.in()._cis_fak : wanted;
-  std::optional<Row> corrected = stored_invoice(write, target);
+  std::optional<Row> corrected = issued_invoice(write, target);
   if (!corrected) return true;  // the header stage refuses with code 2
   write.in()._uhrada = text::trim((*corrected)[fi_hlav::sparovano]);
   if ((*corrected)[fi_hlav::fiskal] > 0 && !write.args.storno)

@@ -93,12 +93,7 @@ void log_invoice_state(InvoiceWrite& write, std::string_view state) {
 
 bool take_over_stored_invoice(InvoiceWrite& write, Row& header) {
   const Text number = write.args.cis_opr_fa.value_or(Text{});
-  std::optional<Row> stored;
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") {
-      stored = row;
-      break;
-    }
+  const std::optional<Row> stored = issued_invoice(write, number);
   if (!stored) return refuse(write, writer_code::not_found, number_text(write, number, "NUV99"));
   header = *stored;
   write.header_id = header[fi_hlav::id_fak];

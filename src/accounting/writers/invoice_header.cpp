@@ -22,12 +22,6 @@ namespace {
 // across stations and restarts, so the number is too.
 Text temporary_number(Int id) { return fmt::format("New{:08d}", id % 100000000); }
 
-bool number_taken(InvoiceWrite& write, std::string_view number) {
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
-  return false;
-}
-
 bool has_own_tries(Int application) {
   return application::by_series(application) || application == application::new_cars ||
          application::by_cost_centre(application);
@@ -350,7 +344,7 @@ bool write_header(InvoiceWrite& write) {
   Table& headers = write.table("fi_hlav");
   InvoiceInputs& in = write.in();
   const Text kept = text::trim(write.args.cis_opr_fa.value_or(Text{}));
-  if (write.ponechcislo && !write.args.oprava && number_taken(write, kept))
+  if (write.ponechcislo && !write.args.oprava && issued_invoice(write, kept))
     return refuse(write, writer_code::duplicate_number, "Číslo faktury " + kept + " již existuje! ");
 
   Row header;

@@ -271,6 +271,10 @@ std::string protocol_number(const Text* number);
 // The internal document also shows the refusal in a message box, unless it runs silently.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
 
+// The issued invoice ("VYF") whose number equals `number` whole, blanks aside: the invoice a
+// correction works on, and the one that makes a number taken.
+std::optional<Row> issued_invoice(InvoiceWrite& write, std::string_view number);
+
 // An account under the invoice's contract type `_typ_kont` (code list 230): the type's own
 // account in `whole`, else `account` with all but its first three characters replaced by the
 // type's `suffix`; `account` itself when there is no such type or it gives neither.

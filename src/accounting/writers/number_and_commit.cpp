@@ -25,12 +25,6 @@
 namespace dilna {
 namespace {
 
-bool number_used(InvoiceWrite& write, std::string_view number) {
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
-  return false;
-}
-
 void fail_numbering(InvoiceWrite& write, Int code, const Text& text) {
   write.ok = false;
   write.result().refuse(code, text);
@@ -65,7 +59,7 @@ void take_final_number(InvoiceWrite& write) {
     }
     const Text number = text::trim(answer.cCisloDokladu);
     write.obtained_number = number;
-    if (number_used(write, number)) {
+    if (issued_invoice(write, number)) {
       write.numbering->ulozcisla();  // the number is used up, not handed out again
       code = writer_code::duplicate_number;
       text = "Číslo faktury " + number + " již existuje! ";
