@@ -292,9 +292,9 @@ void write_item(RowWrite& r) {
   if (!r.line.warehouse) r.line.warehouse = 0;
   r.set(fi_radky::zavod, text::trim(or_empty(r.line.plant)));
   r.set(fi_radky::kalkul_vz, text::trim(or_empty(r.line.costing_order)));
-  if (!internal) r.set(fi_radky::sklad, *r.line.warehouse);
+  if (write.differs.stock_fields) r.set(fi_radky::sklad, *r.line.warehouse);
   assign_accounts(r);
-  if (!internal) {
+  if (write.differs.contract_types) {
     const Text account = text::trim(r.row[fi_radky::ucet_pol]);
     const Text contracted = contract_account(write, account, ci_polo::hod5, ci_polo::hod2);
     if (contracted != account) r.set(fi_radky::ucet_pol, contracted);
@@ -359,18 +359,17 @@ void write_cost_row(RowWrite& r) {
   const Row& settings = write.settings();
   if (!takes_cost_row(write, line, settings)) return;
   const Int k = line.kind_code.value_or(0);
-  const bool internal = write.differs.internal;
 
   if (write.application() == application::workshop &&
       !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && !item_kind::subcontracting(k))
     write.cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   CostLine& cost = write.cost;
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) {
-    if (internal) cost.nakl_stred.clear(), cost.nakl_ucet.clear();  // its cost values hold for one item only
+    if (write.differs.cost_values_per_item) cost.nakl_stred.clear(), cost.nakl_ucet.clear();
     return;
   }
 
-  if (!internal && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
+  if (write.differs.slip_from_header && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
   if (setting_bit(settings, settings_bit::cost_row_centre) && !text::trim(or_empty(in._stredisko)).empty())
     cost.nakl_stred = text::trim(*in._stredisko);
   const CostAmounts amounts = cost_amounts(line);
@@ -385,7 +384,7 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::cis_radku, r.number);
   set(fi_radky::druh_radku, Text(row_kind::cost));
   set(fi_radky::pol_text, text::trim(or_empty(line.issue_slip)));
-  if (!internal) set(fi_radky::pol_cislo, item_code(line));
+  if (write.differs.cost_row_item_code) set(fi_radky::pol_cislo, item_code(line));
   set(fi_radky::mnozstvi, amounts.quantity);
   set(fi_radky::cena_jed, amounts.unit);
   set(fi_radky::cast_b_d, amounts.total);
@@ -395,13 +394,14 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::zavod, r.row[fi_radky::zavod]);
   set(fi_radky::zakazka, r.row[fi_radky::zakazka]);
   set(fi_radky::stredisko, cost.nakl_stred);
-  set(fi_radky::ucet_pol,
-      internal ? cost.nakl_ucet : contract_account(write, cost.nakl_ucet, ci_polo::hod6, ci_polo::hod3));
+  set(fi_radky::ucet_pol, write.differs.contract_types
+                              ? contract_account(write, cost.nakl_ucet, ci_polo::hod6, ci_polo::hod3)
+                              : cost.nakl_ucet);
   set(fi_radky::ucet_pom,
       text::trim(cost.sklad_ucet).empty() ? text::trim(or_empty(line.account)) : text::trim(cost.sklad_ucet));
   set(fi_radky::druh_rad, k);
   set(fi_radky::id_apl, write.application());
-  if (!internal) {
+  if (write.differs.stock_fields) {
     set(fi_radky::kalkul_vz, text::trim(or_empty(line.costing_order)));
     set(fi_radky::sklad, line.warehouse.value_or(0));
     set(fi_radky::v_id, in._id_vozu.value_or(0));

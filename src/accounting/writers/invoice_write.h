@@ -105,7 +105,13 @@ struct WriterDifferences {
   bool internal_invoice_rounding = true;  // an internal invoice's rounding row takes its material account
   bool rounding_row_vehicle = true;       // the rounding row carries the vehicle
   bool rounding_rate_fallbacks = true;    // the total rounding's rate falls back to the reduced and host rates
-  bool open_item = true;                  // the header's totals settle an open item and a deposit entry
+  // Rows.
+  bool contract_types = true;         // code list 230 replaces the accounts of item and cost rows
+  bool stock_fields = true;           // item and cost rows carry warehouse, costing order and vehicle
+  bool cost_values_per_item = false;  // the cost values are cleared after every costed item, also without a row
+  bool slip_from_header = true;       // a cost row without its issue slip takes the write's slip
+  bool cost_row_item_code = true;     // a cost row carries its item's code
+  bool open_item = true;              // the header's totals settle an open item and a deposit entry
   // Stated totals.
   bool amounts_in_texts = true;    // a refused total or base names both amounts
   bool checks_vat_amounts = true;  // the VAT check runs on a tax document
@@ -137,6 +143,11 @@ inline constexpr WriterDifferences internal_differences{
     .internal_invoice_rounding = false,
     .rounding_row_vehicle = false,
     .rounding_rate_fallbacks = false,
+    .contract_types = false,
+    .stock_fields = false,
+    .cost_values_per_item = true,
+    .slip_from_header = false,
+    .cost_row_item_code = false,
     .open_item = false,
     .amounts_in_texts = false,
     .checks_vat_amounts = false,
