@@ -276,6 +276,7 @@ const std::map<std::string, std::string>& czech_texts() {
       {"NUV55", "Doklad nemá žádné řádky."},
       {"NUV56", "Řádek "},
       {"NUV57", ": není zadán druh řádku."},
+      {"NUV58", ": neznámý druh řádku."},
       {"NUV59", ": není zadáno množství."},
       {"NUV60", ": množství je nulové."},
       {"NUV61", ": není zadána jednotková cena."},
