@@ -72,7 +72,8 @@ class ClassRegistry {
   void add_class(std::string_view name, Factory factory, std::string summary = {}, std::string entries = {});
   void add_program(std::string_view name, EntryProgram program);
 
-  // Null when no class of that name is registered, or when the class refuses the arguments.
+  // Null when no class of that name is registered, or when the class refuses the arguments or
+  // the context (a class of the caller's data session where the context has none).
   std::unique_ptr<HostObject> create(std::string_view name, Context& context,
                                      const CreationArguments& arguments = {}) const;
   bool has_program(std::string_view name) const;

@@ -43,6 +43,15 @@ template <class T>
 Factory from_context() {
   return [](Context& context, const CreationArguments&) { return std::make_unique<T>(context); };
 }
+// A class that works in the caller's data session from its construction on: it reads or
+// remembers the session's state as it is made, so without a session it is not made.
+template <class T>
+Factory in_session() {
+  return [](Context& context, const CreationArguments&) -> std::unique_ptr<HostObject> {
+    if (context.data == nullptr) return nullptr;
+    return std::make_unique<T>(context);
+  };
+}
 template <class T>
 Factory plain() {
   return [](Context&, const CreationArguments&) { return std::make_unique<T>(); };
@@ -53,8 +62,10 @@ const DistributorSettings& distributor_settings(const Context& context) {
   return context.distributors != nullptr ? *context.distributors : none;
 }
 
-// The table-set opener: the name of its owner, for the error handler, is its one argument.
+// The table-set opener: the name of its owner, for the error handler, is its one argument. It
+// remembers the caller's data session as it finds it, so without one it is not made.
 std::unique_ptr<HostObject> make_table_set(Context& context, const CreationArguments& arguments) {
+  if (context.data == nullptr) return nullptr;
   return std::make_unique<data__400>(context, value_argument<Text>(arguments, 0).value_or(Text()));
 }
 
@@ -114,7 +125,7 @@ struct RegisteredClass {
 std::vector<RegisteredClass> module_classes() {
   return {
       // The application object, the batch's minimal one and the table-set opener.
-      {"app_serw", from_context<app_serw>(), "goApp, the application object",
+      {"app_serw", in_session<app_serw>(), "goApp, the application object",
        "`nacti_obecne_nastaveni`, `_naplnobjektyznacek`, `osobni_nastaveni`, `nacti_meny`, `zjisti_dealerska_cisla`, "
        "`nacti_sitovy_hoxa_ini`, `nacti_lokalni_hoxa_ini`, `napln_tr_oper`, `check_saga2_multi`, `check_isdoc`, "
        "`ehistorie_rebuild_history`, `checksms`, `nacti_komunikace`, `gen_xml`, `ukonci_program`, `Destroy`; "
@@ -133,19 +144,19 @@ std::vector<RegisteredClass> module_classes() {
        "`export_xml`, `export_xml_history`; its holding form's `sparovat_kurz_rozdil`"},
       {"interni_doklad", from_context<interni_doklad>(), "the internal document",
        "`zapispohledavku`, `_zapis_trans`, `export_xml_history`"},
-      {"zalohy", from_context<zalohy>(), "deposit, debt and invoice queries",
+      {"zalohy", in_session<zalohy>(), "deposit, debt and invoice queries",
        "`dej_dluh`, `dej_dluh1`, `dej_fakturu`, `dej_select_zaloh`, `dej_vystavene_zalohy`"},
       {"seznam_pok", from_context<seznam_pok>(), "the user's cash desks", "`dej_pok_uziv`"},
       {"ciselnik", from_context<ciselnik>(), "a code list or accounts as a cursor",
        "`dej_ciselnik`, `dej_osnovu`, `zacatek`, `konec`"},
-      {"stav_faktur", from_context<stav_faktur>(), "the payment state of invoices", "`dej_stav`"},
+      {"stav_faktur", in_session<stav_faktur>(), "the payment state of invoices", "`dej_stav`"},
       {"tisk_pd", from_context<tisk_pd>(), "the print of cash documents", "`tisk`, `castka_slovy`"},
       {"uzaverka_kontrola", from_context<uzaverka_kontrola>(), "the checks before a period is closed",
        "`run_kontrola`, `_otevritab`, `_zavritab`"},
       {"frmefaktury", from_context<frmefaktury>(), "the document XML's progress form", "`Label2`, `Label3`"},
       {"frmisdoclogo", plain<frmisdoclogo>(), "the e-invoice's progress form", "`Label2`, `Label3`"},
       // The job order and the order search.
-      {"cuszakazka", from_context<cuszakazka>(), "the job order",
+      {"cuszakazka", in_session<cuszakazka>(), "the job order",
        "`naplneni`, `vyprazdneni`, `rekapitu`, `otevri_c_polozky_rekapitu`, `urci_koncoveho_odberatele`, "
        "`zjisti_neuhrazene_pohledavky`, `historie_vozidla`, `nacti_data_sql`, `czak`, `zak_fleet`"},
       {"vyhledavac1", from_context<vyhledavac1>(), "the order searcher", "`najdizakazku`"},
