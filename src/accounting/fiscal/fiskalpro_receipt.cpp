@@ -207,8 +207,8 @@ std::string ReceiptRun::receipt_uid() const {
 
 std::string ReceiptRun::return_reference() const {
   if (!receipt_.reference.empty()) return receipt_.reference;
-  const std::string symbol = document_.header[qfi_plat::varib_sym];
-  if (!text::trim(symbol).empty()) return symbol;
+  if (!text::trim(document_.header[qfi_plat::varib_sym]).empty())
+    return document_.header.as_stored(qfi_plat::varib_sym);
   if (!receipt_.pairing_symbol.empty()) return receipt_.pairing_symbol;
   return uid_;
 }

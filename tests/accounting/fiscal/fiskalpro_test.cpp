@@ -92,6 +92,31 @@ TEST_F(FiskalProTest, StornoReturnsEveryLineAgainstTheCancelledReceipt) {
                                        "FITEMV1", "FTOTA-25.00", "FPAYRHotovosť", "FPAYI1", "FPAYA-25.00", "FTCLOSE"}));
 }
 
+// Without a reference receipt a returned line names the variable symbol or the rows'
+// pairing symbol, each with the blanks that fill its field.
+struct ReturnCase {
+  const char* symbol;
+  const char* pairing;
+  std::string reference;
+};
+
+class ReturnReferenceTest : public FiskalProTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnReferenceTest, ReturnedLineNamesTheSymbolAsStored) {
+  const ReturnCase& c = GetParam();
+  serve(accepting);
+  header("P", d("-25.00"));
+  set_header("varib_sym", Value(c.symbol));
+  item({"Stierač", Decimal(-2), d("-20.83"), d("-4.17"), Decimal(20), 1, 2, "604000", c.pairing});
+  run("FISKALPRO", "TEST_STAVU_TM=NO\r\n");
+  const Commands sent = reg->commands();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "FITEMOO-" + c.reference), sent.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallbacks, ReturnReferenceTest,
+                         ::testing::Values(ReturnCase{"2024001", "PAR-7", stored("2024001", 15)},
+                                           ReturnCase{"", "PAR-7", stored("PAR-7", 20)}));
+
 struct KindCase {
   const char* kind;
   const char* total;
