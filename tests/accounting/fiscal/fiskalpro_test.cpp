@@ -120,6 +120,17 @@ INSTANTIATE_TEST_SUITE_P(Fallbacks, ReturnReferenceTest,
                          ::testing::Values(ReturnCase{"2024001", "PAR-7", stored("2024001", 15)},
                                            ReturnCase{"", "PAR-7", stored("PAR-7", 20)}));
 
+// A later settings line whose card index is not taken leaves the earlier index on the wire.
+TEST_F(FiskalProTest, CardTenderKeepsTheIndexOfTheLastLineTaken) {
+  serve(accepting);
+  header("P", d("25.00"), "", d("25.00"));
+  item({"Stierač", Decimal(2), d("20.83"), d("4.17"), Decimal(20)});
+  run("VX520", "TYP_KARTOU=3\r\nTYP_KARTOU=0\r\n");
+  const Commands sent = reg->commands();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "FPAYI3"), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "FPAYI2"), sent.end());
+}
+
 struct KindCase {
   const char* kind;
   const char* total;

@@ -24,5 +24,35 @@ TEST(FiscalSettingsFile, ANumberTooLongForAnIntReadsAsItsEnd) {
   EXPECT_EQ(s.TYP_KARTOU, digits);
 }
 
+struct OverrideCase {
+  const char* ini;
+  int cycles;
+  Decimal wait;
+  const char* card_index;
+};
+
+class FiscalSettingsOverride : public ::testing::TestWithParam<OverrideCase> {};
+
+// A later line overrides an earlier one only when its value is taken.
+TEST_P(FiscalSettingsOverride, ALineThatIsNotTakenChangesNothing) {
+  const OverrideCase& c = GetParam();
+  const FiscalContext s = read_fiscal_settings(c.ini);
+  EXPECT_EQ(s.NUMB_CYCL, c.cycles);
+  EXPECT_EQ(s.TIME_WAIT, c.wait);
+  EXPECT_EQ(s.TYP_KARTOU, c.card_index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FiscalSettingsOverride,
+    ::testing::Values(OverrideCase{"NUMBERCYCLE=40\r\nNUMBERCYCLE=0\r\nTIMEWAIT=2\r\nTIMEWAIT=0.9\r\n"
+                                   "TYP_KARTOU=3\r\nTYP_KARTOU=0\r\n",
+                                   40, Decimal(2), "3"},
+                      // A longer word that begins with the key is a line of that key.
+                      OverrideCase{"TYP_KARTOU=3\r\nTYP_KARTOUX=abc\r\nTIMEWAIT=2\r\nTIMEWAITS=\r\n", 5000, Decimal(2),
+                                   "3"},
+                      OverrideCase{"NUMBERCYCLE=40\r\nnumbercycle=60\r\nTIMEWAIT=2\r\nTIMEWAIT=3\r\n"
+                                   "TYP_KARTOU=3\r\nTYP_KARTOU= 4 \r\n",
+                                   60, Decimal(3), "4"}));
+
 }  // namespace
 }  // namespace dilna::testing
