@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "distributors/packing_slips/packing_slip_form.h"
 #include "io/files.h"
 #include "schema/packing_slips.h"
@@ -166,6 +167,34 @@ TEST_F(PackingSlips, LinesKeepTheFirstOccurrenceAndReadNumbers) {
   EXPECT_EQ(rows[0][c_invlines::note], "first");
   EXPECT_EQ(rows[0][c_invlines::currency], "CZK");
   EXPECT_EQ(rows[0][c_invlines::ean], "");
+}
+
+// Building the result table leaves the host's own table selected.
+TEST_F(PackingSlips, TheHostsSelectedTableIsSelectedAgain) {
+  session.create_cursor("c_host", c_invlist::table);
+  auto f = form(server.url() + "/svc");
+  server.reply({.body = two_slips});
+  EXPECT_EQ(f->do_(Value("getcustpackingslipheaders")), 0);
+  EXPECT_TRUE(session.is_open("c_InvList"));
+  EXPECT_EQ(session.selected_alias(), "c_host");
+  server.reply({.body = lines_reply("<LineNum>1</LineNum>")});
+  EXPECT_EQ(f->do_(Value("getcustpackingsliplines"), PackingSlipLinesParameter{"DL-2", "05032024"}), 0);
+  EXPECT_TRUE(session.is_open("c_InvLines"));
+  EXPECT_EQ(session.selected_alias(), "c_host");
+}
+
+// An empty error element beside the list is no error text: the list is taken.
+TEST_F(PackingSlips, AnEmptyErrorMessageIsNoRefusal) {
+  server.reply({.body = text::replace_all(two_slips, "<CustPackingSlipHeadersList>",
+                                          "<ErrorMessage/><CustPackingSlipHeadersList>")});
+  auto f = form(server.url() + "/svc");
+  EXPECT_EQ(f->do_(Value("getcustpackingslipheaders")), 0);
+  EXPECT_TRUE(host.ui.boxes().empty());
+  ASSERT_TRUE(session.is_open("c_InvList"));
+  int rows = 0;
+  for (const Row& row : session.table("c_InvList").all()) rows += row[c_invlist::no].empty() ? 0 : 1;
+  EXPECT_EQ(rows, 2);
+  for (const auto& name : archived()) EXPECT_EQ(name.find("Err"), std::string::npos) << name;
 }
 
 TEST_F(PackingSlips, RefusalsAreShownArchivedAndBuildNoTable) {

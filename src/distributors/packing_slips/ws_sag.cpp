@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "application/session_switch.h"
 #include "base/text.h"
 #include "distributors/packing_slips/value_converters.h"
 #include "host/distributor_settings.h"
@@ -254,8 +255,10 @@ bool ws_sag::judge_and_parse(const Call& call, const io::xml::Node& reply) {
       refusal = fault->text();
     }
   } else {
+    // An element without text is no error text.
     if (const auto* message = last_named(reply, "ErrorMessage")) refusal = message->text();
     if (const auto* fault = last_named(reply, "faultstring")) refusal = fault->text();
+    if (refusal && refusal->empty()) refusal.reset();
   }
   if (refusal) {
     refuse_box(*refusal);
@@ -307,6 +310,7 @@ std::vector<PackingSlipHeader> read_packing_slip_headers(const io::xml::Node& re
 
 bool ws_sag::parse_headers(const io::xml::Node& reply) {
   const std::vector<PackingSlipHeader> rows = read_packing_slip_headers(reply);
+  const SelectionKept host_selection(*context_.data);
   Table& list = context_.data->create_cursor(c_invlist::table.name, c_invlist::table);
   for (const PackingSlipHeader& h : rows) {
     Row row = list.append();
@@ -409,6 +413,7 @@ bool ws_sag::parse_lines(const io::xml::Node& reply) {
     lnchyba = service_error;
     return false;
   }
+  const SelectionKept host_selection(*context_.data);
   Table& lines = context_.data->create_cursor(c_invlines::table.name, c_invlines::table);
   for (const auto& values : read.rows) {
     Row row = lines.append();
