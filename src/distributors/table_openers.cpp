@@ -148,8 +148,8 @@ bool otevrisoubornow::apendujsoubor(const std::optional<std::string>& source, co
     if (row.deleted()) continue;
     Row copy = to.append();
     for (const FieldInfo& field : row.fields()) {
-      // A memo (a text without a width) is not taken over.
-      if (field.kind == FieldKind::text && field.width == 0) continue;
+      // Memos are not taken over: the copies' memo fields stay empty.
+      if (field.kind == FieldKind::memo) continue;
       if (to.has(field)) to.set_value(copy, field.name, row.value(field.name));
     }
   }
