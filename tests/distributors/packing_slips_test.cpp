@@ -260,7 +260,7 @@ TEST_F(PackingSlips, FailedExchangesAreShownLoggedAndReturned) {
        true},
       {"malformed", {.body = "<?xml version=\"1.0\"?><a><b></a>"}, -999, "ELI123", true},
       {"truncated", {.body = two_slips, .truncate = true}, 1429, "", false},
-      {"time-out", {.body = two_slips, .delay = std::chrono::milliseconds(1500)}, 1429, "", false},
+      {"time-out", {.body = two_slips, .delay = std::chrono::milliseconds(600)}, 1429, "", false},
   };
   for (const auto& c : cases) {
     TestHttpServer peer;

@@ -98,7 +98,8 @@ bool allow_unbilling::call_ws() {
     io::HttpRequest request{
         .method = "POST",
         .url = context.distributors->fleet_services + (lTestMode ? "/test/hoxa.asmx" : "/hoxa.asmx"),
-        .headers = {{"Accept-Encoding", "utf-8"}, {"Content-Type", "text/xml; charset=utf-8"}}};
+        .headers = {{"Accept-Encoding", "utf-8"}, {"Content-Type", "text/xml; charset=utf-8"}},
+        .timeouts = timeouts};
     request.body = request_body();
 
     const auto& tc = context.goTC;

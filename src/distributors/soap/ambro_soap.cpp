@@ -155,8 +155,8 @@ io::HttpRequest ambroSoap::http_request() {
     settings.proxy = cHttpProxy;
     const std::chrono::milliseconds limit(std::chrono::seconds(nHttpConnectTimeout > 0 ? nHttpConnectTimeout : 30));
     // The connect time-out bounds the connection (name lookup included) and, once more, the
-    // wait for the reply.
-    settings.timeouts = {std::chrono::milliseconds(0), limit, std::chrono::milliseconds(0), limit};
+    // sending of the request and the wait for the reply.
+    settings.timeouts = {std::chrono::milliseconds(0), limit, limit, limit};
     oHttp = settings;
   }
   return *oHttp;
