@@ -25,6 +25,22 @@ void each_value(const std::vector<std::string>& lines, std::string_view key, Tak
   }
 }
 
+// The number that a value begins with, its fraction included ("1.5x" reads 1.5); nothing
+// when it begins with no digit.
+std::optional<Decimal> leading_number(std::string_view value) {
+  const std::string trimmed = text::trim(value);
+  std::size_t end = !trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
+  const std::size_t first_digit = end;
+  while (end < trimmed.size() && trimmed[end] >= '0' && trimmed[end] <= '9') ++end;
+  if (end == first_digit) return std::nullopt;
+  if (end + 1 < trimmed.size() && trimmed[end] == '.' && trimmed[end + 1] >= '0' && trimmed[end + 1] <= '9') {
+    ++end;
+    while (end < trimmed.size() && trimmed[end] >= '0' && trimmed[end] <= '9') ++end;
+  }
+  // Digits beyond any mode or count that a setting takes add nothing.
+  return Decimal::parse(text::left(trimmed, std::min<std::size_t>(end, 30)));
+}
+
 // The whole-number part of a value, as the settings file means numbers. A number beyond the
 // range of an int reads as its end, with its sign: every setting lies far inside that range,
 // and a long run of digits in a hand-edited file must not stop the register.
@@ -98,10 +114,10 @@ FiscalContext read_fiscal_settings(std::string_view ini_text) {
   });
   each("NO_ROUNDING", [&](const std::string& v) {
     const std::string value = text::upper(text::trim(v));
-    if (auto n = whole_number(value); n && *n > 0)
-      settings.lgNoRouding = static_cast<int>(std::min(*n, 2LL));
+    if (auto n = leading_number(value); n && *n > Decimal())
+      settings.lgNoRouding = std::min(*n, Decimal(2));
     else
-      settings.lgNoRouding = begins_with_any(value, {".T.", "YES", "ANO"}) ? 2 : 0;
+      settings.lgNoRouding = Decimal(begins_with_any(value, {".T.", "YES", "ANO"}) ? 2 : 0);
   });
   each("CRLF", [&](const std::string& v) { settings.lcCRLF = line_end_named(v); });
   return settings;

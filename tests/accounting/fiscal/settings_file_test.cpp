@@ -20,8 +20,23 @@ TEST(FiscalSettingsFile, ANumberTooLongForAnIntReadsAsItsEnd) {
   EXPECT_EQ(s.TIME_WAIT, Decimal(largest));
   EXPECT_EQ(s.time_wait(), std::chrono::milliseconds(largest * 1000LL));
   EXPECT_EQ(s.NUMB_CYCL, 1000000);
-  EXPECT_EQ(s.lgNoRouding, 2);
+  EXPECT_EQ(s.lgNoRouding, Decimal(2));
   EXPECT_EQ(s.TYP_KARTOU, digits);
+}
+
+// The no-rounding mode keeps a fraction: the drivers ask whether it is other than 0 and
+// whether it is above 1.
+TEST(FiscalSettingsFile, NoRoundingModeIsTheNumberWrittenUpToTwo) {
+  const std::pair<const char*, Decimal> cases[] = {{"0.5", Decimal::from_scaled(5, 1)},
+                                                   {"1.5", Decimal::from_scaled(15, 1)},
+                                                   {"7", Decimal(2)},
+                                                   {"1x", Decimal(1)},
+                                                   {" yes", Decimal(2)},
+                                                   {"abc", Decimal()},
+                                                   {"-1", Decimal()},
+                                                   {"0", Decimal()}};
+  for (const auto& [value, mode] : cases)
+    EXPECT_EQ(read_fiscal_settings(std::string("NO_ROUNDING=") + value).lgNoRouding, mode) << value;
 }
 
 struct OverrideCase {
