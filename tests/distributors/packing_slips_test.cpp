@@ -326,6 +326,9 @@ TEST_F(PackingSlips, FormIsRefusedWithoutBrandOrCredentials) {
   ASSERT_EQ(host.ui.boxes().size(), 1u);
   EXPECT_EQ(host.ui.boxes()[0].text, host.texts.PS("ELI111"));
   EXPECT_EQ(host.ui.boxes()[0].timeout, std::chrono::seconds(3));
+  EXPECT_FALSE(frmkomunik421::create(host.context, settings, "   ", "heslo", Date()));
+  EXPECT_FALSE(frmkomunik421::create(host.context, settings, "user", " ", Date()));
+  EXPECT_EQ(host.ui.boxes().size(), 3u);
   auto f = form("");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->form._adresaws, settings.packing_slip_integration_url);

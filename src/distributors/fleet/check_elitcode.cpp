@@ -1,7 +1,5 @@
 #include "distributors/fleet/check_elitcode.h"
 
-#include <algorithm>
-
 #include "base/text.h"
 #include "host/distributor_settings.h"
 #include "job_order/cuszakazka.h"

@@ -45,11 +45,11 @@ std::unique_ptr<frmkomunik421> frmkomunik421::create(Context& context, const Dis
   if (brands.find("421,") == std::string::npos) return nullptr;
   io::make_folders(real(context, context.goTC.cfn_systemroot + "\\service\\ArchXML"));
   std::unique_ptr<frmkomunik421> f(new frmkomunik421(context, settings));
-  if (!user.empty() && !password.empty()) {
-    f->form.Parametry = {text::trim(user), text::trim(password), date_from};
-  }
+  // A user name or password of blanks only is none.
+  const bool credentials = !text::trim(user).empty() && !text::trim(password).empty();
+  if (credentials) f->form.Parametry = {text::trim(user), text::trim(password), date_from};
   f->form._adresaws = address.empty() ? settings.packing_slip_integration_url : address;
-  if (user.empty() || password.empty()) {
+  if (!credentials) {
     context.ui.message_box({.text = context.goLn.PS("ELI111"),
                             .style = box_style::stop_icon,
                             .title = "",
