@@ -6,6 +6,7 @@
 #include "application/table_set.h"
 #include "base/text.h"
 #include "distributors/catalogue/login_refresh.h"
+#include "distributors/fleet/service_frame.h"
 #include "io/files.h"
 #include "io/paths.h"
 #include "job_order/cuszakazka.h"
@@ -139,7 +140,7 @@ std::string frmisconnector::check_user_ecat(const DistributorSettings& settings)
     const std::string user = text::trim(brand_settings.current()[nast_400::isc_user]);
     if (!user.empty()) return user;
   }
-  for (const Row& supplier : session.table("skdoda").all()) {
+  for (const Row& supplier : suppliers_in_table_order(session.table("skdoda"))) {
     if (supplier[skdoda::znacka_id] != brand::first_distributor) continue;
     if (text::trim(supplier[skdoda::jwsklm]).empty() || text::trim(supplier[skdoda::wwwlogin]).empty() ||
         text::trim(supplier[skdoda::wwwpasw]).empty())

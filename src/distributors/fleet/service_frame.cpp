@@ -68,19 +68,14 @@ Table& FleetService::table(std::string_view alias) const { return context.data->
 
 Row FleetService::current_order() const { return table("aozak").current(); }
 
-namespace {
-
-// The supplier rows in the table's present order: a caller may have the table open by a tag.
-RowRange in_table_order(const Table& suppliers) {
+RowRange suppliers_in_table_order(const Table& suppliers) {
   for (const Tag& tag : skdoda::tags)
     if (text::equal_ignoring_case(tag.name, suppliers.order())) return suppliers.all(tag);
   return suppliers.all();
 }
 
-}  // namespace
-
 DistributorCredentials FleetService::credentials() const {
-  for (const Row& row : in_table_order(table("skdoda"))) {
+  for (const Row& row : suppliers_in_table_order(table("skdoda"))) {
     if (row[skdoda::znacka_id] != brand::first_distributor) continue;
     DistributorCredentials found{text::trim(row[skdoda::jwsklm]), text::trim(row[skdoda::wwwlogin]),
                                  text::trim(row[skdoda::wwwpasw]), row[skdoda::d_id]};
