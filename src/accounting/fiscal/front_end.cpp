@@ -74,7 +74,7 @@ void run_driver(Context& context, FiscalDocument& document, FiscalContext& setti
     if (networked_ready(context, settings)) fis_fpn5(context, document, settings, devices);
   } else if (any_of(upper, {"VX520", "FISKALPRO"})) {
     if (networked_ready(context, settings)) fis_vx520(context, document, settings, devices);
-  } else if (key != "neni" && upper != "EET") {
+  } else if (upper != "NENI" && upper != "EET") {
     device_error(context, "Fiskální zařízení \"" + key + "\" není podporováno.");
   }
 }

@@ -373,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"vx520", "TCP/IP=1.2\r\n", "Je nutné zadať IP adresu (Fiskal.ini).    "},
                       KeyCase{"FPN5", "", "Je nutné zadať IP adresu (Fiskal.ini).    "},
                       KeyCase{"T88US", "", "Fiskální zařízení \"T88US\" není podporováno."}, KeyCase{"neni", "", ""},
-                      KeyCase{"eet", "", ""}));
+                      // A desk marked as having no device in capitals has none either.
+                      KeyCase{"NENI", "", ""}, KeyCase{"eet", "", ""}));
 
 }  // namespace
 }  // namespace dilna::testing
