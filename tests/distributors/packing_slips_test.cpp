@@ -293,12 +293,17 @@ TEST_F(PackingSlips, UnknownHostAndQuietMode) {
 
 TEST_F(PackingSlips, CallsThatAreNotMade) {
   auto f = form(server.url());
+  int repaints = 0;
+  f->form.repaint = [&repaints] { ++repaints; };
   EXPECT_EQ(f->do_(Value(Int{5})), -1);
   EXPECT_EQ(f->lcchyba, host.texts.PS("ELI100"));
   EXPECT_EQ(f->do_(Value("get_statkod")), -1);
   EXPECT_EQ(f->lcchyba, host.texts.PS("ELI104") + " get_statkod " + host.texts.PS("ELI105"));
   EXPECT_EQ(f->do_(Value("getcustpackingsliplines")), -999);
   EXPECT_EQ(f->lcchyba, host.texts.PS("ELI125"));
+  // The status line is emptied at the end of every call, however it ended.
+  EXPECT_EQ(f->form.Info, "");
+  EXPECT_EQ(repaints, 2);  // the call's name, then the empty line
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(archived().empty());
 

@@ -180,6 +180,17 @@ std::string ws_sag::request_text(const Call& call, const std::string& third, con
 }
 
 void ws_sag::run(const Call& call, const std::string& code, const std::string& date) {
+  // The status line is emptied at the end of every call, however it ended.
+  try {
+    exchange(call, code, date);
+  } catch (...) {
+    status("");
+    throw;
+  }
+  status("");
+}
+
+void ws_sag::exchange(const Call& call, const std::string& code, const std::string& date) {
   lcchyba.clear();
   lnchyba = 0;
   // A result table left by an earlier call would read as this call's success.
@@ -227,18 +238,15 @@ void ws_sag::run(const Call& call, const std::string& code, const std::string& d
   if (reply.error != 0) {
     lcchyba = "Error: " + std::to_string(reply.error) + " - " + reply.error_text;
     lnchyba = reply.error;
-    status("");
     return;
   }
   const io::xml::Parsed parsed = io::xml::parse(reply.body);
   if (!parsed.root) {
     lcchyba = context_.goLn.PS("ELI123");
     lnchyba = service_error;
-    status("");
     return;
   }
   judge_and_parse(call, *parsed.root);
-  status("");
 }
 
 void ws_sag::refuse_box(const std::string& text) {
