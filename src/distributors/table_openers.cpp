@@ -1,5 +1,6 @@
 #include "distributors/table_openers.h"
 
+#include "application/app_paths.h"
 #include "base/text.h"
 #include "io/paths.h"
 #include "tables/data_session.h"
@@ -64,9 +65,7 @@ void TableOpener::show(const std::string& text, int icon) {
 
 bool TableOpener::open(TableOpenRequest request) {
   DataSession& session = *context_.data;
-  const auto& tc = context_.goTC;
-  const std::string path =
-      io::real_path(request.file, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  const std::string path = real_path(context_, request.file).string();
   const std::string own_name = text::lower(io::file_stem(request.file));
   const auto texts = [&](const std::pair<std::string_view, std::string_view>& keys) {
     return context_.goLn.PS(keys.first) + request.file + context_.goLn.PS(keys.second);

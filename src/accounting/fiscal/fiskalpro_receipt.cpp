@@ -6,6 +6,7 @@
 #include "accounting/fiscal/exchange_files.h"
 #include "accounting/fiscal/fiskalpro_link.h"
 #include "accounting/fiscal/receipt_model.h"
+#include "application/app_paths.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
@@ -445,9 +446,8 @@ void ReceiptRun::t6_write_log() {
   const DateTime now = context_.clock.local_now();
   const std::string stamp = now.iso();  // "2026-01-15T..."
   const std::string name = "PT" + stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 1) + ".LOG";
-  const io::PathRoots roots{context_.goTC.drives_folder.string(), context_.goTC.program_folder.string()};
   try {
-    const std::string folder = io::real_path(root + "SYSTEM\\112\\Fiskal\\", roots);
+    const std::string folder = real_path(context_, root + "SYSTEM\\112\\Fiskal\\").string();
     io::make_folders(folder);
     io::append_line(io::joined(folder, name), log_record_, "\n");
   } catch (const Error& error) {

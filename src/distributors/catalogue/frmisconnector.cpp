@@ -98,10 +98,7 @@ std::unique_ptr<frmisconnector> frmisconnector::create(Context& context, const D
   return form;
 }
 
-std::string frmisconnector::real(std::string_view suite_path) const {
-  const auto& tc = context_.goTC;
-  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
-}
+std::string frmisconnector::real(std::string_view suite_path) const { return real_path(context_, suite_path).string(); }
 
 void frmisconnector::stop_box(const std::string& text) {
   context_.ui.message_box({.text = text, .style = box_style::stop_icon, .title = context_.goLn.PS("ELI71") + "..."});

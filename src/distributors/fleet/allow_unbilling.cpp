@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "application/app_paths.h"
 #include "application/application_object.h"
 #include "base/text.h"
 #include "host/distributor_settings.h"
@@ -87,9 +88,7 @@ DateTime allow_unbilling::server_time() const {
 }
 
 std::string allow_unbilling::request_body() const {
-  const auto& tc = context.goTC;
-  const std::string path =
-      io::real_path(billing_template, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  const std::string path = real_path(context, billing_template).string();
   return fill_billing_template(io::read_file(path), icoOdesilatele, icoPrijemce, cisloFakturyOdesilatele);
 }
 
@@ -103,8 +102,7 @@ bool allow_unbilling::call_ws() {
     request.body = request_body();
 
     const auto& tc = context.goTC;
-    const std::string folder = io::real_path(tc.cfn_systemroot + "\\DocArch\\ElitCFS\\Allow_unbilling",
-                                             {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+    const std::string folder = real_path(context, tc.cfn_systemroot + "\\DocArch\\ElitCFS\\Allow_unbilling").string();
     io::make_folders(folder);
     // Calls of one station in one second (normal in a batch) get "_2", "_3" rather than
     // overwrite each other; a request and its reply keep one name.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "application/app_paths.h"
 #include "base/text.h"
 #include "distributors/packing_slips/value_converters.h"
 #include "io/files.h"
@@ -12,8 +13,7 @@ namespace dilna {
 namespace {
 
 std::string real(const Context& context, std::string_view suite_path) {
-  const auto& tc = context.goTC;
-  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  return real_path(context, suite_path).string();
 }
 
 bool contains_ignoring_case(std::string_view haystack, std::string_view needle) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "application/app_paths.h"
 #include "application/session_switch.h"
 #include "base/text.h"
 #include "distributors/packing_slips/value_converters.h"
@@ -146,10 +147,7 @@ void ws_sag::thp_tavrel_sag_getcustpackingsliplines(const PackingSlipLinesParame
   run(integration_lines, parameter.lcCode, parameter.lcDate);
 }
 
-std::string ws_sag::real(std::string_view suite_path) const {
-  const auto& tc = context_.goTC;
-  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
-}
+std::string ws_sag::real(std::string_view suite_path) const { return real_path(context_, suite_path).string(); }
 
 std::string ws_sag::archive_folder() const { return real(context_.goTC.cfn_systemroot + "\\service\\ArchXML"); }
 
