@@ -44,7 +44,7 @@ std::optional<Decimal> leading_number(std::string_view value) {
 // The whole-number part of a value, as the settings file means numbers. A number beyond the
 // range of an int reads as its end, with its sign: every setting lies far inside that range,
 // and a long run of digits in a hand-edited file must not stop the register.
-std::optional<long long> whole_number(std::string_view value) {
+std::optional<long long> leading_whole_number(std::string_view value) {
   const std::string trimmed = text::trim(value);
   std::size_t end = 0;
   const bool negative = !trimmed.empty() && trimmed[0] == '-';
@@ -100,17 +100,17 @@ FiscalContext read_fiscal_settings(std::string_view ini_text) {
   });
   each("TCP/IP", [&](const std::string& v) { settings.TCP_IP = text::trim(v); });
   each("PORT/IP", [&](const std::string& v) {
-    if (auto n = whole_number(v)) settings.PORT_IP = static_cast<int>(*n);
+    if (auto n = leading_whole_number(v)) settings.PORT_IP = static_cast<int>(*n);
   });
   // Whole seconds only: existing settings files rely on a fraction being dropped.
   each("TIMEWAIT", [&](const std::string& v) {
-    if (auto n = whole_number(v); n && *n > 0) settings.TIME_WAIT = Decimal(*n);
+    if (auto n = leading_whole_number(v); n && *n > 0) settings.TIME_WAIT = Decimal(*n);
   });
   each("NUMBERCYCLE", [&](const std::string& v) {
-    if (auto n = whole_number(v); n && *n > 0) settings.NUMB_CYCL = static_cast<int>(std::min(*n, 1000000LL));
+    if (auto n = leading_whole_number(v); n && *n > 0) settings.NUMB_CYCL = static_cast<int>(std::min(*n, 1000000LL));
   });
   each("TYP_KARTOU", [&](const std::string& v) {
-    if (auto n = whole_number(v); n && *n > 0) settings.TYP_KARTOU = text::trim(v);
+    if (auto n = leading_whole_number(v); n && *n > 0) settings.TYP_KARTOU = text::trim(v);
   });
   each("NO_ROUNDING", [&](const std::string& v) {
     const std::string value = text::upper(text::trim(v));

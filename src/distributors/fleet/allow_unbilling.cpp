@@ -19,12 +19,6 @@ namespace {
 
 bool blank(const std::optional<std::string>& value) { return !value || text::trim(*value).empty(); }
 
-std::string stamp(const DateTime& time) {
-  const Date day = time.date();
-  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", day.year(), day.month(), day.day(), time.hour(), time.minute(),
-                     time.second());
-}
-
 // The first element of that local name in the document, under any prefix, the root included.
 const io::xml::Node* first_element(const std::optional<io::xml::Node>& document, std::string_view name) {
   if (!document) return nullptr;
@@ -106,7 +100,7 @@ bool allow_unbilling::call_ws() {
     io::make_folders(folder);
     // Calls of one station in one second (normal in a batch) get "_2", "_3" rather than
     // overwrite each other; a request and its reply keep one name.
-    const std::string base = fmt::format("{:06}_{}", tc.sta_id, stamp(server_time()));
+    const std::string base = fmt::format("{:06}_{}", tc.sta_id, archive_stamp(server_time()));
     std::string suffix;
     for (int n = 2; io::exists(io::joined(folder, "REQ_" + base + suffix + ".XML")) ||
                     io::exists(io::joined(folder, "RES_" + base + suffix + ".XML"));

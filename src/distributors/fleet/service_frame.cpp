@@ -1,5 +1,7 @@
 #include "distributors/fleet/service_frame.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 
 #include "base/text.h"
@@ -67,6 +69,16 @@ bool FleetService::open_data(std::span<const std::string_view> tables) {
 Table& FleetService::table(std::string_view alias) const { return context.data->table(alias); }
 
 Row FleetService::current_order() const { return table("aozak").current(); }
+
+std::string archive_stamp(const DateTime& time) {
+  const Date day = time.date();
+  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                     time.second());
+}
+
+bool contains_ignoring_case(std::string_view haystack, std::string_view needle) {
+  return text::upper(haystack).find(text::upper(needle)) != std::string::npos;
+}
 
 RowRange suppliers_in_table_order(const Table& suppliers) {
   for (const Tag& tag : skdoda::tags)

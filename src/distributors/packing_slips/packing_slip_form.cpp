@@ -4,6 +4,7 @@
 
 #include "application/app_paths.h"
 #include "base/text.h"
+#include "distributors/fleet/service_frame.h"
 #include "distributors/packing_slips/value_converters.h"
 #include "io/files.h"
 #include "io/paths.h"
@@ -14,10 +15,6 @@ namespace {
 
 std::string real(const Context& context, std::string_view suite_path) {
   return real_path(context, suite_path).string();
-}
-
-bool contains_ignoring_case(std::string_view haystack, std::string_view needle) {
-  return text::upper(haystack).find(text::upper(needle)) != std::string::npos;
 }
 
 std::string without_ignoring_case(const std::string& haystack, const std::string& phrase) {

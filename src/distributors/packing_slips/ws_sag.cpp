@@ -7,6 +7,7 @@
 #include "application/app_paths.h"
 #include "application/session_switch.h"
 #include "base/text.h"
+#include "distributors/fleet/service_frame.h"
 #include "distributors/packing_slips/value_converters.h"
 #include "host/distributor_settings.h"
 #include "io/files.h"
@@ -25,11 +26,6 @@ constexpr int service_error = -999;
 
 std::string ddmmyyyy(const Date& d) {
   return d.empty() ? std::string() : fmt::format("{:02}{:02}{:04}", d.day(), d.month(), d.year());
-}
-
-std::string stamp(const DateTime& t) {
-  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", t.date().year(), t.date().month(), t.date().day(), t.hour(),
-                     t.minute(), t.second());
 }
 
 // The last element of that local name anywhere in the reply, under any prefix.
@@ -283,7 +279,8 @@ bool ws_sag::judge_and_parse(const Call& call, const io::xml::Node& reply) {
 void ws_sag::archive_reply(const Call& call, const io::xml::Node& reply, bool accepted) {
   const std::string folder = archive_folder();
   io::make_folders(folder);
-  const std::string base = std::string(call.reply_file) + (accepted ? "" : "Err") + stamp(context_.clock.local_now());
+  const std::string base =
+      std::string(call.reply_file) + (accepted ? "" : "Err") + archive_stamp(context_.clock.local_now());
   // Replies of one second (normal in a run of calls) get "_2", "_3" rather than overwrite.
   std::string path = io::joined(folder, base + ".xml");
   for (int n = 2; io::exists(path); ++n) path = io::joined(folder, base + "_" + std::to_string(n) + ".xml");

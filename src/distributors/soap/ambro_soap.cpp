@@ -1,6 +1,7 @@
 #include "distributors/soap/ambro_soap.h"
 
 #include "base/text.h"
+#include "distributors/fleet/service_frame.h"
 
 namespace dilna {
 
@@ -31,10 +32,6 @@ std::string base64(std::string_view bytes) {
     out += '=';
   }
   return out;
-}
-
-bool contains_ignoring_case(std::string_view haystack, std::string_view needle) {
-  return text::upper(haystack).find(text::upper(needle)) != std::string::npos;
 }
 
 }  // namespace
