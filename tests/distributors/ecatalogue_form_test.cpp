@@ -143,6 +143,22 @@ TEST_F(CatalogueForm, ARegisteredVehicleIsStoredShownAndLaterOpenedFromStore) {
   EXPECT_TRUE(items().empty());
 }
 
+// The catalogue user is the first complete supplier in the order the host keeps the table in.
+TEST_F(CatalogueForm, TheCatalogueUserFollowsTheSuppliersTableOrder) {
+  Table& suppliers = session.open(table_path(host.tc, skdoda::table), {.alias = "skdoda"});
+  Row r = suppliers.append();
+  suppliers.set(r, skdoda::dodavatel, std::string("AAAA"));
+  suppliers.set(r, skdoda::znacka_id, brand::first_distributor);
+  suppliers.set(r, skdoda::jwsklm, std::string("CZ30003"));
+  suppliers.set(r, skdoda::wwwlogin, std::string("prvni.podle.klice"));
+  suppliers.set(r, skdoda::wwwpasw, std::string("heslo"));
+  ASSERT_TRUE(suppliers.commit());
+  suppliers.set_order("DODAVATEL");
+  auto form = open(octavia);
+  ASSERT_TRUE(form);
+  EXPECT_NE(server.requests().back().body.find("<Username>prvni.podle.klice</Username>"), std::string::npos);
+}
+
 TEST_F(CatalogueForm, ACatalogueThatAsksForRegistrationOpensItsPageOnce) {
   soap_reply = register_again;
   auto form = open(octavia);
