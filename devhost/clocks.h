@@ -11,6 +11,7 @@ class SystemClock final : public Clock {
  public:
   DateTime now() const override;
   DateTime local_now() const override;
+  std::chrono::milliseconds local_time_of_day() const override;
   void sleep(std::chrono::milliseconds duration) override;
 };
 
@@ -22,6 +23,9 @@ class FakeClock final : public Clock {
 
   DateTime now() const override { return now_; }
   DateTime local_now() const override { return now_.plus_seconds(offset_); }
+  std::chrono::milliseconds local_time_of_day() const override {
+    return std::chrono::seconds(local_now().seconds_of_day()) + leftover_;
+  }
   // Moves the clock on at once: a long wait takes no time.
   void sleep(std::chrono::milliseconds duration) override;
 

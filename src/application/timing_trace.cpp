@@ -10,9 +10,9 @@ namespace {
 
 constexpr const char* trace_file = "casy.prg";
 
+// Seconds since midnight with their fraction, as far as the station's clock tells it.
 Decimal seconds_since_midnight(const Context& context) {
-  const DateTime now = context.clock.local_now();
-  return Decimal(static_cast<int>(now.seconds_of_day()));
+  return Decimal(static_cast<Int>(context.clock.local_time_of_day().count())) / Decimal(1000);
 }
 
 std::string seconds_text(const Decimal& seconds) { return text::padded_left(seconds.to_string(2), 6); }

@@ -12,6 +12,11 @@ class Clock {
   virtual ~Clock() = default;
   virtual DateTime now() const = 0;        // UTC
   virtual DateTime local_now() const = 0;  // the station's local time
+  // The station's local time of day, to the millisecond where the clock can tell it; a clock
+  // that tells whole seconds gives the time of `local_now`.
+  virtual std::chrono::milliseconds local_time_of_day() const {
+    return std::chrono::seconds(local_now().seconds_of_day());
+  }
   virtual void sleep(std::chrono::milliseconds duration) = 0;
 };
 

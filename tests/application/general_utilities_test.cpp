@@ -27,14 +27,14 @@ TEST_F(SampleCompany, TimingTraceLinesInTheProgramFolder) {
   ZAPIS_CAS(context(), trace, "vyhledavac.NajdiZakazku - Začátek ");
   host.clock.sleep(std::chrono::seconds(3));
   ZAPIS_CAS(context(), trace, "vyhledavac.NajdiZakazku - Konec ");
-  host.clock.sleep(std::chrono::seconds(2));
+  host.clock.sleep(std::chrono::milliseconds(2250));  // the trace keeps the fraction of a second
   ZAPIS_CAS(context(), trace, "třetí");
 
   ASSERT_EQ(trace.gaCas.size(), 3u);
   EXPECT_EQ(trace.gaCas[0], std::make_pair(Decimal(start), std::string("vyhledavac.NajdiZakazku - Začátek ")));
   const std::string expected = text::padded("vyhledavac.NajdiZakazku - Začátek ", 70) + "  0.00   " + "  0.00\r\n" +
                                text::padded("vyhledavac.NajdiZakazku - Konec ", 70) + "  3.00   " + "  3.00\r\n" +
-                               text::padded("třetí", 70) + "  2.00   " + "  5.00\r\n";
+                               text::padded("třetí", 70) + "  2.25   " + "  5.25\r\n";
   EXPECT_EQ(io::read_file((host.tc.program_folder / "casy.prg").string()), expected);
 }
 
