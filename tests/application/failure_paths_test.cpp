@@ -3,6 +3,7 @@
 // that result with nothing raised to the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "application/record_ids.h"
 #include "application/support_log.h"
 #include "application/support_tasks.h"
+#include "base/text.h"
 #include "host/support_module.h"
 #include "sample_company.h"
 #include "schema/code_lists.h"
@@ -197,6 +199,53 @@ TEST_F(FailurePaths, TheRightsUpgradeRecordsAFailedCommitAndMarksNoScript) {
            skript_tvorba_dbps(context());
            return recorded() == errors + 1 && scripts.all().all().empty();
          }});
+}
+
+TEST_F(FailurePaths, TheRightsUpgradeLeavesTheHostsUnsavedChangesItsOwn) {
+  // The host holds the rights (under the alias the upgrade names) and its script table buffered,
+  // each with a change of its own not saved yet.
+  Table& scripts = session.create_cursor("skripty", skripty::table);
+  scripts.set_buffering(Buffering::table_optimistic);
+  Row hosts_script = scripts.append();
+  scripts.set(hosts_script, skripty::kod, Text("HOSTOVO"));
+  Table& adding = emptied("uzivatel/uzivpp_d", uzivpp_d::table, "adding");
+  for (const Int application : {Int{106}, Int{107}}) {
+    Row row = adding.append();
+    adding.set(row, uzivpp_d::apl_id, application);
+    adding.set(row, uzivpp_d::upp_1id, Int{3});
+    adding.set(row, uzivpp_d::upp_sezn, Text("1"));
+  }
+  ASSERT_TRUE(adding.commit());
+  session.close("adding");
+  Table& held =
+      session.open(data("uzivatel/uzivpp_d"), {.alias = "UZIVATEL", .buffering = Buffering::table_optimistic});
+  for (Row row : held.all().all())
+    if (row[uzivpp_d::apl_id] == 107) held.set(row, uzivpp_d::upp_sezn, Text("0"));
+
+  const std::size_t errors = recorded();
+  EXPECT_NO_THROW(skript_tvorba_dbps(context()));
+  EXPECT_EQ(recorded(), errors);
+
+  EXPECT_TRUE(held.changed());
+  EXPECT_TRUE(scripts.changed());
+  Table& stored = open("uzivatel/uzivpp_d", "stored");
+  for (const Row& row : stored.all().all()) {
+    const std::string list = row[uzivpp_d::upp_sezn];
+    // The workshop's right to credit-note orders follows its right to orders; the host's
+    // change of the other application is not stored for it.
+    if (row[uzivpp_d::apl_id] == 106) {
+      EXPECT_EQ(text::char_at(list, 41), "1");
+    } else {
+      EXPECT_EQ(list, "1");
+    }
+  }
+  session.close("stored");
+  std::vector<std::string> codes;
+  for (const Row& row : scripts.all().all()) codes.push_back(text::trim(row[skripty::kod]));
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"HOSTOVO", "TVORBA_DBPS"}));
+  held.revert();
+  session.close("UZIVATEL");
 }
 
 TEST_F(FailurePaths, HostObjectsThatAreNotMade) {
