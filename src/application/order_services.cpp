@@ -181,17 +181,15 @@ std::string kontrola_zakazek(Context& context, const std::string& key, const Val
 void gen_xml(Context& context, const std::string& action, JobOrderView& order, DataSession* session) {
   // The support module's export reads the order's tables in the session it was given.
   SessionSwitch in_session(context, session);
-  try {
+  recorded_step(context, "goApp", [&] {
     const PartnerExport* chosen = chosen_export(context, action);
     if (chosen == nullptr || context.modules.support == nullptr) return;
     run_export(context, *chosen, order);
-  } catch (const Error& e) {
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-  }
+  });
 }
 
 void skript_tvorba_dbps(Context& context) {
-  try {
+  recorded_step(context, "goApp", [&] {
     TableCloser tables(*context.data);
     // An instance of its own: the host's may hold changes it has not saved, and the upgrade
     // must neither store nor drop them.
@@ -214,9 +212,7 @@ void skript_tvorba_dbps(Context& context) {
     scripts.set(done, skripty::kod, "TVORBA_DBPS");
     // The host's table: only the upgrade's row is stored, the host's own changes stay pending.
     if (!scripts.commit_row(done)) fail(error_number::update_conflict, "the script row was not stored");
-  } catch (const Error& e) {
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-  }
+  });
 }
 
 }  // namespace dilna
