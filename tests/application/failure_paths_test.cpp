@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "application/app_serw.h"
+#include "application/document_headings.h"
 #include "application/general_procedures.h"
 #include "application/order_services.h"
 #include "application/record_ids.h"
@@ -181,6 +182,24 @@ TEST_F(FailurePaths, GeneralProceduresThatNeverRaise) {
   EXPECT_EQ(rows_of("servis/ciselnik/zzcis"), ids);
   check({"POCET_NAHRAD", "sklady/snahrady", &snahrady::table, Fault::held_elsewhere,
          [&] { return POCET_NAHRAD(context(), "A1").count == -1; }, false});
+}
+
+// A heading that cannot be read is goApp's error event: recorded (with the host's dialog), the
+// heading empty, the caller's call going on.
+TEST_F(FailurePaths, AHeadingThatCannotBeReadIsAnEmptyHeading) {
+  context().goApp = &goApp;
+  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk}) {
+    if (fault == Fault::full_disk) emptied("servis/ciselnik/pop_dokl", pop_dokl::table, "emptied");
+    session.close_all();
+    check({"dokl_nadp", "servis/ciselnik/pop_dokl", &pop_dokl::table, fault,
+           [&] {
+             const std::size_t errors = recorded();
+             goApp.ierror = 0;
+             const std::string text = dokl_nadp(context(), heading_area::job_orders, "", 101);
+             return text.empty() && recorded() == errors + 1 && goApp.ierror != 0;
+           },
+           false});
+  }
 }
 
 TEST_F(FailurePaths, TheRightsUpgradeRecordsAFailedCommitAndMarksNoScript) {
