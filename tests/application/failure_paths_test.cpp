@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "application/app_serw.h"
 #include "application/document_headings.h"
@@ -280,6 +281,22 @@ TEST_F(FailurePaths, HostObjectsThatAreNotMade) {
            return goApp.links.oKomunik == nullptr && recorded() == errors + 1;
          },
          false});
+}
+
+// A support module whose communication class raises an exception of its own: goApp's error
+// event records it, and the link keeps what it had.
+TEST_F(FailurePaths, ACommunicationObjectThatRaisesItsOwnExceptionGoesToTheErrorEvent) {
+  struct RaisingSupport final : SupportModule {
+    std::unique_ptr<PartnerXmlExport> create_xml() override { return nullptr; }
+    std::unique_ptr<SupportTasks> create_tasks() override { return nullptr; }
+    std::unique_ptr<Communication> create_komunik(int) override { throw std::runtime_error("komunik"); }
+  } support;
+  context().modules.support = &support;
+  const std::size_t errors = recorded();
+  EXPECT_NO_THROW(goApp.nacti_komunikace(context(), Value(Int{0})));
+  EXPECT_EQ(goApp.links.oKomunik, nullptr);
+  ASSERT_EQ(recorded(), errors + 1);
+  EXPECT_EQ(goApp.ierror, error_number::general);
 }
 
 }  // namespace
