@@ -38,7 +38,7 @@ struct AppPaths {
 
 class ApplicationObject : public HostObject {
  public:
-  virtual ~ApplicationObject() = default;
+  ~ApplicationObject() override = default;
 
   // True when the brand is one of the host's served brands: the first iZnacPodpory entries of
   // its list. It needs no application object, so the job order asks it too.

@@ -56,7 +56,7 @@ class data__400 : public HostObject {
   // Records the data session as it is now. `owner` names the object that the host's error
   // handler is told of with every failure.
   explicit data__400(Context& context, std::string owner = {});
-  ~data__400();  // restores the data session; failures are recorded, never raised
+  ~data__400() override;  // restores the data session; failures are recorded, never raised
   data__400(const data__400&) = delete;
   data__400& operator=(const data__400&) = delete;
 
