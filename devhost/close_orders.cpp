@@ -14,9 +14,11 @@
 #include "accounting/posting/posting_books.h"
 #include "devhost/host_objects.h"
 #include "devhost/host_session.h"
+#include "devhost/leftovers.h"
 #include "devhost/numbering.h"
 #include "devhost/order_bill.h"
 #include "devhost/sample_company.h"
+#include "devhost/store_messages.h"
 #include "host/context.h"
 #include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
@@ -24,6 +26,7 @@
 #include "schema/job_orders.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
+#include "tables/installation.h"
 #include "tables/table.h"
 
 namespace dilna::devhost {
@@ -48,10 +51,13 @@ Billing billing_of(const Row& order) {
 }
 
 // What the documents' headers take from the finished bill: its final bases and VAT per class
-// and the amount to pay.
+// and the amount to pay; and what the order keeps of it, so that its bill, run again once it is
+// billed, rounds as it was billed: the rounding mode chosen and whether deposits were deducted.
 struct BillSums {
   TotalsFamily final_values;
   Decimal to_pay;
+  int rounding_mode = 0;
+  bool deducts_deposits = false;
 };
 
 // The order's three closing documents. The bill's closing run fills the item arrays of all
@@ -80,6 +86,8 @@ BillSums close_bill(Context& context, const Row& order, ClosingDocuments& docume
   run_bill(context, order, arguments, [&](const cuszakazka& job) {
     sums.final_values = job.s.order.totals.zaro;
     sums.to_pay = job.s.order.totals.koncova_cena;
+    sums.rounding_mode = job.s.order.header.zak_zaokr;
+    sums.deducts_deposits = job.s.order.work.iOdpocZal == 1;
   });
   return sums;
 }
@@ -171,7 +179,10 @@ void export_e_invoice(Context& context, pohledavka& invoice, Int id, std::ostrea
     }
     out << fmt::format("  ISDOC kód {}: {}\n", invoice.result().kodchyby, invoice.result().popischyby);
   } catch (const Error& error) {
-    out << fmt::format("  ISDOC: {}\n", error.what());
+    // The invoice stays; the next close writes its e-invoice. What went wrong is the log's.
+    const std::filesystem::path log = InstallationLayout{real_suite_path(context, context.goTC.cfn_root)}.error_log();
+    log_error(log, "dilna-host", error);
+    out << fmt::format("  ISDOC: e-faktura nebyla zapsána, zapíše ji příští uzavření. {}\n", store_message(error, log));
   }
 }
 
@@ -224,17 +235,36 @@ void export_missing_e_invoices(Context& context, Table& orders, std::ostream& ou
   }
 }
 
+// Bit 2 of the order's `id_fak`: its final amount had the deposits deducted.
+inline constexpr Int deducts_deposits_flag = 4;
+
+// What the order keeps of its closing, as the workshop's order form stores it: the document's
+// date and number, who closed it and when, the final price and its rounding mode and whether
+// deposits were deducted. An order billed so shows the same bill as its document.
+void mark_billed(Context& context, Table& orders, Row& order, const Date& billed, const std::string& number,
+                 const BillSums& bill) {
+  orders.set(order, aozak::adatfa, billed);
+  orders.set(order, aozak::adatuzp, billed);
+  orders.set(order, aozak::adoklad, number);
+  orders.set(order, aozak::akoncena, bill.to_pay);
+  orders.set(order, aozak::azaokr, Int{bill.rounding_mode});
+  const Int flags = order[aozak::id_fak];
+  orders.set(order, aozak::id_fak,
+             bill.deducts_deposits ? flags | deducts_deposits_flag : flags & ~deducts_deposits_flag);
+  orders.set(order, aozak::uzi_id_uza, context.goTC.uzi_id);
+  orders.set(order, aozak::dt_uza, context.clock.local_now());
+}
+
 // Runs one writer with the order marked as billed when its numbers are confirmed. Numbers used
 // up by a duplicate are confirmed before the writer's transaction; only the confirmation inside
 // it stores the marking, so both are stored together or not at all.
 template <class Write>
 bool marking_order(Context& context, SeriesNumbering& numbering, Table& orders, Row order, const Date& billed,
-                   Write&& write) {
+                   const BillSums& bill, Write&& write) {
   Connections& connections = context.data->connections();
   numbering.store_on_confirmation([&](const std::string& number) {
     if (connections.level() == 0) return true;
-    orders.set(order, aozak::adatfa, billed);
-    orders.set(order, aozak::adoklad, number);
+    mark_billed(context, orders, order, billed, number, bill);
     return orders.commit(CommitMode::force);
   });
   struct Reset {
@@ -248,9 +278,10 @@ bool marking_order(Context& context, SeriesNumbering& numbering, Table& orders, 
 void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, const Row& order, std::ostream& out) {
   ClosingDocuments documents(context);
   pokladna& cash = documents.cash;
-  fill_cash(context, cash, order, close_bill(context, order, documents));
+  const BillSums sums = close_bill(context, order, documents);
+  fill_cash(context, cash, order, sums);
   const bool stored =
-      marking_order(context, numbering, orders, order, *cash.state.in._datum, [&] { return cash.zapisdoklad(); });
+      marking_order(context, numbering, orders, order, *cash.state.in._datum, sums, [&] { return cash.zapisdoklad(); });
   const DocumentResult& result = written(cash, stored, orders);
   out << fmt::format("{}: pokladní doklad {} na {} Kč\n", text::trim(order[aozak::czak]), *result.number_text(),
                      cash.state.in._cast_cel->money().to_string(2));
@@ -261,8 +292,9 @@ void bill_in_cash(Context& context, SeriesNumbering& numbering, Table& orders, c
 void bill(Context& context, SeriesNumbering& numbering, Table& orders, const Row& order, std::ostream& out) {
   ClosingDocuments documents(context);
   pohledavka& invoice = documents.invoice;
-  fill_invoice(context, invoice, order, close_bill(context, order, documents));
-  const bool stored = marking_order(context, numbering, orders, order, *invoice.state.in._dat_pr_od,
+  const BillSums sums = close_bill(context, order, documents);
+  fill_invoice(context, invoice, order, sums);
+  const bool stored = marking_order(context, numbering, orders, order, *invoice.state.in._dat_pr_od, sums,
                                     [&] { return invoice.zapispohledavku(); });
   const DocumentResult& result = written(invoice, stored, orders);
   out << fmt::format("{}: faktura {} na {} Kč\n", text::trim(order[aozak::czak]), *result.number_text(),
@@ -328,6 +360,12 @@ std::vector<std::string> open_orders(Table& orders) {
   return open;
 }
 
+// The run's hold on the installation's e-invoice folder, which clears what killed runs left.
+EInvoiceWriting e_invoice_writing(const Context& context) {
+  const std::filesystem::path root = real_suite_path(context, context.goTC.cfn_root);
+  return EInvoiceWriting(Installation::at(root)->lock_file(), real_suite_path(context, e_invoice_folder(context)));
+}
+
 Table& open_orders_table(Context& context) {
   open_order_tables(context);
   return context.data->open(table_path(context.goTC, aozak::table),
@@ -338,6 +376,7 @@ Table& open_orders_table(Context& context) {
 
 int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
                  std::ostream& out) {
+  const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
   export_missing_e_invoices(context, table, out);
   int exit_code = 0;
@@ -354,6 +393,7 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
 }
 
 int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line) {
+  const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
   export_missing_e_invoices(context, table, progress_line ? discarded_output() : out);
   const std::vector<std::string> open = open_orders(table);

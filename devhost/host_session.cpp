@@ -1,8 +1,11 @@
 #include "devhost/host_session.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "devhost/host_tables.h"
 #include "devhost/sample_company.h"
+#include "devhost/store_messages.h"
 #include "programs/entry_programs.h"
 #include "tables/table.h"
 
@@ -14,7 +17,11 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> stored_texts(DataSession& session, const InstallationLayout& layout) {
   std::map<std::string, std::string> texts;
   Table& table = session.open(layout.host_table(texty::table), {.alias = "dh_texty"});
-  for (const Row& row : table.all(texty::KLIC)) texts[row[texty::klic]] = row[texty::text];
+  const bool keeps_blanks = table.has(texty::mezery);
+  for (const Row& row : table.all(texty::KLIC)) {
+    const Int blanks = keeps_blanks ? row[texty::mezery] : 0;
+    texts[row[texty::klic]] = Text(row[texty::text]) + std::string(static_cast<size_t>(std::max<Int>(blanks, 0)), ' ');
+  }
   session.close("dh_texty");
   return texts;
 }
@@ -36,11 +43,9 @@ HostSession::HostSession(const fs::path& root, std::unique_ptr<Clock> clock, std
     installation_ = Installation::at(layout_.root);
     texts_of_table_ = stored_texts(session_, layout_);
   } catch (const Error& error) {
-    // A disk that refuses writes leaves a whole store; calling it damaged would send its user
-    // to a backup.
-    if (error.number() == error_number::disk_full)
-      throw HostRefusal{"Databázi instalace nelze otevřít, disk odmítá zápis: " + std::string(error.what())};
-    throw HostRefusal{"Databáze instalace je poškozená nebo nečitelná: " + std::string(error.what())};
+    // The user is told what to do; what the store said is the log's.
+    log_error(layout_.error_log(), "dilna-host", error);
+    throw HostRefusal{store_message(error, layout_.error_log())};
   }
   register_module(registry_);
   numbering_.emplace(installation_, layout_, *clock_);

@@ -31,12 +31,15 @@ inline constexpr Tag tags[] = {RADA_ROK};
 inline constexpr TableDef table{"doklcit", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace doklcit
 
-// Language texts.
+// Language texts. The store drops the blanks that end a text, and a text that a number or a
+// name follows ends with its blank, so the row keeps how many there were; an installation made
+// before lacks the field.
 namespace texty {
 inline constexpr Field<Text> klic{"klic", 20};
 inline constexpr Field<Text> text{"text"};
+inline constexpr Field<Int> mezery{"mezery", 3};  // blanks that end the text
 inline constexpr Tag KLIC{"KLIC", klic};
-inline constexpr FieldInfo fields[] = {klic, text};
+inline constexpr FieldInfo fields[] = {klic, text, mezery};
 inline constexpr Tag tags[] = {KLIC};
 inline constexpr TableDef table{"texty", fields, tags, {}, {TableRoot::system_root}};
 }  // namespace texty

@@ -3,6 +3,7 @@
 // so that a missing text shows where it is used.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "host/texts.h"
 
@@ -10,6 +11,9 @@ namespace dilna::devhost {
 
 // The Czech texts of every key that the module uses.
 const std::map<std::string, std::string>& czech_texts();
+
+// How many blanks end `text`: what a stored text has to get back.
+int trailing_blanks(std::string_view text);
 
 class LanguageTexts final : public Texts {
  public:

@@ -276,7 +276,8 @@ void build_sample_installation(DataSession& session, const InstallationLayout& l
   series(session.create(layout.host_table(doklrady::table), doklrady::table, {.alias = "i_doklrady"}));
   session.create(layout.host_table(doklcit::table), doklcit::table, {.alias = "i_doklcit"});
   Table& texts = session.create(layout.host_table(texty::table), texty::table, {.alias = "i_texty"});
-  for (const auto& [key, text] : czech_texts()) add(texts, {{"klic", Text(key)}, {"text", Text(text)}});
+  for (const auto& [key, text] : czech_texts())
+    add(texts, {{"klic", Text(key)}, {"text", Text(text)}, {"mezery", Int(trailing_blanks(text))}});
   customers(session, layout);
   build_sample_settings(session, layout);
   for (const std::string& alias : session.aliases()) session.table(alias).commit();

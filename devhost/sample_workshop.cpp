@@ -379,6 +379,15 @@ void contract_price_order(Table& orders, Table& positions, Table& movements, Tab
   }
 }
 
+// The agreed brake repair is for a fleet customer of the first distributor: once invoiced, the
+// fleet invoice batch sends its invoice.
+void fleet_order(Table& fleet_rows) {
+  Row row = fleet_rows.append();
+  fleet_rows.set(row, fleet::czak, sample_orders::contract_price);
+  fleet_rows.set(row, fleet::fleetcislo, "F-2040");
+  fleet_rows.set(row, fleet::customerno, "F-2040");
+}
+
 }  // namespace
 
 void build_sample_workshop(DataSession& session, const TechnicalContext& tc) {
@@ -395,6 +404,7 @@ void build_sample_workshop(DataSession& session, const TechnicalContext& tc) {
                  created(session, tc, skarty::table));
   contract_price_order(created(session, tc, aozak::table), created(session, tc, aopozice::table),
                        created(session, tc, skarty::table), created(session, tc, zak_smlc::table));
+  fleet_order(created(session, tc, fleet::table));
   fill_stock_cards(created(session, tc, sklad::table));
   for (const TableDef* def : {&skrezer::table, &skobjed::table, &skkobjed::table, &skidro::table})
     created(session, tc, *def);

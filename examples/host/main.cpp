@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "application/app_serw.h"
@@ -12,8 +13,8 @@
 #include "host/cards.h"
 #include "host/context.h"
 #include "host/table_homes.h"
-#include "job_order/bill/bill_tables.h"
 #include "job_order/cuszakazka.h"
+#include "programs/entry_programs.h"
 #include "schema/job_orders.h"
 #include "schema/stock.h"
 #include "schema/stock_orders.h"
@@ -124,14 +125,18 @@ int main(int argc, char** argv) {
       std::cerr << "no job order " << order_number << "\n";
       return 1;
     }
-    app_serw application(context);
-    context.goApp = &application;
-    otevri_c_polozky_rekapitu(session);
-    cuszakazka order(context);
+    // The module's objects are made by class name, as a host of the suite makes them.
+    ClassRegistry registry;
+    register_module(registry);
+    context.classes = &registry;
+    std::unique_ptr<app_serw> application = registry.create_as<app_serw>("app_serw", context);
+    context.goApp = application.get();
+    std::unique_ptr<cuszakazka> order = registry.create_as<cuszakazka>("cuszakazka", context);
+    order->otevri_c_polozky_rekapitu();
     BillArguments arguments;
     arguments.tcCzak = order_number;
-    order.rekapitu(arguments);
-    const BillTotals& totals = order.s.order.totals;
+    order->rekapitu(arguments);
+    const BillTotals& totals = order->s.order.totals;
     std::cout << "order " << order_number << ": without VAT " << totals.zaro.posleve_sum.to_string(2) << ", VAT "
               << totals.zaro.dan_sum.to_string(2) << ", to pay " << totals.koncova_cena.to_string(2) << " "
               << tc.ccurrency_symbol << "\n";

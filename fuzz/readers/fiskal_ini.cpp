@@ -10,5 +10,5 @@ void dilna::fuzz::fiskal_ini(std::string_view input) {
   (void)settings.status_test_on();
   expect(settings.time_wait() > std::chrono::milliseconds(0));
   expect(settings.NUMB_CYCL >= 1 && settings.NUMB_CYCL <= 1000000);
-  expect(settings.lgNoRouding >= 0 && settings.lgNoRouding <= 2);
+  expect(settings.lgNoRouding >= Decimal() && settings.lgNoRouding <= Decimal(2));
 }

@@ -1,5 +1,6 @@
 #include "distributors/table_openers.h"
 
+#include "application/app_paths.h"
 #include "base/text.h"
 #include "io/paths.h"
 #include "tables/data_session.h"
@@ -64,9 +65,7 @@ void TableOpener::show(const std::string& text, int icon) {
 
 bool TableOpener::open(TableOpenRequest request) {
   DataSession& session = *context_.data;
-  const auto& tc = context_.goTC;
-  const std::string path =
-      io::real_path(request.file, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  const std::string path = real_path(context_, request.file).string();
   const std::string own_name = text::lower(io::file_stem(request.file));
   const auto texts = [&](const std::pair<std::string_view, std::string_view>& keys) {
     return context_.goLn.PS(keys.first) + request.file + context_.goLn.PS(keys.second);
@@ -148,8 +147,8 @@ bool otevrisoubornow::apendujsoubor(const std::optional<std::string>& source, co
     if (row.deleted()) continue;
     Row copy = to.append();
     for (const FieldInfo& field : row.fields()) {
-      // A memo (a text without a width) is not taken over.
-      if (field.kind == FieldKind::text && field.width == 0) continue;
+      // Memos are not taken over: the copies' memo fields stay empty.
+      if (field.kind == FieldKind::memo) continue;
       if (to.has(field)) to.set_value(copy, field.name, row.value(field.name));
     }
   }

@@ -3,15 +3,17 @@
 #include <cctype>
 
 #include "base/error.h"
+#include "base/text.h"
 
 namespace dilna {
 namespace {
 
-// Class and program names are plain ASCII identifiers, compared without regard to case.
+// Class and program names are plain ASCII identifiers, compared without regard to case. The
+// blanks around a name, as a fixed-width field of the host gives it, are not part of it; a blank
+// inside is, so that it names no class.
 std::string key_of(std::string_view name) {
   std::string key;
-  for (char c : name)
-    if (c != ' ') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : text::trim(name)) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
 
@@ -25,7 +27,11 @@ std::vector<std::string> names_of(const Map& map) {
 
 }  // namespace
 
-void ClassRegistry::add_class(std::string_view name, Factory factory) { classes_[key_of(name)] = std::move(factory); }
+void ClassRegistry::add_class(std::string_view name, Factory factory, std::string summary, std::string entries) {
+  const std::string key = key_of(name);
+  if (!classes_.contains(key)) infos_.push_back({std::string(name), std::move(summary), std::move(entries)});
+  classes_[key] = std::move(factory);
+}
 
 void ClassRegistry::add_program(std::string_view name, EntryProgram program) {
   programs_[key_of(name)] = std::move(program);

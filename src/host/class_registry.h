@@ -54,6 +54,14 @@ T* object_argument(const CreationArguments& arguments, std::size_t at) {
   return at < arguments.size() ? dynamic_cast<T*>(arguments[at].object) : nullptr;
 }
 
+// A class as the host's documentation lists it: its name as written, what it is, and the
+// entries the host calls on it.
+struct ClassInfo {
+  std::string name;
+  std::string summary;
+  std::string entries;
+};
+
 class ClassRegistry {
  public:
   // Makes an object of the class; null when the class refuses to be made with those arguments.
@@ -61,10 +69,11 @@ class ClassRegistry {
   // An entry program takes one argument and answers true or false.
   using EntryProgram = std::function<bool(Context&, const EntryArgument& argument)>;
 
-  void add_class(std::string_view name, Factory factory);
+  void add_class(std::string_view name, Factory factory, std::string summary = {}, std::string entries = {});
   void add_program(std::string_view name, EntryProgram program);
 
-  // Null when no class of that name is registered, or when the class refuses the arguments.
+  // Null when no class of that name is registered, or when the class refuses the arguments or
+  // the context (a class of the caller's data session where the context has none).
   std::unique_ptr<HostObject> create(std::string_view name, Context& context,
                                      const CreationArguments& arguments = {}) const;
   bool has_program(std::string_view name) const;
@@ -81,12 +90,15 @@ class ClassRegistry {
   }
 
   std::vector<std::string> class_names() const;
+  // The classes in the order they were registered, as documented.
+  const std::vector<ClassInfo>& documented_classes() const { return infos_; }
   std::vector<std::string> program_names() const;
 
  private:
   bool run_with(std::string_view name, Context& context, const EntryArgument& argument) const;
 
   std::map<std::string, Factory> classes_;
+  std::vector<ClassInfo> infos_;
   std::map<std::string, EntryProgram> programs_;
 };
 

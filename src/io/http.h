@@ -16,6 +16,10 @@ namespace http_error {
 inline constexpr int transport = 1429;
 }  // namespace http_error
 
+// Each stage of an exchange has its own time-out: the name lookup counts from the start, the
+// connection from the lookup's end, sending from the last byte sent and receiving from the
+// request's end or the last byte received. A name-lookup time-out of zero counts the lookup
+// into the connection's.
 struct HttpTimeouts {
   std::chrono::milliseconds resolve{30000};
   std::chrono::milliseconds connect{30000};

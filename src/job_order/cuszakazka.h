@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "host/job_order_view.h"
 #include "job_order/bill/bill_by_job.h"
+#include "job_order/bill/bill_tables.h"
 #include "job_order/bill/rekapitu.h"
 #include "job_order/loading/steps.h"
 
@@ -43,6 +44,8 @@ class cuszakazka : public JobOrderView, public JobOrder {
     return dilna::nacti_data_sql(*this, czak, parent, error);
   }
   void eet_dotaz_na_kody() { dilna::eet_dotaz_na_kody(*this); }
+  // Opens the popup list of the order form in the holder's data session, once per form.
+  void otevri_c_polozky_rekapitu() { dilna::otevri_c_polozky_rekapitu(*context.data); }
   void rekapitu(const BillArguments& arguments) { rekapitu_run(*this, arguments); }
   bool rekapitu_tisk_joby_new() { return dilna::rekapitu_tisk_joby_new(*this); }
   void doplnky() { dilna::doplnky(*this, nullptr); }

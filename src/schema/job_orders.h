@@ -332,6 +332,7 @@ inline constexpr Int outside_subcontract = 96;
 inline constexpr Int small_material_surcharge = 97;
 inline constexpr Int flat_price = 98;
 inline constexpr Int time_at_rate = 99;
+inline constexpr bool subcontract(Int kind) { return kind == own_subcontract || kind == outside_subcontract; }
 }  // namespace work_kind
 
 // Texts of an order.

@@ -280,8 +280,16 @@ inline constexpr Field<Int> zk_id{"zk_id", 11};
 inline constexpr Field<Text> zk_prijmeni{"zk_prijmeni", 30};
 inline constexpr Field<Text> zk_jmeno1{"zk_jmeno1", 30};
 inline constexpr Field<Text> zk_titul1{"zk_titul1", 12};
+// Further members of the card that a host's cursor may carry under the same names.
+inline constexpr Field<Text> zk_jmeno2{"zk_jmeno2", 30};
+inline constexpr Field<Text> zk_titul2{"zk_titul2", 12};
+inline constexpr Field<Text> zk_oslov{"zk_oslov", 30};  // salutation
+inline constexpr Field<Text> zk_rc{"zk_rc", 11};        // birth number
+inline constexpr Field<Text> zk_cop{"zk_cop", 10};      // identity card number
+inline constexpr Field<Date> zk_datnar{"zk_datnar"};    // date of birth
 inline constexpr Tag Z_ID{"Z_ID", z_id};
-inline constexpr FieldInfo fields[] = {z_id, zk_id, zk_prijmeni, zk_jmeno1, zk_titul1};
+inline constexpr FieldInfo fields[] = {z_id,      zk_id,    zk_prijmeni, zk_jmeno1, zk_titul1, zk_jmeno2,
+                                       zk_titul2, zk_oslov, zk_rc,       zk_cop,    zk_datnar};
 inline constexpr Tag tags[] = {Z_ID};
 inline constexpr TableDef table{"ckontakty", fields, tags};
 }  // namespace ckontakty

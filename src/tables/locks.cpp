@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <chrono>
 #include <thread>
 
@@ -17,7 +19,14 @@ LockFile::LockFile(const std::filesystem::path& file) : file_(file) {}
 void LockFile::open_once() {
   if (fd_ >= 0) return;
   fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) fail(error_number::file_access, "cannot open the lock file " + file_.string());
+  if (fd_ >= 0) return;
+  // An installation that may not be written is still read: its readers share their locks
+  // through a descriptor that can take shared locks only.
+  const bool refused = errno == EACCES || errno == EPERM || errno == EROFS;
+  if (refused) fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0)
+    fail(refused ? error_number::read_only : error_number::file_access, "cannot open the lock file " + file_.string());
+  read_only_ = true;
 }
 
 LockFile::~LockFile() {
@@ -26,6 +35,7 @@ LockFile::~LockFile() {
 
 bool LockFile::try_lock(std::uint64_t offset, bool exclusive) {
   open_once();
+  if (exclusive && read_only_) fail(error_number::read_only, "the installation cannot be written");
   struct flock fl {};
   fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
   fl.l_whence = SEEK_SET;

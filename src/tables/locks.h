@@ -17,6 +17,7 @@ class LockFile {
   LockFile& operator=(const LockFile&) = delete;
 
   // Takes a shared or exclusive lock on one byte without waiting; false when another has it.
+  // An exclusive lock raises when the installation may not be written.
   bool try_lock(std::uint64_t offset, bool exclusive);
   // The same, waiting up to `wait_ms` milliseconds.
   bool lock(std::uint64_t offset, bool exclusive, int wait_ms);
@@ -37,6 +38,7 @@ class LockFile {
   void open_once();
   std::filesystem::path file_;
   int fd_ = -1;
+  bool read_only_ = false;  // the lock file could be opened for reading only
   std::map<std::uint64_t, int> holds_;
 };
 

@@ -27,6 +27,11 @@ class Row {
     if (const T* typed = v->get_if<T>()) return *typed;
     return T{};
   }
+  // A text field's value padded with blanks to its width in the row's table: what the suite's
+  // own files hold, since the store keeps texts without trailing blanks. Devices and files
+  // that take a value "as stored" are sent this. A memo, or a field the table lacks, reads
+  // as it is.
+  std::string as_stored(const Field<Text>& field) const;
   // The stored value of a field by name; null when the row's table has no such field.
   Value value(std::string_view field_name) const;
   bool has(const FieldInfo& field) const { return find(field.name) != nullptr; }

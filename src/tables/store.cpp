@@ -1,8 +1,11 @@
 #include "tables/store.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "base/error.h"
@@ -15,6 +18,28 @@ constexpr int busy_wait_ms = 5000;  // how long a statement waits for another st
 constexpr int wal_retry_ms = 10;    // pause between tries to switch a file to WAL
 // Statements a connection keeps prepared: a station closing orders uses about two hundred.
 constexpr std::size_t max_cached_statements = 512;
+
+// Whether this process may write the store `file` and make its log files beside it.
+bool may_write(const std::string& file) {
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return (::access(file.c_str(), W_OK) == 0 || errno == ENOENT) &&
+         ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// How a store that may not be written is opened for reading. While a writer's log lies beside
+// it, SQLite reads the log through its index; without one, the log's index cannot be made
+// beside it, and the file is read as one that does not change while it is read.
+std::string read_only_name(const std::string& file, int& flags) {
+  if (std::filesystem::exists(file + "-wal")) return file;
+  flags |= SQLITE_OPEN_URI;
+  std::string uri = "file:";
+  for (char c : file)
+    if (c == '%' || c == '?' || c == '#')
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      uri += c;
+  return uri + "?immutable=1";
+}
 }  // namespace
 
 std::string sql_name(std::string_view identifier) {
@@ -124,6 +149,8 @@ Connection::Connection(Installation* installation) : installation_(installation)
 }
 
 Connection::Connection(const std::filesystem::path& file) {
+  // The reserved ids are written at once: an installation that may not be written has none.
+  if (!may_write(file.string())) fail(error_number::read_only, "the installation cannot be written");
   open(file.string(), true);
   exec("CREATE TABLE IF NOT EXISTS ids (tbl TEXT PRIMARY KEY, reserved INTEGER NOT NULL)");
 }
@@ -142,8 +169,13 @@ void Connection::enter_wal_mode() {
 }
 
 void Connection::open(const std::string& file, bool durable) {
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (installation_ ? 0 : SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  // A store that may not be written is opened for reading only: opened for writing, it could
+  // not have the write-ahead log's index made beside it, and even its reads would fail.
+  const bool writable = installation_ == nullptr || may_write(file);
+  int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX |
+              (installation_ ? 0 : SQLITE_OPEN_CREATE);
+  const std::string name = writable ? file : read_only_name(file, flags);
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open";
     sqlite3_close(db_);

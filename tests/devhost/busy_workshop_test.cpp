@@ -290,7 +290,7 @@ TEST_F(BusyWorkshop, OnATerminalOneLineCountsTheOrders) {
     // is the host's to show.
     if (closed == 5)
       expected +=
-          "[Chybí středisko] PoložkaSC-DILY Brzdové destičky a kotouče na řádku2 je použitý střediskový účet "
+          "[Chybí středisko] Položka SC-DILY Brzdové destičky a kotouče na řádku 2 je použitý střediskový účet "
           "bez zadání střediska.\r\n";
   }
   expected += redraw + "Uzavřeno 7 z 7, přeskočeno 0, odmítnuto 0\r\n";  // the terminal's line end

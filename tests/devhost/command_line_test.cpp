@@ -20,13 +20,14 @@ using testing::contents;
 using testing::Outcome;
 
 // Every file below a folder with a digest of its bytes, so that a refused command can be
-// shown to have changed nothing.
+// shown to have changed nothing; but for the error log, which gets what the store said.
 std::map<std::string, std::size_t> snapshot(const fs::path& folder) {
   std::map<std::string, std::size_t> files;
   if (!fs::exists(folder)) return files;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
-    files[fs::relative(e.path(), folder).string()] =
-        e.is_regular_file() ? std::hash<std::string>{}(contents(e.path())) : 0;
+    if (e.path().filename() != "chyby.log")
+      files[fs::relative(e.path(), folder).string()] =
+          e.is_regular_file() ? std::hash<std::string>{}(contents(e.path())) : 0;
   return files;
 }
 
@@ -156,6 +157,31 @@ TEST_F(CommandLine, CloseAllClosesEverySampleOrderAndTheAgreedPriceIsInvoiced) {
                                    [](const std::string& line) { return line.starts_with("Z1000006: faktura FV"); });
   ASSERT_NE(agreed, lines.end()) << o.out;
   EXPECT_TRUE(agreed->ends_with(" na 5445.00 Kč")) << *agreed;
+}
+
+// The order keeps what its closing bill came to, so its bill shown afterwards, with its cash
+// rounding, comes to its document's amount, an invoice to the heller and a receipt in crowns.
+TEST_F(CommandLine, AClosedOrdersBillComesToItsDocument) {
+  const fs::path dir = installed();
+  Outcome closed = host({"close", dir.string(), "--all"});
+  ASSERT_EQ(closed.exit_code, 0) << closed.out << closed.err;
+  int documents = 0;
+  for (const std::string& line : testing::lines_of(closed.out)) {
+    const std::size_t colon = line.find(": "), amount = line.rfind(" na ");
+    if (!line.starts_with("Z") || amount == std::string::npos || !line.ends_with(" Kč")) continue;
+    const std::string order = line.substr(0, colon);
+    const std::string total = line.substr(amount + 4, line.size() - amount - 4 - std::string(" Kč").size());
+    SCOPED_TRACE(line);
+    ++documents;
+    Outcome bill = host({"bill", dir.string(), order});
+    ASSERT_EQ(bill.exit_code, 0) << bill.err;
+    const std::vector<std::string> rows = testing::lines_of(bill.out);
+    const auto to_pay =
+        std::find_if(rows.begin(), rows.end(), [](const std::string& row) { return row.starts_with("  K úhradě  "); });
+    ASSERT_NE(to_pay, rows.end()) << bill.out;
+    EXPECT_TRUE(to_pay->ends_with(" " + total + " Kč")) << *to_pay;
+  }
+  EXPECT_EQ(documents, 6) << closed.out;
 }
 
 }  // namespace

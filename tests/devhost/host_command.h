@@ -3,6 +3,7 @@
 // rows of an installation it made, read in a session of their own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -74,6 +75,11 @@ class RunningHost {
     std::filesystem::remove(out_);
     std::filesystem::remove(err_);
     return outcome;
+  }
+  // Ends a child that serves until it is stopped.
+  Outcome stop() {
+    if (child_ != 0) ::kill(child_, SIGTERM);
+    return finish();
   }
   ~RunningHost() {
     if (child_ != 0) finish();

@@ -42,6 +42,7 @@ struct BillingState : ::testing::Test {
   int check(allow_unbilling& service) { return service._check("12345678", "87654321", "2401000123"); }
 
   testing::TestHost host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   testing::TestHttpServer server;
   DistributorSettings settings;
 };
@@ -197,6 +198,14 @@ TEST_F(BillingState, TransportFailuresAreUnexpectedErrors) {
   EXPECT_EQ(check(cut_off), -1);
   EXPECT_EQ(cut_off.cErrorMessage.rfind("ELI5\r\n\r\n", 0), 0u);
   EXPECT_FALSE(fs::exists(archive() / "RES_000042_20240305140709_2.XML"));
+
+  // A reply that comes after the receive time-out is none.
+  server.reply({.body = reply_of("false", "false"), .delay = std::chrono::milliseconds(600)});
+  allow_unbilling late(host.context);
+  const std::chrono::milliseconds stage(300);
+  late.timeouts = {stage, stage, stage, stage};
+  EXPECT_EQ(check(late), -1);
+  EXPECT_EQ(late.cErrorMessage.rfind("ELI5\r\n\r\n", 0), 0u);
 
   fs::remove(host.tc.program_folder.parent_path() / "_400" / "xml" / "_fakturace.xml");
   allow_unbilling no_template(host.context);

@@ -72,6 +72,7 @@ struct DiscountButton : ::testing::Test {
 
   testing::SampleInstallation sample;
   testing::TestHost& host = sample.host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   Table* orders = nullptr;
   Table* fleet_rows = nullptr;

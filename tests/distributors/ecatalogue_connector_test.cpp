@@ -75,6 +75,7 @@ struct Connector : ::testing::Test {
   }
 
   testing::TestHost host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   Connections connections;
   DataSession session{connections};
   RecordingShell shell;

@@ -86,6 +86,7 @@ struct CatalogueForm : ::testing::Test {
 
   testing::SampleInstallation sample;
   testing::TestHost& host = sample.host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   RecordingShell shell;
   testing::TestHttpServer server;
@@ -140,6 +141,22 @@ TEST_F(CatalogueForm, ARegisteredVehicleIsStoredShownAndLaterOpenedFromStore) {
             "https://pages.example.test/CarRegistration.aspx?CarReference=ZK000123&Username=horak.kolin");
   EXPECT_TRUE(registrations().empty());
   EXPECT_TRUE(items().empty());
+}
+
+// The catalogue user is the first complete supplier in the order the host keeps the table in.
+TEST_F(CatalogueForm, TheCatalogueUserFollowsTheSuppliersTableOrder) {
+  Table& suppliers = session.open(table_path(host.tc, skdoda::table), {.alias = "skdoda"});
+  Row r = suppliers.append();
+  suppliers.set(r, skdoda::dodavatel, std::string("AAAA"));
+  suppliers.set(r, skdoda::znacka_id, brand::first_distributor);
+  suppliers.set(r, skdoda::jwsklm, std::string("CZ30003"));
+  suppliers.set(r, skdoda::wwwlogin, std::string("prvni.podle.klice"));
+  suppliers.set(r, skdoda::wwwpasw, std::string("heslo"));
+  ASSERT_TRUE(suppliers.commit());
+  suppliers.set_order("DODAVATEL");
+  auto form = open(octavia);
+  ASSERT_TRUE(form);
+  EXPECT_NE(server.requests().back().body.find("<Username>prvni.podle.klice</Username>"), std::string::npos);
 }
 
 TEST_F(CatalogueForm, ACatalogueThatAsksForRegistrationOpensItsPageOnce) {

@@ -143,6 +143,7 @@ struct FleetBatch : ::testing::Test {
 
   testing::SampleInstallation sample;
   testing::TestHost& host = sample.host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   devhost::TableCards cards{sample.session, sample.layout};
   testing::TestHttpServer server;
   DistributorSettings settings;

@@ -47,6 +47,7 @@ struct FleetCode : ::testing::Test {
 
   testing::SampleInstallation sample;
   testing::TestHost& host = sample.host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   testing::ScriptedDistributor distributor;
   DistributorSettings settings;
@@ -197,15 +198,24 @@ TEST_F(FleetCode, ANewOrderGetsItsCodeInMemoryOnly) {
   EXPECT_EQ(host.ui.boxes().back().text, "ELI30   ");
 }
 
-TEST_F(FleetCode, Brand410LeasingOrdersAreNotAsked) {
-  host.tc.aZnacPodpory = {"400", "410"};
+// Whether brand 410 is served is the host's brand test to tell, whatever its list of brands.
+TEST_F(FleetCode, Brand410LeasingOrdersAreNotAskedWhenTheHostServesTheBrand) {
   settings.fleet_leasing_ico = "45274649";
-  check_elitcode service(host.context);
-  service.oZak_410 = Record();
-  service.oZak_410->set("status", Value(Int{3}));
-  EXPECT_EQ(service._check(&order), 1);
-  EXPECT_TRUE(distributor.calls.empty());
-  EXPECT_EQ(host.ui.boxes().back().text, "ELI28   ");
+  for (const bool served : {true, false}) {
+    host.tc.aZnacPodpory = {"400", served ? "0410" : "410"};
+    host.tc.znacPodp = [served](int mode, const std::vector<int>& brands) {
+      return served && mode == 0 && brands == std::vector<int>{410} ? 1 : 0;
+    };
+    distributor.calls.clear();
+    check_elitcode service(host.context);
+    service.oZak_410 = Record();
+    service.oZak_410->set("status", Value(Int{3}));
+    service._check(&order);
+    EXPECT_EQ(distributor.calls.empty(), served) << served;
+    if (served) {
+      EXPECT_EQ(host.ui.boxes().back().text, "ELI28   ");
+    }
+  }
 }
 
 TEST_F(FleetCode, CredentialsComeFromTheFirstCompleteDistributorSupplierInTheTablesOrder) {

@@ -58,6 +58,7 @@ struct FleetDiscount : ::testing::Test {
 
   testing::SampleInstallation sample;
   testing::TestHost& host = sample.host;
+  testing::KeysAsTexts keys{host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   testing::ScriptedDistributor distributor;
   Text czak = devhost::sample_order;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "distributors/packing_slips/packing_slip_form.h"
 #include "io/files.h"
 #include "schema/packing_slips.h"
@@ -168,6 +169,34 @@ TEST_F(PackingSlips, LinesKeepTheFirstOccurrenceAndReadNumbers) {
   EXPECT_EQ(rows[0][c_invlines::ean], "");
 }
 
+// Building the result table leaves the host's own table selected.
+TEST_F(PackingSlips, TheHostsSelectedTableIsSelectedAgain) {
+  session.create_cursor("c_host", c_invlist::table);
+  auto f = form(server.url() + "/svc");
+  server.reply({.body = two_slips});
+  EXPECT_EQ(f->do_(Value("getcustpackingslipheaders")), 0);
+  EXPECT_TRUE(session.is_open("c_InvList"));
+  EXPECT_EQ(session.selected_alias(), "c_host");
+  server.reply({.body = lines_reply("<LineNum>1</LineNum>")});
+  EXPECT_EQ(f->do_(Value("getcustpackingsliplines"), PackingSlipLinesParameter{"DL-2", "05032024"}), 0);
+  EXPECT_TRUE(session.is_open("c_InvLines"));
+  EXPECT_EQ(session.selected_alias(), "c_host");
+}
+
+// An empty error element beside the list is no error text: the list is taken.
+TEST_F(PackingSlips, AnEmptyErrorMessageIsNoRefusal) {
+  server.reply({.body = text::replace_all(two_slips, "<CustPackingSlipHeadersList>",
+                                          "<ErrorMessage/><CustPackingSlipHeadersList>")});
+  auto f = form(server.url() + "/svc");
+  EXPECT_EQ(f->do_(Value("getcustpackingslipheaders")), 0);
+  EXPECT_TRUE(host.ui.boxes().empty());
+  ASSERT_TRUE(session.is_open("c_InvList"));
+  int rows = 0;
+  for (const Row& row : session.table("c_InvList").all()) rows += row[c_invlist::no].empty() ? 0 : 1;
+  EXPECT_EQ(rows, 2);
+  for (const auto& name : archived()) EXPECT_EQ(name.find("Err"), std::string::npos) << name;
+}
+
 TEST_F(PackingSlips, RefusalsAreShownArchivedAndBuildNoTable) {
   const struct {
     const char* call;
@@ -231,7 +260,7 @@ TEST_F(PackingSlips, FailedExchangesAreShownLoggedAndReturned) {
        true},
       {"malformed", {.body = "<?xml version=\"1.0\"?><a><b></a>"}, -999, "ELI123", true},
       {"truncated", {.body = two_slips, .truncate = true}, 1429, "", false},
-      {"time-out", {.body = two_slips, .delay = std::chrono::milliseconds(1500)}, 1429, "", false},
+      {"time-out", {.body = two_slips, .delay = std::chrono::milliseconds(600)}, 1429, "", false},
   };
   for (const auto& c : cases) {
     TestHttpServer peer;
@@ -264,12 +293,17 @@ TEST_F(PackingSlips, UnknownHostAndQuietMode) {
 
 TEST_F(PackingSlips, CallsThatAreNotMade) {
   auto f = form(server.url());
+  int repaints = 0;
+  f->form.repaint = [&repaints] { ++repaints; };
   EXPECT_EQ(f->do_(Value(Int{5})), -1);
   EXPECT_EQ(f->lcchyba, host.texts.PS("ELI100"));
   EXPECT_EQ(f->do_(Value("get_statkod")), -1);
   EXPECT_EQ(f->lcchyba, host.texts.PS("ELI104") + " get_statkod " + host.texts.PS("ELI105"));
   EXPECT_EQ(f->do_(Value("getcustpackingsliplines")), -999);
   EXPECT_EQ(f->lcchyba, host.texts.PS("ELI125"));
+  // The status line is emptied at the end of every call, however it ended.
+  EXPECT_EQ(f->form.Info, "");
+  EXPECT_EQ(repaints, 2);  // the call's name, then the empty line
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(archived().empty());
 
@@ -297,6 +331,9 @@ TEST_F(PackingSlips, FormIsRefusedWithoutBrandOrCredentials) {
   ASSERT_EQ(host.ui.boxes().size(), 1u);
   EXPECT_EQ(host.ui.boxes()[0].text, host.texts.PS("ELI111"));
   EXPECT_EQ(host.ui.boxes()[0].timeout, std::chrono::seconds(3));
+  EXPECT_FALSE(frmkomunik421::create(host.context, settings, "   ", "heslo", Date()));
+  EXPECT_FALSE(frmkomunik421::create(host.context, settings, "user", " ", Date()));
+  EXPECT_EQ(host.ui.boxes().size(), 3u);
   auto f = form("");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->form._adresaws, settings.packing_slip_integration_url);

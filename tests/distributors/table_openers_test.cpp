@@ -11,6 +11,7 @@ namespace {
 struct TableOpeners : ::testing::Test {
   std::string skdoda_file() const { return suite_table_path(sample.host.tc, skdoda::table); }
   testing::SampleInstallation sample;
+  testing::KeysAsTexts keys{sample.host.texts, {"ELI", "ZIR"}};  // the tests tell the texts by their keys
   DataSession& session = sample.session;
   const auto& boxes() const { return sample.host.ui.boxes(); }
 };
@@ -74,6 +75,26 @@ TEST_F(TableOpeners, RowsAreCopiedWithoutDeletedOnesAndTheSourceClosedOnRequest)
   for (const Row& r : session.table("cil").all()) copied.push_back(r[skdoda::dodavatel] + " " + r[skdoda::wwwlogin]);
   EXPECT_EQ(copied, (std::vector<std::string>{"A login-A", "C login-C"}));
   EXPECT_FALSE(session.is_open("zdroj"));
+}
+
+namespace noted {
+inline constexpr Field<Text> code{"code", 10};
+inline constexpr Field<Text> note{"note"};  // a memo
+inline constexpr FieldInfo fields[] = {code, note};
+inline constexpr TableDef table{"noted", fields};
+}  // namespace noted
+
+TEST_F(TableOpeners, MemoFieldsStayEmptyInTheCopies) {
+  Table& source = session.create_cursor("zdroj", noted::table);
+  Row r = source.append();
+  source.set(r, noted::code, std::string("A"));
+  source.set(r, noted::note, std::string("a long note"));
+  session.create_cursor("cil", noted::table);
+  otevrisoubornow opener(sample.host.context);
+  EXPECT_TRUE(opener.apendujsoubor("zdroj", "cil"));
+  std::vector<std::string> copied;
+  for (const Row& row : session.table("cil").all()) copied.push_back(row[noted::code] + "|" + row[noted::note]);
+  EXPECT_EQ(copied, (std::vector<std::string>{"A|"}));
 }
 
 }  // namespace

@@ -51,6 +51,22 @@ TEST(Http, HandsOverTheBodyOfAServerError) {
   EXPECT_EQ(reply.body, "<fault/>");
 }
 
+// Each stage has its own time-out: the others' do not lengthen the wait for the reply.
+TEST(Http, AReplyAfterTheReceiveTimeOutFails) {
+  using std::chrono::milliseconds;
+  TestHttpServer server;
+  const HttpTimeouts timeouts{milliseconds(1000), milliseconds(1000), milliseconds(1000), milliseconds(150)};
+  server.reply({.body = "<late/>", .delay = milliseconds(500)});
+  const HttpReply late = http_send({.method = "POST", .url = server.url(), .body = "<q/>", .timeouts = timeouts});
+  EXPECT_EQ(late.error, http_error::transport);
+  EXPECT_NE(late.error_text.find("time-out"), std::string::npos) << late.error_text;
+
+  server.reply({.body = "<prompt/>", .delay = milliseconds(20)});
+  const HttpReply prompt = http_send({.method = "POST", .url = server.url(), .body = "<q/>", .timeouts = timeouts});
+  EXPECT_EQ(prompt.error, 0) << prompt.error_text;
+  EXPECT_EQ(prompt.body, "<prompt/>");
+}
+
 TEST(Http, TransportFailuresArriveUnderOneNumber) {
   TestHttpServer server;
   server.reply({.body = "<slow/>", .delay = std::chrono::milliseconds(1500)});

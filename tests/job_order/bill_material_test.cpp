@@ -145,8 +145,12 @@ TEST_F(MaterialOnTheBill, PopupGreysAGroupAndMarksItsLastMovement) {
   ASSERT_EQ(rows.size(), 17u);
   EXPECT_EQ(rows[2][c_polozky::c_prompt], shop.host.texts.PS("QOR111") + "1 - Hlavní sklad");
   EXPECT_EQ(rows[2][c_polozky::c_sklad], 1);
-  EXPECT_EQ(rows[3][c_polozky::c_prompt], "  FILTR" + text::repeat(" ", 9) + " " + "    2.00 ks      " +
-                                              "21.00%  10.00%     180.00" + shop.host.tc.ccurrency_symbol + "     0");
+  // The part number, unit and rebate group take their fields' widths (20, 3, 2), so that the
+  // columns stand whatever their lengths.
+  EXPECT_EQ(rows[3][c_polozky::c_prompt], "  " + text::padded("FILTR", 20) + text::repeat(" ", 9) + " " +
+                                              "    2.00 ks " + "  " + "  " + "    " + "21.00%  10.00%     180.00" +
+                                              shop.host.tc.ccurrency_symbol + "     0");
+  EXPECT_EQ(text::length(rows[3][c_polozky::c_prompt]), text::length(rows[5][c_polozky::c_prompt]));  // OLEJ
   const Int grey = rgb(192, 192, 192), dark = rgb(8, 8, 8);
   EXPECT_EQ(rows[5][c_polozky::c_fcolor], grey);  // OLEJ 4.5
   EXPECT_EQ(rows[6][c_polozky::c_fcolor], grey);
@@ -173,6 +177,24 @@ TEST(MaterialPrices, WholeCentsAtTheStandardRate) {
   v.net_price = dec("8.33");
   whole_cent_prices(v, dec("21"));
   EXPECT_EQ(v.net_price, dec("8.33"));  // nothing to gross up
+}
+
+// An archived order whose archive of movements is not open gets no movement cursor: the popup
+// says so (style 8) instead of captions and a subtotal of nothing.
+TEST(ArchivedMaterial, WithoutTheArchiveOfMovementsThePopupSaysNoCursor) {
+  StockWorkshop shop;
+  shop.taxable_order("ZA000005").store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000005";
+  arguments.tlArchiv = true;
+  rekapitu_run(order, arguments);
+  std::vector<std::pair<Int, Text>> popup;
+  for (const Row& row : shop.session.find("c_polozky")->all())
+    if (row[c_polozky::c_typ] == "S") popup.emplace_back(row[c_polozky::c_radek], row[c_polozky::c_prompt]);
+  ASSERT_GE(popup.size(), 2u);
+  EXPECT_EQ(popup[1], (std::pair<Int, Text>{8, shop.host.texts.PS("QOR115")}));
+  for (const auto& line : popup) EXPECT_NE(line.second, shop.host.texts.PS("QOR108"));
 }
 
 // A derived order bills the parent's movements shared with its slot, at the slot's prices, with

@@ -36,8 +36,7 @@ TEST(EetLines, CodesCutToTheLineWidthAndTheSaleJoined) {
 class TextsOnTheBill : public ::testing::Test {
  protected:
   TextsOnTheBill() {
-    const auto root = shop.host.folder.path() / "inst";
-    texts = &shop.session.create(root / "data/servis/zakazky/aotext", aotext::table);
+    texts = shop.texts;
     shop.taxable_order("ZA000001").store();
   }
   void text(Int type, const Text& line, Int id) {

@@ -52,6 +52,30 @@ TEST_F(CustomerLists, TheOrdersContactIsMarkedAndItsPhonesShownThroughThePicture
   EXPECT_EQ(c.email, blanks(30));
 }
 
+// The contacts' rows take every member of the card that the host's cursor has a field for; a
+// cursor with fewer fields gets those.
+TEST_F(CustomerLists, TheContactRowsTakeTheCardsMembersByTheCursorsFields) {
+  shop.cards.cards[501].contacts[1].zk_jmeno2 = "Karel";
+  shop.cards.cards[501].contacts[1].zk_datnar = Date::ymd(1970, 5, 1);
+  cuszakazka order(shop.host.context);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001");
+  const Row full = *contacts->first(ckontakty::Z_ID, Int{-1});
+  EXPECT_EQ(full[ckontakty::zk_jmeno2], "Karel");
+  EXPECT_EQ(full[ckontakty::zk_datnar], Date::ymd(1970, 5, 1));
+
+  static constexpr FieldInfo few[] = {ckontakty::z_id, ckontakty::zk_id, ckontakty::zk_prijmeni};
+  static constexpr Tag tags[] = {ckontakty::Z_ID};
+  static constexpr TableDef narrow{"ckontakty", few, tags};
+  shop.session.close(ckontakty::table.name);
+  Table& listed = shop.session.create_cursor(ckontakty::table.name, narrow);
+  order.vyprazdneni(1);
+  order.naplneni(1, "ZA000001");
+  std::vector<Text> names;
+  for (const Row& r : listed.all()) names.push_back(r[ckontakty::zk_prijmeni]);
+  EXPECT_EQ(names, (std::vector<Text>{"Malá", "Polák", "Velký"}));
+}
+
 TEST_F(CustomerLists, MarketingMarksComeFromTheCustomersRow) {
   Table& market =
       shop.session.create(shop.host.folder.path() / "inst/data/zakaznik/zakaznik_market", zakaznik_market::table);

@@ -404,6 +404,11 @@ TEST_F(DocumentLines, ForeignDepositsAndTheirExchangeDifference) {
   deposits({in_euro, deposit(8, "1000", "0", "0")});
   order.s.order.header.zak_zaloha = dec("3500");
   napln_zalohy_pro_zauct(lines);
+  // The difference follows the foreign-currency deposits that the order's deposit read found,
+  // not whatever result the query object still holds.
+  zauct_kurzovy_rozdil_zalohy(lines);
+  EXPECT_EQ(invoice().size(), 2u);
+  order.s.order.aZalohy_CM = std::vector<DepositEntry>{in_euro};
   zauct_kurzovy_rozdil_zalohy(lines);
 
   // -2066.12 / 25 x 1.21 = -100.0002...; the cash row at the order's rate: / 26.
@@ -437,6 +442,7 @@ TEST_F(DocumentLines, DepositAtItsOwnUnit) {
   d.kurz = dec("5.5");
   d.jednotka = 100;
   deposits({d});
+  order.s.order.aZalohy_CM = std::vector<DepositEntry>{d};
   order.s.order.header.zak_zaloha = dec("55");
   run.sign = -1;
   zauct_kurzovy_rozdil_zalohy(lines);

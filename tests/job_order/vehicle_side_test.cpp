@@ -94,6 +94,24 @@ TEST_F(VehicleSide, EquipmentListsTheChosenItemsFirst) {
   EXPECT_EQ(ticked, 3);
 }
 
+// A new order that copies another's equipment tells the form so, also where no order keeps a
+// choice of equipment.
+class CopyingForm final : public ActiveForm {
+ public:
+  std::optional<NewOrderSource> oNovaZakazka() const override { return NewOrderSource{"ZA000001", 1}; }
+  void set_lZmenaDoplnku(bool changed) override { told = changed; }
+  bool told = false;
+};
+
+TEST_F(VehicleSide, CopyingEquipmentTellsTheFormWithoutAChoicesTable) {
+  shop.session.create_cursor(cvybava::table.name, cvybava::table);
+  CopyingForm form;
+  cuszakazka order(shop.host.context);
+  order.active = &form;
+  load(order);
+  EXPECT_TRUE(form.told);
+}
+
 TEST_F(VehicleSide, EquipmentFollowsTheCataloguesOrderAndTakesTwentyItems) {
   Table& catalogue = table(equipment_catalogue::table);
   for (Int id = 22; id >= 1; --id) {  // stored from the last id down

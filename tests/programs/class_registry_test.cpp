@@ -16,6 +16,7 @@
 #include "accounting/foundation/user_cash_desks.h"
 #include "application/app.h"
 #include "application/app_serw.h"
+#include "application/order_services.h"
 #include "application/table_set.h"
 #include "distributors/catalogue/frmisconnector.h"
 #include "distributors/catalogue/isconnector.h"
@@ -32,6 +33,7 @@
 #include "distributors/soap/service_description.h"
 #include "distributors/soap/soap_proxy.h"
 #include "distributors/table_openers.h"
+#include "host/support_module.h"
 #include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
 #include "job_order/loading/order_search.h"
@@ -137,7 +139,8 @@ TEST_F(ClassesByName, EveryClassOfTheModuleIsMadeByItsNameInAnyLetterCase) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<HostObject> made = host.registry.create(c.name, host.context, arguments_for(c.given));
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(std::type_index(typeid(*made)), c.type);
+    const HostObject& object = *made;
+    EXPECT_EQ(std::type_index(typeid(object)), c.type);
   }
   EXPECT_EQ(host.registry.class_names().size(), std::size(every_class));
 }
@@ -152,6 +155,67 @@ TEST_F(ClassesByName, AClassThatNeedsAnObjectIsNotMadeWithoutIt) {
 
 TEST_F(ClassesByName, ThePackingSlipFormIsRefusedWithoutALogin) {
   EXPECT_EQ(host.registry.create("frmkomunik421", host.context, {EntryArgument(Value("dilna"))}), nullptr);
+}
+
+// The support module's partner export, which records the order object it was handed.
+class RecordingSupport final : public SupportModule {
+ public:
+  std::unique_ptr<PartnerXmlExport> create_xml() override {
+    struct Xml final : PartnerXmlExport {
+      explicit Xml(RecordingSupport& s) : support(s) {}
+      bool has_method(std::string_view) const override { return true; }
+      void call(std::string_view method, JobOrderView& order) override {
+        support.calls.emplace_back(std::string(method), &order);
+      }
+      RecordingSupport& support;
+    };
+    return std::make_unique<Xml>(*this);
+  }
+  std::unique_ptr<SupportTasks> create_tasks() override { return nullptr; }
+  std::unique_ptr<Communication> create_komunik(int) override { return nullptr; }
+  std::vector<std::pair<std::string, JobOrderView*>> calls;
+};
+
+// The host hands the job-order object it holds to goApp's partner export, which passes that
+// very object on.
+TEST_F(ClassesByName, ThePartnerExportReceivesTheJobOrderObjectTheHostHolds) {
+  RecordingSupport support;
+  host.context.modules.support = &support;
+  host.tc.cKodUcta = "Z7";
+  std::unique_ptr<app_serw> application = host.registry.create_as<app_serw>("app_serw", host.context);
+  std::unique_ptr<cuszakazka> job = host.registry.create_as<cuszakazka>("cuszakazka", host.context);
+  ASSERT_NE(application, nullptr);
+  ASSERT_NE(job, nullptr);
+  application->gen_xml(host.context, partner_action::order_created, *job);
+  ASSERT_EQ(support.calls.size(), 1u);
+  EXPECT_EQ(support.calls[0].first, "Xml_Zakazka_Z7");
+  EXPECT_EQ(support.calls[0].second, job.get());
+}
+
+// A job order made where the host has no goApp makes an empty one, with the accounting
+// library it needs, that lives as long as the context.
+TEST_F(ClassesByName, AJobOrderWithoutGoAppMakesAnEmptyOne) {
+  order.reset();
+  host.context.goApp = nullptr;
+  host.context.batch_app.reset();
+  std::unique_ptr<cuszakazka> job = host.registry.create_as<cuszakazka>("cuszakazka", host.context);
+  ASSERT_NE(job, nullptr);
+  ASSERT_NE(host.context.goApp, nullptr);
+  EXPECT_EQ(host.context.goApp, host.context.batch_app.get());
+  EXPECT_EQ(host.context.goApp->cNuvel_libs_library, "..\\nuvel_libs\\classlbs\\nuvelw");
+  EXPECT_FALSE(host.context.goApp->oObecneNastaveni);
+  // The order's own entries work with it: the popup list of the order form opens.
+  job->otevri_c_polozky_rekapitu();
+  EXPECT_TRUE(sample.session.is_open("c_polozky"));
+}
+
+// The slots that the host fills with its objects keep what it put there.
+TEST_F(ClassesByName, GoAppCarriesTheHostsObjectSlots) {
+  std::unique_ptr<app_serw> application = host.registry.create_as<app_serw>("app_serw", host.context);
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(application->ocuszakazka, nullptr);
+  application->ovyfa = host.registry.create_as<pohledavka>("pohledavka", host.context);
+  EXPECT_NE(dynamic_cast<pohledavka*>(application->ovyfa.get()), nullptr);
 }
 
 }  // namespace

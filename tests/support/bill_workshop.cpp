@@ -9,6 +9,8 @@ namespace dilna::testing {
 BillWorkshop::BillWorkshop() {
   const auto root = host.folder.path() / "inst";
   positions = &session.create(root / "data/servis/zakazky/aopozice", aopozice::table);
+  // A host has the order's texts open beside its positions and movements.
+  texts = &session.create(root / "data/servis/zakazky/aotext", aotext::table);
   app.oObecneNastaveni = Record();
   host.context.goApp = &app;
   otevri_c_polozky_rekapitu(session);

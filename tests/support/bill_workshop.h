@@ -1,5 +1,5 @@
 #pragma once
-// A workshop for bill tests: the order workshop with its position table, the bill's tables
+// A workshop for bill tests: the order workshop with its positions and texts, the bill's tables
 // and the general settings, and labour positions stored field by field.
 #include <vector>
 
@@ -20,6 +20,7 @@ struct BillWorkshop : OrderWorkshop {
 
   ApplicationObject app;
   Table* positions = nullptr;
+  Table* texts = nullptr;
 };
 
 }  // namespace dilna::testing

@@ -15,4 +15,10 @@ TestHost::TestHost() {
   context.classes = &registry;
 }
 
+KeysAsTexts::KeysAsTexts(devhost::LanguageTexts& texts, std::initializer_list<std::string_view> groups) {
+  for (const auto& [key, text] : devhost::czech_texts())
+    for (std::string_view group : groups)
+      if (key.starts_with(group)) texts.set(key, key);
+}
+
 }  // namespace dilna::testing

@@ -234,5 +234,39 @@ TEST_F(System, unwritable_export_folder_keeps_the_invoice_and_reports_the_failur
   expect_reported_truly(run);
 }
 
+// What a killed run leaves is gone after the next one: an init killed while it builds leaves
+// its staging folder beside the target, and a close killed while it writes an e-invoice leaves
+// the file in the making beside it, named as the writer names it.
+TEST_F(System, the_next_run_removes_what_a_killed_run_left) {
+  const fs::path target = scratch.path() / "nova";
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    HostProcess init(scratch.path(), "init", {"init", target.string(), "--orders", "50"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * attempt));
+    init.kill_now();
+    if (init.wait().signal != 0) break;
+    fs::remove_all(target);  // it outran the kill: try a later moment
+  }
+  const auto staging_left = [&] {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(scratch.path()))
+      if (entry.path().filename().string().starts_with(".nova.init-")) left.push_back(entry.path().filename());
+    return left;
+  };
+  ASSERT_FALSE(staging_left().empty()) << "no init was killed while it built";
+  const Finished again = run_host(scratch.path(), {"init", target.string()});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(staging_left(), std::vector<std::string>{});
+
+  fs::create_directories(root / "isdoc");
+  const fs::path in_the_making = root / "isdoc" / ".0421_28456712_27081753_FV2600001.isdoc.Xq3b9Z";
+  const fs::path foreign = root / "isdoc" / ".poznamka.txt.Xq3b9Z";
+  std::ofstream(in_the_making) << "<?xml version=\"1.0\"?><Invoice";
+  std::ofstream(foreign) << "not ours";
+  const Finished close = run_host(scratch.path(), {"close", root.string(), "Z1000001"});
+  EXPECT_EQ(close.exit_code, 0) << close.out << close.err;
+  EXPECT_FALSE(fs::exists(in_the_making));
+  EXPECT_TRUE(fs::exists(foreign));
+}
+
 }  // namespace
 }  // namespace dilna::testing

@@ -1,6 +1,7 @@
 #include "system/host_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace dilna::testing {
 namespace {
@@ -30,6 +32,9 @@ std::string contents(const std::filesystem::path& file) {
     const rlimit limit{static_cast<rlim_t>(*options.file_size_limit), static_cast<rlim_t>(*options.file_size_limit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   }
+  if (options.as_user &&
+      (setgroups(0, nullptr) != 0 || setgid(options.as_user->second) != 0 || setuid(options.as_user->first) != 0))
+    _exit(126);
   execv(argv[0], argv.data());
   _exit(127);
 }
@@ -39,7 +44,7 @@ std::string contents(const std::filesystem::path& file) {
 HostProcess::HostProcess(const std::filesystem::path& scratch, const std::string& tag, std::vector<std::string> args,
                          Options options)
     : out_(scratch / (tag + ".out")), err_(scratch / (tag + ".err")) {
-  args.insert(args.begin(), DILNA_HOST_BINARY);
+  args.insert(args.begin(), options.program ? options.program->string() : std::string(DILNA_HOST_BINARY));
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
@@ -74,7 +79,7 @@ Finished HostProcess::wait() {
 }
 
 Finished run_host(const std::filesystem::path& scratch, std::vector<std::string> args, HostProcess::Options options) {
-  return HostProcess(scratch, "run", std::move(args), options).wait();
+  return HostProcess(scratch, "run", std::move(args), std::move(options)).wait();
 }
 
 }  // namespace dilna::testing

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dilna::testing {
@@ -24,6 +25,10 @@ class HostProcess {
     // The most bytes the child may write into any one file; writes past it fail with EFBIG,
     // as on a full disk.
     std::optional<long> file_size_limit;
+    // The user and group that the child runs as, and the program it runs instead of the built
+    // one (a copy that this user may run).
+    std::optional<std::pair<uid_t, gid_t>> as_user;
+    std::optional<std::filesystem::path> program;
   };
 
   HostProcess(const std::filesystem::path& scratch, const std::string& tag, std::vector<std::string> args,

@@ -23,6 +23,17 @@ TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
   EXPECT_GT(stored[lines::id], 0);
 }
 
+TEST_F(TablesTest, AsStoredPadsATextBackToItsWidthInCharacters) {
+  Table& t = make_lines();
+  Row short_name = add(t, 1, "Kůň", Decimal());
+  Row empty_name = add(t, 2, "", Decimal());
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(t.stored(short_name)->as_stored(lines::name), "Kůň       ");
+  EXPECT_EQ(t.stored(empty_name)->as_stored(lines::name), "          ");
+  // A row of no table has no width to pad to.
+  EXPECT_EQ(Row().as_stored(lines::name), "");
+}
+
 TEST_F(TablesTest, LookupsMergePendingRowsInTagOrderWithTiesInInsertionOrder) {
   Table& t = make_lines();
   add(t, 7, "b", 2);

@@ -83,11 +83,29 @@ TEST_F(TablesTest, AStoreThatCannotBeWrittenIsReadButRefusesWritesWith111) {
   EXPECT_EQ(number_of([&] { session->create(store / "other.dbf", lines::def); }), error_number::read_only);
 }
 
-TEST_F(TablesTest, AStoreThatCannotBeOpenedRaises1705) {
-  const fs::path store = closed_store(root / "denied");
+// A read-only share: neither the store nor its folder may be written, so no log can be made
+// beside it. It is read all the same, and its writes are refused as read-only.
+TEST_F(TablesTest, AStoreInAFolderThatCannotBeWrittenIsReadButRefusesWritesWith111) {
+  const fs::path store = closed_store(root / "share");
   Immutable guard({store / "dilna.sqlite", store});
   if (!guard.ok()) GTEST_SKIP() << "this file system cannot mark a file immutable";
+  Table& t = session->open(store / "lines.dbf", OpenOptions{.buffering = Buffering::table_optimistic});
+  EXPECT_TRUE(t.first(lines::NAME, "ULOŽENÝ").has_value());
+  // The new row's id is refused already: ids are reserved in a file beside the store.
+  EXPECT_EQ(number_of([&] {
+              add(t, 1, "nový", 1);
+              t.commit();
+            }),
+            error_number::read_only);
+}
+
+// Root may open anything, so only another user meets a store that may not be opened at all.
+TEST_F(TablesTest, AStoreThatCannotBeOpenedRaises1705) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may open every file";
+  const fs::path store = closed_store(root / "denied");
+  fs::permissions(store / "dilna.sqlite", fs::perms::none);
   EXPECT_EQ(number_of([&] { session->open(store / "lines.dbf"); }), error_number::file_access);
+  fs::permissions(store / "dilna.sqlite", fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ std::vector<std::string> records_of(const ReceiptModel& model, const Row& header
     if (!line.amount.is_negative())
       records.push_back("L;" + common);
     else if (text::at(text::lower(line.text), text::lower("Odpočet zálohy")))
-      records.push_back("LOZ;" + common + ";" + field(header[qfi_plat::varib_sym]));
+      records.push_back("LOZ;" + common + ";" + field(header.as_stored(qfi_plat::varib_sym)));
     else if (line.amount.abs() < Decimal::from_scaled(5, 2))
       records.push_back("LZ;" + common);
     else

@@ -1,5 +1,6 @@
 #include "accounting/fiscal/exchange_files.h"
 
+#include "application/app_paths.h"
 #include "base/codepage.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -9,8 +10,7 @@
 namespace dilna {
 
 ExchangeFolder::ExchangeFolder(Context& context, std::string_view folder)
-    : context_(context),
-      folder_(io::real_path(folder, {context.goTC.drives_folder.string(), context.goTC.program_folder.string()})) {}
+    : context_(context), folder_(real_path(context, folder).string()) {}
 
 std::string ExchangeFolder::path_of(std::string_view name) const {
   return io::real_path(folder_ + "/" + std::string(name), {context_.goTC.drives_folder.string(), folder_});

@@ -30,7 +30,9 @@ struct FiscalContext {
   Decimal TIME_WAIT = Decimal::from_scaled(4, 1);  // seconds before a reply is read
   int NUMB_CYCL = 5000;                            // reply polls in one pass
   std::string TYP_KARTOU = "2";                    // tender index of card payments, as text
-  int lgNoRouding = 0;                             // no-rounding mode 0, 1 or 2
+  // No-rounding mode: 0 off, else up to 2 as written (a fraction kept); drivers ask whether
+  // it is other than 0 and whether it is above 1.
+  Decimal lgNoRouding;
   std::string lcCRLF{record_line_end::crlf};
   std::string EASYPATH;  // exchange folder of the EasyPos register; no key fills it
 

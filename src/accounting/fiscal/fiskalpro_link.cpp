@@ -107,11 +107,11 @@ std::string amount(const Decimal& value) { return value.to_string(2); }
 
 void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t enough, std::string& held, Keep keep) {
   const DateTime start = context.clock.now();
-  for (int poll = 0; poll < polls && held.size() < enough; ++poll) {
+  for (int poll = 1;; ++poll) {
     const std::string got = socket.receive();
     if (keep == Keep::last_receive) held.clear();
     held += got;
-    if (held.size() >= enough || !socket.is_open() || too_long(context, start)) break;
+    if (poll >= polls || held.size() >= enough || !socket.is_open() || too_long(context, start)) return;
     if (got.empty()) context.clock.sleep(poll_pace);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "accounting/fiscal/fiscal_context.h"
 #include "base/decimal.h"
+#include "host/user_interface.h"
 
 namespace dilna {
 
@@ -33,7 +34,9 @@ inline constexpr std::chrono::milliseconds drain_quiet{100};
 
 // What a receive loop keeps: everything that arrives, or only what its last receive brought.
 enum class Keep { everything, last_receive };
-// Polls up to `polls` times until `held` holds `enough` bytes.
+// Polls up to `polls` times until `held` holds `enough` bytes, and always at least once, even
+// when `held` already holds them: the answer to the frame just sent must leave the socket
+// now, or it would be read as the answer to the next frame.
 void poll_until(Context& context, io::TcpClient& socket, int polls, std::size_t enough, std::string& held,
                 Keep keep = Keep::everything);
 // Receives and appends while bytes keep coming.
@@ -96,7 +99,7 @@ class JudgedLink {
   void read_reply(bool closing);
   void judge_code(bool closing, bool receipt_close, bool ok_before);
   void close_open_receipt(std::string_view message);
-  void show(std::string_view text, int icon = 64);
+  void show(std::string_view text, int icon = box_style::information_icon);
 
   Context& context_;
   const FiscalContext& settings_;

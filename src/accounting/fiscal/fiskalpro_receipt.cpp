@@ -6,6 +6,7 @@
 #include "accounting/fiscal/exchange_files.h"
 #include "accounting/fiscal/fiskalpro_link.h"
 #include "accounting/fiscal/receipt_model.h"
+#include "application/app_paths.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "io/files.h"
@@ -19,16 +20,28 @@ namespace {
 using fiskalpro::amount;
 using fiskalpro::frame;
 
-// A no-rounding mode that no setting reaches: the payment rounding is never sent.
-constexpr int never = 3;
+// Which no-rounding modes send the payment rounding "FPAYD".
+enum class FpaydModes { none, any_but_zero, above_one };
+
+bool sends_fpayd(const Decimal& mode, FpaydModes modes) {
+  switch (modes) {
+    case FpaydModes::none:
+      return false;
+    case FpaydModes::any_but_zero:
+      return !mode.is_zero();
+    case FpaydModes::above_one:
+      break;
+  }
+  return mode > Decimal(1);
+}
 
 // What sets the three registers apart.
 struct RegisterTraits {
-  bool judged_replies;     // VX520 and N5 judge every reply; the T6 reads none
-  bool holds_rounding;     // no-rounding mode moves small roundings into "FPAYD"
-  int fpayd_sale_mode;     // lowest no-rounding mode that sends "FPAYD" in a sale
-  int fpayd_payment_mode;  // the same in an invoice payment
-  bool asks_receipt_id;    // "FTDOCINFO" after a sale
+  bool judged_replies;       // VX520 and N5 judge every reply; the T6 reads none
+  bool holds_rounding;       // no-rounding mode moves small roundings into "FPAYD"
+  FpaydModes fpayd_sale;     // no-rounding modes that send "FPAYD" in a sale
+  FpaydModes fpayd_payment;  // the same in an invoice payment
+  bool asks_receipt_id;      // "FTDOCINFO" after a sale
   bool small_lines_give_way;
   std::string_view card_name;
   bool card_reference;  // "FPAYC" after the card tender of a sale
@@ -36,24 +49,24 @@ struct RegisterTraits {
 
 constexpr RegisterTraits vx520_traits{.judged_replies = true,
                                       .holds_rounding = false,
-                                      .fpayd_sale_mode = never,
-                                      .fpayd_payment_mode = never,
+                                      .fpayd_sale = FpaydModes::none,
+                                      .fpayd_payment = FpaydModes::none,
                                       .asks_receipt_id = false,
                                       .small_lines_give_way = false,
                                       .card_name = "Platobná karta",
                                       .card_reference = false};
 constexpr RegisterTraits n5_traits{.judged_replies = true,
                                    .holds_rounding = true,
-                                   .fpayd_sale_mode = 1,
-                                   .fpayd_payment_mode = 2,
+                                   .fpayd_sale = FpaydModes::any_but_zero,
+                                   .fpayd_payment = FpaydModes::above_one,
                                    .asks_receipt_id = true,
                                    .small_lines_give_way = false,
                                    .card_name = "Platobná karta",
                                    .card_reference = false};
 constexpr RegisterTraits t6_traits{.judged_replies = false,
                                    .holds_rounding = true,
-                                   .fpayd_sale_mode = 2,
-                                   .fpayd_payment_mode = 2,
+                                   .fpayd_sale = FpaydModes::above_one,
+                                   .fpayd_payment = FpaydModes::above_one,
                                    .asks_receipt_id = false,
                                    .small_lines_give_way = true,
                                    .card_name = "Platobné karty",
@@ -169,9 +182,9 @@ ReceiptOptions ReceiptRun::model_options() const {
     return t6_czech ? czech_index(context, row, model) : family_index(context, row, model);
   };
   if (traits_.holds_rounding) {
-    const int mode = settings_.lgNoRouding;
+    const Decimal mode = settings_.lgNoRouding;
     options.fold_rounding = [mode](const Decimal& gross, const ReceiptModel& model) {
-      return mode == 0 || model.cash_part().is_zero() || gross.abs() > Decimal::from_scaled(3, 2);
+      return mode.is_zero() || model.cash_part().is_zero() || gross.abs() > Decimal::from_scaled(3, 2);
     };
   }
   options.small_lines_give_way = traits_.small_lines_give_way;
@@ -207,8 +220,8 @@ std::string ReceiptRun::receipt_uid() const {
 
 std::string ReceiptRun::return_reference() const {
   if (!receipt_.reference.empty()) return receipt_.reference;
-  const std::string symbol = document_.header[qfi_plat::varib_sym];
-  if (!text::trim(symbol).empty()) return symbol;
+  if (!text::trim(document_.header[qfi_plat::varib_sym]).empty())
+    return document_.header.as_stored(qfi_plat::varib_sym);
   if (!receipt_.pairing_symbol.empty()) return receipt_.pairing_symbol;
   return uid_;
 }
@@ -218,10 +231,10 @@ bool ReceiptRun::fpayd_goes_out(ReceiptKind kind) const {
   switch (kind) {
     case ReceiptKind::sale:
     case ReceiptKind::negative_sale:
-      return settings_.lgNoRouding >= traits_.fpayd_sale_mode;
+      return sends_fpayd(settings_.lgNoRouding, traits_.fpayd_sale);
     case ReceiptKind::invoice_payment:
     case ReceiptKind::payment_cancellation:
-      return settings_.lgNoRouding >= traits_.fpayd_payment_mode;
+      return sends_fpayd(settings_.lgNoRouding, traits_.fpayd_payment);
     default:
       return false;
   }
@@ -433,9 +446,8 @@ void ReceiptRun::t6_write_log() {
   const DateTime now = context_.clock.local_now();
   const std::string stamp = now.iso();  // "2026-01-15T..."
   const std::string name = "PT" + stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 1) + ".LOG";
-  const io::PathRoots roots{context_.goTC.drives_folder.string(), context_.goTC.program_folder.string()};
   try {
-    const std::string folder = io::real_path(root + "SYSTEM\\112\\Fiskal\\", roots);
+    const std::string folder = real_path(context_, root + "SYSTEM\\112\\Fiskal\\").string();
     io::make_folders(folder);
     io::append_line(io::joined(folder, name), log_record_, "\n");
   } catch (const Error& error) {

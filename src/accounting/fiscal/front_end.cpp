@@ -4,6 +4,7 @@
 
 #include "accounting/fiscal/fiskalpro_receipt.h"
 #include "accounting/fiscal/varos_driver.h"
+#include "application/app_paths.h"
 #include "base/codepage.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr std::string_view device_error_title = "Chyba fiskalu";
 constexpr std::chrono::seconds device_error_timeout{9};
 
-io::PathRoots roots_of(const Context& context) {
-  return {context.goTC.drives_folder.string(), context.goTC.program_folder.string()};
-}
-
 void device_error(Context& context, std::string text) {
   context.ui.message_box(
       {std::move(text), box_style::exclamation_icon, std::string(device_error_title), device_error_timeout});
@@ -37,7 +34,7 @@ bool check_print_manager(Context& context, FiscalContext& settings) {
     if (folder->empty()) return true;
   for (std::string* folder : folders) {
     if (folder->back() != '\\' && folder->back() != '/') *folder += '\\';
-    if (!io::is_folder(io::real_path(*folder, roots_of(context)))) {
+    if (!io::is_folder(real_path(context, *folder).string())) {
       context.ui.message_box({"Adresáře tiskového manažera nejsou platná.   \r\nChyba v nastavení adresářů",
                               box_style::ok, "", std::nullopt});
       return false;
@@ -74,7 +71,7 @@ void run_driver(Context& context, FiscalDocument& document, FiscalContext& setti
     if (networked_ready(context, settings)) fis_fpn5(context, document, settings, devices);
   } else if (any_of(upper, {"VX520", "FISKALPRO"})) {
     if (networked_ready(context, settings)) fis_vx520(context, document, settings, devices);
-  } else if (key != "neni" && upper != "EET") {
+  } else if (upper != "NENI" && upper != "EET") {
     device_error(context, "Fiskální zařízení \"" + key + "\" není podporováno.");
   }
 }
@@ -97,7 +94,7 @@ std::string device_key(const FiscalDocument& document) {
 void zapisfiskal(Context& context, FiscalDocument& document, FiscalDevices& devices, std::string_view mode) {
   // Every amount that a driver writes uses "." for the run; our formatting always does, so
   // the host's own character is left as it is.
-  const std::string ini = io::real_path("..\\Fiskal.ini", roots_of(context));
+  const std::string ini = real_path(context, "..\\Fiskal.ini").string();
   if (!io::exists(ini)) {
     context.ui.message_box({"Nebyl nalezen inicializační soubor fiskálního modulu", box_style::exclamation_icon, "",
                             std::chrono::seconds(2)});

@@ -45,7 +45,8 @@ std::string reference_of(const Row& header, bool trim) {
     const auto z = text::at(*rest, " z ");
     return z ? without(text::left(*rest, *z + 1), ":,. ") : std::string();
   }
-  if (header[qfi_plat::cast_cel].is_negative() && !text::trim(note).empty()) return trim ? text::trim(note) : note;
+  if (header[qfi_plat::cast_cel].is_negative() && !text::trim(note).empty())
+    return trim ? text::trim(note) : header.as_stored(qfi_plat::poznamka);
   return {};
 }
 
@@ -94,8 +95,9 @@ void remember_numbers(ReceiptModel& model, const Row& row, bool trim) {
   const std::string number = row[qfi_polo::cis_dok];
   const std::string order = row[qfi_polo::zakazka];
   if (model.document_number.empty() && !text::trim(number).empty())
-    model.document_number = trim ? text::trim(number) : number;
-  if (model.job_order.empty() && !text::trim(order).empty()) model.job_order = trim ? text::trim(order) : order;
+    model.document_number = trim ? text::trim(number) : row.as_stored(qfi_polo::cis_dok);
+  if (model.job_order.empty() && !text::trim(order).empty())
+    model.job_order = trim ? text::trim(order) : row.as_stored(qfi_polo::zakazka);
 }
 
 void place_receipt_rows(ReceiptModel& model, const std::vector<Row>& rows, const ReceiptOptions& options) {
@@ -104,7 +106,7 @@ void place_receipt_rows(ReceiptModel& model, const std::vector<Row>& rows, const
   for (const Row& row : rows) {
     const std::string pairing = row[qfi_polo::parov_sym];
     if (!text::trim(pairing).empty() && (model.pairing_symbol.empty() || row[qfi_polo::cast_b_d].is_negative()))
-      model.pairing_symbol = pairing;
+      model.pairing_symbol = row.as_stored(qfi_polo::parov_sym);
     const std::string tax_code = options.tax_code ? options.tax_code(row, model) : std::string();
     const Int number = row[qfi_polo::cis_radku];
     const Decimal gross = gross_of(row);

@@ -38,7 +38,7 @@ struct ReceiptModel {        // loFiskal
   std::string classification;   // zarazeni, trimmed and upper-cased; a driver may change it
   std::string document_number;  // first non-empty cis_dok of the rows
   std::string job_order;        // first non-empty zakazka of the rows
-  std::string pairing_symbol;   // remembered parov_sym
+  std::string pairing_symbol;   // remembered parov_sym, as stored
   std::string reference;        // the receipt that a cancelling or correcting document names
   // Total roundings held back from the lines (networked registers in no-rounding mode).
   Decimal held_back_rounding;

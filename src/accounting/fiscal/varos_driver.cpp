@@ -173,10 +173,10 @@ bool VarosRun::test_status() {
 
 std::string VarosRun::reference() const {
   if (!receipt_.reference.empty()) return clean(receipt_.reference);
-  const std::string symbol = document_.header[qfi_plat::varib_sym];
-  if (!text::trim(symbol).empty()) return clean(symbol);
+  const Row& header = document_.header;
+  if (!text::trim(header[qfi_plat::varib_sym]).empty()) return clean(header.as_stored(qfi_plat::varib_sym));
   if (!receipt_.pairing_symbol.empty()) return clean(receipt_.pairing_symbol);
-  return clean(document_.header[qfi_plat::cis_doklad]);
+  return clean(header.as_stored(qfi_plat::cis_doklad));
 }
 
 // What a deposit, payment or withdrawal carries: every line's amount, a folded rounding
@@ -241,7 +241,7 @@ std::vector<std::string> VarosRun::receipt_lines() const {
     }
     case CashOperation::invoice_payment:
       lines = {esc + "B^t", "Pokladničný doklad číslo: " + clean(receipt_.document_number),
-               "úhrada faktúry číslo: ^I" + clean(document_.header[qfi_plat::varib_sym]) + "^k",
+               "úhrada faktúry číslo: ^I" + clean(document_.header.as_stored(qfi_plat::varib_sym)) + "^k",
                esc + (document_.header[qfi_plat::cast_cel].is_negative() ? "9ANN " : "0NNN ") + amount,
                esc + "k " + amount};
       append(tender_lines());

@@ -41,6 +41,7 @@ Text amount_in_words(const WordTable& words, const Decimal& amount) {
     for (int place = 0; place < 3; ++place) {
       const int d = digits[static_cast<std::size_t>(g) * 3 + static_cast<std::size_t>(place)] - '0';
       if (d > 0) {
+        const bool used_before = used;
         used = true;
         const DigitWords& w = words[static_cast<std::size_t>(d - 1)];
         if (place == 0) out += w.sta;
@@ -49,6 +50,9 @@ Text amount_in_words(const WordTable& words, const Decimal& amount) {
           teen = d == 1;
         }
         if (place == 2) {
+          // A thousands or millions group that ends in a one after its tens or hundreds
+          // keeps that one: record 1's thousands and millions words name the order alone.
+          if (d == 1 && !teen && used_before && group != Group::units) out += words[0].jedn;
           out += units_word(w, group, teen);
           teen = false;
         }
@@ -75,6 +79,7 @@ Text castka_slovy(Context& context, const Decimal& PHODNOTA) {
   try {
     if (data.exists(path)) {
       Table& table = data.is_open("castky") ? data.table("castky") : data.open(path, {.alias = "castky"});
+      // A digit without its record adds no words; a table without records gives none at all.
       WordTable words;
       std::size_t n = 0;
       for (const Row& r : table.all()) {
@@ -82,10 +87,12 @@ Text castka_slovy(Context& context, const Decimal& PHODNOTA) {
         words[n++] = {r[castky::jedn], r[castky::desa], r[castky::desi], r[castky::sta],
                       r[castky::tisi], r[castky::tisa], r[castky::mili], r[castky::mila]};
       }
-      if (n == words.size()) result = amount_in_words(words, PHODNOTA);
+      if (n > 0) result = amount_in_words(words, PHODNOTA);
       data.close("castky");
     }
   } catch (const Error& error) {
+    result.clear();
+    if (data.is_open("castky")) data.close("castky");
     DialogSuppressed quiet(context.goEr);
     context.goEr.Handle("tisk_pd", error, context.data_session_id);
   }

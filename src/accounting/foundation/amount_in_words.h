@@ -21,7 +21,7 @@ using WordTable = std::array<DigitWords, 9>;
 Text amount_in_words(const WordTable& words, const Decimal& amount);
 
 // `castka_slovy`: the same with the word table of the accounting free folder; empty when the
-// table is missing or has fewer than nine records.
+// table is missing, holds no records or cannot be read. The table is closed in every case.
 Text castka_slovy(Context& context, const Decimal& PHODNOTA);
 
 }  // namespace dilna

@@ -53,7 +53,7 @@ bool ciselnik::dej_ciselnik(std::optional<Int> iCisel, std::optional<Text> lCurs
   OwnTables tables(context_);
   std::vector<Row> rows;
   try {
-    rows = code_list_rows(tables.open("ci_polo", code_list_alias), *iCisel).all();
+    rows = code_list_rows(tables.open("ci_polo", code_list_alias), *iCisel);
   } catch (const Error& error) {
     tables.record("ciselnik", error);
     return false;

@@ -50,14 +50,18 @@ std::optional<Row> search_among(const CodeList& rows, const ApplicationKey& key,
 
 }  // namespace
 
-RowRange code_list_rows(const Table& code_lists, Int list) { return code_lists.find(ci_polo::CI_PO, list); }
+std::vector<Row> code_list_rows(const Table& code_lists, Int list) {
+  return in_stored_order(code_lists.find(ci_polo::CI_PO, list).all()).take_rows();
+}
 
-RowRange code_list_rows(const Table& code_lists, Int list, std::string_view code) {
-  return code_lists.find(ci_polo::CI_PO, list, text::trim(code));
+std::vector<Row> code_list_rows(const Table& code_lists, Int list, std::string_view code) {
+  return in_stored_order(code_lists.find(ci_polo::CI_PO, list, text::trim(code)).all()).take_rows();
 }
 
 std::optional<Row> code_list_row(const Table& code_lists, Int list, std::string_view code) {
-  return code_lists.first(ci_polo::CI_PO, list, text::trim(code));
+  std::vector<Row> rows = code_list_rows(code_lists, list, code);
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
 }
 
 std::string value_of(const Row& row, const Field<Text>& field) { return text::trim(row[field]); }
@@ -78,9 +82,7 @@ std::optional<Row> CodeList::code_beginning(std::string_view prefix) const {
   return std::nullopt;
 }
 
-CodeList read_code_list(const Table& ci_polo, Int number) {
-  return in_stored_order(code_list_rows(ci_polo, number).all());
-}
+CodeList read_code_list(const Table& ci_polo, Int number) { return CodeList(code_list_rows(ci_polo, number)); }
 
 CodeList in_stored_order(std::vector<Row> rows) {
   // Stored rows carry their rowid; rows appended and not yet committed carry -1, -2, ... and
@@ -110,7 +112,7 @@ std::optional<Row> search_application_rows(const Table& code_lists, const Applic
                                            std::span<const ApplicationRowStep> steps) {
   // The rows of one code come in key order, which for equal keys is the order they were stored.
   return search_among(
-      CodeList(code_list_rows(code_lists, code_list::application_settings, std::to_string(key.application)).all()), key,
+      CodeList(code_list_rows(code_lists, code_list::application_settings, std::to_string(key.application))), key,
       steps);
 }
 

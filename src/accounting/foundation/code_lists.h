@@ -38,13 +38,15 @@ inline bool by_series(Int id) { return id == workshop || (id >= 200 && id <= 299
 inline bool by_cost_centre(Int id) { return id == used_cars || id == used_cars_too; }
 }  // namespace application
 
-// ---- Keyed reads, in code order.
+// ---- Keyed reads. A list is read in the order its rows were stored ("the table's order"),
+// rows appended and not yet committed after the stored ones; its rows are found through the
+// list's key, so no filter applies and the current row does not move.
 
-// The rows of one list, in code order.
-RowRange code_list_rows(const Table& code_lists, Int list);
-// The rows of a list whose code equals `code`, both trimmed and compared whole.
-RowRange code_list_rows(const Table& code_lists, Int list, std::string_view code);
-// The first row of a list whose code equals `code`, both trimmed and compared whole.
+// The rows of one list, in stored order.
+std::vector<Row> code_list_rows(const Table& code_lists, Int list);
+// The rows of a list whose code equals `code`, both trimmed and compared whole, in stored order.
+std::vector<Row> code_list_rows(const Table& code_lists, Int list, std::string_view code);
+// The first row, in stored order, of a list whose code equals `code`, both trimmed and compared whole.
 std::optional<Row> code_list_row(const Table& code_lists, Int list, std::string_view code);
 
 // ---- A list read once, in stored order.
@@ -57,6 +59,7 @@ class CodeList {
   CodeList() = default;
   explicit CodeList(std::vector<Row> rows) : rows_(std::move(rows)) {}
   std::span<const Row> rows() const { return rows_; }
+  std::vector<Row> take_rows() && { return std::move(rows_); }
   bool empty() const { return rows_.empty(); }
   // The first row whose trimmed code equals `code` exactly.
   std::optional<Row> with_code(std::string_view code) const;

@@ -42,9 +42,10 @@ bool start(Context& context, State& state, bool kontrolaVazeb, End end) {
   return true;
 }
 
-bool caller_owns(const Context& context, bool caller_ends) {
-  return caller_ends || context.data->connections().level() > 0;
-}
+// A refused write's buffered changes are the caller's to revert only inside the caller's open
+// transaction. `_end_my_trans` hands the caller a successful write's transaction, not a refusal
+// made before any: those changes are reverted here, or the host's next commit would store them.
+bool caller_owns(const Context& context) { return context.data->connections().level() > 0; }
 
 }  // namespace
 
@@ -85,19 +86,28 @@ bool start_write(Context& context, InternalState& internal, bool kontrolaVazeb) 
 
 bool refuse_write(Context& context, InvoiceState& invoice, Int code, std::string_view text, Int row) {
   invoice.common.result.refuse(code, text, row);
-  revert_refused_write(context, invoice.common, caller_owns(context, invoice.in._end_my_trans));
+  revert_refused_write(context, invoice.common, caller_owns(context));
+  return konec_lokal(context, invoice, false);
+}
+
+bool refuse_write_naming(Context& context, InvoiceState& invoice, Int code, std::string_view text, Int id,
+                         const Text& number) {
+  invoice.common.result.refuse(code, text);
+  invoice.common.result.noveID = id;
+  invoice.common.result.noveCislo = number;
+  revert_refused_write(context, invoice.common, caller_owns(context));
   return konec_lokal(context, invoice, false);
 }
 
 bool refuse_write(Context& context, CashState& cash, Int code, std::string_view text, Int row) {
   cash.common.result.refuse(code, text, row);
-  revert_refused_write(context, cash.common, caller_owns(context, false));
+  revert_refused_write(context, cash.common, caller_owns(context));
   return konec_lokal(context, cash, false);
 }
 
 bool refuse_write(Context& context, InternalState& internal, Int code, std::string_view text, Int row) {
   internal.common.result.refuse(code, text, row);
-  revert_refused_write(context, internal.common, caller_owns(context, false));
+  revert_refused_write(context, internal.common, caller_owns(context));
   return konec_lokal(context, internal, false);
 }
 

@@ -36,6 +36,10 @@ bool start_write(Context& context, InternalState& internal, bool kontrolaVazeb);
 // A refused write: reports the refusal, drops what the write changed unless the caller owns
 // the transaction, ends the operation and returns false.
 bool refuse_write(Context& context, InvoiceState& invoice, Int code, std::string_view text, Int row = -1);
+// The same refusal for a stored invoice that the host must still find: `noveID` and `noveCislo`
+// keep its id and number, and the end of the call already reports them.
+bool refuse_write_naming(Context& context, InvoiceState& invoice, Int code, std::string_view text, Int id,
+                         const Text& number);
 bool refuse_write(Context& context, CashState& cash, Int code, std::string_view text, Int row = -1);
 bool refuse_write(Context& context, InternalState& internal, Int code, std::string_view text, Int row = -1);
 

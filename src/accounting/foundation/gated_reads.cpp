@@ -39,9 +39,9 @@ void GatedReads::release() {
 }
 
 ListRows GatedReads::code_list(const Table& ci_polo, Int list) {
-  if (!kept(ci_polo)) return std::make_shared<const std::vector<Row>>(code_list_rows(ci_polo, list).all());
+  if (!kept(ci_polo)) return std::make_shared<const std::vector<Row>>(code_list_rows(ci_polo, list));
   ListRows& rows = lists_[{source_of(ci_polo), list}];
-  if (!rows) rows = std::make_shared<const std::vector<Row>>(code_list_rows(ci_polo, list).all());
+  if (!rows) rows = std::make_shared<const std::vector<Row>>(code_list_rows(ci_polo, list));
   return rows;
 }
 

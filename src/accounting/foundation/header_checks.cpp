@@ -1,4 +1,5 @@
 #include "accounting/foundation/header_checks.h"
+#include "accounting/foundation/closed_months.h"
 
 #include <functional>
 #include <optional>
@@ -30,19 +31,12 @@ bool matches(const std::optional<Text>& value, std::string_view literal) {
   return value && text::starts_with(text::trim(*value), literal);
 }
 
-// The last closed month of a ledger subsystem: `uzav_mesic` of its first row in `stav_sys`.
-std::optional<Date> last_closed_month(const Context& context, std::string_view subsystem) {
-  for (const Row& row : session_table(context, SessionTable::stav_sys).all())
-    if (text::starts_with(text::trim(row[stav_sys::subsystem]), subsystem)) return row[stav_sys::uzav_mesic];
-  return std::nullopt;
-}
-
 // Under strict checks a document dated in or before the last closed month is refused;
 // otherwise its accounting month is the first day of its date's month.
 bool in_closed_month(const Context& context, const DocumentCommon& document, std::string_view subsystem,
                      const Date& date) {
   if (!document.kontrol) return false;
-  const std::optional<Date> closed = last_closed_month(context, subsystem);
+  const std::optional<Date> closed = last_closed_month(session_table(context, SessionTable::stav_sys), subsystem);
   return closed && date.first_of_month() <= *closed;
 }
 

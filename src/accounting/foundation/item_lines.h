@@ -5,9 +5,11 @@
 // and give it a neutral value (empty text, 0) elsewhere.
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/decimal.h"
+#include "base/text.h"
 #include "base/value.h"
 
 namespace dilna {
@@ -34,12 +36,33 @@ constexpr std::string_view code_of(LineKind kind) {
   return "";
 }
 
-// The kind a code stands for; none for any other text, which the writers refuse.
+// The kind a code stands for; none for any other text.
 constexpr std::optional<LineKind> line_kind_of(std::string_view code) {
   for (LineKind kind : {LineKind::item, LineKind::text, LineKind::deposit_application, LineKind::advance_payment})
     if (code == code_of(kind)) return kind;
   return std::nullopt;
 }
+
+// The row kind of a line as its caller or its stored row gave it: the first character of the
+// trimmed text, letter case kept. A text that begins with "P" is an item line; any other first
+// character, or none, is a kind that the writers refuse by name rather than take for missing.
+class RowKindCell {
+ public:
+  RowKindCell(LineKind kind) : code_(code_of(kind)) {}  // NOLINT: a kind is its own cell
+  static RowKindCell of_text(std::string_view text);
+
+  const std::string& code() const { return code_; }
+  std::optional<LineKind> known() const { return line_kind_of(code_); }
+
+  friend bool operator==(const RowKindCell& a, LineKind b) { return a.known() == b; }
+  friend bool operator==(const RowKindCell& a, const RowKindCell& b) { return a.code_ == b.code_; }
+
+ private:
+  explicit RowKindCell(std::string code) : code_(std::move(code)) {}
+  std::string code_;
+};
+
+inline RowKindCell RowKindCell::of_text(std::string_view text) { return RowKindCell(text::left(text::trim(text), 1)); }
 
 // Item kinds (`druh_rad`) that the job order writes; a group's or item's own code may stand instead.
 namespace item_kind {
@@ -86,7 +109,7 @@ struct LineObject {
 
 // A line of an invoice or internal document.
 struct InvoiceLine {
-  std::optional<LineKind> kind;
+  std::optional<RowKindCell> kind;
   std::optional<Text> posting_rule;  // posting-rule or item number; stored as the item code when set
   std::optional<Text> name;          // item name (70 characters stored); a deposit line: its number
   std::optional<Text> unit;          // a deposit line: the deposit's ledger subsystem

@@ -99,6 +99,8 @@ struct RoundingRows {
     std::vector<ApplicationRowStep> steps = application_steps(app, fleet_kind);
     steps.push_back({.series = SeriesTest::empty});
     if (basic) steps.push_back({});
+    // Without an operation id (internal mode needs none) no row matches an operation.
+    if (!in._id_operace) steps.clear();
     steps.push_back({.operation = false});
     return steps;
   }

@@ -33,6 +33,15 @@ std::filesystem::path table_path(const Context& context, const DocumentCommon& d
   return real_suite_path(context, folder + std::string(table.layout->name));
 }
 
+// Shared, buffered unless the table is kept unbuffered.
+OpenOptions open_options(const SessionTableInfo& table) {
+  OpenOptions options{.alias = std::string(table.alias),
+                      .buffering = table.unbuffered ? Buffering::none : Buffering::table_optimistic};
+  if (table.source == TableSource::accounting) options.database = std::string(accounting_database);
+  options.def = table.layout;
+  return options;
+}
+
 void open_one(Context& context, DocumentCommon& document, SessionTable t) {
   DataSession& data = *context.data;
   const SessionTableInfo& table = info(t);
@@ -50,11 +59,7 @@ void open_one(Context& context, DocumentCommon& document, SessionTable t) {
   }
   const std::filesystem::path path = table_path(context, document, table);
   if (table.only_if_stored && !data.exists(path)) return;
-  OpenOptions options{.alias = std::string(table.alias),
-                      .buffering = table.unbuffered ? Buffering::none : Buffering::table_optimistic};
-  if (table.source == TableSource::accounting) options.database = std::string(accounting_database);
-  options.def = table.layout;
-  data.open(path, options);
+  data.open(path, open_options(table));
   session.opened[index(t)] = true;
   session.pending_at_start[index(t)] = false;
 }
@@ -231,6 +236,15 @@ void append_protocol_line(Context& context, InvoiceState& invoice, std::string_v
     DialogSuppressed quiet(context.goEr);
     context.goEr.Handle("pohledavka", error, context.data_session_id);
   }
+}
+
+Table* open_for_host(Context& context, const DocumentCommon& document, SessionTable t) {
+  DataSession& data = *context.data;
+  const SessionTableInfo& table = info(t);
+  if (Table* open = data.find(table.alias)) return open;
+  const std::filesystem::path path = table_path(context, document, table);
+  if (table.source == TableSource::work_cursor || !data.exists(path)) return nullptr;
+  return &data.open(path, open_options(table));
 }
 
 bool open_tables(Context& context, DocumentCommon& document) { return open_guarded(context, document); }

@@ -18,6 +18,7 @@ namespace dilna {
 
 struct Context;
 class DataSession;
+class Table;
 
 // The accounting database of the session's tables.
 inline constexpr std::string_view accounting_database = "NUVEL";
@@ -49,6 +50,10 @@ bool end_operation(Context& context, DocumentCommon& document, bool store,
 // meanwhile. False at the first that fails or raises (a full disk, a refused write); the tables
 // after it stay uncommitted.
 bool commit_in_order(DataSession& data, std::span<const std::string_view> aliases);
+// A session table opened for the host when it is not open and its file exists: shared, with
+// the session's buffering, and left open after the call (no session owns it). Null when it is
+// neither open nor stored.
+Table* open_for_host(Context& context, const DocumentCommon& document, SessionTable table);
 
 // The host's end of work: the plan's host commits and closes, whoever opened the tables.
 bool end_for_host(Context& context, DocumentCommon& document, bool store);

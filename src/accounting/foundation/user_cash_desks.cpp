@@ -40,7 +40,7 @@ bool seznam_pok::dej_pok_uziv() {
     const Table& code_lists = tables.open("ci_polo", Buffering::table_optimistic);
     const Int user = context_.goTC.uzi_id;
     if (std::find(std::begin(all_desks_users), std::end(all_desks_users), user) != std::end(all_desks_users)) {
-      std::vector<Row> rows = code_list_rows(code_lists, code_list::cash_desks).all();
+      std::vector<Row> rows = code_list_rows(code_lists, code_list::cash_desks);
       std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.recno() < b.recno(); });
       for (const Row& row : rows) desks.push_back(desk_of(text::trim(row[ci_polo::cislo_po]), row));
     } else if (std::optional<Row> own = users.first(po_user::ID_USER, user)) {

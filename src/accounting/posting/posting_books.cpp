@@ -1,4 +1,5 @@
 #include "accounting/posting/posting_books.h"
+#include "accounting/foundation/closed_months.h"
 
 #include "accounting/foundation/settings_defaults.h"
 #include "base/text.h"
@@ -61,9 +62,7 @@ bool Chart::in_currency(std::string_view number) const {
 }
 
 std::optional<Date> PostingBooks::closed_month(std::string_view subsystem) const {
-  for (const Row& row : stav_sys.all())
-    if (text::trim(row[stav_sys::subsystem]) == subsystem) return row[stav_sys::uzav_mesic];
-  return std::nullopt;
+  return last_closed_month(stav_sys, subsystem);
 }
 
 bool is_material_kind(Int kind, Int last_other) {

@@ -261,10 +261,12 @@ std::optional<Refusal> run_checks(const CheckProfile& p, const Context& ctx, con
   if (!refusal && doc.header.dat_dane.empty()) doc.set_tax_date(p.tax_date_is_month ? month : doc.header.dat_ucto);
   for (DocumentRow& r : doc.rows) {
     if (refusal) break;
-    refusal = run.vat_without_line(r);
-    if (refusal || (p.rows_without_amounts_skipped && !has_amounts(r))) continue;
+    if (p.rows_without_amounts_skipped && !has_amounts(r) && !run.vat_without_line(r)) continue;
     refusal = run.account(r);
     if (!refusal) refusal = run.counter(r);
+    // VAT that would get no line is refused as a VAT row without its account, after the row's
+    // own accounts.
+    if (!refusal) refusal = run.vat_without_line(r);
     if (!refusal) refusal = run.vat(r);
     if (!refusal) refusal = run.plant(r);
     if (!refusal) refusal = run.centre(r);

@@ -38,7 +38,7 @@ const JournalShape internal_shape{.subsystem = "SKL",
                                   .row_vat = RowVatData::none,
                                   .row_pairing_date = false,
                                   .row_vehicle = false,
-                                  .counter_row_reference = true};
+                                  .counter_row_reference = false};
 
 }  // namespace
 

@@ -146,7 +146,9 @@ bool zapis_eet_of_reversal(Context& context, InvoiceState& invoice, const Row& h
                  .second_base = header[fi_hlav::dph_zvl_z],
                  .second_vat = header[fi_hlav::dph_zvl_d]};
   add_special_schemes(b, invoice.in);
-  return register_invoice(context, invoice, header, b, header[fi_hlav::cast_sum]);
+  // The total is what the reversal asks: its rows' gross total, applied deposits included, so
+  // that it takes back what the reversed invoice registered as the amount to pay.
+  return register_invoice(context, invoice, header, b, invoice.in._cast_cel.value_or(Decimal()));
 }
 
 }  // namespace dilna

@@ -8,6 +8,7 @@
 #include "accounting/writers/deposit_document.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/line_codes.h"
+#include "accounting/writers/missing_values.h"
 #include "accounting/writers/running_balance.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -19,9 +20,6 @@
 
 namespace dilna {
 namespace {
-
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 // What one applied deposit's steps share.
 struct Application {

@@ -10,7 +10,7 @@ namespace dilna {
 bool check_currency_and_totals(CashWrite& write) {
   CashWriterInputs& x = write.writer;
   const DocumentCurrency currency{x._mena, x._kurz, x._jednotka, x._cast_kc_z};
-  write.foreign = is_foreign_currency(currency);
+  write.foreign = is_foreign_currency(currency, HomeCurrencyInputs::cleared);
   if (write.cash.common.kontrol) {
     const Texts& texts = write.context.goLn;
     std::optional<CurrencyRefusal> refusal;

@@ -9,6 +9,7 @@
 #include "accounting/posting/posting_books.h"
 #include "accounting/writers/cash_write.h"
 #include "accounting/writers/deposit_document.h"
+#include "accounting/writers/missing_values.h"
 #include "accounting/writers/running_balance.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -22,8 +23,6 @@
 
 namespace dilna {
 namespace {
-
-Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 // The deposit's rows in the register: its id and a subsystem beginning with the line's.
 std::vector<Row> rows_of_deposit(CashWrite& write, const CashLine& line) {

@@ -13,6 +13,7 @@
 #include "accounting/foundation/code_lists.h"
 #include "accounting/writers/cash_write.h"
 #include "accounting/writers/line_codes.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -68,8 +69,6 @@ class CheckedLists {
   std::optional<std::vector<Decimal>> rates_;
   std::map<std::pair<Int, Text>, bool> codes_;
 };
-
-Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 struct LineCheck {
   Int code;

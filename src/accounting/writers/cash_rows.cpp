@@ -9,6 +9,7 @@
 #include "accounting/posting/posting.h"
 #include "accounting/writers/cash_write.h"
 #include "accounting/writers/item_kind_rules.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -21,8 +22,6 @@
 
 namespace dilna {
 namespace {
-
-Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 enum class VatClass { zero, basic, reduced, second_reduced };
 
@@ -444,12 +443,26 @@ bool close_cash_rows(CashWrite& write) {
   return true;
 }
 
+bool is_pok(const Text& subsystem) { return text::trim(subsystem) == "POK"; }
+
 namespace {
+
 // The holding form's pairing of the exchange-rate difference; none without a form.
 std::function<void(const Decimal&)> holder_pairing(CashDocumentHolder* holder) {
   if (holder == nullptr) return {};
   return [holder](const Decimal& difference) { holder->sparovat_kurz_rozdil(difference); };
 }
+
+// The open-item row by which this document pays an invoice: its account and the paid
+// document's subsystem take up an exchange difference. Empty when the document pays nothing.
+std::optional<Row> own_payment_row(CashWrite& write, const Row& header) {
+  Table* items = write.context.data->find("fi_parov");
+  if (items == nullptr) return std::nullopt;
+  for (const Row& row : items->find(fi_parov::XID_2, header[fi_plat::id_radek]))
+    if (is_pok(row[fi_parov::subsystem_2])) return row;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void post_cash_document(CashWrite& write) {
@@ -459,11 +472,15 @@ void post_cash_document(CashWrite& write) {
   PostedDocument document{write.table("fi_plat"), header, rows, read_cash_header(header),
                           read_rows(document_rows(write))};
   LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
-  const PostingOutcome out = post_cash(write.context, books, ledger, document,
-                                       {.silent = write.cash.common.tichy_chod,
-                                        .id_vozu = write.in()._id_vozu.value_or(0),
-                                        .id_aplikace = write.in()._id_aplikace.value_or(0),
-                                        .sparovat_kurz_rozdil = holder_pairing(write.writer.holder)});
+  PostingInputs inputs{.silent = write.cash.common.tichy_chod,
+                       .id_vozu = write.in()._id_vozu.value_or(0),
+                       .id_aplikace = write.in()._id_aplikace.value_or(0),
+                       .sparovat_kurz_rozdil = holder_pairing(write.writer.holder)};
+  if (const std::optional<Row> paid = own_payment_row(write, header)) {
+    inputs.paid_item_account = text::trim((*paid)[fi_parov::ucet]);
+    inputs.paid_item_subsystem = text::trim((*paid)[fi_parov::subsystem_1]);
+  }
+  const PostingOutcome out = post_cash(write.context, books, ledger, document, inputs);
   // A refused posting leaves the document unposted; it is still numbered and stored.
   if (out.refusal) {
     write.result().kodchyby = out.refusal->code;

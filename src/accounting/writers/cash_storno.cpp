@@ -3,6 +3,7 @@
 // source keeps its posting; both headers are marked reversed. What the source booked elsewhere
 // is undone by the reversal itself: an advance gets a negative register row, applied deposits
 // return to the register, an invoice payment gets a negative payment row.
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/cash_write.h"
@@ -18,16 +19,8 @@
 namespace dilna {
 namespace {
 
-bool is_pok(const Text& subsystem) { return text::trim(subsystem) == "POK"; }
-
-std::optional<Date> last_closed_month(CashWrite& write) {
-  for (const Row& row : write.table("stav_sys").all())
-    if (text::starts_with(text::trim(row[stav_sys::subsystem]), "POK")) return row[stav_sys::uzav_mesic];
-  return std::nullopt;
-}
-
 bool in_closed_month(CashWrite& write, const Date& date) {
-  const std::optional<Date> closed = last_closed_month(write);
+  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "POK");
   return closed && !closed->empty() && date.first_of_month() <= *closed;
 }
 

@@ -28,6 +28,9 @@ namespace dilna {
 struct Context;
 class Table;
 
+// Whether a ledger subsystem is the cash desk's ("POK"), blanks aside.
+bool is_pok(const Text& subsystem);
+
 // The arguments of a write call.
 struct CashWriteArguments {
   bool oprava = false;               // correct a stored document: not done by this writer

@@ -14,6 +14,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/writers/cash_write.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/cards.h"
 #include "host/context.h"
@@ -39,8 +40,6 @@ bool refuse(CashWrite& write, Int code, std::string_view text, Int row) {
 }
 
 namespace {
-
-Text trimmed(const std::optional<Text>& t) { return text::trim(t.value_or(Text{})); }
 
 // The temporary number: "New" and eight characters of the clock, with a counter so that two
 // documents of one second differ. Records are found by the document's id, so the number only
@@ -205,8 +204,10 @@ namespace {
 Text classification(CashWrite& write) {
   const Text given = trimmed(write.in()._zarazeni);
   if (!given.empty() || !write.pays_invoice()) return given;
-  return code_list_row(write.table("ci_polo"), code_list::cash_classifications, "UHRADA FA") ? Text("UHRADA FA")
-                                                                                             : Text{};
+  // The list's code is matched in any letter case.
+  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::cash_classifications))
+    if (text::upper(text::trim(row[ci_polo::cislo_po])) == "UHRADA FA") return Text("UHRADA FA");
+  return Text{};
 }
 
 // A payment without a variable symbol takes the invoice's, which the receipt prints.

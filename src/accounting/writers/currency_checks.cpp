@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/texts.h"
 #include "schema/code_lists.h"
@@ -11,20 +12,18 @@
 namespace dilna {
 namespace {
 
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
-
 bool given(const std::optional<Text>& t) { return t && !text::trim(*t).empty(); }
 
 }  // namespace
 
-bool is_foreign_currency(DocumentCurrency c) {
+bool is_foreign_currency(DocumentCurrency c, HomeCurrencyInputs inputs) {
   const bool foreign = given(c._mena) && c._kurz && !c._kurz->is_zero() && c._jednotka && *c._jednotka != 0;
-  if (!foreign) {
-    c._mena = Text{};
-    c._kurz = Decimal{};
-    c._jednotka = 0;
-  }
-  return foreign;
+  if (foreign) return true;
+  const bool clear = inputs == HomeCurrencyInputs::cleared;
+  if (clear || !c._mena) c._mena = Text{};
+  if (clear || !c._kurz) c._kurz = Decimal{};
+  if (clear || !c._jednotka) c._jednotka = 0;
+  return false;
 }
 
 std::optional<CurrencyRefusal> check_listed_currency(const Table* currencies, DocumentCurrency c, const Texts& texts) {

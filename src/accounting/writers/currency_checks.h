@@ -39,9 +39,13 @@ struct CurrencyRefusal {
   std::string text;
 };
 
-// True for a foreign-currency document: code, rate and units all given. A home document's
-// code, rate and units are cleared.
-bool is_foreign_currency(DocumentCurrency currency);
+// What a home-currency document leaves of its currency inputs, which the host reads back: the
+// cash document clears them and writes its header from them; the invoice only gives a missing
+// one its empty value and keeps what the caller gave (a rate of 0 with its code and units).
+enum class HomeCurrencyInputs { cleared, defaulted };
+
+// True for a foreign-currency document: code, rate and units all given.
+bool is_foreign_currency(DocumentCurrency currency, HomeCurrencyInputs inputs);
 
 // Strict checks of a foreign document: its currency is a row of `currencies` (`csmeny_f`; none
 // when null) whose code begins with the given one, and that row has the same units.

@@ -7,6 +7,7 @@
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
@@ -19,9 +20,6 @@
 namespace dilna {
 namespace {
 
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
-
 Text whole_rate(const Decimal& rate) { return rate.to_string(0); }
 
 // The deposit's unapplied register row with at least the line's amount, negated, left in it.
@@ -29,7 +27,7 @@ std::optional<Row> unapplied_row(InvoiceWrite& write, const InvoiceLine& line) {
   const Text subsystem = text::trim(or_empty(line.unit));
   const Decimal wanted = -or_zero(line.unit_price);
   for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0)))
-    if (text::starts_with(text::trim(row[fi_zaloh::subsystem_zal]), subsystem) && row[fi_zaloh::zapocteno].is_zero() &&
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == subsystem && row[fi_zaloh::zapocteno].is_zero() &&
         row[fi_zaloh::castka] >= wanted)
       return row;
   return std::nullopt;
@@ -130,12 +128,12 @@ void write_internal_deposit_row(InvoiceWrite& write, InvoiceLine& line, Row& row
 
 // An applied deposit that the register holds is taxed, on a tax deposit, at the line's own rate
 // (the basic rate when the line gives none), as the sums of the lines counted it; one that the
-// register lacks is a plain deduction on the settings' deposit account.
+// register lacks is a plain deduction: a priced row on the settings' deposit account, which the
+// header totals count and the posting books as an item.
 void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
   Table& rows = write.rows();
   const Row& settings = write.settings();
   const Decimal amount = or_zero(line.unit_price);
-  rows.set(row, fi_radky::druh_radku, Text(row_kind::deposit));
   rows.set(row, fi_radky::mnozstvi, Decimal(1));
   rows.set(row, fi_radky::cena_jed, amount);
   rows.set(row, fi_radky::cast_b_d, amount);
@@ -146,13 +144,14 @@ void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
     rows.set(row, fi_radky::pol_text,
              fmt::format("Odpočet zálohy {} ze dne: {}", text::trim((*found)[fi_zaloh::cis_zal]),
                          (*found)[fi_zaloh::datum_zal].dmy()));
+    rows.set(row, fi_radky::druh_radku, Text(row_kind::deposit));
     rows.set(row, fi_radky::ucet_pol, text::trim((*found)[fi_zaloh::ucet]));
-    rows.set(row, fi_radky::druh_rad, item_kind::stored_deposit_application);
     if (deposit_tax_flag(write, line) == "D") {
       rate = deposit_rate(write, line);
       vat = deposit_vat(write, amount, rate);
     }
   } else {
+    rows.set(row, fi_radky::druh_radku, Text(row_kind::item));
     rows.set(row, fi_radky::pol_text, "*Odpočet zálohy " + text::trim(or_empty(line.name)));
     const bool taxed = !or_zero(line.vat_rate).is_zero();
     rows.set(row, fi_radky::ucet_pol, text::trim(settings[taxed ? uc_nast::ob_zal_pri_d : uc_nast::ob_zal_pri]));
@@ -164,6 +163,7 @@ void apply_internal_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
     if (setting_bit(settings, settings_bit::document_centre) && !centre.empty())
       rows.set(row, fi_radky::stredisko, centre);
   }
+  rows.set(row, fi_radky::druh_rad, item_kind::stored_deposit_application);
   rows.set(row, fi_radky::dph_proc, rate);
   rows.set(row, fi_radky::cast_dph, vat);
   rows.set(row, fi_radky::cast_kc, amount + vat);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "accounting/exports/xml/invoice_xml.h"
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
@@ -18,6 +19,7 @@
 #include "accounting/posting/posting.h"
 #include "accounting/posting/transaction_end.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/missing_values.h"
 #include "accounting/writers/posting_view.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -29,8 +31,6 @@
 
 namespace dilna {
 namespace {
-
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
 
 template <class T>
 void default_to(std::optional<T>& value, T fallback) {
@@ -66,7 +66,14 @@ bool open_internal(InvoiceWrite& write) {
   write.lcdate = write.context.clock.local_now().date();
   write.ldatcis = write.lcdate;
   // A table that fails to open refuses the write at once: nothing can be checked without them.
-  if (!start_write(write.context, doc, write.args.kontrolaVazeb.value_or(0) == 1)) return false;
+  // The internal document tells a person of it, as of its other refusals, unless it runs silently.
+  if (!start_write(write.context, doc, write.args.kontrolaVazeb.value_or(0) == 1)) {
+    if (!doc.common.tichy_chod)
+      write.context.ui.message_box({.text = doc.common.result.popischyby,
+                                    .style = box_style::ok | box_style::stop_icon,
+                                    .title = write.text("NUV2")});
+    return false;
+  }
   write.result().noveID = 0;
   write.ponechcislo = doc._nezapsat;
   if (doc._nezapsat) doc.common.kontrol = false;
@@ -97,12 +104,8 @@ void note_rule_keys(InvoiceWrite& write) {
 // an empty one; the accounting month is the first day of the month tested.
 bool check_month(InvoiceWrite& write, const Date& date, Int code, std::string_view key) {
   if (write.invoice.common.kontrol)
-    for (const Row& row : write.table("stav_sys").all())
-      if (text::trim(row[stav_sys::subsystem]) == "SKL") {
-        if (date.empty() || date.first_of_month() <= row[stav_sys::uzav_mesic])
-          return refuse(write, code, write.text(key));
-        break;
-      }
+    if (const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "SKL"))
+      if (date.empty() || date.first_of_month() <= *closed) return refuse(write, code, write.text(key));
   write.in()._dat_ucto = date.first_of_month();
   return true;
 }

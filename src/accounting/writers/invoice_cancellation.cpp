@@ -4,7 +4,9 @@
 // the invoice applied, take a final number and store everything in one transaction.
 #include <fmt/format.h>
 
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
+#include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
@@ -13,6 +15,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -87,10 +90,16 @@ Date document_day(InvoiceWrite& write) {
   return local;
 }
 
-Date last_closed_month(Reversal& r) {
-  for (const Row& row : r.table("stav_sys").all())
-    if (text::trim(row[stav_sys::subsystem]) == "VYF") return row[stav_sys::uzav_mesic];
-  return {};
+// The account of a deposit invoice whose own register row is gone: that of the register's first
+// row of issued invoices, else of its first row at all. The register is walked only as far as
+// its first such row.
+Text fallback_deposit_account(Reversal& r) {
+  std::optional<Text> first;
+  for (const Row& row : r.table("fi_zaloh").all()) {
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") return text::trim(row[fi_zaloh::ucet]);
+    if (!first) first = text::trim(row[fi_zaloh::ucet]);
+  }
+  return first.value_or(Text{});
 }
 
 bool check_source(Reversal& r) {
@@ -102,15 +111,13 @@ bool check_source(Reversal& r) {
   if (strict && ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
                  setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
     return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::paid_or_forbidden, "NUV8");
-  const Date closed = last_closed_month(r);
+  const Date closed = last_closed_month(r.table("stav_sys"), "VYF").value_or(Date{});
   if (!closed.empty() &&
       ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
     // A closed month writes no protocol line.
-    refuse(write, cancellation_code::month_closed,
-           write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období");
-    write.result().noveID = r.source[fi_hlav::id_fak];
-    write.result().noveCislo = r.source_number();
-    return false;
+    return refuse_write_naming(write.context, write.invoice, cancellation_code::month_closed,
+                               write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období",
+                               r.source[fi_hlav::id_fak], r.source_number());
   }
   const Date this_month = write.context.clock.local_now().date().first_of_month();
   if (!r.credit_note && r.source[fi_hlav::dat_ucto] >= this_month) {
@@ -118,11 +125,9 @@ bool check_source(Reversal& r) {
     write.result().kodchyby = 0;
     const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
     if (out.code == result_code::closed_vat_period) {
-      refuse(write, result_code::closed_vat_period,
-             " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ");
-      write.result().noveID = r.source[fi_hlav::id_fak];
-      write.result().noveCislo = r.source_number();
-      return false;
+      return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period,
+                                 " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ",
+                                 r.source[fi_hlav::id_fak], r.source_number());
     }
   }
   if (strict && !r.credit_note && r.source[fi_hlav::zauctovano])
@@ -134,8 +139,8 @@ bool check_source(Reversal& r) {
         entry = row;
         break;
       }
+    r.deposit_account = entry ? text::trim((*entry)[fi_zaloh::ucet]) : fallback_deposit_account(r);
     if (entry) {
-      r.deposit_account = text::trim((*entry)[fi_zaloh::ucet]);
       if (strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
         return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::deposit_applied,
                                write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);
@@ -201,13 +206,28 @@ Date new_tax_date(Reversal& r) {
   return !stored.empty() && stored.month() != r.day.month() ? r.day : stored;
 }
 
+// The source's fields that the new header takes over as they stand; its amounts come negated,
+// and every other field keeps the value of a new row.
+constexpr const FieldInfo* copied_header_fields[] = {
+    &fi_hlav::druh_fak,   &fi_hlav::id_organ,   &fi_hlav::id_organk, &fi_hlav::objednavka, &fi_hlav::konst_sym,
+    &fi_hlav::cis_u_plat, &fi_hlav::smer_k_ban, &fi_hlav::banka,     &fi_hlav::zp_platby,  &fi_hlav::zp_doprav,
+    &fi_hlav::dan_udaj,   &fi_hlav::mena,       &fi_hlav::kurz,      &fi_hlav::jednotka,   &fi_hlav::ucet,
+    &fi_hlav::proc_penal, &fi_hlav::poc_priloh, &fi_hlav::vin_kod,   &fi_hlav::spz_kod,    &fi_hlav::zakazka,
+    &fi_hlav::leasing,    &fi_hlav::zavod,      &fi_hlav::stredisko, &fi_hlav::typ_fak,    &fi_hlav::dph_vyp,
+    &fi_hlav::externi,    &fi_hlav::zaok,       &fi_hlav::ucet_pred, &fi_hlav::druh_za_fa, &fi_hlav::poznamka,
+    &fi_hlav::cast_cel,   &fi_hlav::cast_dane,  &fi_hlav::cast_sum,  &fi_hlav::cast_kc_z,  &fi_hlav::dph_zak_z,
+    &fi_hlav::dph_zak_d,  &fi_hlav::dph_sni_z,  &fi_hlav::dph_sni_d, &fi_hlav::dph_bez_z,  &fi_hlav::dph_zvl_z,
+    &fi_hlav::dph_zvl_d};
+
 void write_new_header(Reversal& r, const std::optional<Row>& card) {
   InvoiceWrite& write = r.write;
   InvoiceInputs& in = write.in();
   Table& headers = r.table("fi_hlav");
   const Row& s = r.source;
-  r.header = headers.append(s);  // every field copied, the amounts negated below
+  r.header = headers.append();
   Row& h = r.header;
+  for (const FieldInfo* f : copied_header_fields)
+    if (headers.has(*f)) headers.set_value(h, f->name, s.value(f->name));
   write.header_recno = h.recno();
   write.header_id = h[fi_hlav::id_fak];
   write.number = fmt::format("New{:08d}", write.header_id % 100000000);
@@ -215,7 +235,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   for (const Field<Decimal>* f : {&fi_hlav::cast_cel, &fi_hlav::cast_dane, &fi_hlav::cast_sum, &fi_hlav::cast_kc_z,
                                   &fi_hlav::dph_zak_z, &fi_hlav::dph_zak_d, &fi_hlav::dph_sni_z, &fi_hlav::dph_sni_d,
                                   &fi_hlav::dph_bez_z, &fi_hlav::dph_zvl_z, &fi_hlav::dph_zvl_d})
-    negate(*f);
+    if (headers.has(*f)) negate(*f);
   headers.set(h, fi_hlav::subsystem, "VYF");
   headers.set(h, fi_hlav::cis_fak, write.number);
   headers.set(h, fi_hlav::evc_fak, write.number);
@@ -237,14 +257,6 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   headers.set(h, fi_hlav::storno_id, s[fi_hlav::id_fak]);
   headers.set(h, fi_hlav::uzi_dat, write.context.clock.local_now());
   headers.set(h, fi_hlav::id_rady, r.series);
-  // What a new header would not carry over.
-  headers.set(h, fi_hlav::uzi_id, Int{0});
-  headers.set(h, fi_hlav::fiskal, Int{0});
-  headers.set(h, fi_hlav::zauctovano, false);
-  headers.set(h, fi_hlav::flags_hl, Int{0});
-  headers.set(h, fi_hlav::storno_dr, fi_hlav::not_cancelled);
-  headers.set(h, fi_hlav::dat_uhrady, Date{});
-  headers.set(h, fi_hlav::platba, Text{});
   const Text date = s[fi_hlav::dat_pr_od].dmy();
   const Text reference = r.source_number() + write.text("NUV11") + date + ".";
   if (!r.credit_note) {
@@ -283,12 +295,15 @@ void write_new_rows(Reversal& r) {
     if (in._id_vozu.value_or(0) == 0) in._id_vozu = row[fi_radky::v_id];
   }
   in._cast_cel = -gross;
-  if (write.extra._kalk_rus)
+  if (write.extra._kalk_rus) {
+    // The first source row's order, whatever an earlier call of the object left.
+    in._kalkul_vz_old.clear();
     for (Row row : rows.find(fi_radky::ID_FAK, r.source[fi_hlav::id_fak]).all()) {
-      if (!text::trim(row[fi_radky::kalkul_vz]).empty() && text::trim(in._kalkul_vz_old).empty())
+      if (!text::trim(row[fi_radky::kalkul_vz]).empty() && in._kalkul_vz_old.empty())
         in._kalkul_vz_old = text::trim(row[fi_radky::kalkul_vz]);
       rows.set(row, fi_radky::kalkul_vz, Text{});
     }
+  }
   for (const Row& source : r.rows) {
     Row row = rows.append(source);
     rows.set(row, fi_radky::id_fak, write.header_id);
@@ -440,36 +455,13 @@ void give_back_deposits(Reversal& r) {
   }
 }
 
-// The temporary number replaced by the final one wherever the reversal wrote it.
-bool renumber_reversal(Reversal& r, const Text& final_number) {
-  InvoiceWrite& write = r.write;
-  const Text temp = write.number;
-  const Int id = write.header_id;
-  write.in()._cis_fak = final_number;
-  auto is_temp = [&](const Text& value) { return text::trim(value) == temp; };
-  Table& headers = r.table("fi_hlav");
-  Row header = write.header();
-  if (header.blank()) return false;
-  headers.set(header, fi_hlav::cis_fak, final_number);
-  headers.set(header, fi_hlav::evc_fak, final_number);
-  headers.set(header, fi_hlav::varib_sym, final_number);
-  Table& rows = r.table("fi_radky");
-  std::vector<Row> new_rows = rows.find(fi_radky::ID_FAK, id).all();
-  if (new_rows.empty()) return false;
-  for (Row& row : new_rows)
-    if (is_temp(row[fi_radky::cis_fak])) rows.set(row, fi_radky::cis_fak, final_number);
-  Table& items = r.table("fi_parov");
-  std::vector<Row> open_items = items.find(fi_parov::XID_1, id).all();
-  if (open_items.empty()) return false;
-  for (Row& row : open_items)
-    if (is_temp(row[fi_parov::doklad_1])) {
-      items.set(row, fi_parov::doklad_1, final_number);
-      items.set(row, fi_parov::varib_sym, final_number);
-    }
+// Each deposit the reversal gave back and did not link yet is linked to the new row that
+// deducts it: the first whose pairing symbol is the deposit's number and whose base is minus the
+// amount given back.
+void link_given_back_deposits(Reversal& r) {
   Table& reg = r.table("fi_zaloh");
-  for (Row row : reg.find(fi_zaloh::XID_FAK, id).all()) {
-    if (!is_temp(row[fi_zaloh::cis_fak])) continue;
-    reg.set(row, fi_zaloh::cis_fak, final_number);
+  const std::vector<Row> new_rows = r.table("fi_radky").find(fi_radky::ID_FAK, r.write.header_id).all();
+  for (Row row : reg.find(fi_zaloh::XID_FAK, r.write.header_id).all()) {
     if (row[fi_zaloh::id_radku_fa] != -1) continue;
     for (const Row& line : new_rows)
       if (text::trim(line[fi_radky::parov_sym]) == text::trim(row[fi_zaloh::cis_zal]) &&
@@ -478,23 +470,21 @@ bool renumber_reversal(Reversal& r, const Text& final_number) {
         break;
       }
   }
-  for (Row row : reg.find(fi_zaloh::ID_ZAL, id).all())
-    if (is_temp(row[fi_zaloh::cis_zal]) && text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") {
-      reg.set(row, fi_zaloh::cis_zal, final_number);
-      reg.set(row, fi_zaloh::varib_zal, final_number);
-    }
-  Table& cards = r.table("fi_karty");
-  for (Row row : cards.find(fi_karty::ID_FAK, Text("VYF"), id).all())
-    if (is_temp(row[fi_karty::doklad])) cards.set(row, fi_karty::doklad, final_number);
-  for (Row row : r.table("uc_hlav").find(uc_hlav::PRVD_SS, id, Text("VYF")).all())
-    if (is_temp(row[uc_hlav::cis_dok])) r.table("uc_hlav").set(row, uc_hlav::cis_dok, final_number);
-  Table& lines = r.table("uc_radky");
-  for (Row row : lines.find(uc_radky::PRVD_SS, id, Text("VYF")).all()) {
-    if (!is_temp(row[uc_radky::cis_dok])) continue;
-    lines.set(row, uc_radky::cis_dok, final_number);
-    lines.set(row, uc_radky::parov_sym, text::replace_all(row[uc_radky::parov_sym], temp, final_number));
-    lines.set(row, uc_radky::text, text::replace_all(row[uc_radky::text], temp, final_number));
-  }
+}
+
+// The temporary number replaced by the final one wherever the reversal wrote it.
+bool renumber_reversal(Reversal& r, const Text& final_number) {
+  InvoiceWrite& write = r.write;
+  write.in()._cis_fak = final_number;
+  const Row& settings = write.settings();
+  const RenumberedDocument document{
+      .id = write.header_id,
+      .temporary = write.number,
+      .final_number = final_number,
+      .symbol = final_number,
+      .posted = r.credit_note && settings[uc_nast::ob_kon_exp] == 1 && settings[uc_nast::ob_zauctovani] == 1};
+  if (!renumber_document(*write.context.data, reversal_renumbering, document).ok()) return false;
+  link_given_back_deposits(r);
   write.number = final_number;
   return true;
 }
@@ -582,9 +572,12 @@ bool cancel_invoice(InvoiceWrite& write) {
   Connections& connections = write.context.data->connections();
   const bool own = connections.level() == 0;
   if (!reverse(r)) return false;
+  // A registration refused before sending stores nothing, and the host gets no number for it.
   if (write.ok && write.extra._eet_gener && !zapis_eet_of_reversal(write.context, write.invoice, write.header()) &&
-      write.result().kodchyby <= 309)
+      write.result().kodchyby <= 309) {
     write.ok = false;
+    write.result().noveCislo = Int{-1};
+  }
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);

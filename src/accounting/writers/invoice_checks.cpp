@@ -23,7 +23,7 @@ namespace dilna {
 Table& InvoiceWrite::table(std::string_view alias) { return context.data->table(alias); }
 
 Row InvoiceWrite::header() {
-  if (differs.internal) {  // a cursor has no index: its one header is found by its record number
+  if (differs.in_cursors) {  // a cursor has no index: its one header is found by its record number
     std::optional<Row> row = header_recno > 0 ? headers().get(header_recno) : std::nullopt;
     return row ? *row : headers().blank();
   }
@@ -65,14 +65,13 @@ bool open_and_default(InvoiceWrite& write) {
   return true;
 }
 
-namespace {
-
-// The header a correction works on: the one whose number equals `number` whole, of "VYF".
-std::optional<Row> stored_invoice(InvoiceWrite& write, std::string_view number) {
+std::optional<Row> issued_invoice(InvoiceWrite& write, std::string_view number) {
   for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
     if (text::trim(row[fi_hlav::subsystem]) == "VYF") return row;
   return std::nullopt;
 }
+
+namespace {
 
 // Whether some invoice of "VYF" has a number that begins with `number`, as the lookup that
 // decides whether a correction stays one compares.
@@ -93,7 +92,7 @@ bool look_up_correction(InvoiceWrite& write) {
     return true;
   }
   const Text target = write.in()._cis_fak && !write.in()._cis_fak->empty() ? *write.in()._cis_fak : wanted;
-  std::optional<Row> corrected = stored_invoice(write, target);
+  std::optional<Row> corrected = issued_invoice(write, target);
   if (!corrected) return true;  // the header stage refuses with code 2
   write.in()._uhrada = text::trim((*corrected)[fi_hlav::sparovano]);
   if ((*corrected)[fi_hlav::fiskal] > 0 && !write.args.storno)
@@ -132,7 +131,7 @@ namespace {
 bool check_currency_and_totals(InvoiceWrite& write) {
   InvoiceWriterInputs& x = write.extra;
   const DocumentCurrency currency{x._mena, x._kurz, x._jednotka, x._cast_kc_z};
-  write.foreign = is_foreign_currency(currency);
+  write.foreign = is_foreign_currency(currency, HomeCurrencyInputs::defaulted);
   if (write.foreign && x._druh_za_fa.value_or(0) != 1) x._druh_za_fa = 2;
   if (!write.invoice.common.kontrol) return true;
   std::optional<CurrencyRefusal> refusal;

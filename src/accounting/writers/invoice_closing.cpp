@@ -17,7 +17,7 @@ namespace dilna {
 namespace {
 
 std::vector<Row> document_rows(InvoiceWrite& write) {
-  if (write.differs.internal) return write.rows().all().all();  // its cursor holds its rows alone
+  if (write.differs.in_cursors) return write.rows().all().all();  // its cursor holds its rows alone
   return write.table("fi_radky").find(fi_radky::ID_FAK, write.header_id).all();
 }
 
@@ -42,10 +42,11 @@ void fill_pairing(InvoiceWrite& write) {
 std::optional<Row> vat_source(InvoiceWrite& write, const std::vector<Row>& rows) {
   const auto& host = write.context.goTC.ats_dph;
   const SharedDocumentInputs& in = write.in();
-  // The internal document tries its basic rate and the host's reduced rate, nothing further.
+  // Without the fallbacks only the basic rate met and the host's reduced rate are tried.
   const std::vector<Decimal> rates =
-      write.differs.internal ? std::vector<Decimal>{in._skutprocdph, host[2]}
-                             : std::vector<Decimal>{in._skutprocdph, in._skutprocsndph, host[1], host[2], {}};
+      write.differs.rounding_rate_fallbacks
+          ? std::vector<Decimal>{in._skutprocdph, in._skutprocsndph, host[1], host[2], {}}
+          : std::vector<Decimal>{in._skutprocdph, host[2]};
   for (const Decimal& rate : rates)
     for (const Row& row : rows)
       if (row[fi_radky::dph_proc] == rate) return row;
@@ -119,7 +120,8 @@ void write_total_rounding(InvoiceWrite& write) {
 
   const Row& settings = write.settings();
   RoundingAccount booked{.account = text::trim(settings[uc_nast::ob_zaok_pol])};
-  if (!write.differs.internal && write.header()[fi_hlav::typ_fak] == "I") take_internal_invoice_account(booked, rows);
+  if (write.differs.internal_invoice_rounding && write.header()[fi_hlav::typ_fak] == "I")
+    take_internal_invoice_account(booked, rows);
   const std::optional<Row> source = vat_source(write, rows);
   Table& table = write.rows();
   Row row = table.append();
@@ -137,9 +139,10 @@ void write_total_rounding(InvoiceWrite& write) {
   set(fi_radky::zakazka, base.order);
   set(fi_radky::ucet_pol, booked.account);
   set(fi_radky::ucet_pom, booked.counter);
-  if (!write.differs.internal) set(fi_radky::v_id, in._id_vozu.value_or(0));
+  if (write.differs.rounding_row_vehicle) set(fi_radky::v_id, in._id_vozu.value_or(0));
   const bool with_vat = settings[uc_nast::ob_zaok_dan] == 2 && write.header()[fi_hlav::dan_udaj] == "D";
-  const Int rounding = write.differs.internal ? write.context.goTC.idph_zaok : in._zp_zaok_dph.value_or(4);
+  const Int rounding = write.differs.host_rounds_rows ? write.context.goTC.idph_zaok
+                                                      : in._zp_zaok_dph.value_or(write.context.goTC.idph_zaok);
   Decimal v;
   if (with_vat && source)
     v = write.invoice.common.oDPH.dph(d, (*source)[fi_radky::dph_proc], vat_method::coefficient, rounding, 0).money();
@@ -235,7 +238,7 @@ void recompute_header(InvoiceWrite& write) {
   InvoiceInputs& in = write.in();
   Table& headers = write.headers();
   Row header = write.header();
-  if (write.differs.internal) {  // its totals count internal-order rows, and it has no open item
+  if (!write.differs.open_item) {  // its totals count internal-order rows
     recompute_internal_header(write, headers, header);
     return;
   }
@@ -250,7 +253,7 @@ void recompute_header(InvoiceWrite& write) {
 
 void close_rows(InvoiceWrite& write) {
   fill_pairing(write);
-  if (write.differs.internal) {
+  if (!write.differs.vat_rounding_by_class) {
     write_internal_vat_rounding(write);
     write_total_rounding(write);
     recompute_header(write);

@@ -3,6 +3,8 @@
 // open item, its journal), so that the rewritten rows book everything afresh under the same id
 // and number. Both states go to the change log.
 #include "accounting/foundation/change_log.h"
+#include "accounting/foundation/closed_months.h"
+#include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/result_codes.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
@@ -67,23 +69,17 @@ void undo_applications(InvoiceWrite& write, const Row& header) {
 bool undo_posting(InvoiceWrite& write, Row& header) {
   if (!header[fi_hlav::zauctovano] || write.args.dobropis) return true;
   const Text number = write.args.cis_opr_fa.value_or(Text{});
-  for (const Row& row : write.table("stav_sys").all()) {
-    if (text::trim(row[stav_sys::subsystem]) != "VYF") continue;
-    const Date closed = row[stav_sys::uzav_mesic];
-    if (!closed.empty() && header[fi_hlav::dat_ucto].first_of_month() <= closed)
-      return refuse(write, correction_code::month_closed, number_text(write, number, "NUV100"));
-    break;
-  }
+  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "VYF");
+  if (closed && !closed->empty() && header[fi_hlav::dat_ucto].first_of_month() <= *closed)
+    return refuse(write, correction_code::month_closed, number_text(write, number, "NUV100"));
   if (!setting_switch_is(write.settings(), settings_switch::posted_invoice_changes, "A"))
     return refuse(write, correction_code::unposting_off, number_text(write, number, "NUV100"));
   LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
   const UnpostingOutcome out = unpost(write.context, ledger, write.table("fi_hlav"), header);
   if (out.code == result_code::closed_vat_period) {
     // The journal stays; the host reads the invoice's id and number beside the refusal.
-    refuse(write, result_code::closed_vat_period, out.text);
-    write.result().noveID = header[fi_hlav::id_fak];
-    write.result().noveCislo = text::trim(header[fi_hlav::cis_fak]);
-    return false;
+    return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period, out.text,
+                               header[fi_hlav::id_fak], text::trim(header[fi_hlav::cis_fak]));
   }
   return true;
 }
@@ -97,12 +93,7 @@ void log_invoice_state(InvoiceWrite& write, std::string_view state) {
 
 bool take_over_stored_invoice(InvoiceWrite& write, Row& header) {
   const Text number = write.args.cis_opr_fa.value_or(Text{});
-  std::optional<Row> stored;
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") {
-      stored = row;
-      break;
-    }
+  const std::optional<Row> stored = issued_invoice(write, number);
   if (!stored) return refuse(write, writer_code::not_found, number_text(write, number, "NUV99"));
   header = *stored;
   write.header_id = header[fi_hlav::id_fak];

@@ -6,6 +6,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -17,18 +18,9 @@
 namespace dilna {
 namespace {
 
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
-
 // The temporary number of a new invoice: "New" and eight characters. The header's id is unique
 // across stations and restarts, so the number is too.
 Text temporary_number(Int id) { return fmt::format("New{:08d}", id % 100000000); }
-
-bool number_taken(InvoiceWrite& write, std::string_view number) {
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
-  return false;
-}
 
 bool has_own_tries(Int application) {
   return application::by_series(application) || application == application::new_cars ||
@@ -40,7 +32,7 @@ bool has_own_tries(Int application) {
 // the operation id.
 std::vector<ApplicationRowStep> application_tries(InvoiceWrite& write, const ApplicationKey& key) {
   const InvoiceInputs& in = write.in();
-  if (write.differs.internal) {
+  if (!write.differs.receivable_tries) {
     if (key.application == application::workshop) return receivable_kind_steps(key, false, 0);
     if (key.application == application::new_cars) return {{.series = SeriesTest::operation_head}};
     return {};
@@ -82,14 +74,18 @@ Kind receivable_kind(InvoiceWrite& write) {
   return {text::trim((*row)[ci_polo::hod2]), text::trim((*row)[ci_polo::hod7])};
 }
 
-Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
-  const Table& lists = write.table("ci_polo");
-  std::optional<Row> row = code_list_row(lists, code_list::receivable_kinds, kind);
+// The account of a list-201 row: its foreign-currency account under bit 2 for a foreign-currency
+// invoice when that is an account (above 10000), else its receivable account.
+Text kind_account(InvoiceWrite& write, const std::optional<Row>& row, const Row& settings) {
   if (!row) return {};
   const Text foreign_account = text::trim((*row)[ci_polo::hod8]);
   const bool by_currency = setting_bit(settings, settings_bit::currency_receivable) && write.foreign;
   if (by_currency && Decimal::parse(foreign_account).value_or(Decimal{}) > Decimal(10000)) return foreign_account;
   return text::trim((*row)[ci_polo::hod1]);
+}
+
+Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
+  return kind_account(write, code_list_row(write.table("ci_polo"), code_list::receivable_kinds, kind), settings);
 }
 
 // The greatest plant and centre among the list-210 rows of the kind.
@@ -121,7 +117,7 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
   write_card_addresses(headers, header, cards, write.context.data, in._id_organ.value_or(0), in._k_id.value_or(0),
                        in._id_organk.value_or(0), in._kk_id.value_or(0), rule);
   headers.set(header, fi_hlav::poznamka, or_empty(in._poznamka));
-  if (!write.differs.internal) {  // the internal document has no credit-note text and no memos
+  if (write.differs.memo_fields) {
     headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));
     headers.set(header, fi_hlav::memo_1, or_empty(in._memo_1));
     headers.set(header, fi_hlav::memo_2, or_empty(in._memo_2));
@@ -196,7 +192,7 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
   headers.set(header, fi_hlav::dph_bez_z, or_zero(in._dph_bez_z));
   headers.set(header, fi_hlav::dph_zak_d, or_zero(in._dph_zak_d));
   headers.set(header, fi_hlav::dph_sni_d, or_zero(in._dph_sni_d));
-  if (!write.differs.internal) {  // the internal document has no second reduced rate
+  if (write.differs.second_reduced_class) {
     headers.set(header, fi_hlav::dph_zvl_z, or_zero(in._dph_zvl_z));
     headers.set(header, fi_hlav::dph_zvl_d, or_zero(in._dph_zvl_d));
   }
@@ -213,7 +209,7 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
   headers.set(header, fi_hlav::externi, !in._interni);
   // A correction keeps who made the invoice and records who corrected it.
   headers.set(header, write.args.oprava ? fi_hlav::uzi_id_o : fi_hlav::uzi_id, x._uzi_id.value_or(0));
-  if (write.differs.internal)  // the cursor keeps the day alone
+  if (!write.differs.stamp_with_time)
     headers.set(header, cfi_hlav::uzi_dat, write.context.clock.local_now().date());
   else
     headers.set(header, write.args.oprava ? fi_hlav::uzi_dat_o : fi_hlav::uzi_dat, write.context.clock.local_now());
@@ -265,15 +261,23 @@ bool take_internal_number(InvoiceWrite& write) {
   return true;
 }
 
-// The receivable kind of an internal document outside internal mode: the invoice's search of
-// code list 202, else the list's first row.
+// The list-201 kind of an internal document's series: the first row whose series is exactly
+// the document's, else the first whose series begins with it (series 1 must not take the kind
+// of series 12 stored before it).
+Text internal_series_kind(InvoiceWrite& write) {
+  const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
+  const CodeList kinds = read_code_list(write.table("ci_polo"), code_list::receivable_kinds);
+  for (const Row& row : kinds.rows())
+    if (value_of(row, ci_polo::hod2) == series) return value_of(row, ci_polo::cislo_po);
+  for (const Row& row : kinds.rows())
+    if (text::starts_with(value_of(row, ci_polo::hod2), series)) return value_of(row, ci_polo::cislo_po);
+  return {};
+}
+
+// The receivable kind of an internal document: in internal mode its series' kind; otherwise
+// the invoice's search of code list 202, else the list's first row.
 Text internal_kind(InvoiceWrite& write) {
-  if (write.in()._interni) {
-    const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
-    for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kinds))
-      if (text::starts_with(text::trim(row[ci_polo::hod2]), series)) return text::trim(row[ci_polo::cislo_po]);
-    return {};
-  }
+  if (write.in()._interni) return internal_series_kind(write);
   if (std::optional<Row> row = receivable_row(write)) return text::trim((*row)[ci_polo::hod2]);
   for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
     return text::trim(row[ci_polo::hod2]);
@@ -300,13 +304,11 @@ bool write_internal_header(InvoiceWrite& write) {
   headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
   headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
   const Row& settings = write.settings();
-  Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kinds))
-    if (!kind.empty() && text::starts_with(text::trim(row[ci_polo::cislo_po]), kind)) {
-      account = text::trim(row[ci_polo::hod1]);
-      break;
-    }
-  headers.set(header, fi_hlav::ucet, account);
+  // The kind's own row, else the first whose code begins with the kind.
+  const CodeList kinds = read_code_list(write.table("ci_polo"), code_list::receivable_kinds);
+  std::optional<Row> kind_row;
+  if (!kind.empty()) kind_row = kinds.with_code(kind) ? kinds.with_code(kind) : kinds.code_beginning(kind);
+  headers.set(header, fi_hlav::ucet, kind_account(write, kind_row, settings));
   // Plant and centre come from the caller, not from the receivable kind.
   write_parties(write, headers, header, write.internal->_zavod.value_or(Text(" ")), in._stredisko.value_or(Text(" ")));
   headers.set(header, fi_hlav::varib_sym, settings[uc_nast::vy_var_sym] == 2 ? Text{} : write.number);
@@ -338,11 +340,11 @@ Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whol
 }
 
 bool write_header(InvoiceWrite& write) {
-  if (write.differs.internal) return write_internal_header(write);
+  if (write.differs.in_cursors) return write_internal_header(write);
   Table& headers = write.table("fi_hlav");
   InvoiceInputs& in = write.in();
   const Text kept = text::trim(write.args.cis_opr_fa.value_or(Text{}));
-  if (write.ponechcislo && !write.args.oprava && number_taken(write, kept))
+  if (write.ponechcislo && !write.args.oprava && issued_invoice(write, kept))
     return refuse(write, writer_code::duplicate_number, "Číslo faktury " + kept + " již existuje! ");
 
   Row header;

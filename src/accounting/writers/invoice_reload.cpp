@@ -40,7 +40,7 @@ InvoiceLine line_of(const Row& row, const Row& header) {
   const Decimal quantity = row[fi_radky::mnozstvi], stored_price = row[fi_radky::cena_jed];
   const Decimal base = row[fi_radky::cast_b_d];
   const Decimal price = !stored_price.is_zero() ? stored_price : quantity.is_zero() ? base : base / quantity;
-  return {.kind = line_kind_of(text::trim(row[fi_radky::druh_radku])),
+  return {.kind = RowKindCell::of_text(row[fi_radky::druh_radku]),
           .posting_rule = Text(row[fi_radky::pol_cislo]),
           .name = Text(row[fi_radky::pol_text]),
           .unit = Text(row[fi_radky::tj]),
@@ -106,12 +106,13 @@ std::optional<Row> find_header(Context& context, const std::variant<Int, Text>& 
 
 // The EET print fields of a registered invoice, from the submission the header names; another
 // sale's submission may share the document id, since cash documents are registered there too.
-void load_eet_fields(Context& context, SharedDocumentInputs& in, const Row& header) {
+void load_eet_fields(Context& context, InvoiceState& invoice, const Row& header) {
+  SharedDocumentInputs& in = invoice.in;
   for (std::optional<Text>* f :
        {&in._tisk_eet_rezim, &in._tisk_eet_provoz, &in._tisk_eet_pokladna, &in._tisk_eet_bkp, &in._tisk_eet_kod})
     *f = Text{};
   const Int fiskal = header[fi_hlav::fiskal];
-  Table* submissions = context.data->find("fi_plat_et");
+  Table* submissions = open_for_host(context, invoice.common, SessionTable::fi_plat_et);
   if (fiskal <= 0 || submissions == nullptr) return;
   std::optional<Row> chosen;
   for (const Row& row : submissions->find(fi_plat_et::ID_DOKLAD, header[fi_hlav::id_fak])) {
@@ -247,7 +248,7 @@ bool _napln_fa(Context& context, InvoiceState& invoice, InvoiceWriterInputs& ext
   invoice._polozky = std::move(rows->lines);
   if (rows->application) invoice.in._id_aplikace = rows->application;
   invoice.in._parov_sym = rows->pairing;
-  load_eet_fields(context, invoice.in, *header);
+  load_eet_fields(context, invoice, *header);
   repair_breakdown(context, invoice.in, *header, rows->sums);
   return true;
 }

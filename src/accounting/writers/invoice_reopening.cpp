@@ -2,6 +2,7 @@
 // journal (where the settings allow it and its month is open) and the header is marked opened,
 // to be written again as a correction, which clears the mark.
 #include "accounting/writers/invoice_reopening.h"
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
 #include "accounting/foundation/input_defaults.h"
@@ -94,15 +95,11 @@ void copy_into_inputs(InvoiceInputs& in, InvoiceWriterInputs& extra, ReloadedInv
 }
 
 Date closed_month(Context& context) {
-  for (const Row& row : context.data->table("stav_sys").all())
-    if (text::trim(row[stav_sys::subsystem]) == "VYF") return row[stav_sys::uzav_mesic];
-  return {};
+  return last_closed_month(context.data->table("stav_sys"), "VYF").value_or(Date{});
 }
 
 bool refuse_opening(Context& context, InvoiceState& invoice, Int code, const Text& text, const Row& header) {
-  refuse_write(context, invoice, code, text);
-  invoice.common.result.noveID = header[fi_hlav::id_fak];
-  invoice.common.result.noveCislo = header[fi_hlav::cis_fak];
+  refuse_write_naming(context, invoice, code, text, header[fi_hlav::id_fak], header[fi_hlav::cis_fak]);
   return false;
 }
 
@@ -176,7 +173,7 @@ bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs&
   result.popischyby.clear();
   result.radekchyby = 0;
   result.noveID = header[fi_hlav::id_fak];
-  result.noveCislo = header[fi_hlav::cis_fak];
+  result.noveCislo = text::padded(header[fi_hlav::cis_fak], fi_hlav::cis_fak.width);
   return konec_lokal(context, invoice, true);
 }
 

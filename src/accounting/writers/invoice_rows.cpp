@@ -5,6 +5,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/item_kind_rules.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -14,9 +15,6 @@
 
 namespace dilna {
 namespace {
-
-Text or_empty(const std::optional<Text>& t) { return t.value_or(Text{}); }
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 // What one row's stages share.
 struct RowWrite {
@@ -33,9 +31,10 @@ struct RowWrite {
   // The internal document's row prices round as the host does.
   Decimal vat(const Decimal& amount, int method) const {
     const InvoiceInputs& in = write.in();
-    const bool host = write.differs.internal;
-    const Int rounding = host ? write.context.goTC.idph_zaok : in._zp_zaok_dph.value_or(4);
-    const Int decimals = host ? write.context.goTC.idph_desm : in._zaok_dph.value_or(2);
+    const bool host = write.differs.host_rounds_rows;
+    const TechnicalContext& tc = write.context.goTC;
+    const Int rounding = host ? tc.idph_zaok : in._zp_zaok_dph.value_or(tc.idph_zaok);
+    const Int decimals = host ? tc.idph_desm : in._zaok_dph.value_or(tc.idph_desm);
     return write.invoice.common.oDPH.dph(amount, or_zero(line.vat_rate), method, rounding, decimals).money();
   }
 };
@@ -293,9 +292,9 @@ void write_item(RowWrite& r) {
   if (!r.line.warehouse) r.line.warehouse = 0;
   r.set(fi_radky::zavod, text::trim(or_empty(r.line.plant)));
   r.set(fi_radky::kalkul_vz, text::trim(or_empty(r.line.costing_order)));
-  if (!internal) r.set(fi_radky::sklad, *r.line.warehouse);
+  if (write.differs.stock_fields) r.set(fi_radky::sklad, *r.line.warehouse);
   assign_accounts(r);
-  if (!internal) {
+  if (write.differs.contract_types) {
     const Text account = text::trim(r.row[fi_radky::ucet_pol]);
     const Text contracted = contract_account(write, account, ci_polo::hod5, ci_polo::hod2);
     if (contracted != account) r.set(fi_radky::ucet_pol, contracted);
@@ -321,18 +320,18 @@ void write_item(RowWrite& r) {
     r.set(fi_radky::stredisko, centre);
 }
 
-// Whether an item line gets a cost row. The internal document costs no rental or used-car
-// items, and wants a purchase price always.
+// Whether an item line gets a cost row: a stock or subcontract kind with a purchase price, or
+// material without one where the settings switch allows it.
 bool takes_cost_row(InvoiceWrite& write, const InvoiceLine& line, const Row& settings) {
   const Int k = line.kind_code.value_or(0);
-  const bool internal = write.differs.internal;
+  const WriterDifferences& differs = write.differs;
   const bool cost_kind = in_range(k, 2, 4) || in_range(k, 11, 19) ||
-                         (internal ? in_range(k, 80, 99) : in_range(k, 80, 299) && k != 100 && k != 101) ||
-                         in_range(k, 10000, 29999);
+                         (in_range(k, 80, differs.cost_kinds_to) && k != 100 && k != 101) ||
+                         in_range(k, differs.cost_classes_from, 29999);
   const bool material = k == 2 || k == 11 || in_range(k, 80, 99) || in_range(k, 20000, 29999);
-  const bool priced =
-      !or_zero(line.purchase_price).is_zero() ||
-      (!internal && setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
+  const bool priced = !or_zero(line.purchase_price).is_zero() ||
+                      (differs.cost_rows_unpriced &&
+                       setting_switch_is(settings, settings_switch::cost_rows_without_price, "A") && material);
   return line.kind == LineKind::item && cost_kind && settings[uc_nast::vy_naklad] && !write.in()._interni && priced;
 }
 
@@ -360,18 +359,17 @@ void write_cost_row(RowWrite& r) {
   const Row& settings = write.settings();
   if (!takes_cost_row(write, line, settings)) return;
   const Int k = line.kind_code.value_or(0);
-  const bool internal = write.differs.internal;
 
   if (write.application() == application::workshop &&
       !setting_switch_is(settings, settings_switch::workshop_cost_rows, "A") && !item_kind::subcontracting(k))
     write.cost.sklad_ucet = text::trim(settings[uc_nast::ob_roz_vyr]);
   CostLine& cost = write.cost;
   if (text::trim(cost.nakl_ucet) == text::trim(cost.sklad_ucet)) {
-    if (internal) cost.nakl_stred.clear(), cost.nakl_ucet.clear();  // its cost values hold for one item only
+    if (write.differs.cost_values_per_item) cost.nakl_stred.clear(), cost.nakl_ucet.clear();
     return;
   }
 
-  if (!internal && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
+  if (write.differs.slip_from_header && or_empty(line.issue_slip).empty()) line.issue_slip = or_empty(in._cislo_vydej);
   if (setting_bit(settings, settings_bit::cost_row_centre) && !text::trim(or_empty(in._stredisko)).empty())
     cost.nakl_stred = text::trim(*in._stredisko);
   const CostAmounts amounts = cost_amounts(line);
@@ -386,7 +384,7 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::cis_radku, r.number);
   set(fi_radky::druh_radku, Text(row_kind::cost));
   set(fi_radky::pol_text, text::trim(or_empty(line.issue_slip)));
-  if (!internal) set(fi_radky::pol_cislo, item_code(line));
+  if (write.differs.cost_row_item_code) set(fi_radky::pol_cislo, item_code(line));
   set(fi_radky::mnozstvi, amounts.quantity);
   set(fi_radky::cena_jed, amounts.unit);
   set(fi_radky::cast_b_d, amounts.total);
@@ -396,13 +394,14 @@ void write_cost_row(RowWrite& r) {
   set(fi_radky::zavod, r.row[fi_radky::zavod]);
   set(fi_radky::zakazka, r.row[fi_radky::zakazka]);
   set(fi_radky::stredisko, cost.nakl_stred);
-  set(fi_radky::ucet_pol,
-      internal ? cost.nakl_ucet : contract_account(write, cost.nakl_ucet, ci_polo::hod6, ci_polo::hod3));
+  set(fi_radky::ucet_pol, write.differs.contract_types
+                              ? contract_account(write, cost.nakl_ucet, ci_polo::hod6, ci_polo::hod3)
+                              : cost.nakl_ucet);
   set(fi_radky::ucet_pom,
       text::trim(cost.sklad_ucet).empty() ? text::trim(or_empty(line.account)) : text::trim(cost.sklad_ucet));
   set(fi_radky::druh_rad, k);
   set(fi_radky::id_apl, write.application());
-  if (!internal) {
+  if (write.differs.stock_fields) {
     set(fi_radky::kalkul_vz, text::trim(or_empty(line.costing_order)));
     set(fi_radky::sklad, line.warehouse.value_or(0));
     set(fi_radky::v_id, in._id_vozu.value_or(0));
@@ -502,7 +501,7 @@ RowWrite common_row(InvoiceWrite& write, InvoiceLine& line, Int number, const Te
   r.set(fi_radky::subsystem, "VYF");
   r.set(fi_radky::druh_fak, document_kind);
   r.set(fi_radky::cis_radku, number);
-  r.set(fi_radky::druh_radku, Text(code_of(*line.kind)));
+  r.set(fi_radky::druh_radku, Text(code_of(*line.kind->known())));
   r.set(fi_radky::pol_cislo, internal ? text::trim(or_empty(line.posting_rule)) : item_code(line));
   r.set(fi_radky::pol_text, text::trim(or_empty(line.name)));
   r.set(fi_radky::id_fak, write.header_id);
@@ -526,7 +525,7 @@ bool write_rows(InvoiceWrite& write) {
     RowWrite r = common_row(write, line, number, document_kind);
     const bool internal = write.differs.internal;
     const bool advance_invoice = !internal && write.in().typ_fak_I == "R";
-    switch (*line.kind) {
+    switch (*line.kind->known()) {
       case LineKind::item:
         write_item(r);
         if (advance_invoice) write_deposit_row(r);

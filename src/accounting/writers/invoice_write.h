@@ -95,6 +95,28 @@ struct WriterDifferences {
   bool unfound_deposit_vat = true;        // under free VAT an unfound deposit adds its VAT as an item would
   bool host_vat_rounding = false;         // VAT modes -1, 0 and 1 round as the host does
   bool applied_total = true;              // the applied deposits' gross total is kept
+  // Cost rows: the item kinds that get one are 2 to 4, 11 to 19, 80 to `cost_kinds_to` (never 100
+  // or 101) and `cost_classes_from` to 29999.
+  int cost_kinds_to = 299;
+  int cost_classes_from = 10000;   // labour classes too; the internal document costs material only
+  bool cost_rows_unpriced = true;  // a settings switch costs material without a purchase price
+  // Header and closing.
+  bool in_cursors = false;                // header and rows live in the call's cursors, found without an index
+  bool receivable_tries = true;           // the receivable kind is searched by the invoice's tries
+  bool memo_fields = true;                // the header takes the credit-note text and the memos
+  bool stamp_with_time = true;            // the creation stamp is a date and time, not the day alone
+  bool host_rounds_rows = false;          // row VAT and rounding rows round as the host does
+  bool vat_rounding_by_class = true;      // VAT rounding rows per class, by the host's rounding rows
+  bool internal_invoice_rounding = true;  // an internal invoice's rounding row takes its material account
+  bool rounding_row_vehicle = true;       // the rounding row carries the vehicle
+  bool rounding_rate_fallbacks = true;    // the total rounding's rate falls back to the reduced and host rates
+  // Rows.
+  bool contract_types = true;         // code list 230 replaces the accounts of item and cost rows
+  bool stock_fields = true;           // item and cost rows carry warehouse, costing order and vehicle
+  bool cost_values_per_item = false;  // the cost values are cleared after every costed item, also without a row
+  bool slip_from_header = true;       // a cost row without its issue slip takes the write's slip
+  bool cost_row_item_code = true;     // a cost row carries its item's code
+  bool open_item = true;              // the header's totals settle an open item and a deposit entry
   // Stated totals.
   bool amounts_in_texts = true;    // a refused total or base names both amounts
   bool checks_vat_amounts = true;  // the VAT check runs on a tax document
@@ -114,6 +136,24 @@ inline constexpr WriterDifferences internal_differences{
     .unfound_deposit_vat = false,
     .host_vat_rounding = true,
     .applied_total = false,
+    .cost_kinds_to = 99,
+    .cost_classes_from = 20000,
+    .cost_rows_unpriced = false,
+    .in_cursors = true,
+    .receivable_tries = false,
+    .memo_fields = false,
+    .stamp_with_time = false,
+    .host_rounds_rows = true,
+    .vat_rounding_by_class = false,
+    .internal_invoice_rounding = false,
+    .rounding_row_vehicle = false,
+    .rounding_rate_fallbacks = false,
+    .contract_types = false,
+    .stock_fields = false,
+    .cost_values_per_item = true,
+    .slip_from_header = false,
+    .cost_row_item_code = false,
+    .open_item = false,
     .amounts_in_texts = false,
     .checks_vat_amounts = false,
 };
@@ -246,6 +286,10 @@ std::string protocol_number(const Text* number);
 // A refusal of the write: the result properties, the write's changes dropped, the call ended.
 // The internal document also shows the refusal in a message box, unless it runs silently.
 bool refuse(InvoiceWrite& write, Int code, std::string_view text, Int row = -1);
+
+// The issued invoice ("VYF") whose number equals `number` whole, blanks aside: the invoice a
+// correction works on, and the one that makes a number taken.
+std::optional<Row> issued_invoice(InvoiceWrite& write, std::string_view number);
 
 // An account under the invoice's contract type `_typ_kont` (code list 230): the type's own
 // account in `whole`, else `account` with all but its first three characters replaced by the

@@ -10,6 +10,7 @@
 #include "accounting/foundation/vat_classes.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/line_codes.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -20,8 +21,6 @@
 
 namespace dilna {
 namespace {
-
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 // The leading number of a list-12 code, with a decimal comma read as a point: "21", "21,0" and
 // "10.5" read as 21, 21 and 10.5; a code without a leading number reads as 0.
@@ -92,7 +91,8 @@ struct LineWalk {
 // The cells of one line; false when the line was refused.
 bool check_cells(LineWalk& w, InvoiceLine& line, Int n) {
   if (!line.kind) return w.refuse_row(line_code::no_kind, "NUV56", n, "NUV57");
-  const LineKind kind = *line.kind;
+  if (!line.kind->known()) return w.refuse_row(line_code::unknown_kind, "NUV56", n, "NUV58");
+  const LineKind kind = *line.kind->known();
   if (!line.posting_rule) line.posting_rule = Text{};
   if (!line.name) line.name = Text{};
   if (!line.unit) line.unit = Text{};
@@ -253,8 +253,9 @@ void split_class(InvoiceWrite& write, VatClassSums& sums, const Decimal& rate) {
   // The internal document rounds as the host does, except in the two coefficient modes.
   const bool host_rounding = write.differs.host_vat_rounding && mode != 5 && mode != 6;
   const TechnicalContext& tc = write.context.goTC;
-  const Int rounding = host_rounding ? tc.idph_zaok : in._zp_zaok_dph.value_or(4);
-  const Int decimals = host_rounding ? tc.idph_desm : in._zaok_dph.value_or(2);
+  // Inputs the internal document never defaults take the host's rounding, as the invoice's do.
+  const Int rounding = host_rounding ? tc.idph_zaok : in._zp_zaok_dph.value_or(tc.idph_zaok);
+  const Int decimals = host_rounding ? tc.idph_desm : in._zaok_dph.value_or(tc.idph_desm);
   auto V = [&](const Decimal& x) { return write.invoice.common.oDPH.dph(x, rate, method, rounding, decimals).money(); };
   const bool gross = mode != 0;
   if (mode == 0 || mode == 1 || !sums.nZak.is_zero()) {

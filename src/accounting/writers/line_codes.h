@@ -11,6 +11,7 @@ namespace line_code {
 
 inline constexpr Int no_lines = 50;                 // the first item line ends the lines
 inline constexpr Int no_kind = 51;                  // a line without its row kind
+inline constexpr Int unknown_kind = 52;             // a row kind other than T, P, Z and U
 inline constexpr Int no_quantity = 53;              // an item or deposit line without its quantity
 inline constexpr Int zero_quantity = 54;            // an item line of quantity 0 under strict checks
 inline constexpr Int no_unit_price = 55;            // an item or deposit line without its unit price

@@ -13,6 +13,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/posting_view.h"
+#include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
@@ -23,12 +24,6 @@
 
 namespace dilna {
 namespace {
-
-bool number_used(InvoiceWrite& write, std::string_view number) {
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
-  return false;
-}
 
 void fail_numbering(InvoiceWrite& write, Int code, const Text& text) {
   write.ok = false;
@@ -64,7 +59,7 @@ void take_final_number(InvoiceWrite& write) {
     }
     const Text number = text::trim(answer.cCisloDokladu);
     write.obtained_number = number;
-    if (number_used(write, number)) {
+    if (issued_invoice(write, number)) {
       write.numbering->ulozcisla();  // the number is used up, not handed out again
       code = writer_code::duplicate_number;
       text = "Číslo faktury " + number + " již existuje! ";
@@ -90,98 +85,38 @@ void take_final_number(InvoiceWrite& write) {
   }
 }
 
-bool is_temporary(const Text& value, const Text& temporary) { return text::rtrim(value) == text::rtrim(temporary); }
-
-// Replaces the temporary number itself where a pairing symbol or a text carries it.
-Text renumbered(const Text& value, const Text& temporary, const Text& final_number) {
-  return text::replace_all(value, text::trim(temporary), final_number);
-}
-
-// The deposit register: a deposit invoice's own entry, and the applications of any invoice,
-// a deposit invoice that itself applies a deposit included. A deposit invoice without its entry
-// is not stored.
-bool renumber_deposits(InvoiceWrite& write, const Text& temp, const Text& final_number) {
-  Table& register_ = write.table("fi_zaloh");
-  if (write.in().typ_fak_I == "Z") {
-    std::vector<Row> entry = register_.find(fi_zaloh::ID_ZAL, write.header_id).all();
-    if (entry.empty()) return false;
-    for (Row& row : entry)
-      if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF" && is_temporary(row[fi_zaloh::cis_zal], temp)) {
-        register_.set(row, fi_zaloh::cis_zal, final_number);
-        register_.set(row, fi_zaloh::varib_zal, final_number);
-      }
+// A credit note under `_kalk_rus` releases the job orders of its own rows too: the last one
+// cleared is kept in `_kalkul_vz_old`.
+void release_job_orders(InvoiceWrite& write) {
+  InvoiceInputs& in = write.in();
+  if (!write.extra._kalk_rus || in._id_old_fak.value_or(0) <= 0) return;
+  Table& rows = write.table("fi_radky");
+  for (Row row : rows.find(fi_radky::ID_FAK, write.header_id).all()) {
+    const Text order = text::trim(row[fi_radky::kalkul_vz]);
+    if (order.empty()) continue;
+    in._kalkul_vz_old = order;
+    rows.set(row, fi_radky::kalkul_vz, Text{});
   }
-  for (Row row : register_.find(fi_zaloh::XID_FAK, write.header_id).all())
-    if (text::trim(row[fi_zaloh::subsystem_fak]) == "VYF" && is_temporary(row[fi_zaloh::cis_fak], temp)) {
-      register_.set(row, fi_zaloh::cis_fak, final_number);
-      register_.set(row, fi_zaloh::varib_fak, final_number);
-    }
-  return true;
 }
 
 // The temporary number replaced by the final one in every record of the write. False when a
 // record that must exist does not.
 bool renumber(InvoiceWrite& write) {
-  const Text& temp = write.number;
-  const Text& final_number = write.final_number;
   InvoiceInputs& in = write.in();
-  write.invoice.in._cis_fak = final_number;
+  in._cis_fak = write.final_number;
   const Row& settings = write.settings();
   const bool symbol_given = settings[uc_nast::vy_var_sym] == 2 && !text::trim(in._varib_sym.value_or(Text{})).empty();
-  const Text symbol = symbol_given ? text::trim(*in._varib_sym) : final_number;
-
-  Table& headers = write.table("fi_hlav");
-  bool found = false;
-  for (Row row : headers.find(fi_hlav::XID_FAK, write.header_id).all()) {
-    if (text::trim(row[fi_hlav::subsystem]) != "VYF" || !is_temporary(row[fi_hlav::cis_fak], temp)) continue;
-    found = true;
-    headers.set(row, fi_hlav::cis_fak, final_number);
-    headers.set(row, fi_hlav::varib_sym, symbol);
-    if (text::trim(row[fi_hlav::evc_fak]).empty()) headers.set(row, fi_hlav::evc_fak, final_number);
-  }
-  if (!found) return false;
-
-  Table& rows = write.table("fi_radky");
-  std::vector<Row> document_rows = rows.find(fi_radky::ID_FAK, write.header_id).all();
-  if (document_rows.empty()) return false;
-  const Text slip = text::trim(in._cislo_vydej.value_or(Text{}));
-  for (Row& row : document_rows) {
-    if (text::trim(row[fi_radky::subsystem]) != "VYF" || !is_temporary(row[fi_radky::cis_fak], temp)) continue;
-    rows.set(row, fi_radky::cis_fak, final_number);
-    if (!slip.empty() && text::trim(row[fi_radky::druh_radku]) == row_kind::cost)
-      rows.set(row, fi_radky::pol_text, slip);
-    if (text::starts_with(row[fi_radky::parov_sym], "New"))
-      rows.set(row, fi_radky::parov_sym, renumbered(row[fi_radky::parov_sym], temp, final_number));
-  }
-
-  Table& items = write.table("fi_parov");
-  std::vector<Row> open_items = items.find(fi_parov::XID_1, write.header_id).all();
-  if (open_items.empty()) return false;
-  for (Row& row : open_items) {
-    if (text::trim(row[fi_parov::subsystem_1]) != "VYF" || !is_temporary(row[fi_parov::doklad_1], temp)) continue;
-    items.set(row, fi_parov::doklad_1, final_number);
-    items.set(row, fi_parov::varib_sym, symbol);
-  }
-
-  if (!renumber_deposits(write, temp, final_number)) return false;
-
-  Table& cards = write.table("fi_karty");
-  for (Row row : cards.find(fi_karty::ID_FAK, Text("VYF"), write.header_id).all())
-    if (text::trim(row[fi_karty::doklad]) == text::trim(temp)) cards.set(row, fi_karty::doklad, final_number);
-
-  if (settings[uc_nast::ob_kon_exp] == 1 && settings[uc_nast::ob_zauctovani] == 1) {
-    Table& journals = write.table("uc_hlav");
-    for (Row row : journals.find(uc_hlav::PRVD_SS, write.header_id, Text("VYF")).all())
-      if (is_temporary(row[uc_hlav::cis_dok], temp)) journals.set(row, uc_hlav::cis_dok, final_number);
-    Table& lines = write.table("uc_radky");
-    for (Row row : lines.find(uc_radky::PRVD_SS, write.header_id, Text("VYF")).all()) {
-      if (!is_temporary(row[uc_radky::cis_dok], temp)) continue;
-      lines.set(row, uc_radky::cis_dok, final_number);
-      lines.set(row, uc_radky::parov_sym, renumbered(row[uc_radky::parov_sym], temp, final_number));
-      lines.set(row, uc_radky::text, renumbered(row[uc_radky::text], temp, final_number));
-    }
-  }
-  write.number = final_number;
+  const RenumberedDocument document{
+      .id = write.header_id,
+      .temporary = write.number,
+      .final_number = write.final_number,
+      .symbol = symbol_given ? text::trim(*in._varib_sym) : write.final_number,
+      .issue_slip = text::trim(in._cislo_vydej.value_or(Text{})),
+      .deposit_document = in.typ_fak_I == "Z",
+      .posted = settings[uc_nast::ob_kon_exp] == 1 && settings[uc_nast::ob_zauctovani] == 1};
+  if (!renumber_document(*write.context.data, invoice_renumbering, document).ok()) return false;
+  release_job_orders(write);
+  write.number = write.final_number;
   return true;
 }
 

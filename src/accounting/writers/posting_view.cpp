@@ -13,7 +13,8 @@ PostingView::PostingView(InvoiceWrite& write) : write_(write), header_(write.hea
                               .reads = &write.reads});
   Table& rows = write.rows();
   // The internal document's cursor holds its rows alone; it has no index to look them up by.
-  std::vector<Row> own = write.differs.internal ? rows.all().all() : rows.find(fi_radky::ID_FAK, write.header_id).all();
+  std::vector<Row> own =
+      write.differs.in_cursors ? rows.all().all() : rows.find(fi_radky::ID_FAK, write.header_id).all();
   document_.emplace(PostedDocument{write.headers(), header_, rows, read_invoice_header(header_), read_rows(own)});
 }
 

@@ -6,13 +6,12 @@
 #include "accounting/foundation/table_session.h"
 #include "accounting/foundation/vat_check.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/missing_values.h"
 #include "base/text.h"
 #include "host/context.h"
 
 namespace dilna {
 namespace {
-
-Decimal or_zero(const std::optional<Decimal>& d) { return d.value_or(Decimal{}); }
 
 // The two amounts that the invoice's refusal names after its text; the internal document's
 // refusal is the text alone.

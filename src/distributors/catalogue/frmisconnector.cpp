@@ -6,6 +6,7 @@
 #include "application/table_set.h"
 #include "base/text.h"
 #include "distributors/catalogue/login_refresh.h"
+#include "distributors/fleet/service_frame.h"
 #include "io/files.h"
 #include "io/paths.h"
 #include "job_order/cuszakazka.h"
@@ -97,10 +98,7 @@ std::unique_ptr<frmisconnector> frmisconnector::create(Context& context, const D
   return form;
 }
 
-std::string frmisconnector::real(std::string_view suite_path) const {
-  const auto& tc = context_.goTC;
-  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
-}
+std::string frmisconnector::real(std::string_view suite_path) const { return real_path(context_, suite_path).string(); }
 
 void frmisconnector::stop_box(const std::string& text) {
   context_.ui.message_box({.text = text, .style = box_style::stop_icon, .title = context_.goLn.PS("ELI71") + "..."});
@@ -139,7 +137,7 @@ std::string frmisconnector::check_user_ecat(const DistributorSettings& settings)
     const std::string user = text::trim(brand_settings.current()[nast_400::isc_user]);
     if (!user.empty()) return user;
   }
-  for (const Row& supplier : session.table("skdoda").all()) {
+  for (const Row& supplier : suppliers_in_table_order(session.table("skdoda"))) {
     if (supplier[skdoda::znacka_id] != brand::first_distributor) continue;
     if (text::trim(supplier[skdoda::jwsklm]).empty() || text::trim(supplier[skdoda::wwwlogin]).empty() ||
         text::trim(supplier[skdoda::wwwpasw]).empty())

@@ -55,7 +55,7 @@ class frmisconnector : public HostObject {
   // vehicle's detail page is opened instead.
   static std::unique_ptr<frmisconnector> create(Context& context, const DistributorSettings& settings,
                                                 const CatalogueOrder& order, std::optional<int> flags = {});
-  ~frmisconnector();
+  ~frmisconnector() override;
   frmisconnector(const frmisconnector&) = delete;
   frmisconnector& operator=(const frmisconnector&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "application/app_paths.h"
 #include "base/text.h"
 #include "distributors/soap/ambro_soap.h"
 #include "io/files.h"
@@ -311,8 +312,7 @@ void isconnector::spustsoubor(const std::string& file, int window_mode, const st
 
 std::string isconnector::createwsdl() {
   const auto& tc = context_.goTC;
-  const std::string path = io::real_path(io::joined(tc.cfl_apptemp, "wsISConnector.wsdl"),
-                                         {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  const std::string path = real_path(context_, io::joined(tc.cfl_apptemp, "wsISConnector.wsdl")).string();
   if (io::exists(path)) return path;
   const std::string ns = io::xml::escape(cBaseUrl + "/wsISConnector");
   const std::string location = io::xml::escape(cBaseUrl + "/" + cWsName);

@@ -24,8 +24,7 @@ std::string at_width(std::string_view value, int width) {
 }  // namespace
 
 std::string isc_refresh_login::real(std::string_view suite_path) const {
-  const auto& tc = context.goTC;
-  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  return real_path(context, suite_path).string();
 }
 
 int isc_refresh_login::_do() {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "application/app_paths.h"
 #include "application/application_object.h"
 #include "base/text.h"
 #include "host/distributor_settings.h"
@@ -17,12 +18,6 @@ namespace dilna {
 namespace {
 
 bool blank(const std::optional<std::string>& value) { return !value || text::trim(*value).empty(); }
-
-std::string stamp(const DateTime& time) {
-  const Date day = time.date();
-  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", day.year(), day.month(), day.day(), time.hour(), time.minute(),
-                     time.second());
-}
 
 // The first element of that local name in the document, under any prefix, the root included.
 const io::xml::Node* first_element(const std::optional<io::xml::Node>& document, std::string_view name) {
@@ -87,9 +82,7 @@ DateTime allow_unbilling::server_time() const {
 }
 
 std::string allow_unbilling::request_body() const {
-  const auto& tc = context.goTC;
-  const std::string path =
-      io::real_path(billing_template, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  const std::string path = real_path(context, billing_template).string();
   return fill_billing_template(io::read_file(path), icoOdesilatele, icoPrijemce, cisloFakturyOdesilatele);
 }
 
@@ -98,16 +91,16 @@ bool allow_unbilling::call_ws() {
     io::HttpRequest request{
         .method = "POST",
         .url = context.distributors->fleet_services + (lTestMode ? "/test/hoxa.asmx" : "/hoxa.asmx"),
-        .headers = {{"Accept-Encoding", "utf-8"}, {"Content-Type", "text/xml; charset=utf-8"}}};
+        .headers = {{"Accept-Encoding", "utf-8"}, {"Content-Type", "text/xml; charset=utf-8"}},
+        .timeouts = timeouts};
     request.body = request_body();
 
     const auto& tc = context.goTC;
-    const std::string folder = io::real_path(tc.cfn_systemroot + "\\DocArch\\ElitCFS\\Allow_unbilling",
-                                             {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+    const std::string folder = real_path(context, tc.cfn_systemroot + "\\DocArch\\ElitCFS\\Allow_unbilling").string();
     io::make_folders(folder);
     // Calls of one station in one second (normal in a batch) get "_2", "_3" rather than
     // overwrite each other; a request and its reply keep one name.
-    const std::string base = fmt::format("{:06}_{}", tc.sta_id, stamp(server_time()));
+    const std::string base = fmt::format("{:06}_{}", tc.sta_id, archive_stamp(server_time()));
     std::string suffix;
     for (int n = 2; io::exists(io::joined(folder, "REQ_" + base + suffix + ".XML")) ||
                     io::exists(io::joined(folder, "RES_" + base + suffix + ".XML"));

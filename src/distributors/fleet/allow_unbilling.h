@@ -8,6 +8,7 @@
 #include <string>
 
 #include "distributors/fleet/service_frame.h"
+#include "io/http.h"
 
 namespace dilna {
 
@@ -32,6 +33,7 @@ class allow_unbilling : public FleetService {
   std::string icoPrijemce;
   std::string cisloFakturyOdesilatele;
   bool lTestMode = false;
+  io::HttpTimeouts timeouts;  // 30 s for each stage
 
  private:
   bool test_parametru(const std::optional<std::string>& sender, const std::optional<std::string>& recipient,

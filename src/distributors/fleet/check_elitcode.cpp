@@ -1,7 +1,5 @@
 #include "distributors/fleet/check_elitcode.h"
 
-#include <algorithm>
-
 #include "base/text.h"
 #include "host/distributor_settings.h"
 #include "job_order/cuszakazka.h"
@@ -66,8 +64,8 @@ bool check_elitcode::test_parametru(cuszakazka* order) {
 }
 
 bool check_elitcode::brand_410_takes_precedence() const {
-  const auto& brands = context.goTC.aZnacPodpory;
-  if (std::find(brands.begin(), brands.end(), "410") == brands.end()) return false;
+  const auto& served = context.goTC.znacPodp;
+  if (!served || served(0, {410}) != 1) return false;
   const std::string leasing = context.distributors ? context.distributors->fleet_leasing_ico : std::string();
   if (leasing.empty() || text::rtrim(cusZakazka->s.order.orderer.ico) != leasing) return false;
   if (!oZak_410) return false;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "application/app.h"
+#include "application/app_paths.h"
 #include "application/record.h"
 #include "base/text.h"
 #include "distributors/fleet/allow_unbilling.h"
@@ -93,8 +94,7 @@ int send_batch_fleet::_do() {
 
 std::string send_batch_fleet::system_path(std::string_view below_system_root) const {
   const TechnicalContext& tc = context.goTC;
-  return io::real_path(io::with_separator(tc.cfn_systemroot) + std::string(below_system_root),
-                       {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
+  return real_path(context, io::with_separator(tc.cfn_systemroot) + std::string(below_system_root)).string();
 }
 
 bool send_batch_fleet::test_parametru() {

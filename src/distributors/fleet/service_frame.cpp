@@ -1,5 +1,7 @@
 #include "distributors/fleet/service_frame.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 
 #include "base/text.h"
@@ -68,19 +70,24 @@ Table& FleetService::table(std::string_view alias) const { return context.data->
 
 Row FleetService::current_order() const { return table("aozak").current(); }
 
-namespace {
+std::string archive_stamp(const DateTime& time) {
+  const Date day = time.date();
+  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                     time.second());
+}
 
-// The supplier rows in the table's present order: a caller may have the table open by a tag.
-RowRange in_table_order(const Table& suppliers) {
+bool contains_ignoring_case(std::string_view haystack, std::string_view needle) {
+  return text::upper(haystack).find(text::upper(needle)) != std::string::npos;
+}
+
+RowRange suppliers_in_table_order(const Table& suppliers) {
   for (const Tag& tag : skdoda::tags)
     if (text::equal_ignoring_case(tag.name, suppliers.order())) return suppliers.all(tag);
   return suppliers.all();
 }
 
-}  // namespace
-
 DistributorCredentials FleetService::credentials() const {
-  for (const Row& row : in_table_order(table("skdoda"))) {
+  for (const Row& row : suppliers_in_table_order(table("skdoda"))) {
     if (row[skdoda::znacka_id] != brand::first_distributor) continue;
     DistributorCredentials found{text::trim(row[skdoda::jwsklm]), text::trim(row[skdoda::wwwlogin]),
                                  text::trim(row[skdoda::wwwpasw]), row[skdoda::d_id]};

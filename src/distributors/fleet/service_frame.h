@@ -20,6 +20,7 @@
 #include "host/context.h"
 #include "host/distributor_module.h"
 #include "tables/row.h"
+#include "tables/row_range.h"
 
 namespace dilna {
 
@@ -37,6 +38,16 @@ inline constexpr int invalid = -2;  // a missing host object, argument, file, ro
 // Suite paths of the tables the fleet classes declare, below the company data root.
 inline constexpr std::string_view fleet_table = "400\\free\\fleet.dbf";
 inline constexpr std::string_view supplier_table = "Sklady\\Skdoda.dbf";
+
+// A time as archive names carry it: YYYYMMDDhhmmss.
+std::string archive_stamp(const DateTime& time);
+
+// Whether `needle` occurs in `haystack`, letter case aside.
+bool contains_ignoring_case(std::string_view haystack, std::string_view needle);
+
+// The rows of the stock suppliers' table in its present order: the host may have it open by
+// a tag.
+RowRange suppliers_in_table_order(const Table& suppliers);
 
 // The first distributor's credentials of the installation, trimmed; empty when no supplier
 // row of brand 400 has all three.

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "application/app_paths.h"
 #include "base/text.h"
+#include "distributors/fleet/service_frame.h"
 #include "distributors/packing_slips/value_converters.h"
 #include "io/files.h"
 #include "io/paths.h"
@@ -12,12 +14,7 @@ namespace dilna {
 namespace {
 
 std::string real(const Context& context, std::string_view suite_path) {
-  const auto& tc = context.goTC;
-  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
-}
-
-bool contains_ignoring_case(std::string_view haystack, std::string_view needle) {
-  return text::upper(haystack).find(text::upper(needle)) != std::string::npos;
+  return real_path(context, suite_path).string();
 }
 
 std::string without_ignoring_case(const std::string& haystack, const std::string& phrase) {
@@ -45,11 +42,11 @@ std::unique_ptr<frmkomunik421> frmkomunik421::create(Context& context, const Dis
   if (brands.find("421,") == std::string::npos) return nullptr;
   io::make_folders(real(context, context.goTC.cfn_systemroot + "\\service\\ArchXML"));
   std::unique_ptr<frmkomunik421> f(new frmkomunik421(context, settings));
-  if (!user.empty() && !password.empty()) {
-    f->form.Parametry = {text::trim(user), text::trim(password), date_from};
-  }
+  // A user name or password of blanks only is none.
+  const bool credentials = !text::trim(user).empty() && !text::trim(password).empty();
+  if (credentials) f->form.Parametry = {text::trim(user), text::trim(password), date_from};
   f->form._adresaws = address.empty() ? settings.packing_slip_integration_url : address;
-  if (user.empty() || password.empty()) {
+  if (!credentials) {
     context.ui.message_box({.text = context.goLn.PS("ELI111"),
                             .style = box_style::stop_icon,
                             .title = "",

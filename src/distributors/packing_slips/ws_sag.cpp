@@ -4,7 +4,10 @@
 
 #include <limits>
 
+#include "application/app_paths.h"
+#include "application/session_switch.h"
 #include "base/text.h"
+#include "distributors/fleet/service_frame.h"
 #include "distributors/packing_slips/value_converters.h"
 #include "host/distributor_settings.h"
 #include "io/files.h"
@@ -23,11 +26,6 @@ constexpr int service_error = -999;
 
 std::string ddmmyyyy(const Date& d) {
   return d.empty() ? std::string() : fmt::format("{:02}{:02}{:04}", d.day(), d.month(), d.year());
-}
-
-std::string stamp(const DateTime& t) {
-  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", t.date().year(), t.date().month(), t.date().day(), t.hour(),
-                     t.minute(), t.second());
 }
 
 // The last element of that local name anywhere in the reply, under any prefix.
@@ -67,58 +65,61 @@ struct ws_sag::Call {
 
 namespace {
 
-const ws_sag::Call direct_headers{"getcustpackingslipheaders",
-                                  false,
-                                  false,
-                                  false,
-                                  "stg:",
-                                  "GetCustPackingSlipHeaders",
-                                  "DateFromDDMMYYYY",
-                                  "DateToDDMMYYYY",
-                                  "getCustPackingSlipheadersReq.xml",
-                                  false,
-                                  "GetCustPackingSlipHeaders",
-                                  "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipHeaders",
-                                  "application/xml;charset=UTF-8"};
-const ws_sag::Call direct_lines{"getcustpackingsliplines",
-                                false,
-                                true,
-                                true,
-                                "stg:",
-                                "GetCustPackingSlipLines",
-                                "packingSlipId",
-                                "deliveryDateDDMMYYYY",
-                                "GetCustPackingSlipLinesReq.xml",
-                                true,
-                                "GetCustPackingSlipLines",
-                                "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipLines",
-                                "text/xml;charset=UTF-8"};
-const ws_sag::Call integration_headers{"thp_tavrel_sag_getcustpackingslipheaders",
-                                       true,
-                                       false,
-                                       true,
-                                       "",
-                                       "GetCustPackingSlipHeadersRequest",
-                                       "DateFromDDMMYYYY",
-                                       "DateToDDMMYYYY",
-                                       "THP_getCustPackingSlipheadersReq.xml",
-                                       false,
-                                       "THP_GetCustPackingSlipHeaders",
-                                       "GetCustPackingSlipHeaders",
-                                       "text/xml;charset=UTF-8"};
-const ws_sag::Call integration_lines{"thp_tavrel_sag_getcustpackingsliplines",
-                                     true,
-                                     true,
-                                     true,
-                                     "",
-                                     "GetCustPackingSlipLinesRequest",
-                                     "packingSlipId",
-                                     "deliveryDateDDMMYYYY",
-                                     "THP_Tavrel_SAG_GetCustPackingSlipLinesReq.xml",
-                                     false,
-                                     "THP_Tavrel_SAG_GetCustPackingSlipLines",
-                                     "GetCustPackingSlipLines",
-                                     "text/xml;charset=UTF-8"};
+const ws_sag::Call direct_headers{.name = "getcustpackingslipheaders",
+                                  .integration = false,
+                                  .lines = false,
+                                  .declaration = false,
+                                  .prefix = "stg:",
+                                  .request_element = "GetCustPackingSlipHeaders",
+                                  .third = "DateFromDDMMYYYY",
+                                  .fourth = "DateToDDMMYYYY",
+                                  .request_file = "getCustPackingSlipheadersReq.xml",
+                                  .request_in_temp = false,
+                                  .reply_file = "GetCustPackingSlipHeaders",
+                                  .action = "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipHeaders",
+                                  .content_type = "application/xml;charset=UTF-8"};
+
+const ws_sag::Call direct_lines{.name = "getcustpackingsliplines",
+                                .integration = false,
+                                .lines = true,
+                                .declaration = true,
+                                .prefix = "stg:",
+                                .request_element = "GetCustPackingSlipLines",
+                                .third = "packingSlipId",
+                                .fourth = "deliveryDateDDMMYYYY",
+                                .request_file = "GetCustPackingSlipLinesReq.xml",
+                                .request_in_temp = true,
+                                .reply_file = "GetCustPackingSlipLines",
+                                .action = "STG.DAX.WebService.Customer.PackingSlip/GetCustPackingSlipLines",
+                                .content_type = "text/xml;charset=UTF-8"};
+
+const ws_sag::Call integration_headers{.name = "thp_tavrel_sag_getcustpackingslipheaders",
+                                       .integration = true,
+                                       .lines = false,
+                                       .declaration = true,
+                                       .prefix = "",
+                                       .request_element = "GetCustPackingSlipHeadersRequest",
+                                       .third = "DateFromDDMMYYYY",
+                                       .fourth = "DateToDDMMYYYY",
+                                       .request_file = "THP_getCustPackingSlipheadersReq.xml",
+                                       .request_in_temp = false,
+                                       .reply_file = "THP_GetCustPackingSlipHeaders",
+                                       .action = "GetCustPackingSlipHeaders",
+                                       .content_type = "text/xml;charset=UTF-8"};
+
+const ws_sag::Call integration_lines{.name = "thp_tavrel_sag_getcustpackingsliplines",
+                                     .integration = true,
+                                     .lines = true,
+                                     .declaration = true,
+                                     .prefix = "",
+                                     .request_element = "GetCustPackingSlipLinesRequest",
+                                     .third = "packingSlipId",
+                                     .fourth = "deliveryDateDDMMYYYY",
+                                     .request_file = "THP_Tavrel_SAG_GetCustPackingSlipLinesReq.xml",
+                                     .request_in_temp = false,
+                                     .reply_file = "THP_Tavrel_SAG_GetCustPackingSlipLines",
+                                     .action = "GetCustPackingSlipLines",
+                                     .content_type = "text/xml;charset=UTF-8"};
 
 }  // namespace
 
@@ -145,10 +146,7 @@ void ws_sag::thp_tavrel_sag_getcustpackingsliplines(const PackingSlipLinesParame
   run(integration_lines, parameter.lcCode, parameter.lcDate);
 }
 
-std::string ws_sag::real(std::string_view suite_path) const {
-  const auto& tc = context_.goTC;
-  return io::real_path(suite_path, {.drives = tc.drives_folder.string(), .base = tc.program_folder.string()});
-}
+std::string ws_sag::real(std::string_view suite_path) const { return real_path(context_, suite_path).string(); }
 
 std::string ws_sag::archive_folder() const { return real(context_.goTC.cfn_systemroot + "\\service\\ArchXML"); }
 
@@ -179,6 +177,17 @@ std::string ws_sag::request_text(const Call& call, const std::string& third, con
 }
 
 void ws_sag::run(const Call& call, const std::string& code, const std::string& date) {
+  // The status line is emptied at the end of every call, however it ended.
+  try {
+    exchange(call, code, date);
+  } catch (...) {
+    status("");
+    throw;
+  }
+  status("");
+}
+
+void ws_sag::exchange(const Call& call, const std::string& code, const std::string& date) {
   lcchyba.clear();
   lnchyba = 0;
   // A result table left by an earlier call would read as this call's success.
@@ -226,18 +235,15 @@ void ws_sag::run(const Call& call, const std::string& code, const std::string& d
   if (reply.error != 0) {
     lcchyba = "Error: " + std::to_string(reply.error) + " - " + reply.error_text;
     lnchyba = reply.error;
-    status("");
     return;
   }
   const io::xml::Parsed parsed = io::xml::parse(reply.body);
   if (!parsed.root) {
     lcchyba = context_.goLn.PS("ELI123");
     lnchyba = service_error;
-    status("");
     return;
   }
   judge_and_parse(call, *parsed.root);
-  status("");
 }
 
 void ws_sag::refuse_box(const std::string& text) {
@@ -254,8 +260,10 @@ bool ws_sag::judge_and_parse(const Call& call, const io::xml::Node& reply) {
       refusal = fault->text();
     }
   } else {
+    // An element without text is no error text.
     if (const auto* message = last_named(reply, "ErrorMessage")) refusal = message->text();
     if (const auto* fault = last_named(reply, "faultstring")) refusal = fault->text();
+    if (refusal && refusal->empty()) refusal.reset();
   }
   if (refusal) {
     refuse_box(*refusal);
@@ -274,7 +282,8 @@ bool ws_sag::judge_and_parse(const Call& call, const io::xml::Node& reply) {
 void ws_sag::archive_reply(const Call& call, const io::xml::Node& reply, bool accepted) {
   const std::string folder = archive_folder();
   io::make_folders(folder);
-  const std::string base = std::string(call.reply_file) + (accepted ? "" : "Err") + stamp(context_.clock.local_now());
+  const std::string base =
+      std::string(call.reply_file) + (accepted ? "" : "Err") + archive_stamp(context_.clock.local_now());
   // Replies of one second (normal in a run of calls) get "_2", "_3" rather than overwrite.
   std::string path = io::joined(folder, base + ".xml");
   for (int n = 2; io::exists(path); ++n) path = io::joined(folder, base + "_" + std::to_string(n) + ".xml");
@@ -307,6 +316,7 @@ std::vector<PackingSlipHeader> read_packing_slip_headers(const io::xml::Node& re
 
 bool ws_sag::parse_headers(const io::xml::Node& reply) {
   const std::vector<PackingSlipHeader> rows = read_packing_slip_headers(reply);
+  const SelectionKept host_selection(*context_.data);
   Table& list = context_.data->create_cursor(c_invlist::table.name, c_invlist::table);
   for (const PackingSlipHeader& h : rows) {
     Row row = list.append();
@@ -409,6 +419,7 @@ bool ws_sag::parse_lines(const io::xml::Node& reply) {
     lnchyba = service_error;
     return false;
   }
+  const SelectionKept host_selection(*context_.data);
   Table& lines = context_.data->create_cursor(c_invlines::table.name, c_invlines::table);
   for (const auto& values : read.rows) {
     Row row = lines.append();

@@ -77,6 +77,7 @@ class ws_sag : public HostObject {
  private:
   void run(const Call& call, const std::string& code = {}, const std::string& date = {});
   std::string request_text(const Call& call, const std::string& third, const std::string& fourth, bool masked) const;
+  void exchange(const Call& call, const std::string& code, const std::string& date);
   bool judge_and_parse(const Call& call, const io::xml::Node& reply);
   void archive_reply(const Call& call, const io::xml::Node& reply, bool accepted);
   bool parse_headers(const io::xml::Node& reply);

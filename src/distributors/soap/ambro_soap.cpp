@@ -1,6 +1,7 @@
 #include "distributors/soap/ambro_soap.h"
 
 #include "base/text.h"
+#include "distributors/fleet/service_frame.h"
 
 namespace dilna {
 
@@ -31,10 +32,6 @@ std::string base64(std::string_view bytes) {
     out += '=';
   }
   return out;
-}
-
-bool contains_ignoring_case(std::string_view haystack, std::string_view needle) {
-  return text::upper(haystack).find(text::upper(needle)) != std::string::npos;
 }
 
 }  // namespace
@@ -155,8 +152,8 @@ io::HttpRequest ambroSoap::http_request() {
     settings.proxy = cHttpProxy;
     const std::chrono::milliseconds limit(std::chrono::seconds(nHttpConnectTimeout > 0 ? nHttpConnectTimeout : 30));
     // The connect time-out bounds the connection (name lookup included) and, once more, the
-    // wait for the reply.
-    settings.timeouts = {std::chrono::milliseconds(0), limit, std::chrono::milliseconds(0), limit};
+    // sending of the request and the wait for the reply.
+    settings.timeouts = {std::chrono::milliseconds(0), limit, limit, limit};
     oHttp = settings;
   }
   return *oHttp;

@@ -104,6 +104,14 @@ std::optional<int> group_operation(const Context& context, Int group, bool labou
   return static_cast<int>(number->to_int());
 }
 
+void finish_section_vat(const Context& context, const JobOrderState& state, TotalsFamily& family) {
+  if (context.goTC.iNarodSpec != national_variant::slovak)
+    for (VatClass c : {VatClass::basic, VatClass::reduced, VatClass::second_reduced})
+      family.dan_of(c) = family.posleve_of(c) * class_rate(state, c) / 100;
+  family.dan_sum =
+      family.dan_of(VatClass::basic) + family.dan_of(VatClass::reduced) + family.dan_of(VatClass::second_reduced);
+}
+
 bool is_package_item(const BillRun& run, const Text& package) {
   static const Text fixed_price_package = "PEVNA_CENA";
   const Text code = text::rtrim(package);

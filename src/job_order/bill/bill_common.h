@@ -49,6 +49,11 @@ Text group_text(const Context& context, Int group);
 // nothing when the group has none.
 std::optional<int> group_operation(const Context& context, Int group, bool labour);
 
+// A section's VAT per class: outside the Slovak variant each class's VAT is its base after
+// discount times the class's rate, replacing the sum of the lines' own VAT; then the sum of the
+// classes.
+void finish_section_vat(const Context& context, const JobOrderState& state, TotalsFamily& family);
+
 // A package item goes to the package section: a package code other than the fixed-price mark
 // "PEVNA_CENA", while the package section is on.
 bool is_package_item(const BillRun& run, const Text& package);

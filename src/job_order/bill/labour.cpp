@@ -433,11 +433,7 @@ void LabourSection::sums() {
     prac.sleva_sum += prac.sleva[c];
     prac.posleve_sum += prac.posleve[c];
   }
-  if (context().goTC.iNarodSpec != national_variant::slovak) {
-    for (VatClass k : {VatClass::basic, VatClass::reduced, VatClass::second_reduced})
-      prac.dan_of(k) = prac.posleve_of(k) * class_rate(s(), k) / 100;
-  }
-  prac.dan_sum = prac.dan_of(VatClass::basic) + prac.dan_of(VatClass::reduced) + prac.dan_of(VatClass::second_reduced);
+  finish_section_vat(context(), s(), prac);
 }
 
 void LabourSection::after_positions() {

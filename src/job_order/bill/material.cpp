@@ -178,14 +178,14 @@ bool MaterialSection::select() {
   DataSession& session = *context().data;
   if (session.is_open("c_skarty")) session.close("c_skarty");
   run.movements = nullptr;
-  Table* source = open_alias(context(), run.tlArchiv ? "_skarty" : "skarty");
+  // An archived order reads the archive of movements: without it no cursor results.
+  Table* source = open_alias(context(), run.tlArchiv ? _skarty::table.name : skarty::table.name);
+  if (source == nullptr) return false;
   std::vector<Row> rows;
-  if (source != nullptr) {
-    for (const Row& row : source->find(k::CZAK_A, run.tcCzak)) rows.push_back(row);
-    if (!text::trim(run.tcCzakR).empty() && s().order.header.zak_typ != 7)
-      for (const Row& row : source->find(k::CZAK_A, run.tcCzakR))
-        if (movement_share_of_slot(row, run.slot) > 0) rows.push_back(row);
-  }
+  for (const Row& row : source->find(k::CZAK_A, run.tcCzak)) rows.push_back(row);
+  if (!text::trim(run.tcCzakR).empty() && s().order.header.zak_typ != 7)
+    for (const Row& row : source->find(k::CZAK_A, run.tcCzakR))
+      if (movement_share_of_slot(row, run.slot) > 0) rows.push_back(row);
   if (run.sort_items || run.settings.z_tvydskl == 1) {
     const auto& number = run.settings.z_tvyrskl == 2 ? k::scislo : k::sjkpov;
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
@@ -225,8 +225,9 @@ Movement MaterialSection::describe(Row& row) {
   if (run.sign < 0) cursor.set(row, k::spocet, -row[k::spocet]);
   m.row = row;
   const Text stock_number = row[k::scislo];
-  m.number = run.settings.z_tvyrskl == 2 && !text::trim(stock_number).empty() ? text::padded(stock_number, 20)
-                                                                              : Text(row[k::sjkpov]);
+  // Fixed-width texts as the host's tables hold them, so that the popup's columns stand.
+  m.number = text::padded(
+      run.settings.z_tvyrskl == 2 && !text::trim(stock_number).empty() ? stock_number : Text(row[k::sjkpov]), 20);
   m.v = movement_values(row, run);
   if (m.v.share < 1 && popup_open() && bill_open()) {
     m.bill_share = host_text(context(), "QOR109") + percent_text(m.v.share) + "%";
@@ -248,20 +249,27 @@ Movement MaterialSection::describe(Row& row) {
   return m;
 }
 
+}  // namespace
+
+void write_stock_headings(const Context& context, Table& bill, Int kod, std::string_view title_key) {
+  add_bill_row(bill, kod, 9);
+  Row title = add_bill_row(bill, kod, 1);
+  bill.set(title, b::ctext, host_text(context, title_key));
+  Row captions = add_bill_row(bill, kod, 2);
+  bill.set(captions, b::sjkpov, host_text(context, "QOR89"));
+  bill.set(captions, b::stext1, host_text(context, "QOR90"));
+  bill.set(captions, b::cmech, host_text(context, "QOR91"));
+  bill.set(captions, b::naddph, host_text(context, "QOR79"));
+  bill.set(captions, b::nadpoc, host_text(context, "QOR92"));
+  bill.set(captions, b::nadsaz, host_text(context, "QOR93"));
+  bill.set(captions, b::nadcas, host_text(context, "QOR94"));
+}
+
+namespace {
+
 void write_material_headings(const Context& context, BillRun& run) {
   if (run.lnPozice != 1 || run.bill == nullptr) return;
-  Table& t = *run.bill;
-  add_bill_row(t, 6, 9);
-  Row title = add_bill_row(t, 6, 1);
-  t.set(title, b::ctext, host_text(context, "QOR110"));
-  Row captions = add_bill_row(t, 6, 2);
-  t.set(captions, b::sjkpov, host_text(context, "QOR89"));
-  t.set(captions, b::stext1, host_text(context, "QOR90"));
-  t.set(captions, b::cmech, host_text(context, "QOR91"));
-  t.set(captions, b::naddph, host_text(context, "QOR79"));
-  t.set(captions, b::nadpoc, host_text(context, "QOR92"));
-  t.set(captions, b::nadsaz, host_text(context, "QOR93"));
-  t.set(captions, b::nadcas, host_text(context, "QOR94"));
+  write_stock_headings(context, *run.bill, 6, "QOR110");
   run.lnPozice = 3;
 }
 
@@ -287,7 +295,8 @@ Text first_popup_line(const Context& context, const JobOrderState& s, const Move
   const Row& r = m.row;
   const bool qx = s.order.vehicle.v_znacka_id == 35 && s.order.vehicle.v_prog == 1 && r[k::zak_nora] == 1;
   Text line = "  " + m.number + (qx ? "(Qx)" + text::repeat(" ", 5) : text::repeat(" ", 9)) + " ";
-  line += number_text(m.v.quantity, 8, 2) + " " + r[k::sjedno] + "  " + m.card[sklad::srabsk] + "    ";
+  line += number_text(m.v.quantity, 8, 2) + " " + text::padded(r[k::sjedno], k::sjedno.width) + "  " +
+          text::padded(m.card[sklad::srabsk], sklad::srabsk.width) + "    ";
   const Decimal rate = s.order.header.zak_danova == 1 ? m.rate : Decimal();
   line += number_text(rate, 5, 2) + "% ";
   line += m.v.discount.is_zero() ? text::repeat(" ", 7) : number_text(m.v.discount, 6, 2) + "%";
@@ -453,10 +462,7 @@ void MaterialSection::after_movements() {
   flush_group();
   if (run.history()) return;
   TotalsFamily& mate = s().order.totals.mate;
-  if (context().goTC.iNarodSpec != national_variant::slovak)
-    for (VatClass c : {VatClass::basic, VatClass::reduced, VatClass::second_reduced})
-      mate.dan_of(c) = mate.posleve_of(c) * class_rate(s(), c) / 100;
-  mate.dan_sum = mate.dan_of(VatClass::basic) + mate.dan_of(VatClass::reduced) + mate.dan_of(VatClass::second_reduced);
+  finish_section_vat(context(), s(), mate);
 }
 
 // ---- Grouped bill lines.

@@ -31,6 +31,10 @@ struct MovementAmounts {
 };
 MovementAmounts price_movement(const MovementValues& v);
 
+// The opening, title and column-caption rows of a stock section of the bill (`kod`), whose title
+// is the host text of `title_key`.
+void write_stock_headings(const Context& context, Table& bill, Int kod, std::string_view title_key);
+
 // The part number as ordered, for a movement (from its link to the purchase-order line), a
 // reservation (from its purchase-order line) or a purchase-order line (`sjkpovn`, given); empty
 // when none, and for every kind of row while the links of movements (SKIDRO) are not open.

@@ -35,8 +35,6 @@ bool is_material_line(const Row& line) {
          (line[b::kod] == package_section && line[b::nadpis] == package_material_line);
 }
 
-bool subcontracting(Int work) { return work == work_kind::own_subcontract || work == work_kind::outside_subcontract; }
-
 Decimal line_rate(const LineRun& r, const Row& line) {
   return r.state().order.header.zak_danova_do_ucta == 1 ? Decimal(line[b::cdph]) : Decimal();
 }
@@ -62,7 +60,7 @@ BilledLine labour_row(const LineRun& r, const LineSettings& settings, const Row&
   row.vat_rate = line_rate(r, line);
   row.kind_code = kind;
   row.mechanic = line[b::bcmech1];
-  if (subcontracting(work) && settings.z_nakuppra == 0) {
+  if (work_kind::subcontract(work) && settings.z_nakuppra == 0) {
     row.purchase_price = line[b::bmcn] / quantity;
     row.purchase_total = line[b::bmcn];
     row.issue_slip = line[b::btext3];
@@ -76,7 +74,7 @@ BilledLine labour_row(const LineRun& r, const LineSettings& settings, const Row&
   row.cash_item_code = code;
   row.item_id = line[b::id];
   row.discount = discount;
-  row.related_document = subcontracting(work) ? text::rtrim(line[b::btext3]) : Text();
+  row.related_document = work_kind::subcontract(work) ? text::rtrim(line[b::btext3]) : Text();
   return row;
 }
 

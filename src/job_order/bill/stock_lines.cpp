@@ -118,18 +118,7 @@ Table* StockSection::source() {
 }
 
 void StockSection::headings() {
-  Table& t = *run.bill;
-  add_bill_row(t, phase.kod, 9);
-  Row title = add_bill_row(t, phase.kod, 1);
-  t.set(title, b::ctext, text(phase.orders ? "QOR101" : "QOR87"));
-  Row captions = add_bill_row(t, phase.kod, 2);
-  t.set(captions, b::sjkpov, text("QOR89"));
-  t.set(captions, b::stext1, text("QOR90"));
-  t.set(captions, b::cmech, text("QOR91"));
-  t.set(captions, b::naddph, text("QOR79"));
-  t.set(captions, b::nadpoc, text("QOR92"));
-  t.set(captions, b::nadsaz, text("QOR93"));
-  t.set(captions, b::nadcas, text("QOR94"));
+  write_stock_headings(context(), *run.bill, phase.kod, phase.orders ? "QOR101" : "QOR87");
   popup(PopupLine{text(phase.orders ? "QOR102" : "QOR88"), row_style::captions});
 }
 
@@ -168,7 +157,8 @@ void StockSection::popup_rows(const Row& row, const StockLine& line, Int id) {
   Text second;
   PopupLine shown{"", style, id, -1};
   if (phase.orders) {
-    first += stock_quantity_text(line.quantity, 6) + " " + row[l::sjedno] + "  " + row[skobjed::typob] + " ";
+    first += stock_quantity_text(line.quantity, 6) + " " + text::padded(row[l::sjedno], l::sjedno.width) + "  " +
+             text::padded(row[skobjed::typob], skobjed::typob.width) + " ";
     second = "    " + text::padded(state_text(row), 19) + text::padded(row[l::snazed], 15) + suffix;
     if (!text::trim(row[skobjed::kobje]).empty()) {
       shown.fore_colour = rgb(255, 0, 0);
@@ -176,7 +166,7 @@ void StockSection::popup_rows(const Row& row, const StockLine& line, Int id) {
     }
     if (line.covered) shown.fore_colour = rgb(0, 0, 255);
   } else {
-    first += stock_quantity_text(line.quantity, 8) + " " + row[l::sjedno] + "    ";
+    first += stock_quantity_text(line.quantity, 8) + " " + text::padded(row[l::sjedno], l::sjedno.width) + "    ";
     second = "  " + text::repeat(" ", 20) + " " + text::padded(row[l::snazed], 15) + suffix;
   }
   // The popup shows the whole reserved or ordered quantity.
@@ -309,10 +299,7 @@ void StockSection::sums() {
     f.sleva_sum += f.sleva[c];
   }
   f.posleve_sum = f.predslevou - f.sleva_sum;
-  if (context().goTC.iNarodSpec != national_variant::slovak)
-    for (VatClass c : {VatClass::basic, VatClass::reduced, VatClass::second_reduced})
-      f.dan_of(c) = f.posleve_of(c) * class_rate(s(), c) / 100;
-  f.dan_sum = f.dan_of(VatClass::basic) + f.dan_of(VatClass::reduced) + f.dan_of(VatClass::second_reduced);
+  finish_section_vat(context(), s(), f);
 }
 
 // Brand-600 reservations stand in the order warehouse, location, part number; each item keeps

@@ -62,11 +62,13 @@ void zauct_zaokrouhleni(LineRun& r) {
 
 void zauct_kurzovy_rozdil_zalohy(LineRun& r) {
   JobOrderState& s = r.order.s;
-  if (!s.currency.me_cizi || s.order.header.zak_zaloha.is_zero()) return;
+  // The foreign-currency deposits of the order's last deposit read: the bill's own read, as
+  // the bill clears the order first, or none.
+  const std::optional<std::vector<DepositEntry>>& in_currency = s.order.aZalohy_CM;
+  if (!s.currency.me_cizi || s.order.header.zak_zaloha.is_zero() || !in_currency || in_currency->empty()) return;
   require_exchange_rate(s);
   Decimal at_own_rates, at_order_rate;
-  for (const DepositEntry& deposit : deposits_of_run(r)) {
-    if (deposit.cast_cm.is_zero()) continue;
+  for (const DepositEntry& deposit : *in_currency) {
     at_own_rates += deposit.cast_cm * deposit.kurz / unit_or_one(Decimal(deposit.jednotka));
     at_order_rate += deposit.cast_cm * s.currency.me_kurz / unit_or_one(s.currency.me_jedn);
   }

@@ -10,12 +10,10 @@ namespace {
 
 namespace a = aopozice;
 
-bool subcontracting(Int category) {
-  return category == work_category::own_subcontracting || category == work_category::outside_subcontracting;
-}
-
 // Categories priced from the end price rather than by the hour.
-bool priced_from_end_price(Int category) { return subcontracting(category) || category == work_kind::flat_price; }
+bool priced_from_end_price(Int category) {
+  return work_kind::subcontract(category) || category == work_kind::flat_price;
+}
 
 struct Share {
   Decimal units;
@@ -44,7 +42,7 @@ BilledLine share_line(const LineRun& r, const Row& position, const PositionPrice
   const Decimal u = share.units, k = prices.lnKulance, s = Decimal(prices.liKladneZaporne);
   const bool single_unit = (settings.z_slevsum == 0 && !prices.lnSleva.is_zero()) ||
                            r.order.context.goTC.iNarodSpec == national_variant::slovak;
-  const bool carries_purchase = settings.z_nakuppra == 0 && subcontracting(category);
+  const bool carries_purchase = settings.z_nakuppra == 0 && work_kind::subcontract(category);
   const Decimal unit_purchase = position[a::bmcn] / divisor;
   const Decimal amount = (price * u * k).money();
   const Text centre = r.mechanic_centre(share.mechanic);
@@ -75,7 +73,7 @@ BilledLine share_line(const LineRun& r, const Row& position, const PositionPrice
   line.cash_item_code = position[a::bpol];
   line.item_id = position[a::id];
   line.discount = prices.lnSleva;
-  line.related_document = subcontracting(category) ? text::rtrim(position[a::btext3]) : Text();
+  line.related_document = work_kind::subcontract(category) ? text::rtrim(position[a::btext3]) : Text();
   return line;
 }
 

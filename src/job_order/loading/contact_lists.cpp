@@ -13,13 +13,24 @@ constexpr Int order_contact_mark = -1;
 
 bool is_phone_kind(int kind) { return kind == 10 || kind == 20 || kind == 30; }
 
+// A row per contact, filled from the card's members of the same names as the cursor's fields:
+// a host's cursor may carry more of them or fewer.
 void list_contact(Table& contacts, const CardContact& contact, bool order_contact) {
+  namespace k = ckontakty;
+  const std::pair<const FieldInfo*, Value> members[] = {{&k::zk_id, Value(contact.zk_id)},
+                                                        {&k::zk_prijmeni, Value(contact.zk_prijmeni)},
+                                                        {&k::zk_jmeno1, Value(contact.zk_jmeno1)},
+                                                        {&k::zk_titul1, Value(contact.zk_titul1)},
+                                                        {&k::zk_jmeno2, Value(contact.zk_jmeno2)},
+                                                        {&k::zk_titul2, Value(contact.zk_titul2)},
+                                                        {&k::zk_oslov, Value(contact.zk_oslov)},
+                                                        {&k::zk_rc, Value(contact.zk_rc)},
+                                                        {&k::zk_cop, Value(contact.zk_cop)},
+                                                        {&k::zk_datnar, Value(contact.zk_datnar)},
+                                                        {&k::z_id, Value(order_contact ? order_contact_mark : Int{0})}};
   Row row = contacts.append();
-  contacts.set(row, ckontakty::zk_id, contact.zk_id);
-  contacts.set(row, ckontakty::zk_prijmeni, Text(contact.zk_prijmeni));
-  contacts.set(row, ckontakty::zk_jmeno1, Text(contact.zk_jmeno1));
-  contacts.set(row, ckontakty::zk_titul1, Text(contact.zk_titul1));
-  contacts.set(row, ckontakty::z_id, order_contact ? order_contact_mark : Int{0});
+  for (const auto& [field, value] : members)
+    if (contacts.has(*field)) contacts.set_value(row, field->name, value);
 }
 
 void list_connection(Table& connections, const CardContact& contact, const CardConnection& c, const Text& shown) {

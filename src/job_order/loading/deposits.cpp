@@ -58,18 +58,6 @@ void append_bill_lines(JobOrder& order, const std::vector<DepositEntry>& deposit
   }
 }
 
-Record foreign_deposit(const DepositEntry& d) {
-  Record r;
-  r.set("dat_vys", Value(d.dat_vys));
-  r.set("cis_dok", Value(d.cis_dok));
-  r.set("cast_sdph", Value(d.cast_sdph));
-  r.set("cast_cm", Value(d.cast_cm));
-  r.set("mena", Value(d.mena));
-  r.set("kurz", Value(d.kurz));
-  r.set("jednotka", Value(d.jednotka));
-  return r;
-}
-
 // A tax base stored in the order's extra values, with the host's decimal separator (readers
 // take either); a missing row is made only for a value.
 void store_tax_base(const Context& context, Table& values, Int order_id, Int kind, const Decimal& amount) {
@@ -128,7 +116,7 @@ Int nacti_zalohy(JobOrder& order, bool update) {
     // The foreign-currency deposits of this read replace those of an earlier one.
     if (first_foreign) order.s.order.aZalohy_CM.emplace();
     first_foreign = false;
-    order.s.order.aZalohy_CM->push_back(foreign_deposit(d));
+    order.s.order.aZalohy_CM->push_back(d);
   }
   append_bill_lines(order, *deposits);
   if (update) update_order(order);

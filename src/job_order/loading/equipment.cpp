@@ -29,9 +29,10 @@ RowRange in_current_order(const Table& catalogue) {
 
 // Marks the order's chosen items, adding chosen inactive ones; the number of ids walked.
 std::size_t mark_chosen(JobOrder& order, Table& grid, const Table* catalogue) {
+  const Text chosen = chosen_for(order);  // the form learns of a copy whether or not choices are kept
   Table* choices = open_alias(order.context, adoplnky::table.name);
   if (choices == nullptr) return 0;
-  const std::optional<Row> choice = choices->first(adoplnky::CZAK, chosen_for(order));
+  const std::optional<Row> choice = choices->first(adoplnky::CZAK, chosen);
   if (!choice) return 0;
   std::array<EquipmentSlot, slot_count>& slots = order.s.order.header.zak_adopln;
   std::size_t walked = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/foundation/deposit_queries.h"
 #include "application/record.h"
 #include "base/date.h"
 #include "base/decimal.h"
@@ -373,7 +374,7 @@ struct OrderReset {
   std::map<Text, JobValues> oJobsVal;    // by job key
   std::vector<Record> oJobs;             // the order's job records
   // Foreign-currency deposits and the mark that their exchange difference was billed.
-  std::optional<std::vector<Record>> aZalohy_CM;
+  std::optional<std::vector<DepositEntry>> aZalohy_CM;
   std::optional<bool> xZalohy_CM;
 };
 

@@ -38,7 +38,7 @@ TEST_F(EasyPosTest, SaleRecordsAndARefusalShownWhole) {
   const FiscalContext s = settings("CRLF=LF");
   fis_easypos(context, document(), s, devices);
   const std::string records =
-      "S\nT;Pokladničný doklad číslo: P240001\nL;3.000;3.333;D;Matica, M8\nLZ;1.000;-0.040;A;Zľava\n"
+      "S\nT;Pokladničný doklad číslo: P240001             \nL;3.000;3.333;D;Matica, M8\nLZ;1.000;-0.040;A;Zľava\n"
       "K;9.96;0.00;0.00\n";
   EXPECT_EQ(codepage::from_cp1250(file("in.dat")), records);
   EXPECT_EQ(file("in1a.dat"), file("in.dat"));
@@ -99,7 +99,7 @@ struct RecordsCase {
   const char* classification;
   const char* note;
   std::vector<Item> rows;
-  const char* records;  // of in1.dat
+  std::string records;  // of in1.dat
 };
 
 class EasyPosRecordsTest : public EasyPosTest, public ::testing::WithParamInterface<RecordsCase> {};
@@ -137,9 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"Olej", Decimal(-2), d("-20.00"), d("-4.00"), Decimal(20)},
                      {"ODPOČET ZÁLOHY", Decimal(1), d("-10.00"), d("-2.00"), Decimal(20)},
                      {"Drobné", Decimal(1), d("-0.05"), Decimal(), Decimal()}},
-                    "S\r\nT;Pokladničný doklad číslo: P240001\r\nLV;2.000;-12.000;E;Olej;REFID=P239999\r\n"
-                    "LOZ;1.000;-12.000;E;ODPOČET ZÁLOHY;77\r\nLV;1.000;-0.050;A;Drobné;REFID=P239999\r\n"
-                    "K;-36.05;0.00;0.00\r\n"}));
+                    "S\r\nT;Pokladničný doklad číslo: P240001             \r\nLV;2.000;-12.000;E;Olej;REFID=P239999\r\n"
+                    "LOZ;1.000;-12.000;E;ODPOČET ZÁLOHY;77             \r\nLV;1.000;-0.050;A;Drobné;REFID=P239999\r\n"
+                    "K;-36.05;0.00;0.00\r\n"},
+        // A refund whose note is the receipt it returns, and a sale that names its own number:
+        // both go out as stored, trailing blanks included.
+        RecordsCase{"refund",
+                    "",
+                    "RID-42",
+                    {{"Olej", Decimal(-1), d("-10.00"), d("-2.00"), Decimal(20)}},
+                    "S\r\nT;Pokladničný doklad číslo: P240001             \r\n"
+                    "LV;1.000;-12.000;E;Olej;REFID=" +
+                        stored("RID-42", 80) + "\r\n" + "K;-12.00;0.00;0.00\r\n"},
+        RecordsCase{"sale with a return",
+                    "",
+                    "",
+                    {{"Olej", Decimal(2), d("20.00"), d("4.00"), Decimal(20)},
+                     {"Vrátený filter", Decimal(-1), d("-5.00"), d("-1.00"), Decimal(20)}},
+                    "S\r\nT;Pokladničný doklad číslo: P240001             \r\nL;2.000;12.000;E;Olej\r\n"
+                    "LV;1.000;-6.000;E;Vrátený filter;REFID=P240001             \r\nK;18.00;0.00;0.00\r\n"}));
 
 struct FailedWriteCase {
   const char* blocked;  // a folder in the way of this file

@@ -1,6 +1,9 @@
 // Conversations with a scripted FiskalPro register on a loopback socket.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "accounting/fiscal/fiskalpro_link.h"
 #include "accounting/fiscal/front_end.h"
 #include "fixture.h"
@@ -90,6 +93,42 @@ TEST_F(FiskalProTest, StornoReturnsEveryLineAgainstTheCancelledReceipt) {
   EXPECT_EQ(reg->commands(), (Commands{"FTUIDP240001-05032024140709", "FTOPEN2", "FTEXTPokladniční doklad P240001",
                                        "FITEMA-25.00", "FITEMTStierač", "FITEMHV", "FITEMOO-P239999", "FITEMQ-2.00",
                                        "FITEMV1", "FTOTA-25.00", "FPAYRHotovosť", "FPAYI1", "FPAYA-25.00", "FTCLOSE"}));
+}
+
+// Without a reference receipt a returned line names the variable symbol or the rows'
+// pairing symbol, each with the blanks that fill its field.
+struct ReturnCase {
+  const char* symbol;
+  const char* pairing;
+  std::string reference;
+};
+
+class ReturnReferenceTest : public FiskalProTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnReferenceTest, ReturnedLineNamesTheSymbolAsStored) {
+  const ReturnCase& c = GetParam();
+  serve(accepting);
+  header("P", d("-25.00"));
+  set_header("varib_sym", Value(c.symbol));
+  item({"Stierač", Decimal(-2), d("-20.83"), d("-4.17"), Decimal(20), 1, 2, "604000", c.pairing});
+  run("FISKALPRO", "TEST_STAVU_TM=NO\r\n");
+  const Commands sent = reg->commands();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "FITEMOO-" + c.reference), sent.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallbacks, ReturnReferenceTest,
+                         ::testing::Values(ReturnCase{"2024001", "PAR-7", stored("2024001", 15)},
+                                           ReturnCase{"", "PAR-7", stored("PAR-7", 20)}));
+
+// A later settings line whose card index is not taken leaves the earlier index on the wire.
+TEST_F(FiskalProTest, CardTenderKeepsTheIndexOfTheLastLineTaken) {
+  serve(accepting);
+  header("P", d("25.00"), "", d("25.00"));
+  item({"Stierač", Decimal(2), d("20.83"), d("4.17"), Decimal(20)});
+  run("VX520", "TYP_KARTOU=3\r\nTYP_KARTOU=0\r\n");
+  const Commands sent = reg->commands();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "FPAYI3"), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "FPAYI2"), sent.end());
 }
 
 struct KindCase {
@@ -198,6 +237,46 @@ TEST_F(FiskalProTest, ReplySplitAcrossPacketsIsReadWhole) {
   run("VX520");
   EXPECT_EQ(reg->commands().back(), "FTCLOSE");
   EXPECT_TRUE(host.ui.boxes().empty());
+}
+
+// A receipt left open is closed first; the answer to that close is read with the status, so
+// that it is not taken for the answer to the new receipt's first frame.
+TEST_F(FiskalProTest, AnswerToClosingALeftOpenReceiptIsNotTakenForTheNextOne) {
+  int closes = 0;
+  serve([&closes](const std::string& command) {
+    if (command == "FRSTAT") return Reply{{std::string("\x07") + "1000000"}};
+    if (command == "FTCLOSE" && ++closes == 1) return ScriptedRegister::code(42);
+    return ScriptedRegister::code(6);
+  });
+  small_sale();
+  run("VX520");
+  EXPECT_EQ(reg->commands(), (Commands{"FRSTAT", "FTCLOSE", "FTUIDP240001-05032024140709", "FTOPEN0",
+                                       "FTEXTPokladniční doklad P240001", "FITEMA25.00", "FITEMTStierač", "FITEMQ2.00",
+                                       "FITEMV1", "FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYA25.00", "FTCLOSE"}));
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{"Doklad je otvorený!\r\nSkúste doklad poslať znova."}));
+}
+
+// A reply that comes only after the first pass of polls is read in the second pass and
+// judged for its own frame: the refusal stops the receipt there.
+TEST_F(FiskalProTest, LateReplyIsJudgedForItsOwnFrame) {
+  std::atomic<bool> second_pass{false};
+  std::chrono::milliseconds last{0};
+  clock.on_sleep = [&](std::chrono::milliseconds slept) {
+    if (slept - last >= std::chrono::milliseconds(1400)) second_pass = true;
+    last = slept;
+  };
+  serve([&second_pass](const std::string& command) {
+    if (command != "FITEMTStierač") return accepting(command);
+    while (!second_pass) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return ScriptedRegister::code(27);
+  });
+  small_sale();
+  run("VX520", "NUMBERCYCLE=50\r\n");
+  const Commands sent = reg->commands();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2], "FITEMTStierač");
+  EXPECT_EQ(sent.back(), "FTCLOSE");
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{"Neplatný index DPH!"}));
 }
 
 TEST_F(FiskalProTest, GarbageOfTwoBytesInformsAndTheReceiptGoesOn) {

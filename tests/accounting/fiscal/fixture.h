@@ -38,6 +38,7 @@ struct Item {
   Int number = 1;
   Int kind = 2;
   const char* account = "604000";
+  const char* pairing = "";  // parov_sym
 };
 
 class FiscalTest : public ::testing::Test {
@@ -86,6 +87,7 @@ class FiscalTest : public ::testing::Test {
     row_cursor->set(row, qfi_polo::druh_rad, item.kind);
     row_cursor->set(row, qfi_polo::sklad, Int{1});
     row_cursor->set(row, qfi_polo::ucet_pol, std::string(item.account));
+    row_cursor->set(row, qfi_polo::parov_sym, std::string(item.pairing));
   }
   void rounding(Decimal amount) { item({"zaokrouhlení částky", Decimal(1), amount, Decimal(), Decimal(), 999997}); }
   void device(const char* key) {
@@ -128,5 +130,7 @@ class FiscalTest : public ::testing::Test {
 };
 
 inline Decimal d(const char* text) { return Decimal::from_text(text); }
+// A value as a table of the suite holds it: padded with blanks to the field's width.
+inline std::string stored(const char* value, std::size_t width) { return text::padded(value, width); }
 
 }  // namespace dilna::testing

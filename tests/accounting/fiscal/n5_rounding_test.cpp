@@ -18,12 +18,13 @@ Reply accepting(const std::string& command) {
 
 class N5RoundingTest : public FiscalTest {
  protected:
-  void run(int mode, const Reply& docinfo = ScriptedRegister::code(6)) {
+  void run(int mode, const Reply& docinfo = ScriptedRegister::code(6)) { run(std::to_string(mode), docinfo); }
+  void run(const std::string& mode, const Reply& docinfo = ScriptedRegister::code(6)) {
     reg = std::make_unique<ScriptedRegister>(
         [docinfo](const std::string& command) { return command == "FTDOCINFO" ? docinfo : accepting(command); });
     device("FPN5");
-    ini("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(reg->port()) +
-        "\r\nTEST_STAVU_TM=NO\r\nNO_ROUNDING=" + std::to_string(mode) + "\r\n");
+    ini("TCP/IP=127.0.0.1\r\nPORT/IP=" + std::to_string(reg->port()) + "\r\nTEST_STAVU_TM=NO\r\nNO_ROUNDING=" + mode +
+        "\r\n");
     zapisfiskal(context, document(), devices);
   }
   // The frames from the first item's amount on.
@@ -37,7 +38,7 @@ class N5RoundingTest : public FiscalTest {
 
 struct SaleCase {
   const char* what;
-  int mode;
+  const char* mode;
   std::vector<const char*> roundings;  // the total-rounding rows
   const char* total;
   Commands sent;  // from the item on
@@ -66,12 +67,14 @@ Commands sale(const char* item, const char* total, std::optional<const char*> fp
 INSTANTIATE_TEST_SUITE_P(
     Modes, N5SaleRoundingTest,
     ::testing::Values(
-        SaleCase{"mode 0 folds", 0, {"-0.01"}, "25.00", sale("25.00", "25.00", std::nullopt)},
-        SaleCase{"0.03 is held back", 1, {"-0.03"}, "24.98", sale("25.01", "24.98", "-0.03")},
-        SaleCase{"+0.03 in mode 2", 2, {"0.03"}, "25.04", sale("25.01", "25.04", "0.03")},
-        SaleCase{"0.04 is folded", 1, {"-0.04"}, "24.97", sale("24.97", "24.97", std::nullopt)},
-        SaleCase{"two rows go as one", 1, {"-0.02", "-0.01"}, "24.98", sale("25.01", "24.98", "-0.03")},
-        SaleCase{"rows that cancel send none", 2, {"0.02", "-0.02"}, "25.01", sale("25.01", "25.01", std::nullopt)}));
+        SaleCase{"mode 0 folds", "0", {"-0.01"}, "25.00", sale("25.00", "25.00", std::nullopt)},
+        SaleCase{"0.03 is held back", "1", {"-0.03"}, "24.98", sale("25.01", "24.98", "-0.03")},
+        SaleCase{"+0.03 in mode 2", "2", {"0.03"}, "25.04", sale("25.01", "25.04", "0.03")},
+        // A fraction of a mode is a mode other than 0, and not above 1.
+        SaleCase{"mode 0.5 holds back", "0.5", {"-0.03"}, "24.98", sale("25.01", "24.98", "-0.03")},
+        SaleCase{"0.04 is folded", "1", {"-0.04"}, "24.97", sale("24.97", "24.97", std::nullopt)},
+        SaleCase{"two rows go as one", "1", {"-0.02", "-0.01"}, "24.98", sale("25.01", "24.98", "-0.03")},
+        SaleCase{"rows that cancel send none", "2", {"0.02", "-0.02"}, "25.01", sale("25.01", "25.01", std::nullopt)}));
 
 TEST_F(N5RoundingTest, NegativeReceiptKeepsTheSignOfItsRounding) {
   header("P", d("-25.00"));

@@ -196,8 +196,9 @@ TEST_F(VarosTest, SaleRowsGetTheirTaxCodesAndCleanTexts) {
   const std::string receipt = esc + "b^t\r\n" + "Pokladničný doklad číslo: P240001\r\n" + "^DPráce  J servis^k\r\n" +
                               "^Q1.50^k x x ^J80.00^k" + esc + "1NNN 120.00\r\n" + "^Q1^k x ^DOdpočet zálohy^kv DPH " +
                               esc + "4CNN -12.00\r\n" + "^DZľava na prácu^k\r\n" + "^Q1^k x x ^J-6.00^k" + esc +
-                              "4BNN -6.00\r\n" + "^DOlej^k\r\n" + "^Q1^k x x ^J-3.00^k^RUID2024001^k" + esc +
-                              "5ANN -3.00\r\n" + esc + "k 99.00\r\n" + esc + "P1 99.00\r\n" + esc + "e\r\n";
+                              "4BNN -6.00\r\n" + "^DOlej^k\r\n" + "^Q1^k x x ^J-3.00^k^RUID" + stored("2024001", 15) +
+                              "^k" + esc + "5ANN -3.00\r\n" + esc + "k 99.00\r\n" + esc + "P1 99.00\r\n" + esc +
+                              "e\r\n";
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(codepage::from_cp1250(commands[0]), receipt);
 }
@@ -213,6 +214,32 @@ TEST_F(VarosTest, StornoReturnsEveryRowAgainstTheCancelledReceipt) {
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(codepage::from_cp1250(commands[0]), receipt);
 }
+
+struct ReferenceCase {
+  const char* symbol;
+  const char* pairing;
+  std::string reference;
+};
+
+class VarosReferenceTest : public VarosTest, public ::testing::WithParamInterface<ReferenceCase> {};
+
+// Without a reference receipt a returned row names the variable symbol, the rows' pairing
+// symbol or the document number, each with the blanks that fill its field.
+TEST_P(VarosReferenceTest, ReturnedRowNamesTheDocumentAsStored) {
+  const ReferenceCase& c = GetParam();
+  header("P", d("-3.00"));
+  set_header("varib_sym", Value(c.symbol));
+  item({"Olej", Decimal(1), d("-2.50"), d("-0.50"), Decimal(10), 1, 2, "604000", c.pairing});
+  run("TEST_STAVU_TM=NO\r\n");
+  ASSERT_FALSE(commands.empty());
+  EXPECT_NE(codepage::from_cp1250(commands[0]).find("^RUID" + c.reference + "^k"), std::string::npos)
+      << codepage::from_cp1250(commands[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallbacks, VarosReferenceTest,
+                         ::testing::Values(ReferenceCase{"2024001", "PAR-7", stored("2024001", 15)},
+                                           ReferenceCase{"", "PAR-7", stored("PAR-7", 20)},
+                                           ReferenceCase{"", "", stored("P240001", 20)}));
 
 struct CashMoveCase {
   const char* what;
@@ -238,24 +265,24 @@ TEST_P(VarosCashMoveTest, CarriesTheWholeDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, VarosCashMoveTest,
-    ::testing::Values(CashMoveCase{"deposit",
-                                   "VKLAD",
-                                   {{"Vklad", Decimal(2), d("500.00"), Decimal(), Decimal()}},
-                                   esc + "V^t" + esc + "P1 500.00|" + esc + "k 500.00|" + esc + "e"},
-                      CashMoveCase{"invoice payment",
-                                   "UHRADA FA",
-                                   {{"Faktúra 2024001", Decimal(1), d("100.00"), Decimal(), Decimal()},
-                                    {"Faktúra 2024002", Decimal(1), d("21.01"), Decimal(), Decimal()},
-                                    {"zaokrouhlení částky", Decimal(1), d("-0.01"), Decimal(), Decimal(), 999997}},
-                                   esc + "B^t|Pokladničný doklad číslo: P240001|úhrada faktúry číslo: ^I2024001^k|" +
-                                       esc + "0NNN 121.00|" + esc + "k 121.00|" + esc + "P1 121.00|" + esc + "e"},
-                      // Printed as a sale, with the payment's tax code on its zero-rate row.
-                      CashMoveCase{
-                          "accented payment",
-                          "ÚHRADA FA",
-                          {{"Faktúra 2024001", Decimal(1), d("100.00"), Decimal(), Decimal()}},
-                          esc + "b^t|Pokladničný doklad číslo: P240001|^DFaktúra 2024001^k|^Q1^k x x ^J100.00^k" + esc +
-                              "0NNN 100.00|" + esc + "k 100.00|" + esc + "P1 100.00|" + esc + "e"}));
+    ::testing::Values(
+        CashMoveCase{"deposit",
+                     "VKLAD",
+                     {{"Vklad", Decimal(2), d("500.00"), Decimal(), Decimal()}},
+                     esc + "V^t" + esc + "P1 500.00|" + esc + "k 500.00|" + esc + "e"},
+        CashMoveCase{"invoice payment",
+                     "UHRADA FA",
+                     {{"Faktúra 2024001", Decimal(1), d("100.00"), Decimal(), Decimal()},
+                      {"Faktúra 2024002", Decimal(1), d("21.01"), Decimal(), Decimal()},
+                      {"zaokrouhlení částky", Decimal(1), d("-0.01"), Decimal(), Decimal(), 999997}},
+                     esc + "B^t|Pokladničný doklad číslo: P240001|úhrada faktúry číslo: ^I" + stored("2024001", 15) +
+                         "^k|" + esc + "0NNN 121.00|" + esc + "k 121.00|" + esc + "P1 121.00|" + esc + "e"},
+        // Printed as a sale, with the payment's tax code on its zero-rate row.
+        CashMoveCase{"accented payment",
+                     "ÚHRADA FA",
+                     {{"Faktúra 2024001", Decimal(1), d("100.00"), Decimal(), Decimal()}},
+                     esc + "b^t|Pokladničný doklad číslo: P240001|^DFaktúra 2024001^k|^Q1^k x x ^J100.00^k" + esc +
+                         "0NNN 100.00|" + esc + "k 100.00|" + esc + "P1 100.00|" + esc + "e"}));
 
 struct AnswerCase {
   std::string answer;
@@ -346,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"vx520", "TCP/IP=1.2\r\n", "Je nutné zadať IP adresu (Fiskal.ini).    "},
                       KeyCase{"FPN5", "", "Je nutné zadať IP adresu (Fiskal.ini).    "},
                       KeyCase{"T88US", "", "Fiskální zařízení \"T88US\" není podporováno."}, KeyCase{"neni", "", ""},
-                      KeyCase{"eet", "", ""}));
+                      // A desk marked as having no device in capitals has none either.
+                      KeyCase{"NENI", "", ""}, KeyCase{"eet", "", ""}));
 
 }  // namespace
 }  // namespace dilna::testing

@@ -4,6 +4,7 @@
 
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
+#include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/header_checks.h"
 #include "accounting/foundation/input_defaults.h"
 #include "devhost/numbering.h"
@@ -166,6 +167,19 @@ TEST_F(HeaderChecksTest, AValidInvoiceHeaderPassesAndSettlesItsMonthAndSymbol) {
   EXPECT_EQ(invoice.state.in._dat_ucto, Date::ymd(2024, 3, 1));
   EXPECT_EQ(invoice.state.in._konst_sym, "0308");
   invoice.konec_lokal(false);
+}
+
+// The closed month is that of the first row of the subsystem in stored order; a subsystem
+// without a row has no closed month.
+TEST_F(HeaderChecksTest, TheClosedMonthIsTheFirstRowOfTheSubsystem) {
+  close_month("SKL", Date::ymd(2024, 4, 1));
+  close_month("VYF", Date::ymd(2024, 2, 1));
+  close_month("VYF", Date::ymd(2024, 3, 1));
+  const Table& states = open_as_host("stav_sys", Buffering::none);
+  EXPECT_EQ(last_closed_month(states, "VYF"), Date::ymd(2024, 2, 1));
+  EXPECT_EQ(last_closed_month(states, "SKL"), Date::ymd(2024, 4, 1));
+  EXPECT_EQ(last_closed_month(states, "POK"), std::nullopt);
+  session.close("stav_sys");
 }
 
 TEST_F(HeaderChecksTest, InvoiceRefusalsCarryTheirCodesAndTexts) {

@@ -69,14 +69,24 @@ TEST_F(CashPosting, ReceiptAndExpenseOfOneSoldItem) {
   }
 }
 
+// VAT without its account is refused as 906, but only after the row's own account: a row whose
+// account the chart lacks is refused for that first.
 TEST_F(CashPosting, VatWithoutAVatAccountIsRefusedOnATaxDocument) {
-  document("P", "121");
-  row(1, "604000", "100", "21");
-  PostingOutcome out = post();
-  ASSERT_TRUE(out.refusal);
-  EXPECT_EQ(out.refusal->code, 906);
-  EXPECT_EQ(journal_count(), 0u);
-  EXPECT_TRUE(stored_lines().empty());
+  struct Case {
+    const char* account;
+    Int code;
+  };
+  for (const Case& c : {Case{"604000", 906}, Case{"699999", 903}}) {
+    SCOPED_TRACE(c.account);
+    rows.clear();
+    document("P", "121");
+    row(1, c.account, "100", "21");
+    PostingOutcome out = post();
+    ASSERT_TRUE(out.refusal);
+    EXPECT_EQ(out.refusal->code, c.code);
+    EXPECT_EQ(journal_count(), 0u);
+    EXPECT_TRUE(stored_lines().empty());
+  }
 }
 
 TEST_F(CashPosting, SummarisedExchangeDifferenceBalancesAmongItself) {
@@ -154,6 +164,7 @@ class InternalPosting : public LedgerTest {
     t.set(r, fi_radky::druh_rad, Int{std::string(kind) == "N" ? 3 : 2});
     t.set(r, fi_radky::id_apl, Int{106});
     t.set(r, fi_radky::zakazka, "ZA000123");
+    t.set(r, fi_radky::cis_radku, static_cast<Int>(rows.size() + 1));
     rows.push_back(r);
   }
   PostingOutcome post() {
@@ -185,6 +196,9 @@ TEST_F(InternalPosting, DetailedTaxDocumentGathersItsVatOnTheHeaderAccount) {
   EXPECT_TRUE(out.journal.lines[2].duzp_dat.empty());
   EXPECT_EQ(out.journal.document.subsystem, "SKL");
   EXPECT_TRUE(out.journal.document.text.empty());
+  // The cost row's counter line names no row, unlike a cash document's.
+  EXPECT_EQ(out.journal.lines[3].por_na_dok, 0);
+  EXPECT_EQ(out.journal.lines[3].por_ext_dok, 0);
 }
 
 TEST_F(InternalPosting, SummarisedTaxDocumentPostsInFullAndBalances) {

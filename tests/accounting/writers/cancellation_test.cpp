@@ -128,6 +128,31 @@ TEST_F(CancellationTest, ACreditNoteIsAnOpenPostedDocumentAndLeavesTheInvoiceOpe
   expect_no_temporary_number();
 }
 
+// The new document takes the source's business fields only: its reminders, issuer, specific
+// symbol, issue rate and export mark are those of a new row.
+TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks) {
+  const auto [id, number] = write_invoice();
+  Table& headers = open_as_host("fi_hlav", Buffering::none);
+  Row source = *headers.first(fi_hlav::XID_FAK, id);
+  headers.set(source, fi_hlav::upominka, Int{2});
+  headers.set(source, fi_hlav::spec_sym, Text("4711"));
+  headers.set(source, fi_hlav::vystavil, Text("Novák"));
+  headers.set(source, fi_hlav::kurz_vyst, Decimal(25));
+  headers.set(source, fi_hlav::export_, Int{1});
+  headers.set(source, fi_hlav::objednavka, Text("OBJ-7"));
+  session.close("fi_hlav");
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, number, true)) << credit.result().kodchyby << " " << credit.result().popischyby;
+  const Row note = rows_of("fi_hlav", fi_hlav::id_fak, credit.result().noveID).front();
+  EXPECT_EQ(note[fi_hlav::upominka], 0);
+  EXPECT_EQ(text::trim(note[fi_hlav::spec_sym]), "");
+  EXPECT_EQ(text::trim(note[fi_hlav::vystavil]), "");
+  EXPECT_TRUE(note[fi_hlav::kurz_vyst].is_zero());
+  EXPECT_EQ(note[fi_hlav::export_], 0);
+  EXPECT_EQ(text::trim(note[fi_hlav::objednavka]), "OBJ-7");  // a business field of the source
+  EXPECT_EQ(text::trim(note[fi_hlav::druh_fak]), "FV");
+}
+
 TEST_F(CancellationTest, ACreditNoteGivesTheAppliedDepositBackAndIsPartlySettledByIt) {
   // A deposit invoice of 1000 + 21 % and a final invoice of 2000 + 21 % that applies it.
   pohledavka deposit(context);
@@ -190,6 +215,38 @@ TEST_F(CancellationTest, ACreditNoteGivesTheAppliedDepositBackAndIsPartlySettled
   EXPECT_EQ(item[1][fi_parov::castka], Decimal(-1210));
   journal_total();
   expect_no_temporary_number();
+}
+
+// A deposit invoice whose register row is gone is cancelled on the account of the register's
+// first row of issued invoices.
+TEST_F(CancellationTest, ADepositInvoiceWithoutItsRegisterRowTakesTheRegistersFirstAccount) {
+  auto deposit_invoice = [&] {
+    pohledavka deposit(context);
+    fill(deposit);
+    deposit.state.in._typ_fak = "Z";
+    deposit.state._polozky = {{.kind = LineKind::advance_payment,
+                               .name = Text("Záloha"),
+                               .quantity = Decimal(2),
+                               .unit_price = Decimal(500),
+                               .vat_rate = Decimal(21),
+                               .plant = Text("1")}};
+    EXPECT_TRUE(deposit.zapispohledavku()) << deposit.result().popischyby;
+    return std::pair{deposit.result().noveID, *deposit.result().number_text()};
+  };
+  const auto [first_id, first_number] = deposit_invoice();
+  const auto [id, number] = deposit_invoice();
+  Table& register_rows = open_as_host("fi_zaloh", Buffering::none);
+  for (Row row : register_rows.all().all()) {
+    if (row[fi_zaloh::id_zal] == first_id) register_rows.set(row, fi_zaloh::ucet, Text("324900"));
+    if (row[fi_zaloh::id_zal] == id) register_rows.remove(row);
+  }
+  session.close("fi_zaloh");
+  pohledavka cancel(context);
+  cancel.state.in._typ_fak = "Z";  // as the reload of the deposit invoice gives it
+  ASSERT_TRUE(reverse(cancel, number, false)) << cancel.result().kodchyby << " " << cancel.result().popischyby;
+  const std::vector<Row> entry = rows_of("fi_zaloh", fi_zaloh::id_zal, cancel.result().noveID);
+  ASSERT_EQ(entry.size(), 1u);
+  EXPECT_EQ(text::trim(entry[0][fi_zaloh::ucet]), "324900");
 }
 
 TEST_F(CancellationTest, RefusalsChangeNothing) {

@@ -45,6 +45,41 @@ class CashStornoTest : public CashTest {
       out.push_back({r[fi_zaloh::id_zal], r[fi_zaloh::castka], r[fi_zaloh::zapocteno]});
     return out;
   }
+  // A receipt of 1420 paying part of the stored invoice FV2400007 (2000 + 420 on 311000).
+  Text paid_invoice() {
+    Table& invoices = open_as_host("fi_hlav", Buffering::none);
+    Row invoice = invoices.append();
+    const Int invoice_id = invoice[fi_hlav::id_fak];
+    invoices.set(invoice, fi_hlav::subsystem, Text("VYF"));
+    invoices.set(invoice, fi_hlav::cis_fak, Text("FV2400007"));
+    invoices.set(invoice, fi_hlav::cast_cel, Decimal(2000));
+    invoices.set(invoice, fi_hlav::cast_dane, Decimal(420));
+    invoices.set(invoice, fi_hlav::sparovano, Text("N"));
+    session.close("fi_hlav");
+    Table& items = open_as_host("fi_parov", Buffering::none);
+    Row item = items.append();
+    items.set(item, fi_parov::ucet, Text("311000"));
+    items.set(item, fi_parov::strana, Text("M"));
+    items.set(item, fi_parov::id_doklad_1, invoice_id);
+    items.set(item, fi_parov::subsystem_1, Text("VYF"));
+    items.set(item, fi_parov::doklad_1, Text("FV2400007"));
+    items.set(item, fi_parov::datum_1, Date::ymd(2024, 3, 1));
+    items.set(item, fi_parov::castka, Decimal(2420));
+    session.close("fi_parov");
+
+    pokladna payment(context);
+    CashInputs& in = payment.state.in;
+    in._datum = Date::ymd(2024, 3, 15);
+    in._id_aplikace = 106;
+    in._id_operace = 0;
+    in._pokladna_cis = "211000";
+    in._druh_platby = "P";
+    in._dan_udaj = "N";
+    in._cast_cel = Decimal(1420);
+    in._id_uhraditfa = invoice_id;
+    EXPECT_TRUE(payment.zapisdoklad()) << payment.result().popischyby;
+    return *payment.result().number_text();
+  }
 };
 
 TEST_F(CashStornoTest, AReceiptIsReversedByANegatedCopyThatBringsTheDeskBack) {
@@ -144,39 +179,7 @@ TEST_F(CashStornoTest, AnAdvanceLeavesTheRegisterWithANegativeRowAndAnAppliedOne
 }
 
 TEST_F(CashStornoTest, AReversedInvoicePaymentReopensTheInvoice) {
-  Table& invoices = open_as_host("fi_hlav", Buffering::none);
-  Row invoice = invoices.append();
-  const Int invoice_id = invoice[fi_hlav::id_fak];
-  invoices.set(invoice, fi_hlav::subsystem, Text("VYF"));
-  invoices.set(invoice, fi_hlav::cis_fak, Text("FV2400007"));
-  invoices.set(invoice, fi_hlav::cast_cel, Decimal(2000));
-  invoices.set(invoice, fi_hlav::cast_dane, Decimal(420));
-  invoices.set(invoice, fi_hlav::sparovano, Text("N"));
-  session.close("fi_hlav");
-  Table& items = open_as_host("fi_parov", Buffering::none);
-  Row item = items.append();
-  items.set(item, fi_parov::ucet, Text("311000"));
-  items.set(item, fi_parov::strana, Text("M"));
-  items.set(item, fi_parov::id_doklad_1, invoice_id);
-  items.set(item, fi_parov::subsystem_1, Text("VYF"));
-  items.set(item, fi_parov::doklad_1, Text("FV2400007"));
-  items.set(item, fi_parov::datum_1, Date::ymd(2024, 3, 1));
-  items.set(item, fi_parov::castka, Decimal(2420));
-  session.close("fi_parov");
-
-  pokladna payment(context);
-  CashInputs& in = payment.state.in;
-  in._datum = Date::ymd(2024, 3, 15);
-  in._id_aplikace = 106;
-  in._id_operace = 0;
-  in._pokladna_cis = "211000";
-  in._druh_platby = "P";
-  in._dan_udaj = "N";
-  in._cast_cel = Decimal(1420);
-  in._id_uhraditfa = invoice_id;
-  ASSERT_TRUE(payment.zapisdoklad()) << payment.result().popischyby;
-  const Text paid = *payment.result().number_text();
-
+  const Text paid = paid_invoice();
   const Reversal storno = reverse(paid, Date::ymd(2024, 3, 20));
   ASSERT_EQ(storno.result.kodchyby, 0) << storno.result.popischyby;
   const Text number = *storno.result.number_text();
@@ -200,6 +203,34 @@ TEST_F(CashStornoTest, AReversedInvoicePaymentReopensTheInvoice) {
   EXPECT_EQ(desk_lines(),
             (std::vector<Line>{{paid, 1, Decimal(0), Decimal(1420)}, {number, 1, Decimal(1420), Decimal(0)}}));
   EXPECT_EQ(balances(number), (std::map<Text, Decimal>{{"211000", Decimal(-1420)}, {"311000", Decimal(1420)}}));
+}
+
+// A storno of a payment whose stored header the host gave a bank rate books the exchange
+// difference against the paid invoice's open-item account, its text naming the invoice's
+// subsystem and symbol.
+TEST_F(CashStornoTest, AnExchangeDifferenceGoesToThePaidInvoicesAccount) {
+  const Text paid = paid_invoice();
+  Table& headers = open_as_host("fi_plat", Buffering::none);
+  for (Row h : headers.all().all())
+    if (text::trim(h[fi_plat::cis_doklad]) == paid) {
+      headers.set(h, fi_plat::kurz_ban, Decimal(26));
+      headers.set(h, fi_plat::cast_kc_z, Decimal(56));
+      headers.set(h, fi_plat::varib_sym, Text("FV2400007"));
+    }
+  session.close("fi_plat");
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  settings.set(settings.all().all().front(), uc_nast::ob_suma_exp, Int{1});
+  session.close("uc_nast");
+  const Text number = reversed(paid, Date::ymd(2024, 3, 20));
+  // -1420 against -56 at 26: a gain of 36 on a receipt, first on the invoice's account.
+  std::vector<std::tuple<Text, Text, Decimal, Text>> exchange;
+  for (const Row& line : stored("uc_radky"))
+    if (text::trim(line[uc_radky::cis_dok]) == number && text::at(line[uc_radky::text], "Aktivní"))
+      exchange.emplace_back(text::trim(line[uc_radky::strana]), text::trim(line[uc_radky::ucet]),
+                            line[uc_radky::castka], text::trim(line[uc_radky::text]));
+  const Text text = "Dorovnání částky v CM Aktivní[VYFFV2400007]";
+  EXPECT_EQ(exchange, (std::vector<std::tuple<Text, Text, Decimal, Text>>{{"M", "311000", Decimal(36), text},
+                                                                          {"D", "640000", Decimal(36), text}}));
 }
 
 TEST_F(CashStornoTest, RefusalsStoreNothing) {

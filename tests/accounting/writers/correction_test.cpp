@@ -151,6 +151,26 @@ TEST_F(CorrectionTest, APostedInvoiceStaysAsItWasWhenCorrectionsMayNotUnpost) {
   expect_balanced(Decimal(1210));
 }
 
+// A refused correction leaves nothing in the host's buffers when no transaction is open, also
+// when the caller would have ended a successful write's transaction: the host's next commit of
+// the open items must not delete the stored invoice's.
+TEST_F(CorrectionTest, ARefusedCorrectionLeavesTheHostsBuffersAsTheyWere) {
+  pohledavka original(context);
+  fill(original);
+  const auto [id, number] = write(original);
+  Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+  pohledavka corrected(context);
+  fill(corrected);
+  three_hours(corrected);
+  corrected.state.in._end_my_trans = true;
+  EXPECT_FALSE(corrected.zapispohledavku({.oprava = true, .cis_opr_fa = number}));
+  EXPECT_EQ(corrected.result().kodchyby, 3);
+  EXPECT_EQ(session.connections().level(), 0);
+  EXPECT_FALSE(open_items.changed());
+  ASSERT_TRUE(open_items.commit());
+  EXPECT_EQ(stored_rows("fi_parov"), 1u);
+}
+
 TEST_F(CorrectionTest, AnInvoiceThatDoesNotExistIsNotCorrected) {
   pohledavka corrected(context);
   fill(corrected);

@@ -53,6 +53,7 @@ TEST_F(CreditNoteTest, ANoteOfTheWholeTotalMarksTheInvoiceFullyCreditedAndNamesI
   pohledavka note(context);
   fill_note(note, credited, 2);
   note.writer._kalk_rus = true;
+  note.state._polozky.front().costing_order = Text("Z000777");
   ASSERT_TRUE(note.zapispohledavku()) << note.result().kodchyby << " " << note.result().popischyby;
 
   EXPECT_EQ(stored_header(credited)[fi_hlav::storno_dr], fi_hlav::fully_credited);
@@ -60,12 +61,10 @@ TEST_F(CreditNoteTest, ANoteOfTheWholeTotalMarksTheInvoiceFullyCreditedAndNamesI
   EXPECT_EQ(h[fi_hlav::storno_id], credited);
   EXPECT_EQ(text::trim(h[fi_hlav::storno_text]),
             context.goLn.PS("NUV12") + credited_number + context.goLn.PS("NUV11") + "15.03.2024.");
-  // The note's rows pair with the credited invoice; its orders were cleared and the last kept.
-  for (const Row& row : stored("fi_radky"))
-    if (row[fi_radky::id_fak] == credited) {
-      EXPECT_EQ(text::trim(row[fi_radky::kalkul_vz]), "");
-    }
-  EXPECT_EQ(note.state.in._kalkul_vz_old, "K0042");
+  // The note's rows pair with the credited invoice. The orders of both invoices' rows were
+  // cleared, the credited one's first and the note's own when it was numbered: the last is kept.
+  for (const Row& row : stored("fi_radky")) EXPECT_EQ(text::trim(row[fi_radky::kalkul_vz]), "");
+  EXPECT_EQ(note.state.in._kalkul_vz_old, "Z000777");
   EXPECT_EQ(text::trim(note.state.in._parov_sym.value_or(Text{})), credited_number);
 }
 

@@ -108,6 +108,60 @@ TEST_F(EetInvoiceTest, TheCancellationOfARegisteredInvoiceIsRegisteredNegated) {
   for (const Row& h : stored("fi_hlav")) EXPECT_GT(h[fi_hlav::fiskal], 0);
 }
 
+// An invoice that deducts an applied deposit registered what it asked to be paid; its credit
+// note takes back that amount, not the gross total of its items. (A cancellation refuses an
+// invoice that a deposit settled in part.)
+TEST_F(EetInvoiceTest, AReversalTakesBackTheAmountThatWasRegistered) {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  for (Row row : lists.all().all())
+    if (row[ci_polo::cislo_ci] == 202 && text::trim(row[ci_polo::cislo_po]) == "106")
+      lists.set(row, ci_polo::hod7, Text("324000"));
+  session.close("ci_polo");
+  pohledavka deposit(context);
+  deposit.state.common.tichy_chod = true;
+  fill(deposit);
+  deposit.state.in._typ_fak = "Z";
+  deposit.state.in._dph_zak_z = Decimal(100);
+  deposit.state.in._dph_zak_d = Decimal(21);
+  deposit.state.in._cast_cel = Decimal(121);
+  deposit.state._polozky = {{.kind = LineKind::advance_payment,
+                             .name = Text("Záloha"),
+                             .quantity = Decimal(1),
+                             .unit_price = Decimal(100),
+                             .vat_rate = Decimal(21),
+                             .plant = Text("1")}};
+  ASSERT_TRUE(deposit.zapispohledavku()) << deposit.result().popischyby;
+  eet.answers = {accepted_answer(), accepted_answer()};
+  pohledavka invoice(context);
+  invoice.state.common.tichy_chod = true;
+  fill(invoice);
+  invoice.writer._eet_gener = true;
+  invoice.state._polozky.push_back({.kind = LineKind::deposit_application,
+                                    .name = *deposit.result().number_text(),
+                                    .unit = Text("VYF"),
+                                    .quantity = Decimal(1),
+                                    .unit_price = Decimal(-100),
+                                    .vat_rate = Decimal(21),
+                                    .plant = Text("1"),
+                                    .mechanic = deposit.result().noveID});
+  invoice.state.in._dph_zak_z = Decimal(900);
+  invoice.state.in._dph_zak_d = Decimal(189);
+  invoice.state.in._cast_cel = Decimal(1089);
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().popischyby;
+  pohledavka reversal(context);
+  reversal.state.common.tichy_chod = true;
+  reversal.writer._uzi_id = 1;
+  reversal.writer._eet_gener = true;
+  reversal.state.in._cislo_fak = devhost::sample_series::invoices;
+  ASSERT_TRUE(
+      reversal.zapispohledavku({.cis_opr_fa = *invoice.result().number_text(), .storno = true, .dobropis = true}))
+      << reversal.result().popischyby;
+  ASSERT_EQ(eet.sent.size(), 2u);
+  EXPECT_EQ(eet.sent[0].total, Decimal(1089));
+  EXPECT_EQ(eet.sent[1].total, Decimal(-1089));
+  EXPECT_EQ(reversal.state.in._cast_cel, Decimal(-1089));
+}
+
 TEST_F(EetInvoiceTest, AFailedCertificateTestRefusesTheWrite) {
   Table& lists = open_as_host("ci_polo", Buffering::none);
   for (Row row : lists.find(ci_polo::CI_PO, Int{101}, Text("211000")).all()) {

@@ -201,6 +201,70 @@ TEST_F(InternalDocumentTest, AppliedDepositIsTaxedAtItsOwnRate) {
 // A stated VAT that the rows miss by a little gets a VAT rounding row per class: the host's
 // reduced rate, unless it is the basic one, and the document's basic rate. What the VAT rows do
 // not make up, the total rounding row does.
+// A deposit that the register does not hold is an ordinary deduction: a priced row of kind 9
+// that the header totals count and the posting books as an item.
+TEST_F(InternalDocumentTest, AnUnknownDepositIsAnOrdinaryDeduction) {
+  interni_doklad doc(context);
+  fill(doc);
+  InvoiceInputs& in = doc.state.in;
+  doc.state._polozky.push_back({.kind = LineKind::deposit_application,
+                                .name = Text("ZF999"),
+                                .unit = Text("VYF"),
+                                .quantity = Decimal(1),
+                                .unit_price = Decimal(-400),
+                                .vat_rate = Decimal(21),
+                                .plant = Text("1"),
+                                .mechanic = 999});
+  in._dph_zak_z = Decimal(600);
+  in._dph_zak_d = Decimal(126);
+  in._cast_cel = Decimal(726);
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  const std::vector<Row> rows = cursor("cfi_radky");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(text::trim(rows[1][fi_radky::druh_radku]), "P");
+  EXPECT_EQ(rows[1][fi_radky::druh_rad], 9);
+  EXPECT_EQ(text::trim(rows[1][fi_radky::pol_text]), "*Odpočet zálohy ZF999");
+  EXPECT_EQ(rows[1][fi_radky::cast_dph], Decimal(-84));
+  const Row header = cursor("cfi_hlav")[0];
+  EXPECT_EQ(header[fi_hlav::cast_cel], Decimal(600));
+  EXPECT_EQ(header[fi_hlav::cast_dane], Decimal(126));
+  expect_balanced_journal(*doc.result().number_text());
+  // The deduction lowers the VAT that the customer owes; nothing goes to a deposit account.
+  bool customer_owes_rest = false;
+  for (const Row& line : stored("uc_radky")) {
+    EXPECT_NE(text::trim(line[uc_radky::ucet]), "324000");
+    customer_owes_rest =
+        customer_owes_rest || (text::trim(line[uc_radky::ucet]) == "311000" && line[uc_radky::castka] == Decimal(126));
+  }
+  EXPECT_TRUE(customer_owes_rest);
+}
+
+// The internal document costs material classes and not labour classes: an item of a labour
+// class with a purchase price gets no cost row, one of a material class does.
+TEST_F(InternalDocumentTest, OnlyMaterialClassesGetCostRows) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  Row s = settings.all().all().front();
+  settings.set(s, uc_nast::vy_naklad, true);
+  session.close("uc_nast");
+  struct Case {
+    Int kind;
+    std::size_t cost_rows;
+  };
+  for (const Case& c : {Case{10001, 0}, Case{20001, 1}}) {
+    SCOPED_TRACE(c.kind);
+    interni_doklad doc(context);
+    fill(doc);
+    doc.state._polozky[0].kind_code = c.kind;
+    doc.state._polozky[0].purchase_price = Decimal(50);
+    doc.state._polozky[0].account = Text("501000");
+    ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+    std::size_t cost_rows = 0;
+    for (const Row& row : cursor("cfi_radky")) cost_rows += text::trim(row[fi_radky::druh_radku]) == "N" ? 1 : 0;
+    EXPECT_EQ(cost_rows, c.cost_rows);
+    session.close_all();
+  }
+}
+
 TEST_F(InternalDocumentTest, StatedVatIsMetByRoundingRowsPerClass) {
   struct Expected {
     const char* kind;
@@ -331,6 +395,29 @@ TEST_F(InternalDocumentTest, InternalModeAndClosedMonth) {
   EXPECT_EQ(stored_rows("uc_hlav"), 1u);  // only the first document's posting
 }
 
+// In internal mode the kind is the list-201 row of the series: a row whose series is exactly the
+// document's wins over an earlier one whose series only begins with it (3 and 31).
+TEST_F(InternalDocumentTest, InternalModeKindPrefersTheExactSeries) {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  add(lists, {{"cislo_ci", Int{201}}, {"cislo_po", Text("A31")}, {"hod1", Text("311031")}, {"hod2", Text("31")}});
+  add(lists, {{"cislo_ci", Int{201}}, {"cislo_po", Text("B3")}, {"hod1", Text("311003")}, {"hod2", Text("3")}});
+  session.close("ci_polo");
+  interni_doklad doc(context);
+  fill(doc);
+  doc.state.in._interni = true;
+  doc.state._polozky[0].account = Text("602000");
+  doc.state._polozky[0].cost_centre = Text("100");
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  const std::vector<Row> headers = cursor("cfi_hlav");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::druh_fak]), "B3");
+  EXPECT_EQ(text::trim(headers[0][fi_hlav::ucet]), "311003");
+  bool customer_line = false;
+  for (const Row& line : stored("uc_radky"))
+    customer_line = customer_line || text::trim(line[uc_radky::ucet]) == "311003";
+  EXPECT_TRUE(customer_line);
+}
+
 // Who owns the transaction decides who ends it; a failed store leaves nothing and says so.
 TEST_F(InternalDocumentTest, TransactionOutcomes) {
   enum class Owner { writer, caller, left_open };
@@ -447,6 +534,17 @@ TEST_F(InternalDocumentTest, ARefusalIsShownUnlessSilent) {
   ASSERT_EQ(host.ui.boxes().size(), 1u);
   EXPECT_EQ(host.ui.boxes()[0].text, doc.result().popischyby);
   EXPECT_EQ(host.ui.boxes()[0].title, host.texts.PS("NUV2"));
+
+  // Tables that cannot be opened are a refusal like the others.
+  session.close_all();
+  host.tc.cfn_tcdata = (host.folder.path() / "nowhere").string() + "/";
+  interni_doklad lost(context);
+  fill(lost);
+  lost.state.common.tichy_chod = false;
+  EXPECT_FALSE(lost.zapispohledavku());
+  EXPECT_EQ(lost.result().kodchyby, 91);
+  ASSERT_EQ(host.ui.boxes().size(), 2u);
+  EXPECT_EQ(host.ui.boxes()[1].text, lost.result().popischyby);
 }
 
 // Some refusals word their message box otherwise than `popischyby`; the internal document's
@@ -639,6 +737,25 @@ TEST_F(InternalDocumentTest, EachVatModeIsPostedBalanced) {
     EXPECT_FALSE(debit.is_zero());
     EXPECT_EQ(debit, credit);
     expect_no_invoice_records();
+    session.close_all();
+  }
+}
+
+// A write left open for the caller is ended through the object the host made by name: true
+// stores the journal, false takes it back.
+TEST_F(InternalDocumentTest, TheCallerEndsAWriteLeftOpenThroughTheObject) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    const std::size_t before = stored_rows("uc_hlav");
+    std::unique_ptr<interni_doklad> doc = host.registry.create_as<interni_doklad>("interni_doklad", context);
+    ASSERT_NE(doc, nullptr);
+    fill(*doc);
+    doc->state.in._end_my_trans = true;
+    EXPECT_TRUE(doc->zapispohledavku()) << doc->result().popischyby;
+    EXPECT_EQ(connections.level(), 1);
+    doc->_zapis_trans(keep);
+    EXPECT_EQ(connections.level(), 0);
+    EXPECT_EQ(stored_rows("uc_hlav"), before + (keep ? 1 : 0));
     session.close_all();
   }
 }

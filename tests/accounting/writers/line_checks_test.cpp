@@ -35,6 +35,11 @@ TEST_F(LineChecksTest, RefusesABadLineWithItsCodeAndRowAndStoresNothing) {
       {"no lines", false, [](pohledavka& p) { p.state._polozky.clear(); }, 50, -1},
       {"first line unfilled", false, [](pohledavka& p) { p.state._polozky.front() = {}; }, 50, -1},
       {"no kind", false, [](pohledavka& p) { p.state._polozky.front().kind.reset(); }, 51, 1},
+      {"kind of another letter", false,
+       [](pohledavka& p) { p.state._polozky.front().kind = RowKindCell::of_text(" X"); }, 52, 1},
+      {"kind in lower case", false, [](pohledavka& p) { p.state._polozky.front().kind = RowKindCell::of_text("p"); },
+       52, 1},
+      {"empty kind", false, [](pohledavka& p) { p.state._polozky.front().kind = RowKindCell::of_text("  "); }, 52, 1},
       {"no quantity, strict", true, [](pohledavka& p) { p.state._polozky.front().quantity.reset(); }, 53, 1},
       {"zero quantity, strict", true, [](pohledavka& p) { p.state._polozky.front().quantity = Decimal(0); }, 54, 1},
       {"no price", false, [](pohledavka& p) { p.state._polozky.front().unit_price.reset(); }, 55, 1},
@@ -72,6 +77,22 @@ TEST_F(LineChecksTest, RefusesABadLineWithItsCodeAndRowAndStoresNothing) {
   }
   EXPECT_TRUE(stored("fi_hlav").empty());
   EXPECT_TRUE(stored("fi_radky").empty());
+}
+
+// The kind is the first character of the trimmed text: "Položka" is an item line, and an
+// unknown kind is refused by its own text.
+TEST_F(LineChecksTest, TheKindIsTheFirstCharacterOfItsText) {
+  fill(invoice);
+  line().kind = RowKindCell::of_text(" Položka");
+  ASSERT_TRUE(write(false)) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  EXPECT_EQ(text::trim(stored("fi_radky").front()[fi_radky::druh_radku]), "P");
+  pohledavka unknown(context);
+  fill(unknown);
+  unknown.state._polozky.push_back(unknown.state._polozky.front());
+  unknown.state._polozky.back().kind = RowKindCell::of_text("K");
+  EXPECT_FALSE(unknown.zapispohledavku());
+  EXPECT_EQ(unknown.result().kodchyby, 52);
+  EXPECT_EQ(unknown.result().popischyby, context.goLn.PS("NUV56") + "2" + context.goLn.PS("NUV58"));
 }
 
 TEST_F(LineChecksTest, FreeVatNamesTheLineWithoutItsVat) {

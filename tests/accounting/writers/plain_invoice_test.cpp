@@ -307,6 +307,59 @@ TEST_F(PlainInvoiceTest, AnApplicationWithoutTriesTakesTheGeneralRowOfItsOperati
   EXPECT_EQ(text::trim(headers[0][fi_hlav::ucet]), "311000");
 }
 
+// In internal mode an invoice may name no operation: its VAT rounding row then takes the VAT
+// code of the application's first list-202 row, as its item rows do, not that of operation 0.
+TEST_F(PlainInvoiceTest, WithoutAnOperationTheVatRoundingRowTakesTheApplicationsFirstRow) {
+  Table& lists = open_as_host("ci_polo", Buffering::none);
+  add(lists, {{"cislo_ci", Int{202}},
+              {"cislo_po", Text("300")},
+              {"hod1", Text("5")},
+              {"hod2", Text("FV")},
+              {"hod4", Text("21")}});
+  add(lists, {{"cislo_ci", Int{202}},
+              {"cislo_po", Text("300")},
+              {"hod1", Text("0")},
+              {"hod2", Text("FV")},
+              {"hod4", Text("0")}});
+  add(lists, {{"cislo_ci", Int{201}}, {"cislo_po", Text("FI")}, {"hod1", Text("311000")}, {"hod2", Text("1")}});
+  session.close("ci_polo");
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.state.in._interni = true;
+  invoice.state.in._id_aplikace = 300;
+  invoice.state.in._id_operace.reset();
+  invoice.state._polozky[0].account = Text("602000");
+  invoice.state._polozky[0].cost_centre = Text("100");
+  invoice.state.in._zaok = 2;
+  invoice.state.in._dph_zak_d = Decimal::from_text("210.40");
+  invoice.state.in._cast_cel = Decimal::from_text("1210.40");
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  EXPECT_EQ(invoice.result().kodchyby, 0) << invoice.result().popischyby;
+  bool vat_rounding = false;
+  for (const Row& row : stored("fi_radky")) {
+    EXPECT_EQ(text::trim(row[fi_radky::dph_kod]), "21") << row[fi_radky::druh_radku];
+    if (text::trim(row[fi_radky::druh_radku]) != "D") continue;
+    vat_rounding = true;
+    EXPECT_EQ(text::trim(row[fi_radky::ucet_dph]), "343021");
+  }
+  EXPECT_TRUE(vat_rounding);
+  EXPECT_TRUE(stored("fi_hlav").front()[fi_hlav::zauctovano]);
+}
+
+// A rate of 0 makes a home-currency invoice, and the currency inputs the caller gave stay as
+// given; only the header shows no currency.
+TEST_F(PlainInvoiceTest, ARateOfZeroMakesAHomeInvoiceAndKeepsTheInputs) {
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.writer._mena = Text("EUR");
+  invoice.writer._kurz = Decimal(0);
+  invoice.writer._jednotka = 1;
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  EXPECT_EQ(invoice.writer._mena, Text("EUR"));
+  EXPECT_EQ(invoice.writer._jednotka, 1);
+  EXPECT_EQ(text::trim(stored("fi_hlav").front()[fi_hlav::mena]), "");
+}
+
 // A workshop row that names a job order of its own moves the invoice's job order from the next
 // row on: that row takes the VAT code of its series' list-202 row, the rows before it the general one.
 TEST_F(PlainInvoiceTest, ARowOfAnotherJobOrderChangesTheVatCodeOfTheRowsAfterIt) {

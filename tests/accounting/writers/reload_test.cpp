@@ -112,6 +112,31 @@ TEST_F(ReloadTest, EetFieldsComeFromTheSubmissionTheHeaderNames) {
   EXPECT_EQ(in._tisk_eet_rezim, Text("Běžný"));
   EXPECT_EQ(in._tisk_eet_provoz, Text("11"));
   EXPECT_EQ(in._tisk_eet_pokladna, Text("POK1,  Datum tržby: 15.03.2024 09:30:00"));
+
+  // A host that holds the invoice's tables but not the submissions: the reload opens them, and
+  // they stay open.
+  session.close_all();
+  open_as_host("fi_hlav");
+  open_as_host("fi_radky");
+  pohledavka reloaded(context);
+  ASSERT_TRUE(reloaded._napln_fa(number)) << reloaded.result().popischyby;
+  EXPECT_EQ(reloaded.state.in._tisk_eet_kod, Text("Test - b3a09b52-7c87-4014-a496-4c7a53cf9125-ff"));
+  EXPECT_NE(session.find("fi_plat_et"), nullptr);
+}
+
+// A stored row kind comes back as it is stored, one the writers do not write included.
+TEST_F(ReloadTest, AStoredRowKindComesBackAsItIs) {
+  const auto [id, number] = write_invoice();
+  Table& rows = open_as_host("fi_radky", Buffering::none);
+  Row row = rows.first(fi_radky::ID_FAK, id).value();
+  rows.set(row, fi_radky::druh_radku, Text("K"));
+  session.close("fi_radky");
+  pohledavka invoice(context);
+  ASSERT_TRUE(invoice.zacatek());
+  ASSERT_TRUE(invoice._napln_fa(number)) << invoice.result().popischyby;
+  ASSERT_EQ(invoice.state._polozky.size(), 1u);
+  ASSERT_TRUE(invoice.state._polozky[0].kind.has_value());
+  EXPECT_EQ(invoice.state._polozky[0].kind->code(), "K");
 }
 
 // A header whose VAT total disagrees with its breakdown takes the rows' breakdown, pending.

@@ -31,6 +31,7 @@ TEST_F(ReopeningTest, APostedInvoiceIsOpenedUnpostedAndCorrectedBackIntoTheBooks
   const Text number = write_invoice();
   pohledavka test(context);
   ASSERT_TRUE(test.test_otevreni(number)) << test.result().kodchyby << " " << test.result().popischyby;
+  EXPECT_EQ(test.result().number_text() ? *test.result().number_text() : Text{}, text::padded(number, 20));
   EXPECT_FALSE(stored("uc_radky").empty());  // a test alone changes nothing
   EXPECT_EQ(test.state.in._dat_pr_od, Date::ymd(2024, 3, 15));
 
@@ -83,8 +84,13 @@ TEST_F(ReopeningTest, ATestLeavesTheHeadersValuesInTheObject) {
 TEST_F(ReopeningTest, RefusalsNameTheInvoiceAndChangeNothing) {
   const Text number = write_invoice();
   pohledavka locked(context);  // posted, and the settings do not allow un-posting
+  keep_protocol(locked, "reopening.txt");
   EXPECT_FALSE(locked.test_otevreni(number, true));
   EXPECT_EQ(locked.result().kodchyby, 3);
+  // The end of the call already names the invoice.
+  const std::vector<std::string> lines = protocol_lines(locked);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(number), std::string::npos) << lines.back();
   EXPECT_EQ(locked.result().noveID, stored("fi_hlav").front()[fi_hlav::id_fak]);
   EXPECT_EQ(stored("fi_hlav").front()[fi_hlav::storno_dr], fi_hlav::not_cancelled);
   EXPECT_FALSE(stored("uc_radky").empty());
