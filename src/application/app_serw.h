@@ -21,6 +21,7 @@
 #include "application/site_flags.h"
 #include "application/user_settings.h"
 #include "base/error.h"
+#include "host/failure_paths.h"
 
 namespace dilna {
 
@@ -102,7 +103,7 @@ class app_serw : public ApplicationObject {
   template <class Step>
   void step(Context& context, std::string_view method, Step&& run) {
     try {
-      run();
+      as_run_time_error(run);
     } catch (const dilna::Error& e) {
       Error(context, e.number(), method, e.line(), e.what());
     }

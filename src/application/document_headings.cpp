@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "application/app_paths.h"
+#include "application/application_object.h"
 #include "application/session_switch.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -72,13 +73,19 @@ bool is_empty(const Table& table) {
 }  // namespace
 
 std::string dokl_nadp(Context& context, Int area, const std::string& ident, Int heading_id, HeadingFallback fallback) {
-  const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, headings_path);
-  if (!context.data->exists(path)) return {};
-  OwnInstance instance(*context.data, path);
-  if (is_empty(instance.table())) import(context, instance.alias());
-  if (auto text = heading(instance.table(), area, ident, heading_id)) return *text;
-  if (fallback == HeadingFallback::area_default)
-    if (auto text = heading(instance.table(), area, "", heading_id)) return *text;
+  // A table that does not open or default rows that cannot be stored are goApp's error event,
+  // and the heading is empty.
+  try {
+    const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, headings_path);
+    if (!context.data->exists(path)) return {};
+    OwnInstance instance(*context.data, path);
+    if (is_empty(instance.table())) import(context, instance.alias());
+    if (auto text = heading(instance.table(), area, ident, heading_id)) return *text;
+    if (fallback == HeadingFallback::area_default)
+      if (auto text = heading(instance.table(), area, "", heading_id)) return *text;
+  } catch (const Error& e) {
+    host_error(context, e);
+  }
   return {};
 }
 

@@ -239,8 +239,11 @@ std::optional<Row> append_copy(app_serw& app, Context& context, CopyTables& t, c
 bool number_and_link_in_transaction(app_serw& app, Context& context, Connections& connections, const OrderCopy& copy,
                                     CopyTables& t, Row& added, const std::string& source_number,
                                     const std::string& code, Int series) {
-  connections.begin();
+  // Only the copy's own level is rolled back: a transaction that cannot begin, or whose end
+  // has rolled it back already, leaves the caller's as it is.
+  const int level = connections.level();
   try {
+    connections.begin();
     number_and_link(app, context, copy, t, added, source_number, code, series);
     connections.end();
     return true;
@@ -251,9 +254,12 @@ bool number_and_link_in_transaction(app_serw& app, Context& context, Connections
     app.cErrorMessage = context.goLn.PS(r.key);
     return false;
   } catch (const Error& e) {
-    if (connections.level() > 0) connections.rollback();
+    if (connections.level() > level) connections.rollback();
     abandon_copy(t, source_number);
-    if (app.iErrorNo == 0) app.iErrorNo = copy_result::not_stored;
+    // Whatever failed in the transaction, the new order was not stored; an earlier call's
+    // result must not stand for it.
+    app.iErrorNo = copy_result::not_stored;
+    app.cErrorMessage = context.goLn.PS("10610350");
     handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     return false;
   }

@@ -181,20 +181,20 @@ std::string kontrola_zakazek(Context& context, const std::string& key, const Val
 void gen_xml(Context& context, const std::string& action, JobOrderView& order, DataSession* session) {
   // The support module's export reads the order's tables in the session it was given.
   SessionSwitch in_session(context, session);
-  try {
+  recorded_step(context, "goApp", [&] {
     const PartnerExport* chosen = chosen_export(context, action);
     if (chosen == nullptr || context.modules.support == nullptr) return;
     run_export(context, *chosen, order);
-  } catch (const Error& e) {
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-  }
+  });
 }
 
 void skript_tvorba_dbps(Context& context) {
-  try {
+  recorded_step(context, "goApp", [&] {
     TableCloser tables(*context.data);
+    // An instance of its own: the host's may hold changes it has not saved, and the upgrade
+    // must neither store nor drop them.
     Table& rights =
-        tables.use("UZIVATEL", real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
+        tables.use("uzivatel_upgrade", real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
     for (Row row : rights.all().all()) {
       if (row[uzivpp_d::apl_id] != workshop_application || row[uzivpp_d::upp_1id] != job_order_rights) continue;
       // Rights are counted from 1; a list shorter than the position holds a blank there.
@@ -210,10 +210,9 @@ void skript_tvorba_dbps(Context& context) {
     Table& scripts = context.data->table("skripty");
     Row done = scripts.append();
     scripts.set(done, skripty::kod, "TVORBA_DBPS");
-    if (!scripts.commit()) fail(error_number::update_conflict, "the script row was not stored");
-  } catch (const Error& e) {
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-  }
+    // The host's table: only the upgrade's row is stored, the host's own changes stay pending.
+    if (!scripts.commit_row(done)) fail(error_number::update_conflict, "the script row was not stored");
+  });
 }
 
 }  // namespace dilna

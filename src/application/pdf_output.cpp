@@ -67,7 +67,7 @@ std::string vytvor_pdf(Context& context, const std::string& report_file, const s
       rows = data.selected();
     }
     output = output_file(context);
-    write_pdf(context, report_file, rows, real_path(context, output).string(), values);
+    as_run_time_error([&] { write_pdf(context, report_file, rows, real_path(context, output).string(), values); });
   } catch (const Error& e) {
     error = CaughtError::of(e);
     handle_quietly(context.goEr, "goApp", e, context.data_session_id);

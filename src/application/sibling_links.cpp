@@ -71,7 +71,7 @@ void check_block(app_serw& app, Context& context, const WarrantyBlock& block) {
   slot.state = warranty_state::not_set_up;
   if (!set_up(app, block.brand_record)) return;
   try {
-    slot.link = create_link(context, block.brand_module);
+    slot.link = as_run_time_error([&] { return create_link(context, block.brand_module); });
   } catch (const Error& e) {
     handle_quietly(context.goEr, "goApp", e, context.data_session_id);
     slot.state = warranty_state::creation_failed;

@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 
 #include "application/app_paths.h"
+#include "application/filled_row.h"
 #include "application/table_closer.h"
 #include "host/context.h"
+#include "host/failure_paths.h"
 #include "schema/support_log.h"
-#include "tables/connections.h"
 #include "tables/table.h"
 
 namespace dilna {
@@ -21,34 +22,26 @@ std::string support_log_text(const SupportEvent& event) {
 }
 
 void podpory_zapis_log(Context& context, const SupportEvent& event) {
-  Connections& connections = context.data->connections();
-  const int level = connections.level();
-  try {
+  recorded_step(context, "goApp", [&] {
     const TechnicalContext& tc = context.goTC;
     TableCloser tables(*context.data);
     // An instance of its own: a caller's buffered instance may hold rows the caller has not saved,
-    // and storing the event must neither store nor drop them.
+    // and storing the event must neither store nor drop them. The row is whole or not written.
     Table& log = tables.use("podpory_log", real_path_below(context, tc.cfn_dataroot, "free\\podpory.dbf"));
-    // The row is whole or not written: an unbuffered table stores each field as it is set.
-    connections.begin();
-    Row row = log.append();
-    log.set(row, podpory::p_soubor, event.source);
-    log.set(row, podpory::p_znacka, event.brand);
-    log.set(row, podpory::p_stat, tc.cstatvychozi);
-    log.set(row, podpory::p_aplik, Int{tc.apl_id});
-    log.set(row, podpory::p_datcas, context.clock.local_now());
-    log.set(row, podpory::p_vysledek, event.result.value_or(0));
-    log.set(row, podpory::p_popis, support_log_text(event));
-    log.set(row, podpory::p_uzi_id, tc.uzi_id);
-    log.set(row, podpory::p_uzi_jm, tc.uzi_jmeno);
-    log.set(row, podpory::p_sta_id, tc.sta_id);
-    log.set(row, podpory::p_sta_jm, tc.sta_jmeno);
-    if (!log.commit()) fail(error_number::update_conflict, "the support log refused the row");
-    connections.end();
-  } catch (const Error& e) {
-    if (connections.level() > level) connections.rollback();
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-  }
+    append_filled(log, [&](Row& row) {
+      log.set(row, podpory::p_soubor, event.source);
+      log.set(row, podpory::p_znacka, event.brand);
+      log.set(row, podpory::p_stat, tc.cstatvychozi);
+      log.set(row, podpory::p_aplik, Int{tc.apl_id});
+      log.set(row, podpory::p_datcas, context.clock.local_now());
+      log.set(row, podpory::p_vysledek, event.result.value_or(0));
+      log.set(row, podpory::p_popis, support_log_text(event));
+      log.set(row, podpory::p_uzi_id, tc.uzi_id);
+      log.set(row, podpory::p_uzi_jm, tc.uzi_jmeno);
+      log.set(row, podpory::p_sta_id, tc.sta_id);
+      log.set(row, podpory::p_sta_jm, tc.sta_jmeno);
+    });
+  });
 }
 
 }  // namespace dilna

@@ -7,13 +7,13 @@
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
+#include "application/filled_row.h"
 #include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "application/value_texts.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/settings.h"
-#include "tables/connections.h"
 #include "tables/table.h"
 
 namespace dilna {
@@ -55,28 +55,16 @@ void apply_default(Record& record, const Row& entry) {
   record.set(member, Value(flag == "1" || flag == ".T." ? bits | mask : bits & ~mask));
 }
 
-// The new row, whole or not at all; it becomes the table's current row.
-// Stores the new row through an instance of its own: the caller's instance may hold rows the
-// caller has not saved, which storing the new row must neither store nor drop. The caller's
-// instance then stands on the stored row.
+// Stores the new row, whole or not at all, through an instance of its own: the caller's
+// instance may hold rows the caller has not saved, which storing the new row must neither store
+// nor drop. The caller's instance then stands on the stored row.
 void append_settings_row(Context& context, Table& settings, const Record& record) {
-  Connections& connections = context.data->connections();
   TableCloser own(*context.data);
   Table& writing = own.use("osnaza_f_new", real_path_below(context, context.goTC.cfn_dataroot, settings_path));
-  const int level = connections.level();
-  connections.begin();
-  try {
-    Row row = writing.append();
+  append_filled(writing, [&](Row& row) {
     for (const std::string& name : record.names())
       if (record.row().has(name)) writing.set_value(row, name, record.value(name));
-    if (!writing.commit()) fail(error_number::update_conflict, "the new personal settings could not be stored");
-    connections.end();
-  } catch (...) {
-    // A failed outermost end has rolled back already.
-    if (connections.level() > level) connections.rollback();
-    writing.revert();
-    throw;
-  }
+  });
   if (std::optional<Row> stored = settings.first(osnaza_f::UZI_ID, record[osnaza_f::uzi_id]))
     settings.go(stored->recno());
 }

@@ -3,15 +3,19 @@
 // that result with nothing raised to the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "application/app_serw.h"
+#include "application/document_headings.h"
 #include "application/general_procedures.h"
 #include "application/order_services.h"
 #include "application/record_ids.h"
 #include "application/support_log.h"
 #include "application/support_tasks.h"
+#include "base/text.h"
 #include "host/support_module.h"
 #include "sample_company.h"
 #include "schema/code_lists.h"
@@ -181,6 +185,24 @@ TEST_F(FailurePaths, GeneralProceduresThatNeverRaise) {
          [&] { return POCET_NAHRAD(context(), "A1").count == -1; }, false});
 }
 
+// A heading that cannot be read is goApp's error event: recorded (with the host's dialog), the
+// heading empty, the caller's call going on.
+TEST_F(FailurePaths, AHeadingThatCannotBeReadIsAnEmptyHeading) {
+  context().goApp = &goApp;
+  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk}) {
+    if (fault == Fault::full_disk) emptied("servis/ciselnik/pop_dokl", pop_dokl::table, "emptied");
+    session.close_all();
+    check({"dokl_nadp", "servis/ciselnik/pop_dokl", &pop_dokl::table, fault,
+           [&] {
+             const std::size_t errors = recorded();
+             goApp.ierror = 0;
+             const std::string text = dokl_nadp(context(), heading_area::job_orders, "", 101);
+             return text.empty() && recorded() == errors + 1 && goApp.ierror != 0;
+           },
+           false});
+  }
+}
+
 TEST_F(FailurePaths, TheRightsUpgradeRecordsAFailedCommitAndMarksNoScript) {
   Table& scripts = session.create_cursor("skripty", skripty::table);
   Table& rights = session.exists(data("uzivatel/uzivpp_d"))
@@ -199,6 +221,53 @@ TEST_F(FailurePaths, TheRightsUpgradeRecordsAFailedCommitAndMarksNoScript) {
          }});
 }
 
+TEST_F(FailurePaths, TheRightsUpgradeLeavesTheHostsUnsavedChangesItsOwn) {
+  // The host holds the rights (under the alias the upgrade names) and its script table buffered,
+  // each with a change of its own not saved yet.
+  Table& scripts = session.create_cursor("skripty", skripty::table);
+  scripts.set_buffering(Buffering::table_optimistic);
+  Row hosts_script = scripts.append();
+  scripts.set(hosts_script, skripty::kod, Text("HOSTOVO"));
+  Table& adding = emptied("uzivatel/uzivpp_d", uzivpp_d::table, "adding");
+  for (const Int application : {Int{106}, Int{107}}) {
+    Row row = adding.append();
+    adding.set(row, uzivpp_d::apl_id, application);
+    adding.set(row, uzivpp_d::upp_1id, Int{3});
+    adding.set(row, uzivpp_d::upp_sezn, Text("1"));
+  }
+  ASSERT_TRUE(adding.commit());
+  session.close("adding");
+  Table& held =
+      session.open(data("uzivatel/uzivpp_d"), {.alias = "UZIVATEL", .buffering = Buffering::table_optimistic});
+  for (Row row : held.all().all())
+    if (row[uzivpp_d::apl_id] == 107) held.set(row, uzivpp_d::upp_sezn, Text("0"));
+
+  const std::size_t errors = recorded();
+  EXPECT_NO_THROW(skript_tvorba_dbps(context()));
+  EXPECT_EQ(recorded(), errors);
+
+  EXPECT_TRUE(held.changed());
+  EXPECT_TRUE(scripts.changed());
+  Table& stored = open("uzivatel/uzivpp_d", "stored");
+  for (const Row& row : stored.all().all()) {
+    const std::string list = row[uzivpp_d::upp_sezn];
+    // The workshop's right to credit-note orders follows its right to orders; the host's
+    // change of the other application is not stored for it.
+    if (row[uzivpp_d::apl_id] == 106) {
+      EXPECT_EQ(text::char_at(list, 41), "1");
+    } else {
+      EXPECT_EQ(list, "1");
+    }
+  }
+  session.close("stored");
+  std::vector<std::string> codes;
+  for (const Row& row : scripts.all().all()) codes.push_back(text::trim(row[skripty::kod]));
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"HOSTOVO", "TVORBA_DBPS"}));
+  held.revert();
+  session.close("UZIVATEL");
+}
+
 TEST_F(FailurePaths, HostObjectsThatAreNotMade) {
   EmptySupport support;
   context().modules.support = &support;
@@ -212,6 +281,22 @@ TEST_F(FailurePaths, HostObjectsThatAreNotMade) {
            return goApp.links.oKomunik == nullptr && recorded() == errors + 1;
          },
          false});
+}
+
+// A support module whose communication class raises an exception of its own: goApp's error
+// event records it, and the link keeps what it had.
+TEST_F(FailurePaths, ACommunicationObjectThatRaisesItsOwnExceptionGoesToTheErrorEvent) {
+  struct RaisingSupport final : SupportModule {
+    std::unique_ptr<PartnerXmlExport> create_xml() override { return nullptr; }
+    std::unique_ptr<SupportTasks> create_tasks() override { return nullptr; }
+    std::unique_ptr<Communication> create_komunik(int) override { throw std::runtime_error("komunik"); }
+  } support;
+  context().modules.support = &support;
+  const std::size_t errors = recorded();
+  EXPECT_NO_THROW(goApp.nacti_komunikace(context(), Value(Int{0})));
+  EXPECT_EQ(goApp.links.oKomunik, nullptr);
+  ASSERT_EQ(recorded(), errors + 1);
+  EXPECT_EQ(goApp.ierror, error_number::general);
 }
 
 }  // namespace

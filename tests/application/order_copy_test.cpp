@@ -236,6 +236,37 @@ TEST_F(OrderCopy, ACallerHoldingChangesUnderTableBufferingGetsARefusalAndKeepsTh
   }
 }
 
+TEST_F(OrderCopy, ATransactionThatCannotBeginLeavesTheNewRowOutOfTheCallersOrders) {
+  // The host's order form holds the orders under table buffering, inside a transaction of its
+  // own that a full disk has aborted: the copy's transaction cannot begin (as when another
+  // station holds the tables' gate past the wait). The new row goes with the failed copy and
+  // is never left in the form's buffer for its next save.
+  series.numbers = {"000009"};
+  Table& held = open("servis/zakazky/aozak", "AOZAK");
+  held.set_buffering(Buffering::table_optimistic);
+  auto installation = Installation::containing(data("servis/zakazky/aozak"));
+  connections.begin();
+  installation->faults().full_disk_at_write = true;
+  Row unsaved = held.append();
+  held.set(unsaved, aozak::czak, Text("ZA999998"));
+  EXPECT_FALSE(held.commit());
+  ASSERT_TRUE(connections.aborted());
+  held.revert();
+  app.iErrorNo = copy_result::texts_not_copied;  // an earlier copy's result
+  const std::size_t recorded_before = recorded_errors().size();
+  std::optional<Record> copy;
+  EXPECT_NO_THROW(copy = kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, {}, {}}));
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(app.iErrorNo, copy_result::not_stored);
+  EXPECT_EQ(app.cErrorMessage, host.texts.PS("10610350"));
+  EXPECT_EQ(recorded_errors().size(), recorded_before + 1);
+  EXPECT_FALSE(held.changed());
+  EXPECT_EQ(held.buffering(), Buffering::table_optimistic);
+  EXPECT_EQ(held.current()[aozak::czak], "ZA000001");  // back on the source
+  connections.rollback();
+  EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
+}
+
 TEST_F(OrderCopy, EachCheckIsRecordedAsTheUserErrorWithItsOwnLine) {
   // Another station holds the variants for itself: the copy's table does not open.
   DataSession station(connections);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "application/order_services.h"
 #include "host/job_order_view.h"
 #include "host/support_module.h"
@@ -22,7 +24,9 @@ class FakeExports final : public SupportModule {
   std::vector<std::string> methods{"Xml_Zakazka_Z7", "Xml_Faktura_Z7", "Xml_Faktura_Plov", "Xml_Faktura_Elit"};
   std::optional<int> fleet_result;
   std::string fleet_message;
-  bool raises = false;
+  // What the export's call raises: nothing, a run-time error of the suite, or an exception of
+  // the standard library from the module's own code.
+  enum class Raises { nothing, error, standard_exception } raises = Raises::nothing;
   bool makes_no_xml = false;
   const Context* context = nullptr;  // when set, the data session of each call is noted
   std::vector<const DataSession*> sessions;
@@ -36,7 +40,8 @@ class FakeExports final : public SupportModule {
       }
       void call(std::string_view method, JobOrderView&) override {
         if (owner->context != nullptr) owner->sessions.push_back(owner->context->data);
-        if (owner->raises) throw Error(error_number::general, "export failed");
+        if (owner->raises == Raises::error) throw Error(error_number::general, "export failed");
+        if (owner->raises == Raises::standard_exception) throw std::out_of_range("export failed");
         owner->called.emplace_back(method);
       }
       std::optional<int> iElitFleetResult() const override { return owner->fleet_result; }
@@ -119,15 +124,19 @@ TEST_F(SampleCompany, PartnerExportsNeverRaise) {
   gen_xml(context(), partner_action::order_created, order);  // no support module: nothing, nothing recorded
   EXPECT_TRUE(recorded_errors().empty());
 
-  FakeExports support;
-  support.raises = true;
-  context().modules.support = &support;
-  support.context = &context();
-  DataSession other(connections);
-  gen_xml(context(), partner_action::order_created, order, &other);
-  EXPECT_EQ(recorded_errors(), (std::vector<std::pair<int, bool>>{{error_number::general, true}}));
-  EXPECT_EQ(support.sessions, (std::vector<const DataSession*>{&other}));  // the export ran in the given session
-  EXPECT_EQ(context().data, &session);
+  for (const auto raises : {FakeExports::Raises::error, FakeExports::Raises::standard_exception}) {
+    const std::size_t before = recorded_errors().size();
+    FakeExports support;
+    support.raises = raises;
+    context().modules.support = &support;
+    support.context = &context();
+    DataSession other(connections);
+    EXPECT_NO_THROW(gen_xml(context(), partner_action::order_created, order, &other));
+    ASSERT_EQ(recorded_errors().size(), before + 1);
+    EXPECT_EQ(recorded_errors().back(), (std::pair<int, bool>{error_number::general, true}));
+    EXPECT_EQ(support.sessions, (std::vector<const DataSession*>{&other}));  // the export ran in the given session
+    EXPECT_EQ(context().data, &session);
+  }
 }
 
 TEST_F(SampleCompany, AnExportObjectThatIsNotMadeIsAFailedCreationRecordedQuietly) {

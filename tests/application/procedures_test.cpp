@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <stdexcept>
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
@@ -248,6 +250,7 @@ TEST_F(Procedures, LockConflictsGetTheirOwnMessage) {
 class FileConverter final : public ReportPdfConverter {
  public:
   bool fail_after_writing = false;
+  bool raises_its_own = false;  // an exception of the standard library from the converter's code
   bool opens_no_session = false;
   std::unique_ptr<PdfSession> open_session() override {
     if (opens_no_session) return nullptr;
@@ -265,6 +268,7 @@ class FileConverter final : public ReportPdfConverter {
       void process(const std::string&, Table*) override { io::write_file(out, "%PDF-1.4\n"); }
       void finalize() override {
         if (c.fail_after_writing) fail(error_number::general, "the converter stopped");
+        if (c.raises_its_own) throw std::runtime_error("the converter stopped");
       }
     };
     return std::make_unique<Session>(*this);
@@ -291,6 +295,16 @@ TEST_F(Procedures, APdfAfterAnErrorIsNoPdf) {
   EXPECT_EQ(vytvor_pdf(context(), "pokl.frx", {}, nullptr, error), "");
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number, error_number::general);
+  converter.fail_after_writing = false;
+  converter.raises_its_own = true;
+  error.reset();
+  std::string failed = "not run";
+  EXPECT_NO_THROW(failed = vytvor_pdf(context(), "pokl.frx", {}, nullptr, error));
+  EXPECT_EQ(failed, "");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number, error_number::general);
+  EXPECT_TRUE(recorded_errors().back().second);
+  converter.raises_its_own = false;
   // A converter that opens no session is a failed creation.
   converter.opens_no_session = true;
   error.reset();

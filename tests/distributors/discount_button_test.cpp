@@ -163,6 +163,22 @@ TEST_F(DiscountButton, AConfirmedRightClickClearsOnlyTheCode) {
   EXPECT_EQ(row[fleet::sleva_mate], Decimal(12));
 }
 
+// The form holds the fleet rows under table buffering with a change of its own not saved:
+// the right click stores the order's cleared code alone, and the form's change stays its own.
+TEST_F(DiscountButton, ARightClickStoresOnlyTheOrdersCode) {
+  fleet_rows->set_buffering(Buffering::table_optimistic);
+  Row other = fleet_rows->append();
+  fleet_rows->set(other, fleet::czak, Text("ZA999999"));
+  cmddiscount400 button(host.context, form);
+  host.ui.answer(box_answer::yes);
+  button.RightClick();
+  EXPECT_TRUE(fleet_rows->changed());
+  Table& stored = session.open(table_path(host.tc, fleet::table), {.alias = "fleet_t"});
+  EXPECT_EQ((*stored.first(fleet::CZAK, Text(devhost::sample_order)))[fleet::fleetcislo], "");
+  EXPECT_FALSE(stored.first(fleet::CZAK, Text("ZA999999")).has_value());
+  fleet_rows->revert();
+}
+
 TEST_F(DiscountButton, AClickRecomputesTheBillAndTheOperationsOnlyForTheirUsers) {
   cmddiscount400 button(host.context, form);
   button.Click();  // no distributor installed: the run fails and says so itself

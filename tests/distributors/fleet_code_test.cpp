@@ -110,6 +110,33 @@ TEST_F(FleetCode, TheOrdersRowIsCommittedAloneUnderTableBuffering) {
   EXPECT_TRUE(orders.changed());
 }
 
+// The order's payer that cannot be stored (its commit refused) is a failed step: the user is
+// told so and the error is recorded without a dialog, instead of a success over a payer not saved.
+TEST_F(FleetCode, APayerThatIsNotStoredFailsTheCall) {
+  const Text payer = order_row()[aozak::aobjed2];
+  Table& orders = session.table("aozak");
+  // Unbuffered the refusal raises as the field is set; under table buffering the commit refuses.
+  for (const Buffering mode : {Buffering::none, Buffering::table_optimistic}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    orders.set_buffering(mode);
+    sample.installation->faults().fail_commit_of = sample.installation->table_name(table_path(host.tc, aozak::table));
+    const std::size_t recorded = host.errors.entries().size();
+    EXPECT_EQ(check(), -1);
+    sample.installation->faults() = Faults{};
+    ASSERT_EQ(host.errors.entries().size(), recorded + 1);
+    EXPECT_FALSE(host.errors.entries().back().dialog);
+    EXPECT_FALSE(message.empty());
+    orders.revert();
+    EXPECT_EQ(order_row()[aozak::aobjed2], payer);
+    EXPECT_EQ(host.ui.boxes().back().style, box_style::stop_icon);
+    EXPECT_EQ(host.ui.boxes().back().text.substr(0, 8), "ELI26   ");
+    // Forget the code the call stored, so that the next call assigns again.
+    Table& rows = stored(fleet::table);
+    if (std::optional<Row> row = fleet_row()) rows.remove(*row);
+    order.s.order.oFleet_400.reset();
+  }
+}
+
 TEST_F(FleetCode, NoFleetCustomerOrNoRegistrationNumberLeavesNoRow) {
   for (const char* ico : {"", "45274649"}) {
     SCOPED_TRACE(ico);

@@ -93,6 +93,27 @@ TEST_F(FleetDiscount, OwnPartsGetTheirGroupDiscountAndEveryChangedRowIsCommitted
   EXPECT_EQ(host.ui.boxes().back().text, "ELI45   ");
 }
 
+// What the run stores and cannot store (its commit refused) fails the run: the user gets the
+// error box and the error is recorded without a dialog, instead of a success over lost rows.
+TEST_F(FleetDiscount, ARefusedCommitOfTheStockOrTheFleetRowFailsTheRun) {
+  fleet_rows->set_buffering(Buffering::table_optimistic);
+  for (const TableDef* refused : {&fleet::table, &skarty::table}) {
+    SCOPED_TRACE(refused->name);
+    part(czak, "E-100", Decimal(1000));
+    sample.installation->faults().fail_commit_of = sample.installation->table_name(table_path(host.tc, *refused));
+    const std::size_t recorded = host.errors.entries().size();
+    get_discount run(host.context);
+    EXPECT_EQ(run._write_discount(), -1);
+    sample.installation->faults() = Faults{};
+    ASSERT_EQ(host.errors.entries().size(), recorded + 1);
+    EXPECT_FALSE(host.errors.entries().back().dialog);
+    EXPECT_EQ(host.ui.boxes().back().text.substr(0, 8), "ELI43   ");
+    stock->revert();
+    fleet_rows->revert();
+    cursor->zap();
+  }
+}
+
 TEST_F(FleetDiscount, AShareOfAParentDiscountsOnlyItsSlot) {
   Row row = orders->current();
   orders->set(row, aozak::czakr, Text("Z0999999"));

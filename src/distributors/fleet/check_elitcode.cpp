@@ -36,7 +36,8 @@ int check_elitcode::_check(cuszakazka* order) {
     good = good && zjisti_fleetove_cislo();
     good = zapis_do_fleet(good) && good;
   }
-  zapis_f_id(good);
+  // The payer runs in any case; when it cannot be stored, the call has failed.
+  good = zapis_f_id(good) && good;
   zobraz_hlaseni(good);
   return finish(good);
 }
@@ -142,8 +143,8 @@ bool check_elitcode::zapis_do_fleet(bool good) {
   });
 }
 
-void check_elitcode::zapis_f_id(bool good) {
-  step([&] {
+bool check_elitcode::zapis_f_id(bool good) {
+  return step([&] {
     const int fleet_state = state(good);
     if (fleet_state < 0) return;
     Table& orders = table("aozak");
@@ -155,7 +156,9 @@ void check_elitcode::zapis_f_id(bool good) {
       orders.set(row, aozak::f_id, Int{0});
       orders.set(row, aozak::aobjed2, row[aozak::aobjed]);
     }
-    orders.commit_row(row, CommitMode::force);  // the order's row alone, over a concurrent change
+    // The order's row alone, over a concurrent change.
+    if (!orders.commit_row(row, CommitMode::force))
+      dilna::fail(error_number::update_conflict, "the payer of the order could not be stored");
   });
 }
 

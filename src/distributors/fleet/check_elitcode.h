@@ -42,7 +42,7 @@ class check_elitcode : public FleetService {
   bool test_parametru(cuszakazka* order);
   bool zjisti_fleetove_cislo();
   bool zapis_do_fleet(bool good);
-  void zapis_f_id(bool good);
+  bool zapis_f_id(bool good);
   void zobraz_hlaseni(bool good);
   int state(bool good) const;
   bool brand_410_takes_precedence() const;

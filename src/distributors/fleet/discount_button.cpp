@@ -78,7 +78,9 @@ void cmddiscount400::RightClick() {
   if (!row) return;
   // Only the code goes: the row keeps its states, discounts and customer number.
   fleet_rows.set(*row, fleet::fleetcislo, Text());
-  fleet_rows.commit();
+  // The order's row alone: the form's other changes of the table stay its own to save.
+  if (!fleet_rows.commit_row(*row))
+    fail(error_number::update_conflict, "the fleet code of the order could not be cleared");
   if (cuszakazka* order = form_.cusZakazka()) order->s.order.header.zak_fleet = text::padded("", 20);
   Refresh();
 }

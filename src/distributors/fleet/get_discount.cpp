@@ -40,6 +40,12 @@ SlotFields slot_fields(int slot) {
 
 bool is_buffered(const Table& table) { return table.buffering() != Buffering::none; }
 
+// Commits what `table` holds, forced; a refused commit fails the step.
+void stored(Table& table) {
+  if (!table.commit(CommitMode::force))
+    dilna::fail(error_number::update_conflict, "the changes of " + table.alias() + " could not be stored");
+}
+
 }  // namespace
 
 int get_discount::_write_discount(cuszakazka* /*order*/) {
@@ -48,7 +54,8 @@ int get_discount::_write_discount(cuszakazka* /*order*/) {
   good = good && test_parametru();
   good = good && zjisti_slevy();
   good = good && projdi_operace();
-  save();
+  // Both run in any case; what they cannot store fails the run.
+  good = save() && good;
   good = zapis_do_fleet(good) && good;
   zobraz_hlaseni(good);
   oData.reset();
@@ -140,12 +147,12 @@ bool get_discount::projdi_operace() {
   });
 }
 
-void get_discount::save() {
-  step([&] {
+bool get_discount::save() {
+  return step([&] {
     // Every row the run changed is committed, whatever the buffering of the caller's tables.
     for (const char* alias : {"aopozice", "skarty"}) {
       Table* table = context.data ? context.data->find(alias) : nullptr;
-      if (table != nullptr && is_buffered(*table)) table->commit(CommitMode::force);
+      if (table != nullptr && is_buffered(*table)) stored(*table);
     }
   });
 }
@@ -164,7 +171,7 @@ bool get_discount::zapis_do_fleet(bool good) {
       rows.set(row, fleet::sleva_mate, nSleva_mate);
       rows.set(row, fleet::sleva_mato, nSleva_mato);
     }
-    if (is_buffered(rows)) rows.commit(CommitMode::force);
+    if (is_buffered(rows)) stored(rows);
   });
 }
 

@@ -39,7 +39,7 @@ class get_discount : public FleetService {
   bool zjisti_slevy();
   bool projdi_operace();
   std::optional<Int> zjisti_typ_materialu(const std::string& part);
-  void save();
+  bool save();
   bool zapis_do_fleet(bool good);
   void zobraz_hlaseni(bool good);
 
