@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <filesystem>
@@ -95,6 +96,14 @@ void init(const fs::path& target, int busy_orders) {
     devhost::add_busy_orders(layout, busy_orders);
     if (fs::exists(absolute)) fs::remove(absolute);
     fs::rename(staging, absolute);
+  } catch (const fs::filesystem_error& error) {
+    // The staging folder is gone and was never the user's: the folder that refused is the
+    // one the installation was to be made in.
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    const fs::path& refused = error.path1();
+    if (std::mismatch(staging.begin(), staging.end(), refused.begin(), refused.end()).first != staging.end()) throw;
+    throw fs::filesystem_error(error.what(), absolute.parent_path(), error.code());
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(staging, ignored);

@@ -33,7 +33,7 @@ Row append_filled(Table& table, const std::function<void(Row&)>& fill) {
   RowBuffered buffered(table);
   Row row = table.append();
   fill(row);
-  if (!table.commit()) fail(error_number::update_conflict, "the new row of " + table.alias() + " could not be stored");
+  if (!table.commit()) fail(table.refusal(), "the new row of " + table.alias() + " could not be stored");
   return row;
 }
 

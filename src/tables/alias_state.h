@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "tables/layout.h"
 #include "tables/table.h"
 
@@ -134,6 +135,9 @@ class AliasState {
   // record numbers given later never repeat one that a held row was shown under.
   void forget_held_rows();
   bool commit_rows(CommitMode mode, std::optional<Int> only);
+  // Why the last commit_rows that failed did: error_number::disk_full when the store refused
+  // the write, file_in_use when another held the store, update_conflict otherwise.
+  int refused_with = error_number::update_conflict;
   // Inserts pending rows, in turn, with their record numbers or given new ones; returns the
   // record numbers they were stored under.
   std::vector<Int> insert_rows(const std::vector<Int>& recnos, bool with_recno);

@@ -355,8 +355,7 @@ void AliasState::before_write(Int recno) {
     Int held = resolve(buffered_row);
     buffered_row = 0;
     if (!commit_rows(CommitMode::force, held))
-      fail(error_number::update_conflict,
-           fmt::format("the changes of record {} of {} could not be stored", held, alias));
+      fail(refused_with, fmt::format("the changes of record {} of {} could not be stored", held, alias));
   }
 }
 
@@ -367,7 +366,7 @@ Int AliasState::after_write(Int recno) {
   } else if (buffering == Buffering::none) {
     if (!commit_rows(CommitMode::force, recno)) {
       pending.erase(recno);
-      fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", recno, alias));
+      fail(refused_with, fmt::format("record {} of {} could not be stored", recno, alias));
     }
     return recno < 0 ? stored_at_once : recno;
   }
@@ -398,7 +397,7 @@ void AliasState::settle() {
   const Int held = buffered_row;
   buffered_row = 0;
   if (!commit_rows(CommitMode::force, std::nullopt))
-    fail(error_number::update_conflict, fmt::format("record {} of {} could not be stored", held, alias));
+    fail(refused_with, fmt::format("record {} of {} could not be stored", held, alias));
 }
 
 void AliasState::forget_held_rows() {
@@ -418,12 +417,16 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
   }
   if (edits.empty() && fresh_rows.empty() && appends.empty()) return true;
   std::sort(appends.begin(), appends.end(), std::greater<>());  // -1, -2, ...: in appending order
+  refused_with = error_number::update_conflict;
   if (installation && installation->faults().fail_commit_of == layout->table) return false;
   if (installation) {
     try {
       connection->check_writable();
     } catch (const Error& e) {
-      if (e.number() == error_number::disk_full) return false;
+      if (e.number() == error_number::disk_full) {
+        refused_with = e.number();
+        return false;
+      }
       throw;
     }
   }
@@ -507,6 +510,7 @@ bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
     } catch (const Error& e) {
       if (e.number() == error_number::disk_full || e.number() == error_number::file_in_use) {
         if (!outer && e.number() == error_number::disk_full) connection->mark_aborted();
+        refused_with = e.number();
         return false;
       }
       throw;
@@ -709,6 +713,8 @@ void Table::recall(Row& row) { mark_deleted(*state_, row, false); }
 
 bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::nullopt); }
 
+int Table::refusal() const { return state_->refused_with; }
+
 bool Table::commit_row(const Row& row, CommitMode mode) {
   if (row.blank()) return true;
   return state_->commit_rows(mode, state_->resolve(row.recno()));
@@ -824,8 +830,7 @@ void leave_row(AliasState& a) {
     Int held = a.resolve(a.buffered_row);
     a.buffered_row = 0;
     if (!a.commit_rows(CommitMode::force, held))
-      fail(error_number::update_conflict,
-           fmt::format("the changes of record {} of {} could not be stored", held, a.alias));
+      fail(a.refused_with, fmt::format("the changes of record {} of {} could not be stored", held, a.alias));
   }
 }
 

@@ -132,6 +132,10 @@ class Table {
   // that a step that commits its own row never stores what the host still holds. Returns
   // false as commit() does, leaving the row's changes pending; true when it has none.
   bool commit_row(const Row& row, CommitMode mode = CommitMode::force);
+  // Why the last commit that returned false did, as the error number to raise for it:
+  // error_number::disk_full when the store refused the write (a full disk), file_in_use when
+  // another program held the store, update_conflict for a conflict or a row locked by another.
+  int refusal() const;
   void revert();  // drops the pending changes
   bool changed() const;
   // Removes the rows marked deleted for good; needs exclusive use.

@@ -65,6 +65,10 @@ TEST_F(StoreMessages, AReadOnlyStoreIsReadAndItsWritesAreRefusedAsReadOnly) {
   EXPECT_NE(bill.out.find("2907.03 Kč"), std::string::npos) << bill.out;
   expect_told(run_host(scratch.path(), {"close", root.string(), "Z1000001"}, options),
               "jen pro čtení, zapisovat do ní nelze. Zkontrolujte práva");
+  // An installation to be made in it names the folder that refused, not a staging folder of its own.
+  const Finished init = run_host(scratch.path(), {"init", (root / "druha").string()}, options);
+  EXPECT_EQ(init.exit_code, 1);
+  EXPECT_EQ(init.err, "dilna-host: Do složky nelze zapisovat: " + root.string() + ". Zkontrolujte práva k zápisu.\n");
   fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
 }
 
