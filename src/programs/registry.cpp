@@ -159,7 +159,7 @@ std::vector<RegisteredClass> module_classes() {
       {"cuszakazka", in_session<cuszakazka>(), "the job order",
        "`naplneni`, `vyprazdneni`, `rekapitu`, `otevri_c_polozky_rekapitu`, `urci_koncoveho_odberatele`, "
        "`zjisti_neuhrazene_pohledavky`, `historie_vozidla`, `nacti_data_sql`, `czak`, `zak_fleet`"},
-      {"vyhledavac1", from_context<vyhledavac1>(), "the order searcher", "`najdizakazku`"},
+      {"vyhledavac1", in_session<vyhledavac1>(), "the order searcher", "`najdizakazku`"},
       {"vyhledavac", make_old_searcher, "the older order searcher", "`najdizakazku`"},
       {"objzakazky", plain<objzakazky>(), "the result of an order search", "`iPocetZakazek`, `aZakazka`"},
       // The first distributor's fleet services and the discount button.

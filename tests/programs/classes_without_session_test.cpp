@@ -13,9 +13,9 @@ namespace {
 
 // The classes that read or remember the caller's session as they are made: the application
 // object loads the general settings, the job order makes its rate cursor, the table-set
-// opener, the deposit queries and the invoice states remember the session's state.
-const std::set<std::string> session_classes = {"app_serw",    "cuszakazka", "data__400",
-                                               "stav_faktur", "zalohy",     "vyhledavac"};
+// opener, the deposit queries, the invoice states and the order searchers remember the session.
+const std::set<std::string> session_classes = {"app_serw", "cuszakazka", "data__400",  "stav_faktur",
+                                               "zalohy",   "vyhledavac", "vyhledavac1"};
 
 TEST(ClassesWithoutASession, AClassOfTheCallersSessionIsRefusedAndEveryOtherIsMade) {
   testing::TestHost host;
