@@ -18,6 +18,7 @@ class CodeListOrderTest : public AccountingTest {
   }
   static std::vector<Text> values(const std::vector<Row>& rows) {
     std::vector<Text> out;
+    out.reserve(rows.size());
     for (const Row& row : rows) out.push_back(text::trim(row[ci_polo::hod1]));
     return out;
   }
