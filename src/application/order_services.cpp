@@ -191,7 +191,7 @@ void gen_xml(Context& context, const std::string& action, JobOrderView& order, D
 }
 
 void skript_tvorba_dbps(Context& context) {
-  try {
+  recorded_step(context, "goApp", [&] {
     TableCloser tables(*context.data);
     Table& rights =
         tables.use("UZIVATEL", real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
@@ -211,9 +211,7 @@ void skript_tvorba_dbps(Context& context) {
     Row done = scripts.append();
     scripts.set(done, skripty::kod, "TVORBA_DBPS");
     if (!scripts.commit()) fail(error_number::update_conflict, "the script row was not stored");
-  } catch (const Error& e) {
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
-  }
+  });
 }
 
 }  // namespace dilna
