@@ -6,6 +6,7 @@
 #include "application/session_switch.h"
 #include "application/table_closer.h"
 #include "host/context.h"
+#include "host/failure_paths.h"
 #include "schema/settings.h"
 #include "tables/table.h"
 
@@ -25,12 +26,10 @@ bool napln_tr_oper(app_serw& app, Context& context) {
   SelectionKept selection(session);
   TableCloser tables(session);
   Table* table = nullptr;
-  try {
-    table = &tables.use("tr_oper", real_path_below(context, context.goTC.cfn_dataroot, classifier_path));
-  } catch (const dilna::Error& e) {
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+  if (!recorded_step(context, "goApp", [&] {
+        table = &tables.use("tr_oper", real_path_below(context, context.goTC.cfn_dataroot, classifier_path));
+      }))
     return false;
-  }
   app.step(context, "napln_tr_oper", [&] {
     for (const Row& row : table->all()) {
       classifier.aOperace.emplace_back(row);

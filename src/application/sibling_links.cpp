@@ -70,10 +70,7 @@ void check_block(app_serw& app, Context& context, const WarrantyBlock& block) {
   WarrantyLinkSlot& slot = app.links.warranty.*block.slot;
   slot.state = warranty_state::not_set_up;
   if (!set_up(app, block.brand_record)) return;
-  try {
-    slot.link = as_run_time_error([&] { return create_link(context, block.brand_module); });
-  } catch (const Error& e) {
-    handle_quietly(context.goEr, "goApp", e, context.data_session_id);
+  if (!recorded_step(context, "goApp", [&] { slot.link = create_link(context, block.brand_module); })) {
     slot.state = warranty_state::creation_failed;
     return;
   }

@@ -181,6 +181,9 @@ TEST_F(FailurePaths, GeneralProceduresThatNeverRaise) {
   for (Fault fault : {Fault::held_elsewhere, Fault::full_disk})
     check({"ZZID", "servis/ciselnik/zzcis", &zzcis::table, fault, [&] { return ZZID(context()) == 0; }});
   EXPECT_EQ(rows_of("servis/ciselnik/zzcis"), ids);
+  // A caller that holds the counter under table buffering with a row of its own: the counter
+  // cannot lock a row of that alias, so the id is 0, and the caller's row stays unsaved.
+  check({"ZZID", "servis/ciselnik/zzcis", &zzcis::table, Fault::pending, [&] { return ZZID(context()) == 0; }});
   check({"POCET_NAHRAD", "sklady/snahrady", &snahrady::table, Fault::held_elsewhere,
          [&] { return POCET_NAHRAD(context(), "A1").count == -1; }, false});
 }

@@ -3,8 +3,6 @@
 // leaves no table open behind it.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "accounting/documents/interni_doklad.h"
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
@@ -16,34 +14,25 @@ namespace {
 
 using StartFailures = AccountingTest;
 
+// Starts a write of a new document of the kind; its result lands in `result`.
+template <class Document>
+bool start_of(Context& context, DocumentResult& result) {
+  Document document(context);
+  const bool started = start_write(context, document.state, false);
+  result = document.result();
+  return started;
+}
+
 TEST_F(StartFailures, ATableHeldElsewhereRefusesTheStartWithCode91) {
   struct Case {
     const char* kind;
     const char* table;
-    std::function<bool(DocumentResult&)> start;
+    bool (*start)(Context&, DocumentResult&);
   };
   const Case cases[] = {
-      {"pokladna", "fi_plat",
-       [&](DocumentResult& result) {
-         pokladna cash(context);
-         const bool started = cash.zacatek();
-         result = cash.result();
-         return started;
-       }},
-      {"pohledavka", "fi_hlav",
-       [&](DocumentResult& result) {
-         pohledavka invoice(context);
-         const bool started = start_write(context, invoice.state, false);
-         result = invoice.result();
-         return started;
-       }},
-      {"interni_doklad", "uc_hlav",
-       [&](DocumentResult& result) {
-         interni_doklad internal(context);
-         const bool started = start_write(context, internal.state, false);
-         result = internal.result();
-         return started;
-       }},
+      {"pokladna", "fi_plat", start_of<pokladna>},
+      {"pohledavka", "fi_hlav", start_of<pohledavka>},
+      {"interni_doklad", "uc_hlav", start_of<interni_doklad>},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -53,7 +42,7 @@ TEST_F(StartFailures, ATableHeldElsewhereRefusesTheStartWithCode91) {
     const std::size_t before = host.errors.entries().size();
     DocumentResult result;
     bool started = true;
-    EXPECT_NO_THROW(started = c.start(result));
+    EXPECT_NO_THROW(started = c.start(context, result));
     EXPECT_FALSE(started);
     EXPECT_EQ(result.kodchyby, result_code::tables_not_opened);
     EXPECT_TRUE(session.aliases().empty());
