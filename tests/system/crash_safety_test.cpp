@@ -239,19 +239,21 @@ TEST_F(System, unwritable_export_folder_keeps_the_invoice_and_reports_the_failur
 // the file in the making beside it, named as the writer names it.
 TEST_F(System, the_next_run_removes_what_a_killed_run_left) {
   const fs::path target = scratch.path() / "nova";
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    HostProcess init(scratch.path(), "init", {"init", target.string(), "--orders", "50"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * attempt));
-    init.kill_now();
-    if (init.wait().signal != 0) break;
-    fs::remove_all(target);  // it outran the kill: try a later moment
-  }
   const auto staging_left = [&] {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(scratch.path()))
       if (entry.path().filename().string().starts_with(".nova.init-")) left.push_back(entry.path().filename());
     return left;
   };
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    HostProcess init(scratch.path(), "init", {"init", target.string(), "--orders", "50"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * attempt));
+    init.kill_now();
+    // A kill that came before the staging folder was made, or after the init had finished,
+    // shows nothing: try a later moment.
+    if (init.wait().signal != 0 && !staging_left().empty()) break;
+    fs::remove_all(target);
+  }
   ASSERT_FALSE(staging_left().empty()) << "no init was killed while it built";
   const Finished again = run_host(scratch.path(), {"init", target.string()});
   EXPECT_EQ(again.exit_code, 0) << again.err;
