@@ -1,11 +1,13 @@
 #include "job_order/bill/bill_common.h"
 
 #include "application/app_serw.h"
+#include "job_order/bill/bill_tables.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
 #include "schema/settings.h"
 #include "schema/stock.h"
 #include "tables/row.h"
+#include "tables/table.h"
 
 namespace dilna {
 
@@ -52,6 +54,14 @@ Text mechanic_mark(Int mechanic, const char* lead, bool padded) {
 }
 
 Text host_text(const Context& context, std::string_view key) { return context.goLn.PS(key); }
+
+void write_section_heading(const Context& context, Table& bill, Int kod, std::string_view title_key,
+                           std::initializer_list<ColumnCaption> captions) {
+  Row title = add_bill_row(bill, kod, 1);
+  bill.set(title, rekapitu::ctext, host_text(context, title_key));
+  Row row = add_bill_row(bill, kod, 2);
+  for (const ColumnCaption& caption : captions) bill.set(row, *caption.field, host_text(context, caption.key));
+}
 
 bool platform_set(const Context& context) {
   const std::optional<Decimal> number = Decimal::parse(context.goTC.cPlatforma);

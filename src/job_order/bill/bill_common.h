@@ -1,6 +1,7 @@
 #pragma once
 // Helpers the bill's sections share: VAT classes, number texts, host texts, the slots of
 // shared rows and the operations classifier.
+#include <initializer_list>
 #include <optional>
 
 #include "base/decimal.h"
@@ -14,6 +15,17 @@
 namespace dilna {
 
 class Row;
+class Table;
+
+// A column caption of a section's heading: the bill's field and the host text's key.
+struct ColumnCaption {
+  const Field<Text>* field;
+  std::string_view key;
+};
+// A section's heading on the bill: its title row (style 1) with the text of `title_key`, then
+// its row of column captions (style 2).
+void write_section_heading(const Context& context, Table& bill, Int kod, std::string_view title_key,
+                           std::initializer_list<ColumnCaption> captions);
 
 // The class a line of a VAT type is summed in. A taxable domestic order sums type 1, and type
 // 2 while the two rates are equal, in the basic class; types outside 1 to 5 count as type 1.

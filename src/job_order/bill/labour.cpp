@@ -65,17 +65,15 @@ Text bill_share_text(const Context& context, const BillRun& run, const Decimal& 
 void write_labour_headings(const Context& context, BillRun& run) {
   if (run.lnPozice != 1 || run.bill == nullptr) return;
   Table& t = *run.bill;
-  Row title = add_bill_row(t, 3, 1);
-  t.set(title, b::ctext, host_text(context, "QOR74"));
-  Row captions = add_bill_row(t, 3, 2);
-  t.set(captions, b::bpol, host_text(context, "QOR75"));
-  t.set(captions, b::bpoz, host_text(context, "QOR76"));
-  t.set(captions, b::btext, host_text(context, "QOR77"));
-  t.set(captions, b::cmech, host_text(context, "QOR78"));
-  t.set(captions, b::naddph, host_text(context, "QOR79"));
-  t.set(captions, b::nadsaz, host_text(context, "QOR80"));
-  t.set(captions, b::nadpoc, host_text(context, "QOR81"));
-  t.set(captions, b::nadcas, host_text(context, "QOR82"));
+  write_section_heading(context, t, 3, "QOR74",
+                        {{&b::bpol, "QOR75"},
+                         {&b::bpoz, "QOR76"},
+                         {&b::btext, "QOR77"},
+                         {&b::cmech, "QOR78"},
+                         {&b::naddph, "QOR79"},
+                         {&b::nadsaz, "QOR80"},
+                         {&b::nadpoc, "QOR81"},
+                         {&b::nadcas, "QOR82"}});
   run.lnPozice = 3;
 }
 

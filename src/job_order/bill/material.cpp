@@ -253,16 +253,14 @@ Movement MaterialSection::describe(Row& row) {
 
 void write_stock_headings(const Context& context, Table& bill, Int kod, std::string_view title_key) {
   add_bill_row(bill, kod, 9);
-  Row title = add_bill_row(bill, kod, 1);
-  bill.set(title, b::ctext, host_text(context, title_key));
-  Row captions = add_bill_row(bill, kod, 2);
-  bill.set(captions, b::sjkpov, host_text(context, "QOR89"));
-  bill.set(captions, b::stext1, host_text(context, "QOR90"));
-  bill.set(captions, b::cmech, host_text(context, "QOR91"));
-  bill.set(captions, b::naddph, host_text(context, "QOR79"));
-  bill.set(captions, b::nadpoc, host_text(context, "QOR92"));
-  bill.set(captions, b::nadsaz, host_text(context, "QOR93"));
-  bill.set(captions, b::nadcas, host_text(context, "QOR94"));
+  write_section_heading(context, bill, kod, title_key,
+                        {{&b::sjkpov, "QOR89"},
+                         {&b::stext1, "QOR90"},
+                         {&b::cmech, "QOR91"},
+                         {&b::naddph, "QOR79"},
+                         {&b::nadpoc, "QOR92"},
+                         {&b::nadsaz, "QOR93"},
+                         {&b::nadcas, "QOR94"}});
 }
 
 namespace {
