@@ -81,9 +81,13 @@ TEST(Http, TransportFailuresArriveUnderOneNumber) {
   EXPECT_EQ(cut.error, http_error::transport);
   EXPECT_TRUE(cut.body.empty());
 
-  const HttpReply unknown = http_send({.url = "http://no-such-host.invalid/", .timeouts = quick});
+  // A machine whose resolver does not answer at all lets the resolve stage time out instead.
+  HttpTimeouts resolving = quick;
+  resolving.resolve = std::chrono::milliseconds(3000);
+  const HttpReply unknown = http_send({.url = "http://no-such-host.invalid/", .timeouts = resolving});
   EXPECT_EQ(unknown.error, http_error::transport);
-  EXPECT_NE(unknown.error_text.find("host not found"), std::string::npos) << unknown.error_text;
+  if (!unknown.error_text.starts_with("time-out"))
+    EXPECT_NE(unknown.error_text.find("host not found"), std::string::npos) << unknown.error_text;
 
   const HttpReply other = http_send({.url = "file:///etc/hostname"});
   EXPECT_EQ(other.error, http_error::transport);
