@@ -86,8 +86,9 @@ TEST(Http, TransportFailuresArriveUnderOneNumber) {
   resolving.resolve = std::chrono::milliseconds(3000);
   const HttpReply unknown = http_send({.url = "http://no-such-host.invalid/", .timeouts = resolving});
   EXPECT_EQ(unknown.error, http_error::transport);
-  if (!unknown.error_text.starts_with("time-out"))
+  if (!unknown.error_text.starts_with("time-out")) {
     EXPECT_NE(unknown.error_text.find("host not found"), std::string::npos) << unknown.error_text;
+  }
 
   const HttpReply other = http_send({.url = "file:///etc/hostname"});
   EXPECT_EQ(other.error, http_error::transport);
