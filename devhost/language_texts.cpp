@@ -183,6 +183,7 @@ const std::map<std::string, std::string>& czech_texts() {
       {"ELI105", "není podporována."},
       {"ELI111", "Není zadáno uživatelské jméno nebo heslo pro službu distributora."},
       {"ELI123", "Odpověď služby není dokument XML."},
+      {"ELI124", "Nelze vytvořit klienta HTTP pro službu dodacích listů."},
       {"ELI125", "Není zadáno číslo dodacího listu."},
 
       // Bill sections: headings, column captions, subtotals and the rows shown when a section is empty.

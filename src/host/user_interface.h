@@ -21,6 +21,7 @@ inline constexpr int stop_icon = 16;
 inline constexpr int question_icon = 32;
 inline constexpr int exclamation_icon = 48;
 inline constexpr int information_icon = 64;
+inline constexpr int second_button_default = 256;  // the second button ("No" of yes_no) is the default
 }  // namespace box_style
 
 // The answer of a message box.

@@ -312,6 +312,26 @@ TEST_F(PackingSlips, CallsThatAreNotMade) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+// Without an HTTP client a call tells the user under the title "SAG" and ends before its
+// request is written, leaving the error members as they were set at its start.
+TEST_F(PackingSlips, WithoutAnHttpClientNothingIsWrittenOrSent) {
+  auto f = form(server.url());
+  f->loXml.http = nullptr;
+  session.create_cursor("c_InvList", c_invlist::table);
+  EXPECT_EQ(f->do_(Value("getcustpackingslipheaders")), 0);
+  EXPECT_EQ(f->loXml.lcchyba, "");
+  ASSERT_EQ(host.ui.boxes().size(), 1u);
+  const MessageBox& box = host.ui.boxes()[0];
+  EXPECT_EQ(box.text, host.texts.PS("ELI124"));
+  EXPECT_EQ(box.title, "SAG");
+  EXPECT_EQ(box.style, box_style::stop_icon);
+  EXPECT_EQ(box.timeout, std::chrono::seconds(5));
+  EXPECT_TRUE(archived().empty());
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_FALSE(session.is_open("c_InvList"));
+  EXPECT_EQ(f->form.Info, "");
+}
+
 TEST_F(PackingSlips, ANumberTooBigForItsFieldFailsTheCall) {
   server.reply({.body = lines_reply("<LineNum>1</LineNum><quantity>1234567.5</quantity>")});
   auto f = form(server.url());

@@ -57,7 +57,7 @@ TEST(SoapClient, EnvelopeWithDataTypesPrefixAndRawParameters) {
   soap.cExtraEnvelopeXML = "<soap:Header><x/></soap:Header>";
   soap.AddParameter("text", Value("a<b"));
   soap.AddParameter("count", Value(Int{3}), "i4");
-  soap.AddParameter("blob", Value("Man"), "base64Binary");
+  soap.AddParameter("blob", Value("Many"), "base64Binary");
   soap.AddParameter("raw", Value("<r>1</r>"), "rawxml");
   soap.AddParameter("inner", Value("<i/>"), "XML");
   EXPECT_EQ(soap.CreateSoapRequestXML("Op"),
@@ -68,7 +68,7 @@ TEST(SoapClient, EnvelopeWithDataTypesPrefixAndRawParameters) {
                 "<m:Op xmlns:m=\"urn:a?b=&quot;c&quot;\" >\r\n<request>\r\n"
                 "\t<text xsi:type=\"xsd:string\">a&lt;b</text>\r\n"
                 "\t<count xsi:type=\"xsd:i4\">3</count>\r\n"
-                "\t<blob xsi:type=\"xsd:base64Binary\">TWFu</blob>\r\n"
+                "\t<blob xsi:type=\"xsd:base64Binary\">TWFueQ==</blob>\r\n"
                 "<r>1</r><inner><i/></inner></request>\r\n</m:Op>\r\n</soap:Body>\r\n</soap:Envelope>\r\n");
   ambroSoap bare;
   bare.cMethodNameSpace = "m";  // without a URI the prefix stands in neither tag

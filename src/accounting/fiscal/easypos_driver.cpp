@@ -15,8 +15,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::string_view no_answer = "Nie je odpoveď z tlačového manažéra! ";
-constexpr std::string_view title = "Test stavu dokladu";
+using print_manager_text::cannot_create;
+using print_manager_text::no_answer;
+constexpr std::string_view title = print_manager_text::document_test_title;
 constexpr std::string_view program = "EasyComm.EXE";
 
 // A field value: a ";" would add a field and a line break a record.
@@ -116,13 +117,12 @@ void fis_easypos(Context& context, FiscalDocument& document, const FiscalContext
     first += record + "\r\n";
     collected += record + settings.lcCRLF;
   }
-  const std::string cannot_create = "Súbor pre tlačový manažér nie je možné vytvoriť! ";
   if (!folder.write("in1.dat", first) || !folder.write("in.dat", collected)) {
-    box(cannot_create, box_style::question_icon, title);
+    box(std::string(cannot_create), box_style::question_icon, title);
     return;
   }
   // The document has gone out with "in.dat"; a failed last copy is told but still answered.
-  if (!folder.write("in1a.dat", collected)) box(cannot_create, box_style::question_icon, title);
+  if (!folder.write("in1a.dat", collected)) box(std::string(cannot_create), box_style::question_icon, title);
 
   context.clock.sleep(settings.time_wait());
   bool answered = folder.wait_for("out.dat", 200, milliseconds(100));

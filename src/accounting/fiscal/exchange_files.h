@@ -35,6 +35,13 @@ class ExchangeFolder {
   std::string folder_;
 };
 
+// What the print-manager drivers tell their user, in the device's language.
+namespace print_manager_text {
+inline constexpr std::string_view cannot_create = "Súbor pre tlačový manažér nie je možné vytvoriť! ";
+inline constexpr std::string_view no_answer = "Nie je odpoveď z tlačového manažéra! ";
+inline constexpr std::string_view document_test_title = "Test stavu dokladu";
+}  // namespace print_manager_text
+
 // The lines of a device's answer, split at CR, LF or CR LF; empty lines inside count, a break
 // at the very end adds none.
 std::vector<std::string> answer_lines(std::string_view answer);

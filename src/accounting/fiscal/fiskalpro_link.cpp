@@ -203,7 +203,11 @@ void JudgedLink::close_open_receipt(std::string_view message) {
   socket_.send(frame("FTCLOSE"));
   show(std::string(message) + "\r\nSkúste doklad poslať znova.");
   for (int i = 0; i < 37; ++i) context_.clock.sleep(std::chrono::milliseconds(100));
-  poll_until(context_, socket_, settings_.NUMB_CYCL, 3, PomLcReceive);
+  // The close's own answer is awaited beyond the status already held, and read whole: a
+  // register slow to answer would otherwise have it taken for the answer to the next frame.
+  const std::size_t status_bytes = PomLcReceive.size();
+  poll_until(context_, socket_, settings_.NUMB_CYCL, status_bytes + 3, PomLcReceive);
+  if (PomLcReceive.size() > status_bytes) drain(context_, socket_, PomLcReceive);
 }
 
 void JudgedLink::status_test() {

@@ -23,14 +23,12 @@ constexpr std::string_view command_file = "blocek.txt";
 constexpr std::string_view info_file = "info.txt";
 constexpr std::string_view status_file = "fm_sts.bin";
 constexpr std::string_view full_file = "fm_sts.ful";
-constexpr std::string_view cannot_create = "Súbor pre tlačový manažér nie je možné vytvoriť! ";
-constexpr std::string_view no_answer = "Nie je odpoveď z tlačového manažéra! ";
+using print_manager_text::cannot_create;
+using print_manager_text::document_test_title;
+using print_manager_text::no_answer;
 constexpr std::string_view unreadable_answer = "Nie je odpoveď z tlačového manažéra!! ";
 constexpr std::string_view empty_answer = "Odpoveď z tlačového manažéra je prázdná! ";
 constexpr std::string_view fiscal_test_title = "Test stavu fiskálu";
-constexpr std::string_view document_test_title = "Test stavu dokladu";
-// Message-box style bit: the second button (here "No") is the default.
-constexpr int second_button_default = 256;
 
 // Bits of the printer's status word, in the order their texts are shown.
 struct StatusBit {
@@ -146,9 +144,10 @@ bool VarosRun::test_status() {
   }
   if (!answered) answered = status_.has(info_file) || status_.has(status_file);
   if (!answered) {
-    const int answer = context_.ui.message_box({std::string(no_answer) + "\rPOKRAČOVAŤ ???",
-                                                box_style::yes_no + box_style::question_icon + second_button_default,
-                                                std::string(fiscal_test_title), std::nullopt});
+    const int answer =
+        context_.ui.message_box({std::string(no_answer) + "\rPOKRAČOVAŤ ???",
+                                 box_style::yes_no + box_style::question_icon + box_style::second_button_default,
+                                 std::string(fiscal_test_title), std::nullopt});
     return answer == box_answer::yes;
   }
   context_.clock.sleep(milliseconds(200));

@@ -55,7 +55,7 @@ CashRowEntry entry_of(const Row& row, const Row& header) {
   e.id_organ = header[fi_plat::id_organ];
   e.subsystem = text::trim(row[fi_polo::subsystem]);
   e.id_apl = row[fi_polo::id_apl];
-  e.kalkul_vz = row[fi_polo::kalkul_vz];
+  e.kalkul_vz = row.as_stored(fi_polo::kalkul_vz);
   return e;
 }
 

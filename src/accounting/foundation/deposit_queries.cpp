@@ -120,7 +120,7 @@ DepositEntry invoice_entry(const Row& row, const Row& header) {
   e.id_organ = header[fi_hlav::id_organ];
   e.subsystem = text::trim(row[fi_radky::subsystem]);
   e.id_apl = row[fi_radky::id_apl];
-  e.kalkul_vz = row[fi_radky::kalkul_vz];
+  e.kalkul_vz = row.as_stored(fi_radky::kalkul_vz);
   e.uhrazeno = header[fi_hlav::uhrazeno];
   e.dat_uhrady = header[fi_hlav::dat_uhrady];
   e.platba = header[fi_hlav::platba];
@@ -163,7 +163,7 @@ DepositEntry cash_entry(const Row& row, const Row& header) {
   e.id_organ = header[fi_plat::id_organ];
   e.subsystem = text::trim(row[fi_polo::subsystem]);
   e.id_apl = row[fi_polo::id_apl];
-  e.kalkul_vz = row[fi_polo::kalkul_vz];
+  e.kalkul_vz = row.as_stored(fi_polo::kalkul_vz);
   e.uhrazeno = header[fi_plat::cast_cel];
   e.dat_uhrady = header[fi_plat::datum];
   e.platba = "POK";
@@ -497,7 +497,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
   };
   auto entry = [&](const Row& h) {
     DebtEntry e;
-    e.cis_fak = h[fi_hlav::cis_fak];
+    e.cis_fak = h.as_stored(fi_hlav::cis_fak);
     e.dat_pr_od = h[fi_hlav::dat_pr_od];
     e.dat_splat = h[fi_hlav::dat_splat];
     e.celkem = h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane];

@@ -173,7 +173,7 @@ bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs&
   result.popischyby.clear();
   result.radekchyby = 0;
   result.noveID = header[fi_hlav::id_fak];
-  result.noveCislo = text::padded(header[fi_hlav::cis_fak], fi_hlav::cis_fak.width);
+  result.noveCislo = header.as_stored(fi_hlav::cis_fak);
   return konec_lokal(context, invoice, true);
 }
 

@@ -197,6 +197,14 @@ void ws_sag::exchange(const Call& call, const std::string& code, const std::stri
     lnchyba = service_error;
     return;
   }
+  if (!http) {
+    // Only the user hears of it: the error members stay as the call's start left them.
+    context_.ui.message_box({.text = context_.goLn.PS("ELI124"),
+                             .style = box_style::stop_icon,
+                             .title = "SAG",
+                             .timeout = std::chrono::seconds(5)});
+    return;
+  }
   const std::string address = form_._adresaws;
   if (address.empty()) {
     lcchyba = "Není nastavena adresa služby dodacích listů.";

@@ -71,7 +71,8 @@ class ws_sag : public HostObject {
   struct Call;  // what one of the four calls sends and where it archives
 
   io::HttpTimeouts timeouts;  // 30 s for each stage
-  // The exchange with the service; tests may put a failing one in its place.
+  // The exchange with the service; tests may put a failing one in its place. Empty when
+  // the host has no HTTP client: a call then tells the user and sends nothing.
   std::function<io::HttpReply(const io::HttpRequest&)> http = io::http_send;
 
  private:

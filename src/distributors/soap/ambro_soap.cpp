@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "distributors/fleet/service_frame.h"
+#include "io/digest.h"
 
 namespace dilna {
 
@@ -13,26 +14,6 @@ constexpr std::string_view encoding_uri = "http://schemas.xmlsoap.org/soap/encod
 constexpr std::string_view instance_uri = "http://www.w3.org/1999/XMLSchema-instance";
 constexpr std::string_view schema_uri = "http://www.w3.org/1999/XMLSchema";
 constexpr std::string_view dotnet_uri = "http://tempuri.org/";
-
-std::string base64(std::string_view bytes) {
-  static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    for (int s : {18, 12, 6, 0}) out += digits[(n >> s) & 63];
-  }
-  if (i < bytes.size()) {
-    unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += digits[(n >> 18) & 63];
-    out += digits[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -71,7 +52,7 @@ std::string ambroSoap::parameter_xml(const Parameter& row) {
   }
   if (row.type == "base64Binary") {
     if (const auto* v = std::get_if<Value>(&row.value)) {
-      return oXML.element(row.name, Value(base64(soap::text_of(*v))), 1, type_attribute);
+      return oXML.element(row.name, Value(io::base64(soap::text_of(*v))), 1, type_attribute);
     }
   }
   // Raw XML is the caller's own markup and goes out unchanged.

@@ -256,6 +256,36 @@ TEST_F(FiskalProTest, AnswerToClosingALeftOpenReceiptIsNotTakenForTheNextOne) {
   EXPECT_EQ(box_texts(), (std::vector<std::string>{"Doklad je otvorený!\r\nSkúste doklad poslať znova."}));
 }
 
+// A register slow to answer that close: its answer comes only after the 3.7-second wait. It
+// is still read as the close's answer, and the new receipt goes out whole.
+TEST_F(FiskalProTest, LateAnswerToClosingALeftOpenReceiptIsStillReadAsItsOwn) {
+  std::atomic<bool> wait_over{false};
+  int tenths = 0;
+  std::chrono::milliseconds last{0};
+  clock.on_sleep = [&](std::chrono::milliseconds slept) {
+    if (slept - last == std::chrono::milliseconds(100))
+      ++tenths;
+    else if (tenths >= 37)
+      wait_over = true;
+    last = slept;
+  };
+  int closes = 0;
+  serve([&](const std::string& command) {
+    if (command == "FRSTAT") return Reply{{std::string("\x07") + "1000000"}};
+    if (command == "FTCLOSE" && ++closes == 1) {
+      while (!wait_over) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      return ScriptedRegister::code(42);
+    }
+    return ScriptedRegister::code(6);
+  });
+  small_sale();
+  run("VX520");
+  EXPECT_EQ(reg->commands(), (Commands{"FRSTAT", "FTCLOSE", "FTUIDP240001-05032024140709", "FTOPEN0",
+                                       "FTEXTPokladniční doklad P240001", "FITEMA25.00", "FITEMTStierač", "FITEMQ2.00",
+                                       "FITEMV1", "FTOTA25.00", "FPAYRHotovosť", "FPAYI1", "FPAYA25.00", "FTCLOSE"}));
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{"Doklad je otvorený!\r\nSkúste doklad poslať znova."}));
+}
+
 // A reply that comes only after the first pass of polls is read in the second pass and
 // judged for its own frame: the refusal stops the receipt there.
 TEST_F(FiskalProTest, LateReplyIsJudgedForItsOwnFrame) {

@@ -131,8 +131,8 @@ TEST_F(CashDeskQueriesTest, AnEntryCarriesTheRowAndItsHeader) {
   EXPECT_EQ(e.id_organ, 1002);
   EXPECT_EQ(e.subsystem, "POK");
   EXPECT_EQ(e.id_apl, 106);
-  EXPECT_EQ(e.kalkul_vz, "Z000123");
-  EXPECT_FALSE(session.is_open("fi_polo"));  // the session ended and closed what it opened
+  EXPECT_EQ(e.kalkul_vz, "Z000123             ");  // as stored, in its 20 characters
+  EXPECT_FALSE(session.is_open("fi_polo"));        // the session ended and closed what it opened
 }
 
 TEST_F(CashDeskQueriesTest, TheDateRangeIncludesBothEnds) {

@@ -200,6 +200,8 @@ TEST_F(DepositQueriesTest, TheDepositsOfAJobOrderComeInvoicesFirstThenCashThenAr
   EXPECT_EQ(invoice.subsystem, "VYF");
   EXPECT_EQ(invoice.dph_proc, Decimal(21));
   EXPECT_EQ(invoice.naz_organ, "Stavby Polák a syn s.r.o.");
+  // The job-order number is the row's as stored, padded to its 20 characters.
+  EXPECT_EQ(invoice.kalkul_vz, "Z000123             ");
   const DepositEntry& cash = entries[2];
   EXPECT_EQ(cash.platba, "POK");
   EXPECT_EQ(cash.sparovano, "U");
@@ -210,6 +212,8 @@ TEST_F(DepositQueriesTest, TheDepositsOfAJobOrderComeInvoicesFirstThenCashThenAr
   EXPECT_EQ(archived.dph_proc, Decimal(15));
   EXPECT_EQ(archived.uzi_id, 7);
   EXPECT_EQ(archived.pol_text, "stará záloha");  // the note when there is no purpose
+  EXPECT_EQ(cash.kalkul_vz, "Z000123             ");
+  EXPECT_EQ(archived.kalkul_vz, "Z000123             ");
 }
 
 TEST_F(DepositQueriesTest, TheOperationChoosesTheDocumentTypes) {
@@ -377,11 +381,11 @@ TEST_F(DebtQueriesTest, TheListHoldsEachDebtInvoice) {
   ASSERT_TRUE(q.dej_dluh1(Int{1001}, 2, true, 1));
   const auto& list = std::get<std::vector<DebtEntry>>(q.pVysledek);
   ASSERT_EQ(list.size(), 3U);
-  EXPECT_EQ(list[0].cis_fak, "FV2400031");
+  EXPECT_EQ(list[0].cis_fak, "FV2400031           ");  // as stored, in its 20 characters
   EXPECT_EQ(list[0].dni_po_splatnosti, 1);
   EXPECT_EQ(list[0].zbyva, Decimal(1210));
   EXPECT_EQ(list[0].ucet_pred, "H");
-  EXPECT_EQ(list[2].cis_fak, "FV2400036");
+  EXPECT_EQ(list[2].cis_fak, "FV2400036           ");
   EXPECT_EQ(list[2].dni_po_splatnosti, -31);
   EXPECT_EQ(list[2].zbyva, Decimal(1000));
   EXPECT_FALSE(session.is_open("fi_hlav"));
