@@ -372,10 +372,18 @@ Table& open_orders_table(Context& context) {
                             {.alias = "dh_aozak", .buffering = Buffering::table_optimistic});
 }
 
+// A store that may only be read is told as such before any order is tried: each writer would
+// report its order as a document that could not be stored, and the reason would be lost.
+void require_writable_store(const Context& context) {
+  const std::filesystem::path root = real_suite_path(context, context.goTC.cfn_root);
+  if (!Installation::at(root)->writable()) fail(error_number::read_only, "the installation's store may only be read");
+}
+
 }  // namespace
 
 int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
                  std::ostream& out) {
+  require_writable_store(context);
   const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
   export_missing_e_invoices(context, table, out);
@@ -393,6 +401,7 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
 }
 
 int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line) {
+  require_writable_store(context);
   const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
   export_missing_e_invoices(context, table, progress_line ? discarded_output() : out);

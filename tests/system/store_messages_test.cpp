@@ -72,6 +72,30 @@ TEST_F(StoreMessages, AReadOnlyStoreIsReadAndItsWritesAreRefusedAsReadOnly) {
   fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
 }
 
+// Only the store's file may not be written; its folder and the files beside it may. The first bill of an order is shown
+// all the same (its texts keep no record ids), and a close is refused as read-only before the
+// writer is asked, not as a document that could not be stored.
+TEST_F(StoreMessages, AReadOnlyStoreFileInAWritableFolderIsBilledAndItsCloseRefusedAsReadOnly) {
+  HostProcess::Options options;
+  if (::geteuid() == 0) {
+    const fs::path program = scratch.path() / "dilna-host";
+    fs::copy_file(DILNA_HOST_BINARY, program);
+    fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    options = {.as_user = std::pair<uid_t, gid_t>{65534, 65534}, .program = program};
+  }
+  fs::permissions(root, fs::perms::all);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(root / "dilna.sqlite", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Finished bill = run_host(scratch.path(), {"bill", root.string(), "Z1000001"}, options);
+  EXPECT_EQ(bill.exit_code, 0) << bill.err;
+  EXPECT_NE(bill.out.find("2907.03 Kč"), std::string::npos) << bill.out;
+  const Finished close = run_host(scratch.path(), {"close", root.string(), "Z1000001"}, options);
+  expect_told(close, "jen pro čtení, zapisovat do ní nelze. Zkontrolujte práva");
+  EXPECT_EQ(close.out.find("kód 99"), std::string::npos) << close.out;
+}
+
 // A disk that takes no more of the store's log: free space, nothing half stored.
 TEST_F(StoreMessages, AFullDiskAsksForSpace) {
   expect_told(run_host(scratch.path(), {"close", root.string(), "--all"}, {.file_size_limit = 4096}),
