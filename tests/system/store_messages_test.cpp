@@ -42,11 +42,10 @@ class StoreMessages : public ::testing::Test {
   fs::path root = fs::path(scratch.path()) / "inst";
 };
 
-// A store that may not be written is read as usual: its bill is shown, its close is refused
-// as read-only. Root may write anything, so then the commands run as an ordinary user. The first
-// bill of an order gives its texts their record ids, a write; so it is shown once before.
+// A store that may not be written is read as usual: the bill of every sample order is shown,
+// never billed before, and a close is refused as read-only. Root may write anything, so then the
+// commands run as an ordinary user.
 TEST_F(StoreMessages, AReadOnlyStoreIsReadAndItsWritesAreRefusedAsReadOnly) {
-  ASSERT_EQ(run_host(scratch.path(), {"bill", root.string(), "Z1000001"}).exit_code, 0);
   HostProcess::Options options;
   if (::geteuid() == 0) {
     const fs::path program = scratch.path() / "dilna-host";
@@ -60,9 +59,11 @@ TEST_F(StoreMessages, AReadOnlyStoreIsReadAndItsWritesAreRefusedAsReadOnly) {
                     fs::perm_options::remove);
   fs::permissions(root, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  const Finished bill = run_host(scratch.path(), {"bill", root.string(), "Z1000001"}, options);
-  EXPECT_EQ(bill.exit_code, 0) << bill.err;
-  EXPECT_NE(bill.out.find("2907.03 Kč"), std::string::npos) << bill.out;
+  for (const char* order : {"Z1000001", "Z1000002", "Z1000003", "Z1000004", "Z1000005", "Z1000006"}) {
+    const Finished bill = run_host(scratch.path(), {"bill", root.string(), order}, options);
+    EXPECT_EQ(bill.exit_code, 0) << order << ": " << bill.err;
+    EXPECT_NE(bill.out.find("K úhradě"), std::string::npos) << bill.out;
+  }
   expect_told(run_host(scratch.path(), {"close", root.string(), "Z1000001"}, options),
               "jen pro čtení, zapisovat do ní nelze. Zkontrolujte práva");
   // An installation to be made in it names the folder that refused, not a staging folder of its own.
