@@ -116,6 +116,14 @@ TEST_F(StoreMessages, AFileSizeLimitDoesNotKillTheRunAndEachOrderIsAccountedFor)
     EXPECT_NE(run.out.find(order), std::string::npos) << order << run.out;
   for (const char* raw : {"SELECT", "BEGIN", "database", "sqlite", "transaction", "could not"})
     EXPECT_EQ((run.out + run.err).find(raw), std::string::npos) << run.out << run.err;
+  // An order whose document could not be stored says why, as the store told the error log.
+  int refused = 0;
+  for (std::size_t at = run.out.find(": kód 99: "); at != std::string::npos; at = run.out.find(": kód 99: ", at + 1)) {
+    ++refused;
+    const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_NE(line.find("Disk instalace je plný nebo odmítá zápis"), std::string::npos) << line;
+  }
+  EXPECT_GT(refused, 0) << run.out;
 }
 
 // Another program writing the store: close it or wait. What the store said is in the log.
