@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -137,12 +138,22 @@ TEST_F(StoreMessages, AStoreInUseAsksToCloseTheOtherProgram) {
   EXPECT_NE(contents(root / "chyby.log").find("database is locked"), std::string::npos);
 }
 
-// A file that is not a store: restore a backup.
-TEST_F(StoreMessages, ADamagedStoreAsksForABackup) {
-  std::ofstream(root / "dilna.sqlite", std::ios::trunc) << "Toto není databáze, jen text, který se za ni vydává.";
-  for (const char* command : {"bill", "close"})
-    expect_told(run_host(scratch.path(), {command, root.string(), "Z1000001"}),
-                "Databáze instalace je poškozená nebo nečitelná. Obnovte ji ze zálohy.");
+// A file that is not a store, or a store cut short: restore a backup.
+TEST_F(StoreMessages, ADamagedOrTruncatedStoreAsksForABackup) {
+  const fs::path store = root / "dilna.sqlite";
+  const fs::path whole = scratch.path() / "whole.sqlite";
+  fs::copy_file(store, whole);
+  const std::function<void()> damages[] = {
+      [&] { std::ofstream(store, std::ios::trunc) << "Toto není databáze, jen text, který se za ni vydává."; },
+      [&] { fs::resize_file(store, fs::file_size(whole) / 4); },
+  };
+  for (const auto& damage : damages) {
+    fs::copy_file(whole, store, fs::copy_options::overwrite_existing);
+    damage();
+    for (const char* command : {"bill", "close"})
+      expect_told(run_host(scratch.path(), {command, root.string(), "Z1000001"}),
+                  "Databáze instalace je poškozená nebo nečitelná. Obnovte ji ze zálohy.");
+  }
 }
 
 // Arguments that name no folder or no sensible count are refused in plain words.
