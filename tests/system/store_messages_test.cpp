@@ -67,6 +67,10 @@ TEST_F(StoreMessages, AReadOnlyStoreIsReadAndItsWritesAreRefusedAsReadOnly) {
   }
   expect_told(run_host(scratch.path(), {"close", root.string(), "Z1000001"}, options),
               "jen pro čtení, zapisovat do ní nelze. Zkontrolujte práva");
+  // The fleet batch, which makes its log's folder, is told that the installation's files may not be
+  // written, not that its store may not be read.
+  const Finished batch = run_host(scratch.path(), {"run", root.string(), "batch_fleet_automat", "AUTO"}, options);
+  expect_told(batch, "K souborům instalace nemáte přístup. Zkontrolujte práva");
   // An installation to be made in it names the folder that refused, not a staging folder of its own.
   const Finished init = run_host(scratch.path(), {"init", (root / "druha").string()}, options);
   EXPECT_EQ(init.exit_code, 1);
