@@ -11,7 +11,9 @@
 #include "accounting/documents/pokladna.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/foundation/folders.h"
+#include "accounting/foundation/result_codes.h"
 #include "accounting/posting/posting_books.h"
+#include "devhost/error_log.h"
 #include "devhost/host_objects.h"
 #include "devhost/host_session.h"
 #include "devhost/leftovers.h"
@@ -303,6 +305,54 @@ void bill(Context& context, SeriesNumbering& numbering, Table& orders, const Row
   export_e_invoice(context, invoice, result.noveID, out);
 }
 
+// What the error log gains while one order is closed. A writer that could not store its document
+// refuses with "not stored" alone; the store's reason, which the log took, tells the user what
+// to do about it.
+class LogWatch {
+ public:
+  explicit LogWatch(const Context& context)
+      : log_(dynamic_cast<const FileErrorHandler*>(&context.goEr)), size_before_(size()) {}
+
+  // The user's line for the last entry logged since the watch began, or "" when none was.
+  std::string reason() const {
+    if (log_ == nullptr || size() <= size_before_) return {};
+    const std::vector<ErrorEntry> entries = log_->entries();
+    if (entries.empty()) return {};
+    return store_message(Error(entries.back().number, entries.back().message), log_->file());
+  }
+
+ private:
+  std::uintmax_t size() const {
+    std::error_code error;
+    const std::uintmax_t bytes = log_ ? std::filesystem::file_size(log_->file(), error) : 0;
+    return error ? 0 : bytes;
+  }
+
+  const FileErrorHandler* log_;
+  std::uintmax_t size_before_;
+};
+
+// Bills one locked order by its document. A refusal that the store caused says what to do.
+void close_locked(Context& context, SeriesNumbering& numbering, Table& orders, const Row& order, std::ostream& out) {
+  const std::string number = text::trim(order[aozak::czak]);
+  const LogWatch log(context);
+  try {
+    switch (billing_of(order)) {
+      case Billing::invoice:
+        return bill(context, numbering, orders, order, out);
+      case Billing::cash:
+        return bill_in_cash(context, numbering, orders, order, out);
+      case Billing::none:
+        throw Refused{no_billing_document, "Zakázku " + number + " nelze uzavřít: není určen doklad."};
+    }
+  } catch (Refused& refused) {
+    if (refused.code == writer_code::not_stored)
+      if (const std::string reason = log.reason(); !reason.empty())
+        refused.text += (refused.text.ends_with('.') ? " " : ". ") + reason;
+    throw;
+  }
+}
+
 void close_one(Context& context, SeriesNumbering& numbering, Table& orders, const std::string& number,
                std::ostream& out) {
   std::optional<Row> order = orders.first(aozak::CZAK, number);
@@ -328,14 +378,7 @@ void close_one(Context& context, SeriesNumbering& numbering, Table& orders, cons
   if (!(*order)[aozak::adatfa].empty())
     throw Refused{order_closed,
                   "Zakázka " + number + " je již vyfakturována dokladem " + text::trim((*order)[aozak::adoklad]) + "."};
-  switch (billing_of(*order)) {
-    case Billing::invoice:
-      return bill(context, numbering, orders, *order, out);
-    case Billing::cash:
-      return bill_in_cash(context, numbering, orders, *order, out);
-    case Billing::none:
-      throw Refused{no_billing_document, "Zakázku " + number + " nelze uzavřít: není určen doklad."};
-  }
+  close_locked(context, numbering, orders, *order, out);
 }
 
 // How a run over many orders went, and its line: counts of orders closed, skipped by another
@@ -372,10 +415,18 @@ Table& open_orders_table(Context& context) {
                             {.alias = "dh_aozak", .buffering = Buffering::table_optimistic});
 }
 
+// A store that may only be read is told as such before any order is tried: each writer would
+// report its order as a document that could not be stored, and the reason would be lost.
+void require_writable_store(const Context& context) {
+  const std::filesystem::path root = real_suite_path(context, context.goTC.cfn_root);
+  if (!Installation::at(root)->writable()) fail(error_number::read_only, "the installation's store may only be read");
+}
+
 }  // namespace
 
 int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
                  std::ostream& out) {
+  require_writable_store(context);
   const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
   export_missing_e_invoices(context, table, out);
@@ -393,6 +444,7 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
 }
 
 int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line) {
+  require_writable_store(context);
   const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
   export_missing_e_invoices(context, table, progress_line ? discarded_output() : out);

@@ -162,6 +162,9 @@ const std::map<std::string, std::string>& czech_texts() {
       {"10631875", "Záznam právě upravuje jiný uživatel. Zkuste to prosím znovu."},
       {"10631876", "Soubor právě používá jiný uživatel. Zkuste to prosím znovu."},
       {"1069", "Tichý chod"},
+      // A drive that does not answer: retry or cancel; %1 is the drive's root.
+      {"00043", "Jednotka %1 není připravena. Zkontrolujte, že je připojená, a zkuste to znovu."},
+      {"00044", "Jednotka %1 není připravena"},
       // The second parts distributor's packing slips.
       {"ELI21", "Kontrola zakázky u distributora neproběhla."},
       {"ELI22", "Distributor dílů"},

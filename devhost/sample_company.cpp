@@ -96,6 +96,9 @@ void accounting_settings(Table& t) {
           {"ob_zaok_pol", Text("648000")},
           {"ob_zal_pri", Text("324000")},
           {"ob_zal_pri_d", Text("324000")},
+          // Material rows take their centre from the job-order rules, as their account: an
+          // agreed-price row has no mechanic whose centre it could take.
+          {"vy_mat_st", Int{1}},
           {"vy_var_sym", Int{1}},
           {"po_cislovani", Int{2}}});
 }

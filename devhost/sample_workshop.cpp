@@ -299,6 +299,7 @@ Row order_row(Table& orders, const char* czak, Date received) {
   orders.set(o, aozak::tzk_tzk, Int{1});
   orders.set(o, aozak::z_id, sample_customer::company);
   orders.set(o, aozak::f_id, sample_customer::company);
+  orders.set(o, aozak::k_id, Int{21});  // the Octavia's customer card, as the order form stores it
   orders.set(o, aozak::v_id, sample_vehicle::octavia);
   orders.set(o, aozak::adatpr, received);
   orders.set(o, aozak::stredisko, "100");

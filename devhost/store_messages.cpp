@@ -18,7 +18,8 @@ std::string store_message(const Error& error, const std::filesystem::path& error
       return "Databáze instalace je jen pro čtení, zapisovat do ní nelze. "
              "Zkontrolujte práva k zápisu do složky instalace a jejích souborů.";
     case error_number::file_access:
-      return "K databázi instalace nemáte přístup. Zkontrolujte práva ke složce instalace a jejím souborům.";
+      // The store, a folder or a file of the installation: the same rights are to be checked.
+      return "K souborům instalace nemáte přístup. Zkontrolujte práva ke složce instalace a jejím souborům.";
     case error_number::file_in_use:
     case error_number::record_in_use:
       return "Databázi instalace právě používá jiný program. Ukončete ho, nebo počkejte, a spusťte příkaz znovu.";

@@ -142,21 +142,34 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
   std::vector<Row*> lacking;
   std::copy_if(rows.begin(), rows.end(), std::back_inserter(lacking), [&](const Row* row) { return (*row)[id] == 0; });
   if (lacking.empty()) return;
+  // What the rows were before: a step rolled back must not leave an id of it in a caller's row,
+  // which an unbuffered table has stored at once inside the step.
+  std::vector<Row> before;
+  before.reserve(lacking.size());
+  for (const Row* row : lacking) before.push_back(*row);
   Connections& connections = context.data->connections();
   const int level = connections.level();
-  connections.begin();
+  try {
+    connections.begin();
+  } catch (const Error& e) {
+    // A store that may only be read gives no ids, as a counter that cannot: the rows keep 0.
+    if (e.number() == error_number::read_only) return;
+    throw;
+  }
   try {
     {
       // One step of the counter serves every id of the rows: the gate holds to the commit, so
       // the ids are consecutive as ids taken one by one would be.
       Counter counter(context, [](const Error&) {});
       const Int first = counter.next(static_cast<Int>(lacking.size()));
-      for (std::size_t i = 0; i < lacking.size(); ++i)
-        table.set(*lacking[i], id, first == 0 ? Int{0} : first + static_cast<Int>(i));
+      // Without ids (a store that may only be read, a counter in use) the rows keep 0 and the
+      // table is not written: a bill of a read-only store is still shown.
+      for (std::size_t i = 0; first != 0 && i < lacking.size(); ++i)
+        table.set(*lacking[i], id, first + static_cast<Int>(i));
       // Each row is stored alone: the host's other changes of the table stay pending.
       const auto stored = [&](const Row* row) { return table.commit_row(*row, CommitMode::force); };
-      if (table.buffering() != Buffering::none && !std::all_of(lacking.begin(), lacking.end(), stored)) {
-        // The counter's step is rolled back below, so no row may keep an id from it.
+      if (first != 0 && table.buffering() != Buffering::none && !std::all_of(lacking.begin(), lacking.end(), stored)) {
+        // The counter's step is rolled back below, so no pending row may keep an id from it.
         for (Row* row : lacking) table.set(*row, id, Int{0});
         fail(error_number::update_conflict, "the record ids of " + table.alias() + " could not be stored");
       }
@@ -165,6 +178,8 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
   } catch (...) {
     // A failed outermost end has rolled back already.
     if (connections.level() > level) connections.rollback();
+    if (table.buffering() == Buffering::none)
+      for (std::size_t i = 0; i < lacking.size(); ++i) *lacking[i] = before[i];
     throw;
   }
 }

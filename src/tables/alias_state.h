@@ -116,6 +116,9 @@ class AliasState {
   // Notes the rowid that a committed append got, for the callers that hold its temporary number.
   void remember_append(Int recno, Int rowid);
   void before_write(Int recno);
+  // Stores the row that row buffering holds. A refusal raises and keeps the row held, with its
+  // changes pending, so that leaving it again tries again.
+  void store_held_row();
   // An unbuffered cursor holds its fresh rows and the changes of its last written stored row
   // in memory, and stores them when anything reads or writes the cursor through the store (a
   // stored row's changes also when another row is written): a bill appends rows by the dozen

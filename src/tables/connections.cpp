@@ -23,8 +23,16 @@ Connections::~Connections() {
   for (auto it = impl_->open.rbegin(); it != impl_->open.rend(); ++it) it->second.reset();
 }
 
+// A connection that cannot begin (its transaction aborted, the gate held elsewhere) leaves the
+// context at its level: those begun before it go back, so each stays at the context's depth.
 void Connections::begin() {
-  for (auto& [installation, connection] : impl_->open) connection->begin();
+  std::size_t begun = 0;
+  try {
+    for (; begun < impl_->open.size(); ++begun) impl_->open[begun].second->begin();
+  } catch (...) {
+    while (begun > 0) impl_->open[--begun].second->rollback();
+    throw;
+  }
   ++impl_->level;
 }
 

@@ -220,6 +220,8 @@ Int Installation::next_id(std::string_view table, const std::function<Int()>& la
   }
 }
 
+bool Installation::writable() const { return may_write_store(database_file()); }
+
 WriteGate& Installation::gate() { return *gate_; }
 Faults& Installation::faults() { return faults_; }
 

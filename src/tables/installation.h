@@ -80,6 +80,10 @@ class Installation {
   // `largest_stored` is asked for the table's largest stored id when a new block is reserved.
   Int next_id(std::string_view table, const std::function<Int()>& largest_stored);
 
+  // Whether this process may write the installation's store: a command that only writes can
+  // tell a store that may only be read before it starts.
+  bool writable() const;
+
   WriteGate& gate();
   Faults& faults();
 

@@ -19,18 +19,24 @@ constexpr int wal_retry_ms = 10;    // pause between tries to switch a file to W
 // Statements a connection keeps prepared: a station closing orders uses about two hundred.
 constexpr std::size_t max_cached_statements = 512;
 
+// Whether this process may make files in the folder of `file`: the store's log and its index.
+bool may_write_folder(const std::string& file) {
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
 // Whether this process may write the store `file` and make its log files beside it.
 bool may_write(const std::string& file) {
-  const std::string folder = std::filesystem::path(file).parent_path().string();
-  return (::access(file.c_str(), W_OK) == 0 || errno == ENOENT) &&
-         ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+  return (::access(file.c_str(), W_OK) == 0 || errno == ENOENT) && may_write_folder(file);
 }
 
 // How a store that may not be written is opened for reading. While a writer's log lies beside
-// it, SQLite reads the log through its index; without one, the log's index cannot be made
-// beside it, and the file is read as one that does not change while it is read.
+// it, or can be made there, SQLite reads the log through its index, and sees what other
+// stations store later. Only in a folder that may not be written either, with no log yet, is
+// the file read as one that does not change: what another station stores after the open is
+// seen when the store is next opened.
 std::string read_only_name(const std::string& file, int& flags) {
-  if (std::filesystem::exists(file + "-wal")) return file;
+  if (std::filesystem::exists(file + "-wal") || may_write_folder(file)) return file;
   flags |= SQLITE_OPEN_URI;
   std::string uri = "file:";
   for (char c : file)
@@ -41,6 +47,8 @@ std::string read_only_name(const std::string& file, int& flags) {
   return uri + "?immutable=1";
 }
 }  // namespace
+
+bool may_write_store(const std::filesystem::path& file) { return may_write(file.string()); }
 
 std::string sql_name(std::string_view identifier) {
   std::string out = "\"";

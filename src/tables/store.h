@@ -17,6 +17,9 @@ namespace dilna {
 
 class Installation;
 
+// Whether this process may write the store `file` and make its log files beside it.
+bool may_write_store(const std::filesystem::path& file);
+
 // An identifier quoted for SQL, so that no table or field name can change a statement.
 std::string sql_name(std::string_view identifier);
 

@@ -351,12 +351,17 @@ void AliasState::before_write(Int recno) {
   if (buffering == Buffering::none && installation && connection->aborted())
     fail(error_number::disk_full, "the transaction was aborted; roll it back first");
   bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic || defers_writes();
-  if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno) && !held_fresh(buffered_row)) {
-    Int held = resolve(buffered_row);
-    buffered_row = 0;
-    if (!commit_rows(CommitMode::force, held))
-      fail(refused_with, fmt::format("the changes of record {} of {} could not be stored", held, alias));
-  }
+  if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno) && !held_fresh(buffered_row))
+    store_held_row();
+}
+
+void AliasState::store_held_row() {
+  const Int held_as = buffered_row;
+  const Int held = resolve(held_as);
+  buffered_row = 0;
+  if (commit_rows(CommitMode::force, held)) return;
+  buffered_row = held_as;
+  fail(refused_with, fmt::format("the changes of record {} of {} could not be stored", held, alias));
 }
 
 Int AliasState::after_write(Int recno) {
@@ -801,11 +806,7 @@ void Table::set_buffering(Buffering mode) {
   if (table_mode && !to_table && !a.pending.empty())
     fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
   a.settle();
-  if (!table_mode && a.buffered_row != 0) {
-    Int held = a.resolve(a.buffered_row);
-    a.buffered_row = 0;
-    a.commit_rows(CommitMode::force, held);
-  }
+  if (!table_mode && a.buffered_row != 0) a.store_held_row();
   a.buffering = mode;
 }
 
@@ -826,12 +827,8 @@ namespace {
 // Moves off the current row: row buffering stores what it held.
 void leave_row(AliasState& a) {
   a.settle();
-  if (a.buffered_row != 0 && (a.buffering == Buffering::row_optimistic || a.buffering == Buffering::row_pessimistic)) {
-    Int held = a.resolve(a.buffered_row);
-    a.buffered_row = 0;
-    if (!a.commit_rows(CommitMode::force, held))
-      fail(a.refused_with, fmt::format("the changes of record {} of {} could not be stored", held, a.alias));
-  }
+  if (a.buffered_row != 0 && (a.buffering == Buffering::row_optimistic || a.buffering == Buffering::row_pessimistic))
+    a.store_held_row();
 }
 
 // The next row in the alias's order and filter after (or before) a position.

@@ -149,7 +149,10 @@ class Table {
 
   // ---- What the host sees.
   Buffering buffering() const;
-  void set_buffering(Buffering mode);  // leaving table buffering with changes pending raises
+  // Leaving table buffering with changes pending raises. Leaving row buffering stores the row
+  // it holds; when the store refuses it, raises with refusal()'s number and keeps the mode and
+  // the row's changes.
+  void set_buffering(Buffering mode);
   // The order by a tag of the table, or record-number order for an empty name; a tag that
   // the table lacks raises error_number::tag_missing.
   void set_order(std::string_view tag_name);

@@ -98,7 +98,10 @@ TEST_F(SampleCompany, ADriveThatDoesNotAnswerIsAskedForUntilCancelled) {
   EXPECT_EQ(host.ui.boxes()[0].style, box_style::retry_cancel + box_style::exclamation_icon);
   host.ui.answer(box_answer::cancel);
   EXPECT_EQ(DiskDrive_Ready(context(), "x"), -1);
-  EXPECT_EQ(host.ui.boxes().back().text, host.texts.PS("00043"));
+  // Without its own words the box takes the host's texts, with the drive's root in them.
+  EXPECT_EQ(host.ui.boxes().back().text,
+            "Jednotka X:\\ není připravena. Zkontrolujte, že je připojená, a zkuste to znovu.");
+  EXPECT_EQ(host.ui.boxes().back().title, "Jednotka X:\\ není připravena");
 }
 
 TEST_F(SampleCompany, TablesAndDatabasesClosedByName) {

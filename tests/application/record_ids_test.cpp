@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "application/app_serw.h"
@@ -128,6 +129,30 @@ TEST_F(RecordIds, ARefusedRowStoresNeitherItsIdNorTheCountersStep) {
   give_record_id(context(), texts, *again, aotext::id);
   EXPECT_EQ((*again)[aotext::id], 2);
   EXPECT_EQ(stored_ids(texts), (std::vector<Int>{2, 70, 0}));
+}
+
+// An unbuffered table stores each id at once, inside the counter's step: when the step is
+// rolled back (a refused row, a full disk at its commit), the caller's rows keep no id of it.
+TEST_F(RecordIds, AnUnbufferedTableWhoseIdsAreRolledBackLeavesTheRowsWithout) {
+  const std::pair<const char*, std::function<void(Faults&, const std::string&)>> faults[] = {
+      {"refused row", [](Faults& f, const std::string& table) { f.fail_commit_of = table; }},
+      {"full disk at the commit", [](Faults& f, const std::string&) { f.full_disk_at_commit = true; }},
+  };
+  for (const auto& [name, set] : faults) {
+    SCOPED_TRACE(name);
+    Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+    std::vector<Row> rows = order_texts(texts);
+    std::shared_ptr<Installation> installation = Installation::at(layout.root);
+    set(installation->faults(), texts.name());
+    std::vector<Row*> both = {&rows[0], &rows[2]};
+    EXPECT_THROW(give_record_ids(context(), texts, both, aotext::id), Error);
+    installation->faults() = Faults{};
+    EXPECT_EQ(session.connections().level(), 0);
+    EXPECT_EQ(rows[0][aotext::id], 0);
+    EXPECT_EQ(rows[2][aotext::id], 0);
+    EXPECT_EQ(stored_ids(texts), (std::vector<Int>{0, 70, 0}));
+    session.close("texts");
+  }
 }
 
 // A buffered table commits the ids itself; when it refuses them, the call raises and no row

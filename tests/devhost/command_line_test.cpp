@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "host_command.h"
+#include "schema/invoices.h"
 #include "support/test_host.h"
 
 namespace dilna {
@@ -157,6 +159,15 @@ TEST_F(CommandLine, CloseAllClosesEverySampleOrderAndTheAgreedPriceIsInvoiced) {
                                    [](const std::string& line) { return line.starts_with("Z1000006: faktura FV"); });
   ASSERT_NE(agreed, lines.end()) << o.out;
   EXPECT_TRUE(agreed->ends_with(" na 5445.00 Kč")) << *agreed;
+  // The sample is set up whole: no order's posting warns or refuses, so each line is a document,
+  // its e-invoice or the tally, and each invoice is posted.
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line.starts_with("Z100000") || line.starts_with("  ISDOC: /") || line.starts_with("Uzavřeno ")) << line;
+  EXPECT_EQ(o.out.find("kód"), std::string::npos) << o.out;
+  for (const Row& header : testing::stored_rows(dir / "data/tc01/nuvelw/nuvel" / "fi_hlav"))
+    if (text::trim(header[fi_hlav::cis_fak]).starts_with("FV")) {
+      EXPECT_TRUE(header[fi_hlav::zauctovano]) << header[fi_hlav::cis_fak];
+    }
 }
 
 // The order keeps what its closing bill came to, so its bill shown afterwards, with its cash

@@ -17,12 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every text key that a source names as a literal: the module's lettered groups and the host's
-// numeric keys, six to eight digits beginning with 10.
+// Every text key that a source names as a literal: the module's lettered groups, the host's
+// numeric keys of four to eight digits beginning with 10, the general texts of five digits
+// beginning with 000, and any literal that a text is asked for by.
 std::set<std::string> keys_named_in_sources() {
   const char* source = std::getenv("DILNA_SOURCE_DIR");
   const fs::path root = source ? source : ".";
-  static const std::regex key(R"re("((?:NUV|QOR|ELI|ZIR|KIA)[0-9]+|10[0-9]{4,6})")re");
+  static const std::regex key(
+      R"re((?:\bPS\(\s*)?"((?:NUV|QOR|ELI|ZIR|KIA)[0-9]+|10[0-9]{4,6}|000[0-9]{2})"|\bPS\(\s*"([^"]+)")re");
   std::set<std::string> keys;
   for (const char* folder : {"src", "devhost", "examples"}) {
     if (!fs::is_directory(root / folder)) continue;
@@ -31,7 +33,8 @@ std::set<std::string> keys_named_in_sources() {
       if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
       std::ifstream in(entry.path());
       const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) keys.insert((*it)[1]);
+      for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it)
+        keys.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
     }
   }
   return keys;

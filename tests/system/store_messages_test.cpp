@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -42,11 +43,10 @@ class StoreMessages : public ::testing::Test {
   fs::path root = fs::path(scratch.path()) / "inst";
 };
 
-// A store that may not be written is read as usual: its bill is shown, its close is refused
-// as read-only. Root may write anything, so then the commands run as an ordinary user. The first
-// bill of an order gives its texts their record ids, a write; so it is shown once before.
+// A store that may not be written is read as usual: the bill of every sample order is shown,
+// never billed before, and a close is refused as read-only. Root may write anything, so then the
+// commands run as an ordinary user.
 TEST_F(StoreMessages, AReadOnlyStoreIsReadAndItsWritesAreRefusedAsReadOnly) {
-  ASSERT_EQ(run_host(scratch.path(), {"bill", root.string(), "Z1000001"}).exit_code, 0);
   HostProcess::Options options;
   if (::geteuid() == 0) {
     const fs::path program = scratch.path() / "dilna-host";
@@ -60,16 +60,46 @@ TEST_F(StoreMessages, AReadOnlyStoreIsReadAndItsWritesAreRefusedAsReadOnly) {
                     fs::perm_options::remove);
   fs::permissions(root, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  const Finished bill = run_host(scratch.path(), {"bill", root.string(), "Z1000001"}, options);
-  EXPECT_EQ(bill.exit_code, 0) << bill.err;
-  EXPECT_NE(bill.out.find("2907.03 Kč"), std::string::npos) << bill.out;
+  for (const char* order : {"Z1000001", "Z1000002", "Z1000003", "Z1000004", "Z1000005", "Z1000006"}) {
+    const Finished bill = run_host(scratch.path(), {"bill", root.string(), order}, options);
+    EXPECT_EQ(bill.exit_code, 0) << order << ": " << bill.err;
+    EXPECT_NE(bill.out.find("K úhradě"), std::string::npos) << bill.out;
+  }
   expect_told(run_host(scratch.path(), {"close", root.string(), "Z1000001"}, options),
               "jen pro čtení, zapisovat do ní nelze. Zkontrolujte práva");
+  // The fleet batch, which makes its log's folder, is told that the installation's files may not be
+  // written, not that its store may not be read.
+  const Finished batch = run_host(scratch.path(), {"run", root.string(), "batch_fleet_automat", "AUTO"}, options);
+  expect_told(batch, "K souborům instalace nemáte přístup. Zkontrolujte práva");
   // An installation to be made in it names the folder that refused, not a staging folder of its own.
   const Finished init = run_host(scratch.path(), {"init", (root / "druha").string()}, options);
   EXPECT_EQ(init.exit_code, 1);
   EXPECT_EQ(init.err, "dilna-host: Do složky nelze zapisovat: " + root.string() + ". Zkontrolujte práva k zápisu.\n");
   fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
+}
+
+// Only the store's file may not be written; its folder and the files beside it may. The first bill of an order is shown
+// all the same (its texts keep no record ids), and a close is refused as read-only before the
+// writer is asked, not as a document that could not be stored.
+TEST_F(StoreMessages, AReadOnlyStoreFileInAWritableFolderIsBilledAndItsCloseRefusedAsReadOnly) {
+  HostProcess::Options options;
+  if (::geteuid() == 0) {
+    const fs::path program = scratch.path() / "dilna-host";
+    fs::copy_file(DILNA_HOST_BINARY, program);
+    fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    options = {.as_user = std::pair<uid_t, gid_t>{65534, 65534}, .program = program};
+  }
+  fs::permissions(root, fs::perms::all);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(root / "dilna.sqlite", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Finished bill = run_host(scratch.path(), {"bill", root.string(), "Z1000001"}, options);
+  EXPECT_EQ(bill.exit_code, 0) << bill.err;
+  EXPECT_NE(bill.out.find("2907.03 Kč"), std::string::npos) << bill.out;
+  const Finished close = run_host(scratch.path(), {"close", root.string(), "Z1000001"}, options);
+  expect_told(close, "jen pro čtení, zapisovat do ní nelze. Zkontrolujte práva");
+  EXPECT_EQ(close.out.find("kód 99"), std::string::npos) << close.out;
 }
 
 // A disk that takes no more of the store's log: free space, nothing half stored.
@@ -91,6 +121,14 @@ TEST_F(StoreMessages, AFileSizeLimitDoesNotKillTheRunAndEachOrderIsAccountedFor)
     EXPECT_NE(run.out.find(order), std::string::npos) << order << run.out;
   for (const char* raw : {"SELECT", "BEGIN", "database", "sqlite", "transaction", "could not"})
     EXPECT_EQ((run.out + run.err).find(raw), std::string::npos) << run.out << run.err;
+  // An order whose document could not be stored says why, as the store told the error log.
+  int refused = 0;
+  for (std::size_t at = run.out.find(": kód 99: "); at != std::string::npos; at = run.out.find(": kód 99: ", at + 1)) {
+    ++refused;
+    const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_NE(line.find("Disk instalace je plný nebo odmítá zápis"), std::string::npos) << line;
+  }
+  EXPECT_GT(refused, 0) << run.out;
 }
 
 // Another program writing the store: close it or wait. What the store said is in the log.
@@ -104,12 +142,22 @@ TEST_F(StoreMessages, AStoreInUseAsksToCloseTheOtherProgram) {
   EXPECT_NE(contents(root / "chyby.log").find("database is locked"), std::string::npos);
 }
 
-// A file that is not a store: restore a backup.
-TEST_F(StoreMessages, ADamagedStoreAsksForABackup) {
-  std::ofstream(root / "dilna.sqlite", std::ios::trunc) << "Toto není databáze, jen text, který se za ni vydává.";
-  for (const char* command : {"bill", "close"})
-    expect_told(run_host(scratch.path(), {command, root.string(), "Z1000001"}),
-                "Databáze instalace je poškozená nebo nečitelná. Obnovte ji ze zálohy.");
+// A file that is not a store, or a store cut short: restore a backup.
+TEST_F(StoreMessages, ADamagedOrTruncatedStoreAsksForABackup) {
+  const fs::path store = root / "dilna.sqlite";
+  const fs::path whole = scratch.path() / "whole.sqlite";
+  fs::copy_file(store, whole);
+  const std::function<void()> damages[] = {
+      [&] { std::ofstream(store, std::ios::trunc) << "Toto není databáze, jen text, který se za ni vydává."; },
+      [&] { fs::resize_file(store, fs::file_size(whole) / 4); },
+  };
+  for (const auto& damage : damages) {
+    fs::copy_file(whole, store, fs::copy_options::overwrite_existing);
+    damage();
+    for (const char* command : {"bill", "close"})
+      expect_told(run_host(scratch.path(), {command, root.string(), "Z1000001"}),
+                  "Databáze instalace je poškozená nebo nečitelná. Obnovte ji ze zálohy.");
+  }
 }
 
 // Arguments that name no folder or no sensible count are refused in plain words.

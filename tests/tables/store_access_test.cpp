@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 #include "tables/fixture.h"
@@ -81,6 +82,24 @@ TEST_F(TablesTest, AStoreThatCannotBeWrittenIsReadButRefusesWritesWith111) {
   add(t, 1, "nový", 1);
   EXPECT_EQ(number_of([&] { t.commit(); }), error_number::read_only);
   EXPECT_EQ(number_of([&] { session->create(store / "other.dbf", lines::def); }), error_number::read_only);
+}
+
+// A store file that this station may not write, in a folder it may: another station that may
+// write it goes on storing, and what it stores later is seen here.
+TEST_F(TablesTest, AStoreFileThatCannotBeWrittenShowsWhatOthersStoreLater) {
+  const fs::path store = closed_store(root / "readonly");
+  auto guard = std::make_unique<Immutable>(std::vector<fs::path>{store / "dilna.sqlite"});
+  if (!guard->ok()) GTEST_SKIP() << "this file system cannot mark a file immutable";
+  Table& t = session->open(store / "lines.dbf");
+  ASSERT_TRUE(t.first(lines::NAME, "ULOŽENÝ").has_value());
+  guard.reset();  // from here on the other station may write the file
+  {
+    Connections theirs;
+    DataSession station(theirs);
+    Table& w = station.open(store / "lines.dbf", OpenOptions{.alias = "writer"});
+    add(w, 2, "pozdější", 5);
+  }
+  EXPECT_TRUE(t.first(lines::NAME, "POZDĚJŠÍ").has_value());
 }
 
 // A read-only share: neither the store nor its folder may be written, so no log can be made

@@ -1,5 +1,8 @@
 #include "accounting/posting/transaction_end.h"
 
+#include "base/error.h"
+#include "host/context.h"
+#include "host/error_handler.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
 
@@ -14,6 +17,23 @@ void end_write_transaction(DataSession& session, bool ok, std::span<const std::s
   while (c.level() > 0) c.rollback();
   for (std::string_view alias : tables)
     if (Table* t = session.find(alias)) t->revert();
+}
+
+bool end_own_write_transaction(Context& context, std::string_view object, bool ok,
+                               std::span<const std::string_view> tables) {
+  try {
+    end_write_transaction(*context.data, ok, tables);
+    return true;
+  } catch (const Error& error) {
+    end_write_transaction(*context.data, false, tables);
+    log_failed_commit(context, object, error);
+    return false;
+  }
+}
+
+void log_failed_commit(Context& context, std::string_view object, const Error& error) {
+  DialogSuppressed quiet(context.goEr);
+  context.goEr.Handle(object, error, context.data_session_id);
 }
 
 }  // namespace dilna

@@ -3,8 +3,10 @@
 // confirmation of the number; and the writer's end, which maps its failure.
 #include <fmt/format.h>
 
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
+#include "accounting/posting/transaction_end.h"
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/cash_fiscal.h"
 #include "accounting/writers/cash_write.h"
@@ -137,8 +139,9 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   if (own) {
     try {
       connections.end();
-    } catch (const Error&) {  // a failed COMMIT rolled everything back
+    } catch (const Error& error) {  // a failed COMMIT rolled everything back
       discard(session);
+      log_failed_commit(context, class_name(DocumentKind::cash), error);
       return false;
     }
   }

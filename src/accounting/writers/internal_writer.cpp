@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "accounting/exports/xml/invoice_xml.h"
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
@@ -229,14 +230,9 @@ bool post_and_commit(InvoiceWrite& write) {
   // code 201 and its text, and keeps the document's id, number and row.
   if (doc.in._xml_gener_history) export_xml_history(write.context, doc, write.extra.exports, HistoryCall::from_writer);
   if (doc.in._end_my_trans) return write.ok;
-  if (own) {
-    try {
-      end_write_transaction(*write.context.data, write.ok, internal_write_tables);
-    } catch (const Error&) {  // a failed COMMIT rolled everything back
-      end_write_transaction(*write.context.data, false, internal_write_tables);
-      fail_storing(write);
-    }
-  }
+  if (own &&
+      !end_own_write_transaction(write.context, class_name(DocumentKind::internal), write.ok, internal_write_tables))
+    fail_storing(write);
   return konec_lokal(write.context, doc, write.ok);
 }
 

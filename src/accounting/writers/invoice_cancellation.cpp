@@ -4,6 +4,7 @@
 // the invoice applied, take a final number and store everything in one transaction.
 #include <fmt/format.h>
 
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
@@ -587,14 +588,10 @@ bool cancel_invoice(InvoiceWrite& write) {
     return write.ok;
   }
   bool stored = write.ok;
-  if (own) {
-    try {
-      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
-    } catch (const Error&) {
-      end_write_transaction(*write.context.data, false, invoice_write_tables);
-      fail_storing(write);
-      stored = false;
-    }
+  if (own &&
+      !end_own_write_transaction(write.context, class_name(DocumentKind::invoice), write.ok, invoice_write_tables)) {
+    fail_storing(write);
+    stored = false;
   }
   // A cancellation exports once its transaction has ended.
   const std::exception_ptr export_error = stored ? run_exports(write) : nullptr;

@@ -7,6 +7,7 @@
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/xml/invoice_xml.h"
 #include "accounting/foundation/change_log.h"
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
@@ -230,14 +231,9 @@ std::exception_ptr run_exports(InvoiceWrite& write) {
 // one left open for the caller stays open.
 bool end_write(InvoiceWrite& write, bool own) {
   if (write.invoice.in._end_my_trans) return write.ok;
-  if (own) {
-    try {
-      end_write_transaction(*write.context.data, write.ok, invoice_write_tables);
-    } catch (const Error&) {  // a failed COMMIT rolled everything back
-      end_write_transaction(*write.context.data, false, invoice_write_tables);
-      fail_storing(write);
-    }
-  }
+  if (own &&
+      !end_own_write_transaction(write.context, class_name(write.invoice.common.kind), write.ok, invoice_write_tables))
+    fail_storing(write);
   return konec_lokal(write.context, write.invoice, write.ok);
 }
 

@@ -265,6 +265,23 @@ TEST_F(PlainInvoiceTest, TransactionOutcomes) {
   }
 }
 
+// A COMMIT that the disk refuses stores nothing and is refused as not stored; what the store said
+// is in the error log, as the refusal gives no reason.
+TEST_F(PlainInvoiceTest, AFailedCommitIsRefusedAndItsReasonLogged) {
+  installation().faults().full_disk_at_commit = true;
+  pohledavka invoice(context);
+  fill(invoice);
+  EXPECT_FALSE(invoice.zapispohledavku());
+  EXPECT_EQ(invoice.result().kodchyby, 99);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(stored("fi_hlav").empty());
+  EXPECT_TRUE(stored("uc_hlav").empty());
+  const std::vector<devhost::ErrorEntry> logged = host.errors.entries();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].number, error_number::disk_full);
+  EXPECT_FALSE(logged[0].dialog);
+}
+
 TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {
   // The series test before the write passes; every request for a number is refused.
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
