@@ -168,6 +168,17 @@ TEST_F(FailurePaths, LoadersThatReportThroughTheirResult) {
            return goApp.oMeny->iPocetMen == 1;
          },
          false});
+  // A brand table held elsewhere is shown as one that cannot be opened; the brand's record is
+  // undefined, and the next brand is loaded.
+  host.tc.aZnacPodpory = {"400", "16"};
+  host.tc.iZnacPodpory = 2;
+  goApp._cfn_data_nastav(context());
+  check({"_naplnobjektyznacek", "400/free/nast_400", &nast_znacky::table, Fault::held_elsewhere, [&] {
+           const std::size_t boxes = host.ui.boxes().size();
+           goApp._naplnobjektyznacek(context());
+           return !goApp.brands.defined("goSet400") && goApp.brands.find("goSet016") != nullptr &&
+                  host.ui.boxes().size() == boxes + 1 && host.ui.boxes().back().text == host.texts.PS("10631900");
+         }});
   host.tc.aZnacPodpory = {"400"};
   host.tc.iZnacPodpory = 1;
   check({"zjisti_dealerska_cisla", "sklady/sklady", &sklady::table, Fault::held_elsewhere, [&] {
