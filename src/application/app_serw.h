@@ -77,7 +77,7 @@ class app_serw : public ApplicationObject {
   // ---- The host's start and end.
   void pravo_na_planovac(Context& context) { dilna::pravo_na_planovac(*this, context); }
   int _check_close_app(Context& context, const Value& flags) { return dilna::_check_close_app(context, flags); }
-  void ukonci_program(Context& context) { dilna::ukonci_program(context); }
+  void ukonci_program(Context& context) { dilna::ukonci_program(*this, context); }
   // The release, which the host calls before it drops the object.
   void Destroy(Context& context) { dilna::Destroy(*this, context); }
   void napoveda_f1(HelpForm* form, std::string_view name) { dilna::napoveda_f1(form, name); }

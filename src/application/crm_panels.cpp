@@ -47,22 +47,29 @@ void vytvor_spec_kontejnery(app_serw& app, Context& context) {
   if (window == nullptr) return;
   const bool was_locked = window->LockScreen();
   window->set_LockScreen(true);
-  for (const CrmBlock& block : crm_blocks) window->remove_panel(block.panel);
+  // A brand module's panel is outside code: one that fails goes to the error event and the next
+  // panel is made, and the window always gets its redrawing back.
+  app.step(context, "vytvor_spec_kontejnery", [&] {
+    for (const CrmBlock& block : crm_blocks) window->remove_panel(block.panel);
+  });
   int left = 0;
   for (const CrmBlock& block : crm_blocks) {
-    const CommunicationPanel* communication = window->gokomunik();
-    if (!app.podporaznacky(context, block.brand) || communication == nullptr ||
-        !communication->images.contains(block.image))
-      continue;
-    if (std::unique_ptr<CrmPanel> panel = made_panel(context, block)) window->add_panel(block.panel, std::move(panel));
-    CrmPanel* panel = window->panel(block.panel);
-    if (panel == nullptr) continue;
-    panel->_create();
-    if (left == 0) left = communication->Left + communication->Width + gap;
-    panel->Left = left;
-    panel->Top = window->Height() - panel->Height - bottom_margin;
-    panel->Visible = true;
-    left += panel->Width + gap;
+    app.step(context, "vytvor_spec_kontejnery", [&] {
+      const CommunicationPanel* communication = window->gokomunik();
+      if (!app.podporaznacky(context, block.brand) || communication == nullptr ||
+          !communication->images.contains(block.image))
+        return;
+      if (std::unique_ptr<CrmPanel> panel = made_panel(context, block))
+        window->add_panel(block.panel, std::move(panel));
+      CrmPanel* panel = window->panel(block.panel);
+      if (panel == nullptr) return;
+      panel->_create();
+      if (left == 0) left = communication->Left + communication->Width + gap;
+      panel->Left = left;
+      panel->Top = window->Height() - panel->Height - bottom_margin;
+      panel->Visible = true;
+      left += panel->Width + gap;
+    });
   }
   window->set_LockScreen(was_locked);
 }

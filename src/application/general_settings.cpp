@@ -57,15 +57,18 @@ void app_serw::nacti_obecne_nastaveni(Context& context) {
   }
   if (settings == nullptr) return;  // the loaders that need the record fail through the error event
 
-  step(context, "nacti_obecne_nastaveni", [&] {
-    Row row = settings_row(*settings);
-    if (podporaznacky(context, 7) || podporaznacky(context, 77)) {
+  // Each stored change is a statement of its own: one that fails (a full disk, a row another
+  // station refuses) goes to the error event and the loading goes on, so that the record is
+  // still made and the loaders that read it still run. An empty table whose row could not be
+  // added gives the blank record.
+  Row row = settings->blank();
+  step(context, "nacti_obecne_nastaveni", [&] { row = settings_row(*settings); });
+  if (!row.blank() && (podporaznacky(context, 7) || podporaznacky(context, 77)))
+    step(context, "nacti_obecne_nastaveni", [&] {
       settings->set(row, zakazky::z_validduz, Int{1});
       settings->set(row, zakazky::z_rezobnew, Int{1});
-    }
-    oObecneNastaveni = Record(row);
-  });
-  if (!oObecneNastaveni) return;
+    });
+  oObecneNastaveni = Record(row);
   if (context.goTC.lProvozovny && branches != nullptr)
     step(context, "nacti_obecne_nastaveni",
          [&] { apply_branch(*oObecneNastaveni, *branches, context.goTC.oFirma.f_id); });

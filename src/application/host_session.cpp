@@ -85,13 +85,17 @@ int _check_close_app(Context& context, const Value& flags) {
   return 1;
 }
 
-void ukonci_program(Context& context) {
-  if (context.goSklad != nullptr) context.goSklad->save_inf();
+// The host's components are outside code: one that fails goes to goApp's error event, and the
+// end goes on with its next act, so that a warehouse that cannot be stored never keeps the host
+// from ending and a document client that does not start never keeps the keys from the host.
+void ukonci_program(app_serw& app, Context& context) {
+  if (context.goSklad != nullptr) app.step(context, "ukonci_program", [&] { context.goSklad->save_inf(); });
   if (context.main_window != nullptr) context.main_window->end_event_loop();
 }
 
 void Destroy(app_serw& app, Context& context) {
-  if (context.modules.document_client != nullptr) context.modules.document_client->start({"/q"});
+  if (context.modules.document_client != nullptr)
+    app.step(context, "Destroy", [&] { context.modules.document_client->start({"/q"}); });
   if (context.main_window == nullptr) return;
   context.main_window->cancel_key_handler();
   for (int key = 1; key <= static_cast<int>(app.laonkey.size()); ++key) {

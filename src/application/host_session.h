@@ -31,7 +31,7 @@ void pravo_na_planovac(app_serw& app, Context& context);
 // 1 when it was ended, else 0.
 int _check_close_app(Context& context, const Value& flags);
 // Stores the user's last warehouse and ends the host's event loop.
-void ukonci_program(Context& context);
+void ukonci_program(app_serw& app, Context& context);
 // The release: the document client starts quietly and the function keys get back the commands
 // of laonkey.
 void Destroy(app_serw& app, Context& context);

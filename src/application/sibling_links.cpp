@@ -74,7 +74,10 @@ void check_block(app_serw& app, Context& context, const WarrantyBlock& block) {
     slot.state = warranty_state::creation_failed;
     return;
   }
-  slot.state = slot.link->lInitialized() ? warranty_state::ready : warranty_state::not_initialised;
+  // The link object is outside code: a test of it that fails goes to the error event and leaves
+  // the link not set up.
+  app.step(context, "check_saga2_multi",
+           [&] { slot.state = slot.link->lInitialized() ? warranty_state::ready : warranty_state::not_initialised; });
   if (slot.state == warranty_state::ready) slot.state = state_with_rights(context, block.rights_application);
   if (block.brand_id != 0 && slot.state > 0) slot.link->iZnac_id = block.brand_id;
 }
@@ -104,7 +107,13 @@ void check_isdoc(app_serw& app, Context& context) {
   SiblingLinks& links = app.links;
   links.iIsDoc = 0;
   links.oISDoc = _newobject_as<IsdocService>(context, "isdoc", "..\\qor_libs\\classlbs\\isdoc", context.modules.common);
-  links.iIsDoc = links.oISDoc ? links.oISDoc->_check_enabled() : isdoc_missing;
+  if (!links.oISDoc) {
+    links.iIsDoc = isdoc_missing;
+    return;
+  }
+  // The service object is outside code: a test that fails goes to the error event, and the
+  // object stays as not enabled.
+  app.step(context, "check_isdoc", [&] { links.iIsDoc = links.oISDoc->_check_enabled(); });
 }
 
 void vytvor_objekt_prohlidek(app_serw& app) { app.links.oProhlidka = InspectionAction{}; }

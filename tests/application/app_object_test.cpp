@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "application/app.h"
 #include "application/app_serw.h"
@@ -177,6 +178,59 @@ TEST_F(GeneralSettings, WithoutTheTableLoadingGoesOnAndLaterLoadersFailThroughTh
   EXPECT_EQ(goApp.oMeny->iPocetMen, 1);  // the home currency only
   ASSERT_EQ(recorded_errors().size(), 2u);
   EXPECT_FALSE(recorded_errors()[1].second);  // the error event shows its dialog
+}
+
+// The settings row that construction stores (the row added to an empty table, Toyota's marks)
+// cannot be stored: that write goes to the error event and the loading goes on, so that the
+// record is made and the loaders that read it run.
+TEST_F(GeneralSettings, ASettingsRowThatCannotBeStoredStillGivesTheRecord) {
+  struct Case {
+    const char* name;
+    bool empty_table;  // else Toyota marks the sample's row
+    bool full_disk;    // else the store refuses the row
+    Int z_cizimena;    // what the record holds: the sample's row, or the blank record
+  };
+  const Case cases[] = {{"Toyota, full disk", false, true, 1},
+                        {"Toyota, refused row", false, false, 1},
+                        {"empty table, full disk", true, true, 0},
+                        {"empty table, refused row", true, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.empty_table) {
+      Table& t = open("servis/free/zakazky", "z");
+      for (Row row : t.all().all()) t.remove(row);
+      session.close("z");
+    }
+    host.tc.aZnacPodpory = {c.empty_table ? "16" : "7"};
+    host.tc.iZnacPodpory = 1;
+    const std::size_t before = recorded_errors().size();
+    const auto installation = Installation::containing(data("servis/free/zakazky"));
+    if (c.full_disk)
+      installation->faults().full_disk_at_write = true;
+    else
+      installation->faults().fail_commit_of = "data/servis/free/zakazky";
+    std::optional<app_serw> goApp;
+    EXPECT_NO_THROW(goApp.emplace(context()));
+    installation->faults() = Faults{};
+    ASSERT_TRUE(goApp && goApp->oObecneNastaveni.has_value());
+    EXPECT_EQ((*goApp->oObecneNastaveni)[zakazky::z_cizimena], c.z_cizimena);
+    EXPECT_EQ(goApp->ierror, c.full_disk ? error_number::disk_full : error_number::update_conflict);
+    ASSERT_EQ(recorded_errors().size(), before + 1);
+    EXPECT_FALSE(recorded_errors().back().second);  // the error event shows its dialog
+    // Nothing was stored, and the loaders that read the record run.
+    Table& stored = open("servis/free/zakazky", "z");
+    int live = 0;
+    for (const Row& row : stored.all()) {
+      live += row.deleted() ? 0 : 1;
+      EXPECT_EQ(row[zakazky::z_validduz], 0);
+    }
+    EXPECT_EQ(live, c.empty_table ? 0 : 1);
+    session.close("z");
+    goApp->ierror = 0;
+    goApp->vlastnosti_verze(context());
+    EXPECT_EQ(goApp->ierror, 0);
+    EXPECT_EQ(recorded_errors().size(), before + 1);
+  }
 }
 
 TEST_F(GeneralSettings, TheTagSilencesTheErrorEvent) {

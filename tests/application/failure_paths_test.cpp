@@ -34,6 +34,7 @@ enum class Fault {
   held_elsewhere,  // another station holds the table for itself
   full_disk,       // the store aborts the operation's transaction at its COMMIT
   pending,         // the caller holds the table under table buffering with a row not saved
+  aborted,         // the caller's transaction was aborted by a full disk: no transaction can begin
 };
 
 const char* name_of(Fault fault) {
@@ -44,6 +45,8 @@ const char* name_of(Fault fault) {
       return "full disk";
     case Fault::pending:
       return "pending changes";
+    case Fault::aborted:
+      return "aborted transaction";
   }
   return "";
 }
@@ -86,6 +89,17 @@ class FailurePaths : public SampleCompany {
       case Fault::full_disk:
         installation->faults().full_disk_at_commit = true;
         break;
+      case Fault::aborted: {
+        connections.begin();
+        Table& aborting = session.open(data(c.table), {.alias = "aborting", .buffering = Buffering::table_optimistic});
+        installation->faults().full_disk_at_write = true;
+        aborting.append();
+        EXPECT_FALSE(aborting.commit());
+        aborting.revert();
+        session.close("aborting");
+        EXPECT_TRUE(connections.aborted());
+        break;
+      }
       case Fault::pending:
         // Under the alias the operation uses: the host's own instance of the table.
         const std::string alias = std::filesystem::path(c.table).filename().string();
@@ -99,6 +113,10 @@ class FailurePaths : public SampleCompany {
     EXPECT_NO_THROW(as_told = c.result_as_told());
     EXPECT_TRUE(as_told);
     installation->faults() = Faults{};
+    if (c.fault == Fault::aborted) {
+      connections.rollback();
+      EXPECT_EQ(connections.level(), 0);  // the operation left no level of its own behind
+    }
     if (held != nullptr) {
       EXPECT_TRUE(held->changed());  // the caller's row is neither stored nor dropped for it
       held->revert();
@@ -122,7 +140,7 @@ class FailurePaths : public SampleCompany {
 
 TEST_F(FailurePaths, TheSupportLogRecordsItsFailureAndWritesNoRow) {
   const SupportEvent event{"KX", 400, Int{0}, std::string("zkouška"), {}, {}};
-  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk}) {
+  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk, Fault::aborted}) {
     const std::size_t rows = rows_of("free/podpory");
     const std::size_t errors = recorded();
     check({"podpory_zapis_log", "free/podpory", &podpory::table, fault, [&] {
@@ -157,6 +175,12 @@ TEST_F(FailurePaths, LoadersThatReportThroughTheirResult) {
            const bool made = goApp.zaloz_uzivatele_osnazak(context(), Int{987}, nullptr, error);
            return !made && error.starts_with("Konflikt:");
          }});
+  host.tc.uzi_id = 989;
+  check({"zaloz_uzivatele_osnazak", "servis/free/osnaza_f", &osnaza_f::table, Fault::aborted, [&] {
+           std::string error;
+           const bool made = goApp.zaloz_uzivatele_osnazak(context(), Int{989}, nullptr, error);
+           return !made && error.starts_with("Konflikt:");
+         }});
   host.tc.uzi_id = 988;
   check({"zaloz_uzivatele_osnazak", "servis/free/osnaza_f", &osnaza_f::table, Fault::pending, [&] {
            std::string error;
@@ -168,6 +192,17 @@ TEST_F(FailurePaths, LoadersThatReportThroughTheirResult) {
            return goApp.oMeny->iPocetMen == 1;
          },
          false});
+  // A brand table held elsewhere is shown as one that cannot be opened; the brand's record is
+  // undefined, and the next brand is loaded.
+  host.tc.aZnacPodpory = {"400", "16"};
+  host.tc.iZnacPodpory = 2;
+  goApp._cfn_data_nastav(context());
+  check({"_naplnobjektyznacek", "400/free/nast_400", &nast_znacky::table, Fault::held_elsewhere, [&] {
+           const std::size_t boxes = host.ui.boxes().size();
+           goApp._naplnobjektyznacek(context());
+           return !goApp.brands.defined("goSet400") && goApp.brands.find("goSet016") != nullptr &&
+                  host.ui.boxes().size() == boxes + 1 && host.ui.boxes().back().text == host.texts.PS("10631900");
+         }});
   host.tc.aZnacPodpory = {"400"};
   host.tc.iZnacPodpory = 1;
   check({"zjisti_dealerska_cisla", "sklady/sklady", &sklady::table, Fault::held_elsewhere, [&] {
@@ -178,7 +213,7 @@ TEST_F(FailurePaths, LoadersThatReportThroughTheirResult) {
 
 TEST_F(FailurePaths, GeneralProceduresThatNeverRaise) {
   const std::size_t ids = rows_of("servis/ciselnik/zzcis");
-  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk})
+  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk, Fault::aborted})
     check({"ZZID", "servis/ciselnik/zzcis", &zzcis::table, fault, [&] { return ZZID(context()) == 0; }});
   EXPECT_EQ(rows_of("servis/ciselnik/zzcis"), ids);
   // A caller that holds the counter under table buffering with a row of its own: the counter
@@ -192,8 +227,8 @@ TEST_F(FailurePaths, GeneralProceduresThatNeverRaise) {
 // heading empty, the caller's call going on.
 TEST_F(FailurePaths, AHeadingThatCannotBeReadIsAnEmptyHeading) {
   context().goApp = &goApp;
-  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk}) {
-    if (fault == Fault::full_disk) emptied("servis/ciselnik/pop_dokl", pop_dokl::table, "emptied");
+  for (Fault fault : {Fault::held_elsewhere, Fault::full_disk, Fault::aborted}) {
+    if (fault != Fault::held_elsewhere) emptied("servis/ciselnik/pop_dokl", pop_dokl::table, "emptied");
     session.close_all();
     check({"dokl_nadp", "servis/ciselnik/pop_dokl", &pop_dokl::table, fault,
            [&] {
@@ -217,11 +252,12 @@ TEST_F(FailurePaths, TheRightsUpgradeRecordsAFailedCommitAndMarksNoScript) {
   rights.set(row, uzivpp_d::upp_sezn, Text("1"));
   rights.commit();
   session.close("adding");
-  check({"skript_tvorba_dbps", "uzivatel/uzivpp_d", &uzivpp_d::table, Fault::full_disk, [&] {
-           const std::size_t errors = recorded();
-           skript_tvorba_dbps(context());
-           return recorded() == errors + 1 && scripts.all().all().empty();
-         }});
+  for (Fault fault : {Fault::full_disk, Fault::aborted})
+    check({"skript_tvorba_dbps", "uzivatel/uzivpp_d", &uzivpp_d::table, fault, [&] {
+             const std::size_t errors = recorded();
+             skript_tvorba_dbps(context());
+             return recorded() == errors + 1 && scripts.all().all().empty();
+           }});
 }
 
 TEST_F(FailurePaths, TheRightsUpgradeLeavesTheHostsUnsavedChangesItsOwn) {

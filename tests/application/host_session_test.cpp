@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "application/app_serw.h"
 #include "application/host_session.h"
@@ -106,6 +107,29 @@ TEST_F(HostSession, TheEndOfTheProgramAndTheRelease) {
   EXPECT_EQ(client.starts, (std::vector<std::vector<std::string>>{{"/q"}}));
   EXPECT_TRUE(window.key_handler_cancelled);
   EXPECT_EQ(window.function_keys, (std::map<int, std::string>{{1, "do help"}, {12, "do menu"}}));  // F5 empty
+}
+
+// A warehouse context that cannot store, or a document client that does not start, goes to
+// goApp's error event: the host still ends, and still gets its function keys back.
+TEST_F(HostSession, TheEndAndTheReleaseGoOnPastAComponentThatRaises) {
+  struct Warehouses final : WarehouseContext {
+    void save_inf() override { throw std::runtime_error("warehouse"); }
+  } warehouses;
+  context().goSklad = &warehouses;
+  EXPECT_NO_THROW(goApp.ukonci_program(context()));
+  EXPECT_TRUE(window.ended);
+  EXPECT_EQ(goApp.ierror, error_number::general);
+
+  struct Client final : DocumentClient {
+    void start(const std::vector<std::string>&) override { throw Error(error_number::file_missing, "client"); }
+  } client;
+  context().modules.document_client = &client;
+  goApp.laonkey[0] = "do help";
+  EXPECT_NO_THROW(goApp.Destroy(context()));
+  EXPECT_EQ(goApp.ierror, error_number::file_missing);
+  EXPECT_EQ(window.function_keys, (std::map<int, std::string>{{1, "do help"}}));
+  ASSERT_EQ(recorded_errors().size(), 2u);
+  for (const auto& [number, quiet] : recorded_errors()) EXPECT_FALSE(quiet);  // the error event's dialog
 }
 
 TEST_F(HostSession, HelpPagesAreWrittenOncePerVersion) {

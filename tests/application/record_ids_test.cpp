@@ -137,6 +137,7 @@ TEST_F(RecordIds, AnUnbufferedTableWhoseIdsAreRolledBackLeavesTheRowsWithout) {
   const std::pair<const char*, std::function<void(Faults&, const std::string&)>> faults[] = {
       {"refused row", [](Faults& f, const std::string& table) { f.fail_commit_of = table; }},
       {"full disk at the commit", [](Faults& f, const std::string&) { f.full_disk_at_commit = true; }},
+      {"full disk at the counter's write", [](Faults& f, const std::string&) { f.full_disk_at_write = true; }},
   };
   for (const auto& [name, set] : faults) {
     SCOPED_TRACE(name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <filesystem>
 #include <fstream>
 
@@ -269,14 +271,20 @@ TEST_F(SampleCompany, ObjectsFromOtherModules) {
 class FakeCrm final : public BrandCrm {
  public:
   std::string installed_version;
+  bool raises = false;  // its panel raises an exception of its own when it is created
   explicit FakeCrm(std::string v) : installed_version(std::move(v)) {}
   std::string version() const override { return installed_version; }
   std::unique_ptr<HostObject> create_object(std::string_view, std::string_view, ClassSource, Context&) override {
     auto panel = std::make_unique<Panel>();
+    panel->raises = raises;
     return panel;
   }
   struct Panel final : CrmPanel {
-    void _create() override { Width = 120, Height = 40; }
+    bool raises = false;
+    void _create() override {
+      if (raises) throw std::runtime_error("crm panel");
+      Width = 120, Height = 40;
+    }
   };
 };
 class FakeCrms final : public BrandCrmModule {
@@ -322,6 +330,78 @@ TEST_F(SampleCompany, CrmPanelsStandBesideTheCommunicationPanel) {
   window.communication->images = {"img28"};
   app.vytvor_spec_kontejnery(context());
   EXPECT_EQ(window.panel("oCrm_004"), nullptr);
+}
+
+// Outside components that raise an exception of their own while goApp loads its links: each
+// goes to goApp's error event, and the loading goes on with its next step.
+TEST_F(SampleCompany, LinkedComponentsThatRaiseGoToTheErrorEvent) {
+  app_serw app(context());
+  // Brand 4's panel fails; brand 28's is still placed, and the window draws again.
+  devhost::HeadlessMainWindow window;
+  window.communication = CommunicationPanel{100, 200, {"img4", "img28"}};
+  FakeCrms crms;
+  crms.modules.emplace(4, FakeCrm("40.0.2"));
+  crms.modules.emplace(28, FakeCrm("44.0.21"));
+  crms.modules.at(4).raises = true;
+  context().main_window = &window;
+  context().modules.brand_crm = &crms;
+  context().goTC.aZnacPodpory = {"004", "028"};
+  context().goTC.iZnacPodpory = 2;
+  EXPECT_NO_THROW(app.vytvor_spec_kontejnery(context()));
+  EXPECT_FALSE(window.locked);
+  ASSERT_NE(window.panel("oCrm_028"), nullptr);
+  EXPECT_TRUE(window.panel("oCrm_028")->Visible);
+  EXPECT_EQ(app.ierror, error_number::general);
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  EXPECT_FALSE(recorded_errors()[0].second);  // the error event shows its dialog
+
+  // An ISDOC service object whose test raises stays not enabled.
+  struct RaisingIsdoc final : IsdocService {
+    int _check_enabled() override { throw std::runtime_error("isdoc"); }
+  };
+  struct Common final : CommonModule {
+    std::unique_ptr<OrderSearcher> zak_vyhledavac() override { return nullptr; }
+    std::unique_ptr<DiscountObject> zak_slevy(DataSession&) override { return nullptr; }
+    std::unique_ptr<TabletValues> zak_tablet() override { return nullptr; }
+    std::unique_ptr<HostObject> create_object(std::string_view, std::string_view, ClassSource, Context&) override {
+      return std::make_unique<RaisingIsdoc>();
+    }
+  } common;
+  context().modules.common = &common;
+  EXPECT_NO_THROW(app.check_isdoc(context()));
+  EXPECT_EQ(app.links.iIsDoc, 0);
+  EXPECT_EQ(recorded_errors().size(), 2u);
+
+  // A warranty link whose readiness cannot be read is not set up, and the next block runs.
+  struct RaisingLink final : WarrantyLink {
+    bool lInitialized() const override { throw std::runtime_error("saga2"); }
+  };
+  struct Module final : ModuleClasses {
+    bool raising = true;
+    std::unique_ptr<HostObject> create_object(std::string_view, std::string_view, ClassSource, Context&) override {
+      if (raising) return std::make_unique<RaisingLink>();
+      return std::make_unique<FakeLink>(true);
+    }
+  };
+  struct Modules final : BrandWarrantyModule {
+    Module brand_016, brand_010;
+    ModuleClasses* brand_module(int brand) override {
+      if (brand == 16) return &brand_016;
+      return brand == 10 ? &brand_010 : nullptr;
+    }
+  } modules;
+  modules.brand_010.raising = false;
+  context().modules.brand_warranty = &modules;
+  for (const char* name : {"goSet016", "goSet010"}) {
+    Record r;
+    r.set(nast_znacky::p_saga2, Int{1});
+    app.brands.records[name] = r;
+  }
+  EXPECT_NO_THROW(app.check_saga2_multi(context()));
+  EXPECT_EQ(app.links.warranty.saga2.state, warranty_state::not_set_up);
+  EXPECT_EQ(app.links.warranty.saga2_016.state, warranty_state::not_set_up);
+  EXPECT_GT(app.links.warranty.saga2_010.state, 0);
+  EXPECT_EQ(recorded_errors().size(), 4u);
 }
 
 class FakeGateway final : public SmsGateway {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "job_order/cuszakazka.h"
 #include "support/order_builder.h"
@@ -20,12 +21,14 @@ class ScriptedSql final : public SqlSupport {
   }
   int _select(const SqlRequest& request, DataSession&) override {
     if (request.cTable == raising) fail(1526, "Spojení se serverem bylo přerušeno.");
+    if (request.cTable == raising_its_own) throw std::runtime_error("socket closed");
     selected.push_back(request);
     return 1;
   }
   std::string cErrorMessage() const override { return "Server neodpovídá"; }
   std::map<std::string, int> answers;  // by table; a table not named is local
   std::string raising;                 // a table whose selection raises an error
+  std::string raising_its_own;         // one whose selection raises an exception of its own
   std::vector<std::string> asked;
   std::vector<SqlRequest> selected;
 };
@@ -108,9 +111,17 @@ TEST_F(SqlPreload, AFailureOfTheRunIsRecordedAndToldWhereItHappened) {
                        "\r\nE: 1526\r\nM: Spojení se serverem bylo přerušeno.");
   EXPECT_FALSE(shop.host.errors.lPreskocDialog);
 
+  // An exception of the support's own is a failure of the run like any other.
+  sql.raising = "";
+  sql.raising_its_own = "aopozice";
+  EXPECT_NO_THROW(EXPECT_FALSE(preload("ZA000001")));
+  ASSERT_EQ(shop.host.errors.entries().size(), 2u);
+  EXPECT_FALSE(shop.host.errors.entries()[1].dialog);
+  EXPECT_TRUE(error.starts_with("P: nacti_data_sql\r\nL: "));
+
   shop.host.tc.oSql_support = nullptr;  // the switch without the support: a failure too
   EXPECT_FALSE(preload("ZA000001"));
-  EXPECT_EQ(shop.host.errors.entries().size(), 2u);
+  EXPECT_EQ(shop.host.errors.entries().size(), 3u);
   EXPECT_TRUE(error.starts_with("P: nacti_data_sql\r\nL: "));
 }
 
@@ -119,6 +130,7 @@ class ScriptedEet final : public EetComponents {
  public:
   bool get_EET(std::string_view number, std::string_view subsystem, EetPrintCodes& out, std::string& warn) override {
     asked.emplace_back(std::string(number) + "/" + std::string(subsystem));
+    if (raises_its_own) throw std::runtime_error("EET komponenta");
     if (!succeed) {
       warn = "Doklad nenalezen";
       return false;
@@ -127,6 +139,7 @@ class ScriptedEet final : public EetComponents {
     return true;
   }
   bool succeed = true;
+  bool raises_its_own = false;  // an exception of the components' own
   EetPrintCodes codes;
   std::vector<std::string> asked;
 };
@@ -192,15 +205,17 @@ TEST_F(EetCodeQuery, NothingIsAskedWithoutAnInvoiceDateOrForAnInternalDocument) 
 TEST_F(EetCodeQuery, AFailedQueryIsRecordedAndKeepsTheCodes) {
   eet.succeed = false;
   ask();
+  eet.raises_its_own = true;
+  EXPECT_NO_THROW(ask());
   shop.host.context.modules.eet = nullptr;  // the components are not installed
   ask();
   EXPECT_EQ(order.s.eet.cEET_kod_1, "dřívější");
   EXPECT_EQ(order.s.eet.cEET_kod_2, "");
   const std::vector<devhost::ErrorEntry> recorded = shop.host.errors.entries();
-  ASSERT_EQ(recorded.size(), 2u);
+  ASSERT_EQ(recorded.size(), 3u);
   EXPECT_EQ(recorded[0].message, "Metoda get_eet() hlásí neúspěch: Doklad nenalezen");
-  EXPECT_FALSE(recorded[0].dialog);
-  EXPECT_FALSE(recorded[1].dialog);
+  EXPECT_EQ(recorded[1].message, "EET komponenta");
+  for (const devhost::ErrorEntry& entry : recorded) EXPECT_FALSE(entry.dialog);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // surcharge position, on real tables.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "application/app.h"
 #include "host/table_homes.h"
 #include "job_order/cuszakazka.h"
@@ -57,6 +59,20 @@ TEST_F(VehicleSide, ACardWithoutServiceRecordsTakesThemFromTheRegisterButTheOil)
   EXPECT_EQ(v.v_dat_ch, Date::ymd(2023, 1, 4));
   EXPECT_EQ(v.v_intol_mm, 0);
   EXPECT_EQ(order.s.vehicle_kept.v_km_ol, 0);
+}
+
+// A vehicle module that raises (its card object cannot be made) is silent: the order loads
+// without a card, and nothing reaches the host.
+TEST_F(VehicleSide, AVehicleModuleThatRaisesLoadsTheOrderWithoutACard) {
+  struct Raising final : VehicleModule {
+    std::optional<VehicleCard> call_frm(Int) override { throw std::runtime_error("O_VOZY"); }
+  } raising;
+  shop.host.context.modules.vehicle = &raising;
+  cuszakazka order(shop.host.context);
+  EXPECT_NO_THROW(load(order));
+  EXPECT_EQ(order.s.order.czak, "ZA000001");
+  EXPECT_FALSE(order.s.order.oVozidla.has_value());
+  EXPECT_TRUE(shop.host.errors.entries().empty());
 }
 
 TEST_F(VehicleSide, EquipmentListsTheChosenItemsFirst) {

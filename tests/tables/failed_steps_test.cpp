@@ -1,4 +1,6 @@
 // Steps of the table layer that fail half-way leave nothing half-done behind them.
+#include <functional>
+
 #include "fixture.h"
 #include "tables/store.h"
 
@@ -51,6 +53,79 @@ TEST_F(TablesTest, LeavingRowBufferingWithARefusedRowRaisesAndKeepsTheRow) {
   EXPECT_EQ(t.buffering(), Buffering::none);
   EXPECT_FALSE(t.changed());
   EXPECT_EQ(t.stored(*t.first(lines::NAME, "HELD")).value()[lines::amount], Decimal(1));
+}
+
+// Every way off a row that row buffering holds stores the row first: another row, another
+// buffering mode of either kind. When the store fails (a refused row, a full disk) the move
+// raises, the alias keeps its mode and the row its changes; once the fault is gone, the same
+// move stores the row.
+TEST_F(TablesTest, EveryWayOffAHeldRowThatCannotBeStoredKeepsItForTheNextTry) {
+  struct Leave {
+    const char* name;
+    std::function<void(Table&, Row&)> leave;
+    Buffering after;
+  };
+  const Leave leaves[] = {
+      {"to no buffering", [](Table& t, Row&) { t.set_buffering(Buffering::none); }, Buffering::none},
+      {"to table buffering", [](Table& t, Row&) { t.set_buffering(Buffering::table_optimistic); },
+       Buffering::table_optimistic},
+      {"to another row", [](Table& t, Row& other) { t.go(other.recno()); }, Buffering::row_optimistic},
+  };
+  const std::pair<const char*, std::function<void(Faults&)>> faults[] = {
+      {"refused row", [](Faults& f) { f.fail_commit_of = "data/servis/lines"; }},
+      {"full disk", [](Faults& f) { f.full_disk_at_write = true; }},
+  };
+  int round = 0;
+  for (const Leave& l : leaves) {
+    for (const auto& [fault, make] : faults) {
+      SCOPED_TRACE(std::string(l.name) + ", " + fault);
+      const std::string relative = "data/servis/lines" + std::to_string(++round) + ".dbf";
+      Table& t = make_lines(relative, Buffering::none);
+      Row other = add(t, 1, "other", 2);
+      t.set_buffering(Buffering::row_optimistic);
+      Row held = add(t, 1, "held", 1);
+      Faults f;
+      make(f);
+      if (!f.fail_commit_of.empty()) f.fail_commit_of = installation->table_name(path(relative));
+      installation->faults() = f;
+      EXPECT_THROW(l.leave(t, other), Error);
+      installation->faults() = Faults{};
+      EXPECT_EQ(t.buffering(), Buffering::row_optimistic);
+      EXPECT_TRUE(t.changed());
+      ASSERT_NO_THROW(l.leave(t, other));
+      EXPECT_EQ(t.buffering(), l.after);
+      EXPECT_FALSE(t.changed());
+      std::optional<Row> stored = t.first(lines::NAME, "HELD");
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(t.stored(*stored).value()[lines::amount], Decimal(1));
+      session->close(t.alias());
+    }
+  }
+}
+
+// A transaction over two installations whose first connection cannot begin a further level:
+// nothing began, so each connection stays at the context's depth and its end still commits.
+TEST_F(TablesTest, ABeginThatFailsOnTheFirstInstallationLeavesTheOthersAtTheirLevel) {
+  std::shared_ptr<Installation> other = Installation::create(root / "other");
+  Table& first = make_lines();
+  Table& second = session->create(root / "other/data/lines.dbf", lines::def,
+                                  OpenOptions{.alias = "second", .buffering = Buffering::table_optimistic});
+  connections.begin();
+  add(second, 1, "kept", 1);
+  ASSERT_TRUE(second.commit());
+  installation->faults().full_disk_at_write = true;
+  add(first, 1, "lost", 1);
+  ASSERT_FALSE(first.commit());
+  first.revert();
+
+  EXPECT_THROW(connections.begin(), Error);
+  EXPECT_EQ(connections.level(), 1);
+  EXPECT_EQ(connections.to(*installation).level(), 1);
+  EXPECT_EQ(connections.to(*other).level(), 1);
+  connections.rollback();
+  EXPECT_EQ(connections.to(*other).level(), 0);
+  EXPECT_FALSE(other->gate().held_here());
+  EXPECT_FALSE(installation->gate().held_here());
 }
 
 }  // namespace

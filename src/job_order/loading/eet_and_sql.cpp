@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "application/app_serw.h"
+#include "host/failure_paths.h"
 #include "job_order/loading/steps.h"
 #include "tables/data_session.h"
 
@@ -51,7 +52,8 @@ bool nacti_data_sql(JobOrder& order, const Text& tcCzak, const Text& tcCzakR, st
   // Only an installation whose host knows the SQL switch keeps order data on a server.
   if (!order.context.goTC.xSQL_on) return true;
   try {
-    return select_from_server(order, tcCzak, tcCzakR, error);
+    // The SQL support is outside code: an exception of its own is a failure of the run too.
+    return as_run_time_error([&] { return select_from_server(order, tcCzak, tcCzakR, error); });
   } catch (const Error& e) {
     // A failure of the run itself, not an answer of the SQL support: recorded, and told to
     // the caller with where it happened.
@@ -76,8 +78,9 @@ void eet_dotaz_na_kody(JobOrder& order) {
     if (components == nullptr) throw Error(1733, "get_eet");
     EetPrintCodes codes;
     std::string warning;
-    if (!components->get_EET(h.zak_doklad, h.zak_uct_objekt == 1 ? "VYF" : "POK", codes, warning))
-      throw Error(1098, "Metoda get_eet() hlásí neúspěch: " + warning);
+    const bool found = as_run_time_error(
+        [&] { return components->get_EET(h.zak_doklad, h.zak_uct_objekt == 1 ? "VYF" : "POK", codes, warning); });
+    if (!found) throw Error(1098, "Metoda get_eet() hlásí neúspěch: " + warning);
     EetCodes fresh = eet;
     fresh.cEET_kod_1 = codes._tisk_eet_bkp;
     fresh.cEET_kod_2 = codes._tisk_eet_kod;

@@ -1,5 +1,6 @@
 // The vehicle side of a loaded order: the vehicle card, tyre storage, the brand-7 campaigns,
 // the vehicle tables for the host and the small-material surcharge.
+#include "host/failure_paths.h"
 #include "host/table_homes.h"
 #include "job_order/loading/steps.h"
 #include "schema/order_extras.h"
@@ -112,7 +113,13 @@ std::optional<VehicleCard> vozidlo(JobOrder& order) {
   order.s.order.oVozidla.reset();
   VehicleModule* module = order.context.modules.vehicle;
   if (module == nullptr) return std::nullopt;
-  std::optional<VehicleCard> card = module->call_frm(order.s.prepared.v_id);
+  // A card object that cannot be made is no card, silently: the order loads without it.
+  std::optional<VehicleCard> card;
+  try {
+    card = as_run_time_error([&] { return module->call_frm(order.s.prepared.v_id); });
+  } catch (const Error&) {
+    return std::nullopt;
+  }
   if (!card) return std::nullopt;
   take_card(order, *card);
   take_service_records(order, card->oVozidAd ? *card->oVozidAd : register_service_records(order, card->v_id));
