@@ -57,9 +57,9 @@ Text host_text(const Context& context, std::string_view key) { return context.go
 
 void write_section_heading(const Context& context, Table& bill, Int kod, std::string_view title_key,
                            std::initializer_list<ColumnCaption> captions) {
-  Row title = add_bill_row(bill, kod, 1);
+  Row title = add_bill_row(bill, kod, bill_row::heading);
   bill.set(title, rekapitu::ctext, host_text(context, title_key));
-  Row row = add_bill_row(bill, kod, 2);
+  Row row = add_bill_row(bill, kod, bill_row::captions);
   for (const ColumnCaption& caption : captions) bill.set(row, *caption.field, host_text(context, caption.key));
 }
 

@@ -65,7 +65,7 @@ Text bill_share_text(const Context& context, const BillRun& run, const Decimal& 
 void write_labour_headings(const Context& context, BillRun& run) {
   if (run.lnPozice != 1 || run.bill == nullptr) return;
   Table& t = *run.bill;
-  write_section_heading(context, t, 3, "QOR74",
+  write_section_heading(context, t, bill_section::labour, "QOR74",
                         {{&b::bpol, "QOR75"},
                          {&b::bpoz, "QOR76"},
                          {&b::btext, "QOR77"},
@@ -87,7 +87,7 @@ Text unit_mark(const Context& context, const Row& position) {
 
 void write_text_line(BillRun& run, const Text& line, const Row& position) {
   Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 9);
+  Row row = add_bill_row(t, bill_section::labour, bill_row::text);
   t.set(row, b::ctext, line);
   t.set(row, b::skupina, position[a::skupina]);
   t.set(row, b::ajobs_id, position[a::ajobs_id]);
@@ -136,7 +136,7 @@ void write_position_line(const JobOrder& order, BillRun& run, const Row& positio
                          bool merged) {
   const Context& context = order.context;
   Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 0);
+  Row row = add_bill_row(t, bill_section::labour, bill_row::line);
   fill_position_columns(order, t, row, position, v);
   const Int kind = position[a::bkods];
   const Text& symbol = context.goTC.ccurrency_symbol;
@@ -179,7 +179,7 @@ void write_position_line(const JobOrder& order, BillRun& run, const Row& positio
 void write_package_position(const JobOrder& order, BillRun& run, const Row& position, const PositionValues& v) {
   if (run.packages == nullptr) return;
   Table& t = *run.packages;
-  Row row = add_bill_row(t, 13, 3);
+  Row row = add_bill_row(t, bill_section::packages, bill_section::labour);
   fill_position_columns(order, t, row, position, v);
   t.set(row, b::paket, position[a::paket]);
   t.set(row, b::bpoz, Text("98"));
@@ -191,7 +191,7 @@ void write_manual_surcharge(const JobOrder& order, BillRun& run, const Row& posi
                             const Decimal& price) {
   write_labour_headings(order.context, run);
   Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 0);
+  Row row = add_bill_row(t, bill_section::labour, bill_row::line);
   t.set(row, b::bpol, position[a::bpol]);
   t.set(row, b::cdph, rate);
   t.set(row, b::ccena, price * run.sign);
@@ -398,7 +398,7 @@ void LabourSection::automatic_surcharge_line() {
   const Decimal rate = urci_sazbu_dph(s(), s().order.header.zak_typdph_djm);
   const Decimal surcharge = s().order.header.zak_djm;
   Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 0);
+  Row row = add_bill_row(t, bill_section::labour, bill_row::line);
   t.set(row, b::bpol, surcharge_code);
   t.set(row, b::cdph, rate);
   t.set(row, b::ccena, surcharge);
@@ -413,7 +413,7 @@ void LabourSection::automatic_surcharge_line() {
   t.set(row, b::cenavcdph, surcharge * (1 + rate / 100));
   const Text note = host_text(context(), "QOR296");
   if (!note.empty()) {
-    Row text_row = add_bill_row(t, 3, 9);
+    Row text_row = add_bill_row(t, bill_section::labour, bill_row::text);
     t.set(text_row, b::ctext, note);
   }
 }
@@ -458,20 +458,21 @@ void LabourSection::subtotal() {
       cfg.z_djmvypis == 2 || s().order.work.lDjmAutomaticky ? Decimal() : s().order.header.zak_djm;
   Table& t = *run.bill;
   auto amount_row = [&](Int nadpis, const Decimal& amount) {
-    Row row = add_bill_row(t, 3, nadpis);
+    Row row = add_bill_row(t, bill_section::labour, nadpis);
     t.set(row, b::ccena, amount);
   };
-  add_bill_row(t, 3, 3);
+  add_bill_row(t, bill_section::labour, bill_row::rule);
   const Decimal discount = totals.prac.sleva_sum;
   if (cfg.z_tisklakm == 1) {
-    amount_row(4, run.printed_labour + surcharge - totals.prac_mj - run.package_labour);
+    amount_row(bill_row::subtotal, run.printed_labour + surcharge - totals.prac_mj - run.package_labour);
     if (cfg.z_tiskslkc == 1 && !(discount - totals.prac_sleva_mj).is_zero())
-      amount_row(6, discount - totals.prac_sleva_mj);
-    if (!totals.prac_mj.is_zero() || !totals.prac_sleva_mj.is_zero()) amount_row(7, totals.prac_mj);
-    if (cfg.z_tiskslkc == 1 && !totals.prac_sleva_mj.is_zero()) amount_row(8, totals.prac_sleva_mj);
+      amount_row(bill_row::discount_total, discount - totals.prac_sleva_mj);
+    if (!totals.prac_mj.is_zero() || !totals.prac_sleva_mj.is_zero()) amount_row(bill_row::units_total, totals.prac_mj);
+    if (cfg.z_tiskslkc == 1 && !totals.prac_sleva_mj.is_zero())
+      amount_row(bill_row::units_discount, totals.prac_sleva_mj);
   } else {
-    amount_row(4, run.printed_labour + surcharge - run.package_labour);
-    if (cfg.z_tiskslkc == 1 && !discount.is_zero()) amount_row(6, discount);
+    amount_row(bill_row::subtotal, run.printed_labour + surcharge - run.package_labour);
+    if (cfg.z_tiskslkc == 1 && !discount.is_zero()) amount_row(bill_row::discount_total, discount);
     if (s().switches.iJobs > 0) joby_zapocitej_hodnotu(s(), 0, &JobValues::yCelkemPoziceTisk, surcharge);
   }
   run.lnPozice = 1;

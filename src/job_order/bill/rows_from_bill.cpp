@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "job_order/bill/bill_common.h"
+#include "job_order/bill/bill_tables.h"
 #include "job_order/bill/document_mode.h"
 #include "job_order/lines/document_rows.h"
 #include "job_order/loading/steps.h"
@@ -21,18 +22,14 @@ namespace {
 namespace b = rekapitu;
 namespace k = skarty;
 
-// Section codes and line kinds of the bill lines that become rows.
-constexpr Int labour_section = 3, material_section = 6, package_section = 13;
-constexpr Int data_line = 0, package_labour_line = 3, package_material_line = 6;
-
 bool is_labour_line(const Row& line) {
-  return (line[b::kod] == labour_section && line[b::nadpis] == data_line) ||
-         (line[b::kod] == package_section && line[b::nadpis] == package_labour_line);
+  return (line[b::kod] == bill_section::labour && line[b::nadpis] == bill_row::line) ||
+         (line[b::kod] == bill_section::packages && line[b::nadpis] == bill_section::labour);
 }
 
 bool is_material_line(const Row& line) {
-  return (line[b::kod] == material_section && line[b::nadpis] == data_line) ||
-         (line[b::kod] == package_section && line[b::nadpis] == package_material_line);
+  return (line[b::kod] == bill_section::issued && line[b::nadpis] == bill_row::line) ||
+         (line[b::kod] == bill_section::packages && line[b::nadpis] == bill_section::issued);
 }
 
 Decimal line_rate(const LineRun& r, const Row& line) {

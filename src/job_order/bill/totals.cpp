@@ -94,8 +94,8 @@ bool zapocitej_financni_polozky(JobOrder& order, BillRun& run) {
   if (selected.empty()) return false;
   const bool contract_price = s.order.totals.lSmluvniCena;
   if (!contract_price && run.bill != nullptr) {
-    add_bill_row(*run.bill, 15, 9);
-    add_bill_row(*run.bill, 15, 1);
+    add_bill_row(*run.bill, bill_section::financial_items, bill_row::text);
+    add_bill_row(*run.bill, bill_section::financial_items, bill_row::heading);
   }
   for (const auto& [item, kind] : selected) {
     const Decimal amount = item[zak_finpol::zaklad_dph] * run.sign;
@@ -103,7 +103,7 @@ bool zapocitej_financni_polozky(JobOrder& order, BillRun& run) {
     if (contract_price) continue;
     financial_item_document_row(order, run, item, kind);
     if (run.bill == nullptr) continue;
-    Row row = add_bill_row(*run.bill, 15, 0);
+    Row row = add_bill_row(*run.bill, bill_section::financial_items, bill_row::line);
     run.bill->set(row, rekapitu::ctext, text::rtrim(kind[dfinpol::popis]));
     run.bill->set(row, rekapitu::cdph, item[zak_finpol::sazba_dph]);
     run.bill->set(row, rekapitu::ccena, amount);
