@@ -165,8 +165,8 @@ struct PersonNames {
   Date datnar;
 };
 
-// What the orderer and the payer have alike: the identity a card gives and the names.
-struct Party {
+// The identity a customer card gives a party: its numbers, legal form, code and country.
+struct PartyIdentity {
   Text ico = blanks(10);
   Text dic = blanks(14);
   Text fic = blanks(24);
@@ -175,6 +175,10 @@ struct Party {
   Text kod = blanks(15);
   Text stat = blanks(3), stat_kod = blanks(3);
   Text stat_nazev = blanks(64);
+};
+
+// What the orderer and the payer have alike: the identity, the names and the connections.
+struct Party : PartyIdentity {
   PersonNames names;
   PartyConnections connections;
 };
@@ -187,9 +191,6 @@ struct Orderer : Party {
   Text t_Souhl = blanks(1);
   Text drzitel = blanks(30);  // holder's name for the order
   Date pos_dt;
-  // Terms shared with the payer: the payer's when a separate payer exists.
-  Int splatnost = 0;
-  Text predc = blanks(4), cislo = blanks(10), bkod = blanks(4), bnazev = blanks(10);
   // Rebate groups (discount policy).
   Text rabsk = blanks(2), rabskm = blanks(2);
   Text rabskpopis = blanks(30), rabskpopism = blanks(30);
@@ -208,6 +209,13 @@ struct Orderer : Party {
 // The payer who is billed (z_f_ members).
 struct Payer : Party {
   Text odberatel = blanks(30);  // payer's name for the order
+};
+
+// The order's payment term and bank account (z_splatnost, z_predc, z_cislo, z_bkod, z_bnazev):
+// the orderer's, or the separate payer's when there is one.
+struct PaymentTerms {
+  Int splatnost = 0;  // due days
+  Text predc = blanks(4), cislo = blanks(10), bkod = blanks(4), bnazev = blanks(10);
 };
 
 // What clearing keeps of the customers: the payer's addresses and the two card flags.
@@ -362,6 +370,7 @@ struct OrderReset {
   OrderHeader header;
   Orderer orderer;
   Payer payer;
+  PaymentTerms terms;
   Leasing leasing;
   Vehicle vehicle;
   BillTotals totals;
