@@ -87,6 +87,7 @@ BillSettings read_bill_settings(const Context& context) {
   s.z_tiskslkc = r[zakazky::z_tiskslkc];
   s.z_tisklakm = r[zakazky::z_tisklakm];
   s.z_skupkoop = r[zakazky::z_skupkoop];
+  s.z_nakuppra = r[zakazky::z_nakuppra];
   return s;
 }
 

@@ -36,7 +36,7 @@ Decimal line_rate(const LineRun& r, const Row& line) {
   return r.state().order.header.zak_danova_do_ucta == 1 ? Decimal(line[b::cdph]) : Decimal();
 }
 
-BilledLine labour_row(const LineRun& r, const LineSettings& settings, const Row& line, Int kind) {
+BilledLine labour_row(const LineRun& r, const BillSettings& settings, const Row& line, Int kind) {
   const Decimal amount = line[b::ccena];
   const Decimal units = line[b::bskutsum] * line[b::kulc];
   const Decimal discount = line[b::bsleva];
@@ -77,7 +77,7 @@ BilledLine labour_row(const LineRun& r, const LineSettings& settings, const Row&
 
 void labour_pass(LineRun& r, const Table& bill) {
   JobOrder& order = r.order;
-  const LineSettings settings = read_line_settings(order.context);
+  const BillSettings& settings = r.settings();
   for (const Row& line : bill.all()) {
     if (line[b::bkods] == work_kind::small_material_surcharge || !is_labour_line(line)) continue;
     if (line[b::kulc].is_zero()) continue;
@@ -100,7 +100,7 @@ MovementPrice price_for_order(const LineRun& r, const Row& movement) {
   return {movement[*fields.share], movement[*fields.net_price]};
 }
 
-BilledLine material_row(const LineRun& r, const LineSettings& settings, const Row& line, const Row& movement,
+BilledLine material_row(const LineRun& r, const BillSettings& settings, const Row& line, const Row& movement,
                         Int kind) {
   const Context& context = r.order.context;
   const std::optional<Row> card = [&]() -> std::optional<Row> {
@@ -168,7 +168,7 @@ std::unordered_map<Int, Row> movements_by_id(const BillRun& run) {
 
 void material_pass(LineRun& r, const Table& bill) {
   JobOrder& order = r.order;
-  const LineSettings settings = read_line_settings(order.context);
+  const BillSettings& settings = r.settings();
   const std::unordered_map<Int, Row> movements = movements_by_id(r.run);
   for (const Row& line : bill.all()) {
     if (!is_material_line(line) || line[b::kulc].is_zero()) continue;

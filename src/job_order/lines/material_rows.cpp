@@ -22,7 +22,7 @@ Text cash_name_of(const Row& movement, const Decimal& q, const std::optional<Row
 
 BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowValues& v, const std::optional<Row>& card,
                       const std::optional<Row>& warehouse) {
-  const LineSettings settings = read_line_settings(r.order.context);
+  const BillSettings& settings = r.settings();
   const Decimal sigma = Decimal(r.sign());
   const bool discounted = settings.z_slevsum == 0 && !v.discount.is_zero();
   const bool costed = !warehouse || (*warehouse)[sklady::sk_zauct] == 0;
@@ -113,7 +113,7 @@ void write_movement_rows(LineRun& r, const Row& movement, const MovementRowValue
 void ucto_volny_vydej(LineRun& r, const Row& movement, const Decimal& p, const Decimal& share,
                       const Decimal& discount) {
   if (r.state().order.totals.lSmluvniCena) return;
-  const LineSettings settings = read_line_settings(r.order.context);
+  const BillSettings& settings = r.settings();
   const Decimal q = -movement[k::spocet];
   const Decimal s = Decimal(r.sign());
   const bool single_unit = settings.z_slevsum == 0 && !discount.is_zero();
