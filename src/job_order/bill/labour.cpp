@@ -187,23 +187,41 @@ void write_package_position(const JobOrder& order, BillRun& run, const Row& posi
   t.set(row, b::ctext, position[a::btext1]);
 }
 
-void write_manual_surcharge(const JobOrder& order, BillRun& run, const Row& position, const Decimal& rate,
-                            const Decimal& price) {
-  write_labour_headings(order.context, run);
-  Table& t = *run.bill;
+namespace {
+
+// What the manual and the automatic surcharge lines differ in; the other columns are alike.
+struct SurchargeLine {
+  Text code;
+  Decimal rate;
+  Decimal amount;  // signed for the run
+  Text unit;
+  Int mechanic = 0;
+  Int id = 0;
+};
+
+void write_surcharge_line(Table& t, const SurchargeLine& line) {
   Row row = add_bill_row(t, bill_section::labour, bill_row::line);
-  t.set(row, b::bpol, position[a::bpol]);
-  t.set(row, b::cdph, rate);
-  t.set(row, b::ccena, price * run.sign);
-  t.set(row, b::cmj, position[a::bmj]);
+  t.set(row, b::bpol, line.code);
+  t.set(row, b::cdph, line.rate);
+  t.set(row, b::ccena, line.amount);
+  t.set(row, b::cmj, line.unit);
   t.set(row, b::bsleva, Decimal());
   t.set(row, b::bpoz, Text("98"));
   t.set(row, b::stext1, Text(" "));
-  t.set(row, b::bcmech1, position[a::bcmech1]);
+  t.set(row, b::bcmech1, line.mechanic);
   t.set(row, b::kulc, Decimal(1));
-  t.set(row, b::id, position[a::id]);
+  t.set(row, b::id, line.id);
   t.set(row, b::bkods, Int{work_kind::small_material_surcharge});
-  t.set(row, b::cenavcdph, price * (1 + rate / 100) * run.sign);
+  t.set(row, b::cenavcdph, line.amount * (1 + line.rate / 100));
+}
+
+}  // namespace
+
+void write_manual_surcharge(const JobOrder& order, BillRun& run, const Row& position, const Decimal& rate,
+                            const Decimal& price) {
+  write_labour_headings(order.context, run);
+  write_surcharge_line(
+      *run.bill, {position[a::bpol], rate, price * run.sign, position[a::bmj], position[a::bcmech1], position[a::id]});
   if (!text::trim(position[a::btext1]).empty()) write_text_line(run, position[a::btext1], position);
 }
 
@@ -398,19 +416,7 @@ void LabourSection::automatic_surcharge_line() {
   const Decimal rate = urci_sazbu_dph(s(), s().order.header.zak_typdph_djm);
   const Decimal surcharge = s().order.header.zak_djm;
   Table& t = *run.bill;
-  Row row = add_bill_row(t, bill_section::labour, bill_row::line);
-  t.set(row, b::bpol, surcharge_code);
-  t.set(row, b::cdph, rate);
-  t.set(row, b::ccena, surcharge);
-  t.set(row, b::cmj, Text("x"));
-  t.set(row, b::bsleva, Decimal());
-  t.set(row, b::bpoz, Text("98"));
-  t.set(row, b::stext1, Text(" "));
-  t.set(row, b::bcmech1, run.settings.z_djmmech);
-  t.set(row, b::kulc, Decimal(1));
-  t.set(row, b::id, Int{-1});
-  t.set(row, b::bkods, Int{work_kind::small_material_surcharge});
-  t.set(row, b::cenavcdph, surcharge * (1 + rate / 100));
+  write_surcharge_line(t, {surcharge_code, rate, surcharge, Text("x"), run.settings.z_djmmech, Int{-1}});
   const Text note = host_text(context(), "QOR296");
   if (!note.empty()) {
     Row text_row = add_bill_row(t, bill_section::labour, bill_row::text);
