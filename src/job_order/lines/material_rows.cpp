@@ -63,31 +63,12 @@ BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowVa
 
 }  // namespace
 
-namespace {
-
-// The VAT class of a cash row's item-level VAT: 1, 2 or 5; 0 for none.
-int cash_item_vat_class(const JobOrderState& state, Int vat_type) {
-  if (state.order.header.zak_danova != 1 || state.prepared.zak_vyvoz != 0) return 0;
-  const OrderVatRates& rates = state.order.vat;
-  if (vat_type == 2) return rates.sazba_dph1 == rates.sazba_dph2 ? 1 : 2;
-  if (vat_type == 5) return 5;
-  if (vat_type == 3 || vat_type == 4) return 0;
-  return 1;
-}
-
-Decimal cash_item_vat_rate(const JobOrderState& state, int vat_class) {
-  const OrderVatRates& rates = state.order.vat;
-  return vat_class == 1 ? rates.sazba_dph1 : vat_class == 2 ? rates.sazba_dph2 : rates.sazba_dph5;
-}
-
-}  // namespace
-
 void add_cash_item_vat(const JobOrderState& state, Int vat_type, const Decimal& taxed, const Decimal& unit_price,
                        const Decimal& q, BilledLine& line) {
   line.cash_vat_amount = Decimal();
-  const int vat_class = cash_item_vat_class(state, vat_type);
-  if (!(line.vat_rate > Decimal()) || vat_class == 0) return;
-  const Decimal rate = cash_item_vat_rate(state, vat_class);
+  const VatClass vat_class = vat_class_of(state, vat_type, vat_class_rule::item_line);
+  if (!(line.vat_rate > Decimal()) || vat_class == VatClass::none) return;
+  const Decimal rate = class_rate(state, vat_class);
   const Decimal sign = Decimal(line.cash_amount.sign() < 0 ? -1 : 1);
   if (state.order.header.zak_typ != 9) {
     line.cash_vat_amount = (taxed.abs() * rate / Decimal(100)).money() * sign;

@@ -431,6 +431,23 @@ void set_zak_adattimprv(OrderHeader& header, bool join);
 // The VAT rate that applies to a VAT type on the loaded order.
 Decimal urci_sazbu_dph(const JobOrderState& state, int vat_type);
 
+// How the lines of the bill and the documents turn a VAT type into the class they are summed
+// in. Types 3 and 4 carry no VAT, 2 and 5 their own rates, any other type the standard rate;
+// the kinds of line differ only in what of the order they heed.
+struct VatClassRule {
+  bool taxed_orders_only;  // no VAT unless the order is taxed and not an export
+  bool none_on_export;     // no VAT on an export order
+  bool equal_rates_merge;  // type 2 counts as standard while the two rates are equal
+};
+namespace vat_class_rule {
+inline constexpr VatClassRule item_line{true, false, true};        // positions, material, cash item VAT
+inline constexpr VatClassRule surcharge{false, false, false};      // the small-material surcharge
+inline constexpr VatClassRule financial_item{false, true, false};  // the order's financial items
+}  // namespace vat_class_rule
+VatClass vat_class_of(const JobOrderState& state, Int vat_type, const VatClassRule& rule);
+// The rate of a class: the rate of VAT type 1, 2 or 5 on the order; 0 for no VAT.
+Decimal class_rate(const JobOrderState& state, VatClass vat_class);
+
 // Adds an amount to one member of a job's amounts, creating them at 0 first.
 void joby_zapocitej_hodnotu(JobOrderState& state, Int job_id, Decimal JobValues::*member, const Decimal& amount);
 
