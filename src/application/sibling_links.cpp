@@ -70,6 +70,9 @@ void check_block(app_serw& app, Context& context, const WarrantyBlock& block) {
   WarrantyLinkSlot& slot = app.links.warranty.*block.slot;
   slot.state = warranty_state::not_set_up;
   if (!set_up(app, block.brand_record)) return;
+  // The member holds what this creation made; a failed one leaves none, not the link of a
+  // check before, which would still be read as the brand's link.
+  slot.link.reset();
   if (!recorded_step(context, "goApp", [&] { slot.link = create_link(context, block.brand_module); })) {
     slot.state = warranty_state::creation_failed;
     return;

@@ -209,6 +209,17 @@ TEST_F(WarrantyLinks, FailedAndUninitialisedLinks) {
   }
 }
 
+// A check that cannot make the link again leaves no link from the check before it.
+TEST_F(WarrantyLinks, AFailedCheckDropsTheLinkOfTheCheckBefore) {
+  linked("goSet016", 1);
+  app.check_saga2(context());
+  ASSERT_NE(app.links.warranty.saga2.link, nullptr);
+  brands.modules.erase(16);
+  app.check_saga2(context());
+  EXPECT_EQ(app.links.warranty.saga2.state, warranty_state::creation_failed);
+  EXPECT_EQ(app.links.warranty.saga2.link, nullptr);
+}
+
 // The common module's classes: an ISDOC service and the e-history, each made in the data
 // session current at the time.
 class FakeIsdoc final : public IsdocService {

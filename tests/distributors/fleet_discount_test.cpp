@@ -37,7 +37,7 @@ struct FleetDiscount : ::testing::Test {
       return ScriptedAnswer{.eReturn = std::string(p[3].second.starts_with("E") ? "ELIT_PARTS" : "XX")};
     };
   }
-  // A stock row of an order, also listed in the order's cursor.
+  // A stored stock row of an order, also listed in the order's cursor.
   Int part(const Text& owner, const Text& number, Decimal price, Decimal slot3_price = Decimal()) {
     Row row = stock->append();
     stock->set(row, skarty::czak, owner);
@@ -46,13 +46,15 @@ struct FleetDiscount : ::testing::Test {
     stock->set(row, skarty::skcenac, price);
     stock->set(row, skarty::socena3, slot3_price);
     stock->set(row, skarty::skcena3, slot3_price);
+    EXPECT_TRUE(stock->commit_row(row));
     Row listed = cursor->append();
     cursor->set(listed, skarty::id, row[skarty::id]);
     return row[skarty::id];
   }
   Row stored_part(Int id) {
     if (!session.is_open("skarty_t")) session.open(table_path(host.tc, skarty::table), {.alias = "skarty_t"});
-    return *session.table("skarty_t").first(skarty::ID, id);
+    const std::optional<Row> row = session.table("skarty_t").first(skarty::ID, id);
+    return row ? *row : session.table("skarty_t").blank();
   }
   Row fleet_row() { return *fleet_rows->first(fleet::CZAK, czak); }
 
@@ -112,6 +114,23 @@ TEST_F(FleetDiscount, ARefusedCommitOfTheStockOrTheFleetRowFailsTheRun) {
     fleet_rows->revert();
     cursor->zap();
   }
+}
+
+// The run stores the stock rows it changed, each alone; a change the order form still holds
+// on another stock row stays pending, for the form to save or revert.
+TEST_F(FleetDiscount, TheHostsPendingChangeOfAnotherStockRowStaysPending) {
+  Row held = stock->append();
+  stock->set(held, skarty::czak, Text("ZK990001"));
+  stock->set(held, skarty::sjkpov, Text("X-1"));
+  ASSERT_TRUE(stock->commit());
+  stock->set(held, skarty::sjkpov, Text("X-2"));
+  const Int own = part(czak, "E-100", Decimal(1000));
+  get_discount run(host.context);
+  EXPECT_EQ(run._write_discount(), 1);
+  EXPECT_EQ(stored_part(own)[skarty::skcenac], Decimal(880));
+  EXPECT_EQ(text::rtrim(stored_part(held[skarty::id])[skarty::sjkpov]), "X-1");
+  EXPECT_TRUE(stock->changed());
+  EXPECT_EQ(text::rtrim((*stock->first(skarty::ID, held[skarty::id]))[skarty::sjkpov]), "X-2");
 }
 
 TEST_F(FleetDiscount, AShareOfAParentDiscountsOnlyItsSlot) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "job_order/bill/bill_common.h"
 #include "job_order/cuszakazka.h"
 #include "job_order/lines/document_rows.h"
 #include "schema/line_sources.h"
@@ -37,6 +38,13 @@ class DocumentLines : public ::testing::Test {
     run.tcCzak = "ZA000001";
     run.plRozpisMech = false;
     movements = &shop.session.create_cursor("c_skarty", c_skarty::table);
+    run.settings = read_bill_settings(shop.host.context);
+  }
+
+  // A general setting, as the next run reads it at its start.
+  void setting(const Field<Int>& field, Int value) {
+    shop.setting(field, value);
+    run.settings = read_bill_settings(shop.host.context);
   }
 
   void foreign(const char* rate, Int unit) {
@@ -313,7 +321,7 @@ TEST_F(DocumentLines, ItemLevelVatOfCashMaterial) {
 }
 
 TEST_F(DocumentLines, FreeIssueInBothSigns) {
-  shop.setting(zakazky::z_slevsum, 1);
+  setting(zakazky::z_slevsum, 1);
   // Warehouse 997, 2 issued at 150: quantity 2 at 150; cash 300.00, item kind 98, no costing.
   write_movement_rows(lines, movement(51, free_issue_warehouse, "-2"),
                       {.q = dec("2"), .p = dec("150"), .share = dec("1"), .operation = 44}, {}, {});
@@ -454,7 +462,7 @@ TEST_F(DocumentLines, DepositAtItsOwnUnit) {
 // ---- Surcharge and rounding.
 
 TEST_F(DocumentLines, SurchargeAndRoundingRows) {
-  shop.setting(zakazky::z_djmmech, 33);
+  setting(zakazky::z_djmmech, 33);
   order.s.order.header.zak_djm = dec("-100");  // the negative bill has signed it already
   order.s.order.header.zak_typdph_djm = 0;
   run.sign = -1;
@@ -491,7 +499,7 @@ TEST_F(DocumentLines, NoSurchargeOrRoundingWhereTheRulesSayNone) {
   order.s.order.totals.zaokrouhleni = dec("0.40");  // not taxed: class 0
   zauct_zaokrouhleni(lines);
   EXPECT_EQ(run.liPocetVyfa, 0);
-  shop.setting(zakazky::z_flags, Int{1} << 23);
+  setting(zakazky::z_flags, Int{1} << 23);
   order.s.order.header.zak_typ = 5;
   order.s.order.header.zak_djm = dec("100");
   order.s.order.header.zak_typdph_djm = 4;

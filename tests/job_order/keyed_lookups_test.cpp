@@ -72,15 +72,26 @@ TEST_F(KeyedLookups, TyreStorageFindsThePlateByKeyWhateverItsBlanksAndDashes) {
   EXPECT_LE(vehicles.rows_read() - before, 2);
 }
 
-TEST_F(KeyedLookups, TyreStorageOfAnOlderModuleWithoutThePlateKeyIsStillRead) {
+// An older tyre module's table without the plate key is not read row by row: its vehicle of
+// another id counts only once the table, opened with its schema, has the key.
+TEST_F(KeyedLookups, TyreStorageWithoutThePlateKeyIsReadByPlateOnceItHasTheKey) {
   static constexpr Tag tags[] = {pn_vozidlo::V_ID};
   static constexpr TableDef older{"pn_vozidlo", pn_vozidlo::fields, tags};
-  Table& vehicles = table(older);
+  Table* vehicles = &table(older);
   Table& places = table(pn_sklad::table);
-  fill_storage(vehicles, places, 3);
+  fill_storage(*vehicles, places, 30);
   Row stored = *places.first(pn_sklad::VOZIDLO_ID, Int{2});
   places.set(stored, pn_sklad::stav, Int{1});
+  ASSERT_TRUE(vehicles->commit());
   cuszakazka order(shop.host.context);
+  const Int before = vehicles->rows_read();
+  load(order);
+  EXPECT_EQ(order.s.order.work.iPneSeUs_uskladneno, 0);
+  EXPECT_EQ(vehicles->rows_read(), before);  // the vehicle id 77 has no row
+
+  shop.session.close(std::string(pn_vozidlo::table.name));
+  vehicles = &shop.session.open(root() / pn_vozidlo::table.name, {.def = &pn_vozidlo::table});
+  ASSERT_TRUE(vehicles->has_tag(pn_vozidlo::ASPZ_BM.name));
   load(order);
   EXPECT_EQ(order.s.order.work.iPneSeUs_uskladneno, 1);
 }

@@ -63,6 +63,40 @@ TEST(OrderState, VatRateByTypeOnTheLoadedOrder) {
   EXPECT_EQ(urci_sazbu_dph(s, 2), Decimal());
 }
 
+// The three kinds of line turn a VAT type into a class by one rule and differ only in what
+// of the order they heed.
+TEST(OrderState, VatClassesOfTheKindsOfLine) {
+  using C = VatClass;
+  struct Case {
+    const char* order;  // "taxed", "equal" (taxed, both rates 21), "export", "untaxed"
+    Int type;
+    C item, surcharge, financial;
+  };
+  const Case cases[] = {
+      {"taxed", 1, C::basic, C::basic, C::basic},
+      {"taxed", 2, C::reduced, C::reduced, C::reduced},
+      {"taxed", 5, C::second_reduced, C::second_reduced, C::second_reduced},
+      {"taxed", 3, C::none, C::none, C::none},
+      {"taxed", 4, C::none, C::none, C::none},
+      {"taxed", 0, C::basic, C::basic, C::basic},
+      {"taxed", 7, C::basic, C::basic, C::basic},
+      {"equal", 2, C::basic, C::reduced, C::reduced},
+      {"export", 1, C::none, C::basic, C::none},
+      {"untaxed", 2, C::none, C::reduced, C::reduced},
+  };
+  for (const Case& c : cases) {
+    JobOrderState s;
+    s.order.header.zak_danova = std::string_view(c.order) == "untaxed" ? 0 : 1;
+    s.prepared.zak_vyvoz = std::string_view(c.order) == "export" ? 1 : 0;
+    s.order.vat.sazba_dph[1] = Decimal(21);
+    s.order.vat.sazba_dph[2] = Decimal(std::string_view(c.order) == "equal" ? 21 : 12);
+    SCOPED_TRACE(std::string(c.order) + " type " + std::to_string(c.type));
+    EXPECT_EQ(vat_class_of(s, c.type, vat_class_rule::item_line), c.item);
+    EXPECT_EQ(vat_class_of(s, c.type, vat_class_rule::surcharge), c.surcharge);
+    EXPECT_EQ(vat_class_of(s, c.type, vat_class_rule::financial_item), c.financial);
+  }
+}
+
 TEST(OrderState, JobAmountsAddUpPerMember) {
   JobOrderState s;
   joby_zapocitej_hodnotu(s, 4, &JobValues::prac_posleve, Decimal(100));

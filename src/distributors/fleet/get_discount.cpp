@@ -40,10 +40,18 @@ SlotFields slot_fields(int slot) {
 
 bool is_buffered(const Table& table) { return table.buffering() != Buffering::none; }
 
+void refused(const Table& table) {
+  dilna::fail(error_number::update_conflict, "the changes of " + table.alias() + " could not be stored");
+}
+
 // Commits what `table` holds, forced; a refused commit fails the step.
 void stored(Table& table) {
-  if (!table.commit(CommitMode::force))
-    dilna::fail(error_number::update_conflict, "the changes of " + table.alias() + " could not be stored");
+  if (!table.commit(CommitMode::force)) refused(table);
+}
+
+// Commits one row's changes alone, forced; a refused commit fails the step.
+void stored_row(Table& table, const Row& row) {
+  if (!table.commit_row(row, CommitMode::force)) refused(table);
 }
 
 }  // namespace
@@ -132,6 +140,7 @@ bool get_discount::projdi_operace() {
       const std::optional<Int> group = zjisti_typ_materialu(text::rtrim((*row)[skarty::sjkpov]));
       if (!group) fail(fleet_result::refused, cErrorMessage);
       stock.set(*row, skarty::skupina, *group);
+      changed_parts_.push_back(id);
       const Decimal& percent = *group == discount_group::distributor_parts ? nSleva_mate : nSleva_mato;
       const std::string owner = text::rtrim((*row)[skarty::czak]);
       if (owner == czak) {
@@ -149,11 +158,14 @@ bool get_discount::projdi_operace() {
 
 bool get_discount::save() {
   return step([&] {
-    // Every row the run changed is committed, whatever the buffering of the caller's tables.
-    for (const char* alias : {"aopozice", "skarty"}) {
-      Table* table = context.data ? context.data->find(alias) : nullptr;
-      if (table != nullptr && is_buffered(*table)) stored(*table);
-    }
+    // The form's labour positions are committed whole; of the stock rows only those the run
+    // changed, each alone, so that a change the form still holds on another row stays its own.
+    Table* positions = context.data ? context.data->find("aopozice") : nullptr;
+    if (positions != nullptr && is_buffered(*positions)) stored(*positions);
+    Table* stock = context.data ? context.data->find("skarty") : nullptr;
+    if (stock == nullptr || !is_buffered(*stock)) return;
+    for (Int id : changed_parts_)
+      if (const std::optional<Row> row = stock->first(skarty::ID, id)) stored_row(*stock, *row);
   });
 }
 

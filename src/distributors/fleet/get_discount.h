@@ -6,6 +6,7 @@
 // percentages and the run's state go to the order's fleet row.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/decimal.h"
 #include "distributors/fleet/service_frame.h"
@@ -45,6 +46,7 @@ class get_discount : public FleetService {
 
   DistributorCredentials who_;
   std::optional<Row> fleet_row_;
+  std::vector<Int> changed_parts_;  // ids of the stock rows the run wrote, for save
 };
 
 }  // namespace dilna

@@ -25,12 +25,11 @@ constexpr std::string_view by_job_alias = "rekapitu_joby";
 // Bit of the variant's vzk_flags: this kind of order is never billed by job.
 constexpr Int no_bill_by_job = Int{1} << 5;
 // Sections that keep their rows in a job's block only when the job has lines in them.
-constexpr Int sections_with_lines[] = {1, 3, 4, 5, 6, 7};
+constexpr Int sections_with_lines[] = {bill_section::order_text, bill_section::labour,
+                                       bill_section::reserved,   bill_section::ordered,
+                                       bill_section::issued,     bill_section::repair_description};
 
-// The row kind of a section's subtotal after discount.
-constexpr Int subtotal_row = 4;
-
-bool is_line_or_text(Int nadpis) { return nadpis == 0 || nadpis == 9; }
+bool is_line_or_text(Int nadpis) { return nadpis == bill_row::line || nadpis == bill_row::text; }
 
 // What the bill by job reads: the finished bill, its package lines and whether the "MJ"
 // positions are split off the labour subtotal.
@@ -63,7 +62,9 @@ std::vector<Int> jobs_of_bill(const JobOrder&, const Table& bill) {
 bool has_unassigned_lines(const Table& bill) {
   for (const Row& row : bill.all()) {
     const Int kod = row[b::kod];
-    if (kod >= 1 && kod <= 6 && row[b::ajobs_id] == 0 && !text::trim(row[b::ctext]).empty()) return true;
+    if (kod >= bill_section::order_text && kod <= bill_section::issued && row[b::ajobs_id] == 0 &&
+        !text::trim(row[b::ctext]).empty())
+      return true;
   }
   return false;
 }
@@ -86,7 +87,7 @@ std::vector<Row> working_copy(const Table& bill, Int job) {
   std::vector<Row> rows;
   for (const Row& row : bill.all()) {
     const Int nadpis = row[b::nadpis];
-    if (is_line_or_text(nadpis) ? row[b::ajobs_id] == job : row[b::kod] != 13) rows.push_back(row);
+    if (is_line_or_text(nadpis) ? row[b::ajobs_id] == job : row[b::kod] != bill_section::packages) rows.push_back(row);
   }
   return rows;
 }
@@ -95,7 +96,7 @@ std::vector<Row> working_copy(const Table& bill, Int job) {
 std::set<Int> sections_left_out(const std::vector<Row>& rows) {
   std::set<Int> out(std::begin(sections_with_lines), std::end(sections_with_lines));
   for (const Row& row : rows)
-    if (row[b::nadpis] == 0) out.erase(row[b::kod]);
+    if (row[b::nadpis] == bill_row::line) out.erase(row[b::kod]);
   return out;
 }
 
@@ -132,7 +133,7 @@ void write_block(const JobOrder& order, const ByJobSources& sources, const ByJob
                  const std::map<Text, Int>& packages) {
   const Title title = job_title(order, job);
   if (title.found) {
-    Row row = add_bill_row(block, 16, 1);
+    Row row = add_bill_row(block, bill_section::job_heading, bill_row::heading);
     block.set(row, b::ctext, title.text);
     block.set(row, b::ajobs_id, job);
     block.set(row, b::pres_joby, Int{1});
@@ -145,16 +146,16 @@ void write_block(const JobOrder& order, const ByJobSources& sources, const ByJob
     if (left_out.contains(source[b::kod])) continue;
     Row row = add_block_row(block, source);
     block.set(row, b::ajobs_id, job);
-    if (own == nullptr || (!rules.own_discounts && source[b::nadpis] != subtotal_row)) continue;
+    if (own == nullptr || (!rules.own_discounts && source[b::nadpis] != bill_row::subtotal)) continue;
     if (const std::optional<Decimal> amount = job_subtotal(*own, source[b::kod], source[b::nadpis], sources.split_mj))
       block.set(row, b::ccena, *amount);
   }
   for (const auto& [code, first_job] : packages) {
     if (first_job != job) continue;
     for (const Row& row : sources.bill.all())
-      if (row[b::kod] == 13 && row[b::paket] == code) add_block_row(block, row);
+      if (row[b::kod] == bill_section::packages && row[b::paket] == code) add_block_row(block, row);
   }
-  Row total = add_bill_row(block, 9, 10);
+  Row total = add_bill_row(block, bill_section::job_total, bill_row::job_total);
   block.set(total, b::ctext, title.text);
   block.set(total, b::ccena, own == nullptr ? Decimal() : job_total(*own));
   block.set(total, b::ajobs_id, job);
@@ -165,22 +166,24 @@ void write_block(const JobOrder& order, const ByJobSources& sources, const ByJob
 
 std::optional<Decimal> job_subtotal(const JobValues& job, Int kod, Int nadpis, bool split_mj) {
   auto at = [&](Int k, Int n) { return kod == k && nadpis == n; };
+  namespace s = bill_section;
+  namespace r = bill_row;
   // With the "MJ" positions split off, the labour rows take the job's own split, as the whole
   // order's subtotal splits it.
-  if (split_mj && kod == 3) {
-    if (at(3, 4)) return job.yCelkemPoziceTisk - job.yCenaPaketPozice - job.prac_mj;
-    if (at(3, 6)) return job.prac_sleva - job.prac_sleva_mj;
-    if (at(3, 7)) return job.prac_mj;
-    if (at(3, 8)) return job.prac_sleva_mj;
+  if (split_mj && kod == s::labour) {
+    if (at(s::labour, r::subtotal)) return job.yCelkemPoziceTisk - job.yCenaPaketPozice - job.prac_mj;
+    if (at(s::labour, r::discount_total)) return job.prac_sleva - job.prac_sleva_mj;
+    if (at(s::labour, r::units_total)) return job.prac_mj;
+    if (at(s::labour, r::units_discount)) return job.prac_sleva_mj;
     return std::nullopt;
   }
-  if (at(3, 4)) return job.yCelkemPoziceTisk - job.yCenaPaketPozice;
-  if (at(3, 6)) return job.prac_sleva;
-  if (at(3, 7)) return job.prac_sleva_mj;
-  if (at(4, 4)) return job.reze_posleve - job.yCenaPaketRezervace;
-  if (at(5, 4)) return job.obje_posleve - job.yCenaPaketObjednavky;
-  if (at(6, 4)) return job.mate_posleve - job.yCenaPaketVydanyMaterial;
-  if (at(6, 6)) return job.mate_sleva;
+  if (at(s::labour, r::subtotal)) return job.yCelkemPoziceTisk - job.yCenaPaketPozice;
+  if (at(s::labour, r::discount_total)) return job.prac_sleva;
+  if (at(s::labour, r::units_total)) return job.prac_sleva_mj;
+  if (at(s::reserved, r::subtotal)) return job.reze_posleve - job.yCenaPaketRezervace;
+  if (at(s::ordered, r::subtotal)) return job.obje_posleve - job.yCenaPaketObjednavky;
+  if (at(s::issued, r::subtotal)) return job.mate_posleve - job.yCenaPaketVydanyMaterial;
+  if (at(s::issued, r::discount_total)) return job.mate_sleva;
   return std::nullopt;
 }
 

@@ -11,31 +11,6 @@
 
 namespace dilna {
 
-VatClass bill_vat_class(const JobOrderState& state, Int vat_type) {
-  const bool taxed = state.order.header.zak_danova == 1 && state.prepared.zak_vyvoz == 0;
-  if (!taxed) return VatClass::none;
-  const OrderVatRates& vat = state.order.vat;
-  const Int type = vat_type < 1 || vat_type > 5 ? 1 : vat_type;
-  if (type == 1 || (type == 2 && vat.sazba_dph[1] == vat.sazba_dph[2])) return VatClass::basic;
-  if (type == 2) return VatClass::reduced;
-  if (type == 5) return VatClass::second_reduced;
-  return VatClass::none;
-}
-
-Decimal class_rate(const JobOrderState& state, VatClass vat_class) {
-  switch (vat_class) {
-    case VatClass::basic:
-      return urci_sazbu_dph(state, 1);
-    case VatClass::reduced:
-      return urci_sazbu_dph(state, 2);
-    case VatClass::second_reduced:
-      return urci_sazbu_dph(state, 5);
-    case VatClass::none:
-      break;
-  }
-  return Decimal();
-}
-
 Text number_text(const Decimal& value, std::size_t width, int decimals) {
   return text::padded_left(value.to_string(decimals), width);
 }
@@ -57,9 +32,9 @@ Text host_text(const Context& context, std::string_view key) { return context.go
 
 void write_section_heading(const Context& context, Table& bill, Int kod, std::string_view title_key,
                            std::initializer_list<ColumnCaption> captions) {
-  Row title = add_bill_row(bill, kod, 1);
+  Row title = add_bill_row(bill, kod, bill_row::heading);
   bill.set(title, rekapitu::ctext, host_text(context, title_key));
-  Row row = add_bill_row(bill, kod, 2);
+  Row row = add_bill_row(bill, kod, bill_row::captions);
   for (const ColumnCaption& caption : captions) bill.set(row, *caption.field, host_text(context, caption.key));
 }
 
@@ -87,6 +62,7 @@ BillSettings read_bill_settings(const Context& context) {
   s.z_tiskslkc = r[zakazky::z_tiskslkc];
   s.z_tisklakm = r[zakazky::z_tisklakm];
   s.z_skupkoop = r[zakazky::z_skupkoop];
+  s.z_nakuppra = r[zakazky::z_nakuppra];
   return s;
 }
 

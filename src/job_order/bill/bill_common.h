@@ -27,12 +27,10 @@ struct ColumnCaption {
 void write_section_heading(const Context& context, Table& bill, Int kod, std::string_view title_key,
                            std::initializer_list<ColumnCaption> captions);
 
-// The class a line of a VAT type is summed in. A taxable domestic order sums type 1, and type
-// 2 while the two rates are equal, in the basic class; types outside 1 to 5 count as type 1.
-// Exempt exports, lines outside VAT and untaxed or export orders have no VAT.
-VatClass bill_vat_class(const JobOrderState& state, Int vat_type);
-// The rate of a class: the rate of VAT type 1, 2 or 5 on the order; 0 for no VAT.
-Decimal class_rate(const JobOrderState& state, VatClass vat_class);
+// The class an item line of a VAT type is summed in (vat_class_rule::item_line).
+inline VatClass bill_vat_class(const JobOrderState& state, Int vat_type) {
+  return vat_class_of(state, vat_type, vat_class_rule::item_line);
+}
 
 // Money as the bill sums it: a currency value of 4 decimals, then 2 decimals.
 inline Decimal money(const Decimal& x) { return x.rounded(4).rounded(2); }

@@ -66,6 +66,34 @@ std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, Pop
 // The closing rule of a section: 93 em dashes.
 Text popup_rule();
 
+// The section codes of the bill (KOD). The bill's printout and the posting of document rows
+// from the bill read them, so their values are fixed. Codes 2, 8 and 11 are not used.
+namespace bill_section {
+inline constexpr Int order_text = 1, labour = 3, reserved = 4, ordered = 5, issued = 6, repair_description = 7,
+                     job_total = 9, deposits = 10, ordered_part_number = 12, packages = 13, marker = 14,
+                     financial_items = 15, job_heading = 16, contract_price = 17;
+}  // namespace bill_section
+
+// The row kinds within a section (NADPIS); a kind means something only together with its
+// section. In the package section an item's kind is the code of the section it comes from
+// (labour, reserved, ordered or issued).
+namespace bill_row {
+inline constexpr Int line = 0,  // a data line
+    heading = 1,                // the section's heading, its text in CTEXT
+    captions = 2,               // column captions; in the package section a package's opening row
+    rule = 3,                   // the rule before the subtotal
+    subtotal = 4,               // the section's subtotal in CCENA
+    warehouse_heading = 5,      // issued material: a warehouse's sub-heading
+    discount_total = 6,         // the section's discount in CCENA
+    units_total = 7,            // labour: the positions whose unit is "MJ"; packages: a package line
+    units_discount = 8,         // labour: their discount; packages: the row after a package line
+    text = 9,                   // a text line under the item above, or a spacer before a heading
+    job_total = 10,             // the total of a job in the bill grouped by job
+    marker = 14;                // the marker after the issued material
+inline constexpr Int package_opening = captions, package_line = units_total, after_package_line = units_discount,
+                     contract_closing = text;  // the closing row of the contract-price section
+}  // namespace bill_row
+
 // Appends a row with its section code and row kind to a bill table and returns it for filling.
 Row add_bill_row(Table& table, Int kod, Int nadpis);
 

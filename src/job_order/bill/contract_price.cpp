@@ -19,13 +19,12 @@ namespace {
 namespace b = rekapitu;
 
 // Section code of the contract-price rows.
-constexpr Int contract_section = 17;
 
 // One agreed line. Its price stays as agreed, also on a negative bill. The rate is that of
 // its VAT type on the order, so an export or untaxed order shows 0 and a type outside 1 to 5
 // the standard rate.
 void write_line(const JobOrderState& s, Table& section, const Row& line) {
-  Row row = add_bill_row(section, contract_section, 0);
+  Row row = add_bill_row(section, bill_section::contract_price, bill_row::line);
   section.set(row, b::bpol, line[zak_smlc::zm_kod]);
   section.set(row, b::cdph, urci_sazbu_dph(s, static_cast<int>(line[zak_smlc::zm_typdph])));
   section.set(row, b::bsazba, line[zak_smlc::zm_cena]);
@@ -39,11 +38,11 @@ void write_line(const JobOrderState& s, Table& section, const Row& line) {
 void write_section(JobOrder& order) {
   Table* section = order.context.data == nullptr ? nullptr : order.context.data->find(rekapismlc::table.name);
   if (section == nullptr) return;
-  add_bill_row(*section, contract_section, 1);
+  add_bill_row(*section, bill_section::contract_price, bill_row::heading);
   if (Table* prices = open_alias(order.context, zak_smlc::table.name))
     for (const Row& line : prices->find(zak_smlc::CZAK, order.s.order.czak))
       if (line[zak_smlc::zm_radek] > 0) write_line(order.s, *section, line);
-  add_bill_row(*section, 9, 9);
+  add_bill_row(*section, bill_section::job_total, bill_row::contract_closing);
 }
 
 void adjust_price(JobOrder& order, int sign) {

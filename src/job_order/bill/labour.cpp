@@ -65,7 +65,7 @@ Text bill_share_text(const Context& context, const BillRun& run, const Decimal& 
 void write_labour_headings(const Context& context, BillRun& run) {
   if (run.lnPozice != 1 || run.bill == nullptr) return;
   Table& t = *run.bill;
-  write_section_heading(context, t, 3, "QOR74",
+  write_section_heading(context, t, bill_section::labour, "QOR74",
                         {{&b::bpol, "QOR75"},
                          {&b::bpoz, "QOR76"},
                          {&b::btext, "QOR77"},
@@ -87,7 +87,7 @@ Text unit_mark(const Context& context, const Row& position) {
 
 void write_text_line(BillRun& run, const Text& line, const Row& position) {
   Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 9);
+  Row row = add_bill_row(t, bill_section::labour, bill_row::text);
   t.set(row, b::ctext, line);
   t.set(row, b::skupina, position[a::skupina]);
   t.set(row, b::ajobs_id, position[a::ajobs_id]);
@@ -136,7 +136,7 @@ void write_position_line(const JobOrder& order, BillRun& run, const Row& positio
                          bool merged) {
   const Context& context = order.context;
   Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 0);
+  Row row = add_bill_row(t, bill_section::labour, bill_row::line);
   fill_position_columns(order, t, row, position, v);
   const Int kind = position[a::bkods];
   const Text& symbol = context.goTC.ccurrency_symbol;
@@ -179,7 +179,7 @@ void write_position_line(const JobOrder& order, BillRun& run, const Row& positio
 void write_package_position(const JobOrder& order, BillRun& run, const Row& position, const PositionValues& v) {
   if (run.packages == nullptr) return;
   Table& t = *run.packages;
-  Row row = add_bill_row(t, 13, 3);
+  Row row = add_bill_row(t, bill_section::packages, bill_section::labour);
   fill_position_columns(order, t, row, position, v);
   t.set(row, b::paket, position[a::paket]);
   t.set(row, b::bpoz, Text("98"));
@@ -187,23 +187,41 @@ void write_package_position(const JobOrder& order, BillRun& run, const Row& posi
   t.set(row, b::ctext, position[a::btext1]);
 }
 
-void write_manual_surcharge(const JobOrder& order, BillRun& run, const Row& position, const Decimal& rate,
-                            const Decimal& price) {
-  write_labour_headings(order.context, run);
-  Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 0);
-  t.set(row, b::bpol, position[a::bpol]);
-  t.set(row, b::cdph, rate);
-  t.set(row, b::ccena, price * run.sign);
-  t.set(row, b::cmj, position[a::bmj]);
+namespace {
+
+// What the manual and the automatic surcharge lines differ in; the other columns are alike.
+struct SurchargeLine {
+  Text code;
+  Decimal rate;
+  Decimal amount;  // signed for the run
+  Text unit;
+  Int mechanic = 0;
+  Int id = 0;
+};
+
+void write_surcharge_line(Table& t, const SurchargeLine& line) {
+  Row row = add_bill_row(t, bill_section::labour, bill_row::line);
+  t.set(row, b::bpol, line.code);
+  t.set(row, b::cdph, line.rate);
+  t.set(row, b::ccena, line.amount);
+  t.set(row, b::cmj, line.unit);
   t.set(row, b::bsleva, Decimal());
   t.set(row, b::bpoz, Text("98"));
   t.set(row, b::stext1, Text(" "));
-  t.set(row, b::bcmech1, position[a::bcmech1]);
+  t.set(row, b::bcmech1, line.mechanic);
   t.set(row, b::kulc, Decimal(1));
-  t.set(row, b::id, position[a::id]);
+  t.set(row, b::id, line.id);
   t.set(row, b::bkods, Int{work_kind::small_material_surcharge});
-  t.set(row, b::cenavcdph, price * (1 + rate / 100) * run.sign);
+  t.set(row, b::cenavcdph, line.amount * (1 + line.rate / 100));
+}
+
+}  // namespace
+
+void write_manual_surcharge(const JobOrder& order, BillRun& run, const Row& position, const Decimal& rate,
+                            const Decimal& price) {
+  write_labour_headings(order.context, run);
+  write_surcharge_line(
+      *run.bill, {position[a::bpol], rate, price * run.sign, position[a::bmj], position[a::bcmech1], position[a::id]});
   if (!text::trim(position[a::btext1]).empty()) write_text_line(run, position[a::btext1], position);
 }
 
@@ -398,22 +416,10 @@ void LabourSection::automatic_surcharge_line() {
   const Decimal rate = urci_sazbu_dph(s(), s().order.header.zak_typdph_djm);
   const Decimal surcharge = s().order.header.zak_djm;
   Table& t = *run.bill;
-  Row row = add_bill_row(t, 3, 0);
-  t.set(row, b::bpol, surcharge_code);
-  t.set(row, b::cdph, rate);
-  t.set(row, b::ccena, surcharge);
-  t.set(row, b::cmj, Text("x"));
-  t.set(row, b::bsleva, Decimal());
-  t.set(row, b::bpoz, Text("98"));
-  t.set(row, b::stext1, Text(" "));
-  t.set(row, b::bcmech1, run.settings.z_djmmech);
-  t.set(row, b::kulc, Decimal(1));
-  t.set(row, b::id, Int{-1});
-  t.set(row, b::bkods, Int{work_kind::small_material_surcharge});
-  t.set(row, b::cenavcdph, surcharge * (1 + rate / 100));
+  write_surcharge_line(t, {surcharge_code, rate, surcharge, Text("x"), run.settings.z_djmmech, Int{-1}});
   const Text note = host_text(context(), "QOR296");
   if (!note.empty()) {
-    Row text_row = add_bill_row(t, 3, 9);
+    Row text_row = add_bill_row(t, bill_section::labour, bill_row::text);
     t.set(text_row, b::ctext, note);
   }
 }
@@ -458,20 +464,21 @@ void LabourSection::subtotal() {
       cfg.z_djmvypis == 2 || s().order.work.lDjmAutomaticky ? Decimal() : s().order.header.zak_djm;
   Table& t = *run.bill;
   auto amount_row = [&](Int nadpis, const Decimal& amount) {
-    Row row = add_bill_row(t, 3, nadpis);
+    Row row = add_bill_row(t, bill_section::labour, nadpis);
     t.set(row, b::ccena, amount);
   };
-  add_bill_row(t, 3, 3);
+  add_bill_row(t, bill_section::labour, bill_row::rule);
   const Decimal discount = totals.prac.sleva_sum;
   if (cfg.z_tisklakm == 1) {
-    amount_row(4, run.printed_labour + surcharge - totals.prac_mj - run.package_labour);
+    amount_row(bill_row::subtotal, run.printed_labour + surcharge - totals.prac_mj - run.package_labour);
     if (cfg.z_tiskslkc == 1 && !(discount - totals.prac_sleva_mj).is_zero())
-      amount_row(6, discount - totals.prac_sleva_mj);
-    if (!totals.prac_mj.is_zero() || !totals.prac_sleva_mj.is_zero()) amount_row(7, totals.prac_mj);
-    if (cfg.z_tiskslkc == 1 && !totals.prac_sleva_mj.is_zero()) amount_row(8, totals.prac_sleva_mj);
+      amount_row(bill_row::discount_total, discount - totals.prac_sleva_mj);
+    if (!totals.prac_mj.is_zero() || !totals.prac_sleva_mj.is_zero()) amount_row(bill_row::units_total, totals.prac_mj);
+    if (cfg.z_tiskslkc == 1 && !totals.prac_sleva_mj.is_zero())
+      amount_row(bill_row::units_discount, totals.prac_sleva_mj);
   } else {
-    amount_row(4, run.printed_labour + surcharge - run.package_labour);
-    if (cfg.z_tiskslkc == 1 && !discount.is_zero()) amount_row(6, discount);
+    amount_row(bill_row::subtotal, run.printed_labour + surcharge - run.package_labour);
+    if (cfg.z_tiskslkc == 1 && !discount.is_zero()) amount_row(bill_row::discount_total, discount);
     if (s().switches.iJobs > 0) joby_zapocitej_hodnotu(s(), 0, &JobValues::yCelkemPoziceTisk, surcharge);
   }
   run.lnPozice = 1;

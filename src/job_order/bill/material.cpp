@@ -252,7 +252,7 @@ Movement MaterialSection::describe(Row& row) {
 }  // namespace
 
 void write_stock_headings(const Context& context, Table& bill, Int kod, std::string_view title_key) {
-  add_bill_row(bill, kod, 9);
+  add_bill_row(bill, kod, bill_row::text);
   write_section_heading(context, bill, kod, title_key,
                         {{&b::sjkpov, "QOR89"},
                          {&b::stext1, "QOR90"},
@@ -267,7 +267,7 @@ namespace {
 
 void write_material_headings(const Context& context, BillRun& run) {
   if (run.lnPozice != 1 || run.bill == nullptr) return;
-  write_stock_headings(context, *run.bill, 6, "QOR110");
+  write_stock_headings(context, *run.bill, bill_section::issued, "QOR110");
   run.lnPozice = 3;
 }
 
@@ -284,7 +284,7 @@ void MaterialSection::warehouse_change(Int warehouse) {
                            ? host_text(context(), "QOR30727")
                            : warehouse_heading(context(), warehouse, warehouses.name(warehouse));
   popup(PopupLine{heading, row_style::subtotal, 0, warehouse});
-  Row row = add_bill_row(*run.bill, 6, 5);
+  Row row = add_bill_row(*run.bill, bill_section::issued, bill_row::warehouse_heading);
   run.bill->set(row, b::ctext, std::to_string(warehouse));
   style = row_style::even_item;
 }
@@ -407,7 +407,7 @@ void MaterialSection::work_line(const Movement& m) {
   if (lines == nullptr || !popup_open()) return;
   if (m.v.net_price.is_zero() && run.settings.z_tnulkonc != 0) return;
   const Row& r = m.row;
-  Row line = add_bill_row(*lines, 6, 0);
+  Row line = add_bill_row(*lines, bill_section::issued, bill_row::line);
   Table& t = *lines;
   t.set(line, b::sjkpov, m.number);
   t.set(line, b::stext1, r[k::snazev]);
@@ -530,7 +530,7 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
     const Row& f = g.first;
     if (g.celkem.is_zero() || !(f[b::bskut] > 0 || run.settings.z_tnulkul > 0)) continue;
     if (is_package_item(run, f[b::paket]) && run.packages != nullptr) {
-      Row row = add_bill_row(*run.packages, 13, 6);
+      Row row = add_bill_row(*run.packages, bill_section::packages, bill_section::issued);
       copy_item_columns(*run.packages, row, g);
       run.packages->set(row, b::paket, f[b::paket]);
       package_value += row[b::ccena];
@@ -540,7 +540,7 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
     }
     if (headings && f[b::sklad_id] != last_heading) {
       last_heading = f[b::sklad_id];
-      Row row = add_bill_row(bill, 6, 1);
+      Row row = add_bill_row(bill, bill_section::issued, bill_row::heading);
       const Text name = warehouses.name(last_heading);
       bill.set(row, b::ctext, warehouse_heading(context, last_heading, name));
       bill.set(row, b::btext, name);
@@ -550,14 +550,14 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
         bill.set(row, b::pneu_char, f[b::pneu_char]);
       }
     }
-    Row item = add_bill_row(bill, 6, 0);
+    Row item = add_bill_row(bill, bill_section::issued, bill_row::line);
     copy_item_columns(bill, item, g);
-    Row names = add_bill_row(bill, 6, 9);
+    Row names = add_bill_row(bill, bill_section::issued, bill_row::text);
     for (const auto* field : {&b::stext1, &b::stext2, &b::stext3}) bill.set(names, *field, f[*field]);
     bill.set(names, b::skupina, f[b::skupina]);
     bill.set(names, b::ajobs_id, f[b::ajobs_id]);
     if (!text::trim(f[b::ctext]).empty()) {
-      Row share = add_bill_row(bill, 6, 9);
+      Row share = add_bill_row(bill, bill_section::issued, bill_row::text);
       bill.set(share, b::ctext, f[b::ctext]);
       bill.set(share, b::skupina, f[b::skupina]);
       bill.set(share, b::ajobs_id, f[b::ajobs_id]);
@@ -565,7 +565,7 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
     if (run.settings.flag(bill_flag::ordered_part_number)) {
       const Text ordered = puvodni_dil_of_movement(context, f[b::id]);
       if (!text::trim(ordered).empty() && text::rtrim(ordered) != text::rtrim(f[b::sjkpov])) {
-        Row row = add_bill_row(bill, 12, 0);
+        Row row = add_bill_row(bill, bill_section::ordered_part_number, bill_row::line);
         bill.set(row, b::sjkpov, ordered);
         bill.set(row, b::ajobs_id, f[b::ajobs_id]);
       }
@@ -584,13 +584,13 @@ void MaterialSection::subtotal() {
                   row_style::subtotal});
   if (run.lnPozice != 3) return;
   Table& t = *run.bill;
-  add_bill_row(t, 6, 3);
+  add_bill_row(t, bill_section::issued, bill_row::rule);
   // A history bill shows the history order's own totals, on the bill as in the popup list.
   const Decimal discount = run.history() ? s().bill.hmate.sleva : s().order.totals.mate.sleva_sum;
-  Row sum = add_bill_row(t, 6, 4);
+  Row sum = add_bill_row(t, bill_section::issued, bill_row::subtotal);
   t.set(sum, b::ccena, total - package_value);
   if (run.settings.z_tiskslkc == 1 && !discount.is_zero()) {
-    Row row = add_bill_row(t, 6, 6);
+    Row row = add_bill_row(t, bill_section::issued, bill_row::discount_total);
     t.set(row, b::ccena, discount);
   }
   run.lnPozice = 1;

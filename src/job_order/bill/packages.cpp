@@ -15,11 +15,6 @@ namespace {
 
 namespace b = rekapitu;
 
-// Kinds of package rows in the bill.
-namespace package_row {
-inline constexpr Int opening = 9, opening_second = 1, head = 2, line = 7, after_line = 8, labour_item = 3;
-}  // namespace package_row
-
 // The package's name: the host's default, else the package list's note or name, else, when
 // the list lacks the code, the order's own package record.
 Text package_name(const JobOrder& order, const Text& code) {
@@ -53,25 +48,25 @@ Package gather(const Table& items, const Text& code) {
     p.ccena += row[b::ccena];
     p.cenavcdph += row[b::cenavcdph];
     p.job = std::max(p.job, row[b::ajobs_id]);
-    (row[b::nadpis] == package_row::labour_item ? p.labour : p.others).push_back(row);
+    (row[b::nadpis] == bill_section::labour ? p.labour : p.others).push_back(row);
   }
   return p;
 }
 
 void write_package(Table& bill, const Package& p, const Text& name) {
   auto marked = [&](Int nadpis) {
-    Row row = add_bill_row(bill, 13, nadpis);
+    Row row = add_bill_row(bill, bill_section::packages, nadpis);
     bill.set(row, b::paket, p.code);
     bill.set(row, b::ajobs_id, p.job);
     return row;
   };
-  marked(package_row::head);
-  Row line = marked(package_row::line);
+  marked(bill_row::package_opening);
+  Row line = marked(bill_row::package_line);
   bill.set(line, b::bpol, p.code);
   bill.set(line, b::ctext, name);
   bill.set(line, b::ccena, p.ccena);
   bill.set(line, b::cenavcdph, p.cenavcdph);
-  marked(package_row::after_line);
+  marked(bill_row::after_package_line);
   for (const Row& item : p.labour) bill.append(item);
   for (const Row& item : p.others) bill.append(item);
 }
@@ -91,8 +86,8 @@ void rekapitu_pakety(JobOrder& order, BillRun& run) {
   const std::vector<Text> codes = package_codes(*run.packages);
   if (codes.empty()) return;
   Table& bill = *run.bill;
-  add_bill_row(bill, 13, package_row::opening);
-  add_bill_row(bill, 13, package_row::opening_second);
+  add_bill_row(bill, bill_section::packages, bill_row::text);
+  add_bill_row(bill, bill_section::packages, bill_row::heading);
   for (const Text& code : codes) write_package(bill, gather(*run.packages, code), package_name(order, code));
 }
 

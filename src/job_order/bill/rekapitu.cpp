@@ -111,7 +111,7 @@ void sections(JobOrder& order, BillRun& run) {
   reservations_section(order, run);
   purchase_orders_section(order, run);
   material_section(order, run);
-  if (run.bill != nullptr) add_bill_row(*run.bill, 14, 14);
+  if (run.bill != nullptr) add_bill_row(*run.bill, bill_section::marker, bill_row::marker);
   if (run.settings.flag(bill_flag::package_section)) rekapitu_pakety(order, run);
   repair_description_section(order, run);
   if (run.document_mode && run.settings.flag(bill_flag::post_from_bill)) ucto_podle_rekapitu(order, run);
@@ -128,9 +128,9 @@ void correct_automatic_surcharge(JobOrder& order, BillRun& run) {
   Table& bill = *run.bill;
   std::optional<Row> line, subtotal;
   for (const Row& row : bill.all()) {
-    if (row[rekapitu::kod] != 3) continue;
-    if (!line && row[rekapitu::nadpis] == 0 && text::rtrim(row[rekapitu::bpol]) == "˙DJM") line = row;
-    if (!subtotal && row[rekapitu::nadpis] == 4) subtotal = row;
+    if (row[rekapitu::kod] != bill_section::labour) continue;
+    if (!line && row[rekapitu::nadpis] == bill_row::line && text::rtrim(row[rekapitu::bpol]) == "˙DJM") line = row;
+    if (!subtotal && row[rekapitu::nadpis] == bill_row::subtotal) subtotal = row;
   }
   const Decimal surcharge = s.order.header.zak_djm;
   if (surcharge.is_zero()) {

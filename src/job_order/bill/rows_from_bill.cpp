@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "job_order/bill/bill_common.h"
+#include "job_order/bill/bill_tables.h"
 #include "job_order/bill/document_mode.h"
 #include "job_order/lines/document_rows.h"
 #include "job_order/loading/steps.h"
@@ -21,25 +22,21 @@ namespace {
 namespace b = rekapitu;
 namespace k = skarty;
 
-// Section codes and line kinds of the bill lines that become rows.
-constexpr Int labour_section = 3, material_section = 6, package_section = 13;
-constexpr Int data_line = 0, package_labour_line = 3, package_material_line = 6;
-
 bool is_labour_line(const Row& line) {
-  return (line[b::kod] == labour_section && line[b::nadpis] == data_line) ||
-         (line[b::kod] == package_section && line[b::nadpis] == package_labour_line);
+  return (line[b::kod] == bill_section::labour && line[b::nadpis] == bill_row::line) ||
+         (line[b::kod] == bill_section::packages && line[b::nadpis] == bill_section::labour);
 }
 
 bool is_material_line(const Row& line) {
-  return (line[b::kod] == material_section && line[b::nadpis] == data_line) ||
-         (line[b::kod] == package_section && line[b::nadpis] == package_material_line);
+  return (line[b::kod] == bill_section::issued && line[b::nadpis] == bill_row::line) ||
+         (line[b::kod] == bill_section::packages && line[b::nadpis] == bill_section::issued);
 }
 
 Decimal line_rate(const LineRun& r, const Row& line) {
   return r.state().order.header.zak_danova_do_ucta == 1 ? Decimal(line[b::cdph]) : Decimal();
 }
 
-BilledLine labour_row(const LineRun& r, const LineSettings& settings, const Row& line, Int kind) {
+BilledLine labour_row(const LineRun& r, const BillSettings& settings, const Row& line, Int kind) {
   const Decimal amount = line[b::ccena];
   const Decimal units = line[b::bskutsum] * line[b::kulc];
   const Decimal discount = line[b::bsleva];
@@ -80,7 +77,7 @@ BilledLine labour_row(const LineRun& r, const LineSettings& settings, const Row&
 
 void labour_pass(LineRun& r, const Table& bill) {
   JobOrder& order = r.order;
-  const LineSettings settings = read_line_settings(order.context);
+  const BillSettings& settings = r.settings();
   for (const Row& line : bill.all()) {
     if (line[b::bkods] == work_kind::small_material_surcharge || !is_labour_line(line)) continue;
     if (line[b::kulc].is_zero()) continue;
@@ -103,7 +100,7 @@ MovementPrice price_for_order(const LineRun& r, const Row& movement) {
   return {movement[*fields.share], movement[*fields.net_price]};
 }
 
-BilledLine material_row(const LineRun& r, const LineSettings& settings, const Row& line, const Row& movement,
+BilledLine material_row(const LineRun& r, const BillSettings& settings, const Row& line, const Row& movement,
                         Int kind) {
   const Context& context = r.order.context;
   const std::optional<Row> card = [&]() -> std::optional<Row> {
@@ -171,7 +168,7 @@ std::unordered_map<Int, Row> movements_by_id(const BillRun& run) {
 
 void material_pass(LineRun& r, const Table& bill) {
   JobOrder& order = r.order;
-  const LineSettings settings = read_line_settings(order.context);
+  const BillSettings& settings = r.settings();
   const std::unordered_map<Int, Row> movements = movements_by_id(r.run);
   for (const Row& line : bill.all()) {
     if (!is_material_line(line) || line[b::kulc].is_zero()) continue;

@@ -41,7 +41,7 @@ struct StockPhase {
 };
 
 constexpr StockPhase reservations{false,
-                                  4,
+                                  bill_section::reserved,
                                   popup_section::reserved,
                                   &BillTotals::reze,
                                   &BillState::hreze,
@@ -49,7 +49,7 @@ constexpr StockPhase reservations{false,
                                   &JobValues::reze_posleve,
                                   &JobValues::yCenaPaketRezervace};
 constexpr StockPhase purchase_orders{true,
-                                     5,
+                                     bill_section::ordered,
                                      popup_section::ordered,
                                      &BillTotals::obje,
                                      &BillState::hobje,
@@ -208,7 +208,7 @@ void StockSection::bill_rows(const Row& row, const StockLine& line, const Decima
         location = (*card)[sklad::smisto];
   if (is_package_item(run, row[l::paket])) {
     if (run.packages == nullptr) return;
-    Row item = add_bill_row(*run.packages, 13, phase.kod);
+    Row item = add_bill_row(*run.packages, bill_section::packages, phase.kod);
     item_columns(*run.packages, item);
     if (!phase.orders) run.packages->set(item, b::bpol, location);
     run.packages->set(item, b::paket, row[l::paket]);
@@ -217,10 +217,10 @@ void StockSection::bill_rows(const Row& row, const StockLine& line, const Decima
     return;
   }
   Table& t = brand600 ? *run.brand600 : *run.bill;
-  Row item = add_bill_row(t, phase.kod, 0);
+  Row item = add_bill_row(t, phase.kod, bill_row::line);
   item_columns(t, item);
   if (!phase.orders) t.set(item, b::bpol, location);
-  Row names = add_bill_row(t, phase.kod, 9);
+  Row names = add_bill_row(t, phase.kod, bill_row::text);
   t.set(names, b::stext1, row[l::snazev]);
   t.set(names, b::stext2, row[l::snazed]);
   t.set(names, b::ajobs_id, row[l::ajobs_id]);
@@ -232,7 +232,7 @@ void StockSection::bill_rows(const Row& row, const StockLine& line, const Decima
   }
   const Text ordered = ordered_part(row);
   if (run.settings.flag(bill_flag::ordered_part_number) && !ordered.empty()) {
-    Row part = add_bill_row(t, 12, 0);
+    Row part = add_bill_row(t, bill_section::ordered_part_number, bill_row::line);
     t.set(part, b::sjkpov, ordered);
     t.set(part, b::ajobs_id, row[l::ajobs_id]);
   }
@@ -307,7 +307,7 @@ void StockSection::sums() {
 void append_brand600_rows(BillRun& run) {
   std::vector<std::vector<Row>> blocks;
   for (const Row& row : run.brand600->all()) {
-    if (row[b::nadpis] == 0 && row[b::kod] != 12) blocks.emplace_back();
+    if (row[b::nadpis] == bill_row::line && row[b::kod] != bill_section::ordered_part_number) blocks.emplace_back();
     if (!blocks.empty()) blocks.back().push_back(row);
   }
   auto key = [](const std::vector<Row>& block) {
@@ -333,8 +333,8 @@ void StockSection::end(bool had_rows) {
     popup(PopupLine{"", row_style::subtotal});
     popup(PopupLine{caption + text::repeat(" ", 10) + number_text(total, 11, 2) + " " + context().goTC.ccurrency_symbol,
                     row_style::subtotal});
-    add_bill_row(*run.bill, phase.kod, 3);
-    Row sum = add_bill_row(*run.bill, phase.kod, 4);
+    add_bill_row(*run.bill, phase.kod, bill_row::rule);
+    Row sum = add_bill_row(*run.bill, phase.kod, bill_row::subtotal);
     run.bill->set(sum, b::ccena, total - package_part);
   }
   popup(PopupLine{popup_rule(), row_style::rule});

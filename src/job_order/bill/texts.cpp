@@ -110,7 +110,7 @@ struct TextLines {
   }
   Row bill_line(const Text& line, const Text& stext1, Int id, Int job) {
     Table& bill = *run.bill;
-    Row row = add_bill_row(bill, 1, 0);
+    Row row = add_bill_row(bill, bill_section::order_text, bill_row::line);
     bill.set(row, b::ctext, line);
     bill.set(row, b::stext1, stext1);
     bill.set(row, b::id, id);
@@ -158,19 +158,19 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
     const Text& first_line = s.order.work.cTextNaPrvnimRadku;
     if (!text::trim(first_line).empty()) {
       // The documents get no row for it: a row in the invoice alone would end the other two.
-      Row row = add_bill_row(bill, 1, 0);
+      Row row = add_bill_row(bill, bill_section::order_text, bill_row::line);
       bill.set(row, b::ctext, first_line);
-      add_bill_row(bill, 1, 0);
+      add_bill_row(bill, bill_section::order_text, bill_row::line);
     }
     if (s.order.work.lZakText005) {
       // Brand texts found once stand for the order's texts until the object is cleared.
       if (const std::optional<Row> brand = brand_text_row(order)) {
-        Row title = add_bill_row(bill, 1, 1);
+        Row title = add_bill_row(bill, bill_section::order_text, bill_row::heading);
         bill.set(title, b::ctext, host_text(context, "QOR67"));
         for (const auto& field : ZakText005::texts) _zaktext005(order, run, (*brand)[field], style);
       }
     } else {
-      Row title = add_bill_row(bill, 1, 1);
+      Row title = add_bill_row(bill, bill_section::order_text, bill_row::heading);
       bill.set(title, b::ctext, host_text(context, "QOR67"));
       TextLines lines{order, run, open_alias(context, "c_textzak"), style};
       std::vector<Row*> all;
@@ -184,7 +184,7 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
       }
     }
   }
-  add_bill_row(bill, 1, 0);
+  add_bill_row(bill, bill_section::order_text, bill_row::line);
   add_popup_line(run, popup_section::text, PopupLine{popup_rule(), row_style::rule});
 }
 
@@ -211,8 +211,8 @@ void repair_description_section(JobOrder& order, BillRun& run) {
     toggle(style);
     if (row[t::typ_textu] != repair_description) continue;
     popup(PopupLine{" " + row[t::t_poloz], style, row[t::id]});
-    if (s.bill.iPocetRadkuPopis == 0) add_bill_row(bill, 7, 1);
-    Row line = add_bill_row(bill, 7, 0);
+    if (s.bill.iPocetRadkuPopis == 0) add_bill_row(bill, bill_section::repair_description, bill_row::heading);
+    Row line = add_bill_row(bill, bill_section::repair_description, bill_row::line);
     bill.set(line, b::ctext, row[t::t_poloz]);
     bill.set(line, b::id, row[t::id]);
     bill.set(line, b::ajobs_id, row[t::ajobs_id]);
@@ -222,9 +222,9 @@ void repair_description_section(JobOrder& order, BillRun& run) {
 
   EetCodes& codes = s.eet;
   if (!codes.cEET_kod_1.empty() || !codes.cEET_kod_2.empty()) {
-    add_bill_row(bill, 7, 1);
+    add_bill_row(bill, bill_section::repair_description, bill_row::heading);
     for (const Text& text_line : eet_lines(codes, static_cast<std::size_t>(b::ctext.width))) {
-      Row line = add_bill_row(bill, 7, 0);
+      Row line = add_bill_row(bill, bill_section::repair_description, bill_row::line);
       bill.set(line, b::ctext, text_line);
       bill.set(line, b::id, Int{-1});
     }

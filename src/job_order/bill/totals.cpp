@@ -29,21 +29,6 @@ Decimal vat_of(const JobOrder& order, const Decimal& net, int type) {
   return cdph{}.dph(net, urci_sazbu_dph(order.s, type), vat_method::from_net, tc.idph_zaok, tc.idph_desm).money();
 }
 
-// The class of the small-material surcharge by its VAT type: 3 and 4 carry no VAT, 2 and 5
-// their rates, and any other type (0 included) the standard one.
-VatClass surcharge_class(int type) {
-  if (type == 3 || type == 4) return VatClass::none;
-  if (type == 2) return VatClass::reduced;
-  if (type == 5) return VatClass::second_reduced;
-  return VatClass::basic;
-}
-
-// The class of a financial item: none on an export, else by its type, unknown types standard.
-VatClass financial_item_class(const JobOrderState& s, Int type) {
-  if (s.prepared.zak_vyvoz > 0) return VatClass::none;
-  return surcharge_class(static_cast<int>(type));
-}
-
 }  // namespace
 
 void sum_classes(TotalsFamily& family) {
@@ -94,16 +79,18 @@ bool zapocitej_financni_polozky(JobOrder& order, BillRun& run) {
   if (selected.empty()) return false;
   const bool contract_price = s.order.totals.lSmluvniCena;
   if (!contract_price && run.bill != nullptr) {
-    add_bill_row(*run.bill, 15, 9);
-    add_bill_row(*run.bill, 15, 1);
+    add_bill_row(*run.bill, bill_section::financial_items, bill_row::text);
+    add_bill_row(*run.bill, bill_section::financial_items, bill_row::heading);
   }
   for (const auto& [item, kind] : selected) {
     const Decimal amount = item[zak_finpol::zaklad_dph] * run.sign;
-    s.order.totals.fina_zakl[TotalsFamily::at(financial_item_class(s, item[zak_finpol::typdph]))] += amount;
+    s.order.totals
+        .fina_zakl[TotalsFamily::at(vat_class_of(s, item[zak_finpol::typdph], vat_class_rule::financial_item))] +=
+        amount;
     if (contract_price) continue;
     financial_item_document_row(order, run, item, kind);
     if (run.bill == nullptr) continue;
-    Row row = add_bill_row(*run.bill, 15, 0);
+    Row row = add_bill_row(*run.bill, bill_section::financial_items, bill_row::line);
     run.bill->set(row, rekapitu::ctext, text::rtrim(kind[dfinpol::popis]));
     run.bill->set(row, rekapitu::cdph, item[zak_finpol::sazba_dph]);
     run.bill->set(row, rekapitu::ccena, amount);
@@ -120,7 +107,7 @@ void final_class_amounts(JobOrder& order, int sign) {
   BillTotals& t = s.order.totals;
   const OrderHeader& h = s.order.header;
   std::array<Decimal, 4> surcharge{};
-  surcharge[TotalsFamily::at(surcharge_class(h.zak_typdph_djm))] = h.zak_djm;
+  surcharge[TotalsFamily::at(vat_class_of(s, h.zak_typdph_djm, vat_class_rule::surcharge))] = h.zak_djm;
   std::array<Decimal, 4> deduction{};
   if (s.order.work.iOdpocZal != 1) {
     deduction[TotalsFamily::at(VatClass::basic)] = h.zak_zakl_danove_zalohy_1 * sign;
@@ -175,7 +162,7 @@ void final_vat(JobOrder& order, int sign) {
   } else {
     for (VatClass c : taxed_classes) z.dan_of(c) = t.zaka.dan_of(c) + t.reob.dan_of(c);
     t.zaro_dan1_bz = z.dan_of(VatClass::basic);
-    const VatClass surcharge = surcharge_class(h.zak_typdph_djm);
+    const VatClass surcharge = vat_class_of(s, h.zak_typdph_djm, vat_class_rule::surcharge);
     if (surcharge != VatClass::none)
       z.dan_of(surcharge) += (h.zak_djm * urci_sazbu_dph(s, vat_type_of(surcharge)) / 100).money();
     for (VatClass c : taxed_classes)
@@ -198,7 +185,7 @@ Decimal total_before_deposits(JobOrder& order) {
   for (VatClass c : {VatClass::basic, VatClass::reduced}) {
     const std::size_t i = TotalsFamily::at(c);
     Decimal amount = t.zaka.posleve[i] + t.reob.posleve[i] + t.fina_zakl[i];
-    if (surcharge_class(h.zak_typdph_djm) == c) amount += h.zak_djm;
+    if (vat_class_of(s, h.zak_typdph_djm, vat_class_rule::surcharge) == c) amount += h.zak_djm;
     total += amount + vat_of(order, amount, vat_type_of(c));
   }
   total += t.zaro.posleve_of(VatClass::none) + t.zaro.posleve_of(VatClass::second_reduced);

@@ -34,7 +34,7 @@ BilledLine closing_line(Text name, const Decimal& quantity, const Decimal& price
 void zauct_djm(LineRun& r) {
   const JobOrderState& s = r.state();
   const OrderHeader& h = s.order.header;
-  const LineSettings settings = read_line_settings(r.order.context);
+  const BillSettings& settings = r.settings();
   if (s.order.totals.lSmluvniCena || h.zak_djm.is_zero()) return;
   if (!(h.zak_typ == 1 || (h.zak_typ == 5 && settings.flag(surcharge_on_type_5)))) return;
   const Decimal sign = Decimal(r.sign());

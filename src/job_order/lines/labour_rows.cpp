@@ -34,7 +34,7 @@ std::vector<Share> shares_of(const Row& position, bool by_mechanic) {
 }
 
 BilledLine share_line(const LineRun& r, const Row& position, const PositionPrices& prices, const Share& share) {
-  const LineSettings settings = read_line_settings(r.order.context);
+  const BillSettings& settings = r.settings();
   const Int category = position[a::bkods];
   const Decimal divisor = unit_or_one(prices.lnBvyx);
   const Decimal price = priced_from_end_price(category) ? prices.lnBkcnplat / divisor

@@ -22,7 +22,7 @@ Text cash_name_of(const Row& movement, const Decimal& q, const std::optional<Row
 
 BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowValues& v, const std::optional<Row>& card,
                       const std::optional<Row>& warehouse) {
-  const LineSettings settings = read_line_settings(r.order.context);
+  const BillSettings& settings = r.settings();
   const Decimal sigma = Decimal(r.sign());
   const bool discounted = settings.z_slevsum == 0 && !v.discount.is_zero();
   const bool costed = !warehouse || (*warehouse)[sklady::sk_zauct] == 0;
@@ -63,31 +63,12 @@ BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowVa
 
 }  // namespace
 
-namespace {
-
-// The VAT class of a cash row's item-level VAT: 1, 2 or 5; 0 for none.
-int cash_item_vat_class(const JobOrderState& state, Int vat_type) {
-  if (state.order.header.zak_danova != 1 || state.prepared.zak_vyvoz != 0) return 0;
-  const OrderVatRates& rates = state.order.vat;
-  if (vat_type == 2) return rates.sazba_dph1 == rates.sazba_dph2 ? 1 : 2;
-  if (vat_type == 5) return 5;
-  if (vat_type == 3 || vat_type == 4) return 0;
-  return 1;
-}
-
-Decimal cash_item_vat_rate(const JobOrderState& state, int vat_class) {
-  const OrderVatRates& rates = state.order.vat;
-  return vat_class == 1 ? rates.sazba_dph1 : vat_class == 2 ? rates.sazba_dph2 : rates.sazba_dph5;
-}
-
-}  // namespace
-
 void add_cash_item_vat(const JobOrderState& state, Int vat_type, const Decimal& taxed, const Decimal& unit_price,
                        const Decimal& q, BilledLine& line) {
   line.cash_vat_amount = Decimal();
-  const int vat_class = cash_item_vat_class(state, vat_type);
-  if (!(line.vat_rate > Decimal()) || vat_class == 0) return;
-  const Decimal rate = cash_item_vat_rate(state, vat_class);
+  const VatClass vat_class = vat_class_of(state, vat_type, vat_class_rule::item_line);
+  if (!(line.vat_rate > Decimal()) || vat_class == VatClass::none) return;
+  const Decimal rate = class_rate(state, vat_class);
   const Decimal sign = Decimal(line.cash_amount.sign() < 0 ? -1 : 1);
   if (state.order.header.zak_typ != 9) {
     line.cash_vat_amount = (taxed.abs() * rate / Decimal(100)).money() * sign;
@@ -113,7 +94,7 @@ void write_movement_rows(LineRun& r, const Row& movement, const MovementRowValue
 void ucto_volny_vydej(LineRun& r, const Row& movement, const Decimal& p, const Decimal& share,
                       const Decimal& discount) {
   if (r.state().order.totals.lSmluvniCena) return;
-  const LineSettings settings = read_line_settings(r.order.context);
+  const BillSettings& settings = r.settings();
   const Decimal q = -movement[k::spocet];
   const Decimal s = Decimal(r.sign());
   const bool single_unit = settings.z_slevsum == 0 && !discount.is_zero();

@@ -151,16 +151,4 @@ void require_exchange_rate(const JobOrderState& state) {
                                            " has no exchange rate; its document rows cannot be converted.");
 }
 
-LineSettings read_line_settings(const Context& context) {
-  LineSettings s;
-  if (context.goApp == nullptr || !context.goApp->oObecneNastaveni) return s;
-  const Record& g = *context.goApp->oObecneNastaveni;
-  s.z_slevsum = g[zakazky::z_slevsum];
-  s.z_nakuppra = g[zakazky::z_nakuppra];
-  s.z_skupkoop = g[zakazky::z_skupkoop];
-  s.z_djmmech = g[zakazky::z_djmmech];
-  s.z_flags = g[zakazky::z_flags];
-  return s;
-}
-
 }  // namespace dilna

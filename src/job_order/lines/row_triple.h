@@ -79,6 +79,8 @@ struct LineRun {
   const JobOrderState& state() const { return order.s; }
   const Text& order_number() const { return run.tcCzak; }
   int sign() const { return run.sign; }
+  // The general settings, read once at the start of the run.
+  const BillSettings& settings() const { return run.settings; }
   // The order's rate of a VAT type when the order's VAT goes into the documents, else 0.
   Decimal document_rate(int vat_type) const;
   // The cost centre of a mechanic in the host's mechanics cursor; "0" when the cursor was not
@@ -100,13 +102,5 @@ namespace line_error {
 inline constexpr int no_exchange_rate = 2071;  // a foreign-currency order without its rate
 inline constexpr int no_documents = 2071;      // the data the rows come from are missing
 }  // namespace line_error
-
-// The general settings the row writers read.
-struct LineSettings {
-  Int z_slevsum = 0, z_nakuppra = 0, z_skupkoop = 0, z_djmmech = 0;
-  Int z_flags = 0;
-  bool flag(int bit) const { return (z_flags & (Int{1} << bit)) != 0; }
-};
-LineSettings read_line_settings(const Context& context);
 
 }  // namespace dilna

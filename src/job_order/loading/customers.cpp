@@ -41,7 +41,7 @@ void take_addresses(const CustomerCard& card, PartyAddress& main, PartyAddress& 
 }
 
 // The card's main bank account.
-void take_bank_account(const CustomerCard& card, Orderer& terms) {
+void take_bank_account(const CustomerCard& card, PaymentTerms& terms) {
   CustomerCard accounts = card;
   accounts.zu_id = card.z_hucid;
   const CardBankAccount& account = accounts.account();
@@ -69,12 +69,23 @@ const CardContact* contact_of(const CustomerCard& card, Int id) {
   return nullptr;
 }
 
-}  // namespace
+// Where a customer card's values land. The orderer's card fills the orderer and starts the
+// payer's identity and main address as copies of the orderer's; a separate payer's card (or
+// the leasing company's payer) fills the payer's side alone. Names and connections come from
+// the card's contacts, apart from this.
+struct CardTarget {
+  PartyIdentity& identity;
+  PartyAddress& main;
+  PartyIdentity* identity_copy;
+  PartyAddress* main_copy;
+};
 
-// The one routine that copies a card into a party: its identity, main and registration
-// address (the main one when the card has none), bank account, terms and the two flags.
-void copy_card_into_party(const CustomerCard& card, Party& party, PartyAddress& main, PartyAddress& registration,
-                          Orderer& terms, CustomersKept& flags) {
+CardTarget orderer_target(JobOrderState& s) {
+  return {s.order.orderer, s.order.orderer.h, &s.order.payer, &s.customers_kept.fh};
+}
+CardTarget payer_target(JobOrderState& s) { return {s.order.payer, s.customers_kept.fh, nullptr, nullptr}; }
+
+void take_identity(const CustomerCard& card, PartyIdentity& party) {
   party.ico = card.z_ico;
   party.dic = card.z_dic;
   party.fic = card.z_fic;
@@ -83,12 +94,23 @@ void copy_card_into_party(const CustomerCard& card, Party& party, PartyAddress& 
   party.kod = card.z_kod;
   if (card.stat_kod) party.stat_kod = *card.stat_kod;
   if (card.stat_nazev) party.stat_nazev = *card.stat_nazev;
-  take_addresses(card, main, registration);
-  take_bank_account(card, terms);
-  terms.splatnost = card.z_dnuspl;
-  flags.z_zakaz_fakturovat = (card.z_flags & 1) != 0;
-  flags.z_uvadet_obe_adresy = (card.z_flags & 2) != 0;
 }
+
+// The one routine that copies a card into a party: its identity, main and registration
+// address (the main one when the card has none), and what the order takes from whoever
+// pays: the bank account, the payment term and the two flags.
+void copy_card_into_party(const CustomerCard& card, const CardTarget& to, JobOrderState& s) {
+  take_identity(card, to.identity);
+  take_addresses(card, to.main, s.customers_kept.fr);
+  if (to.identity_copy != nullptr) *to.identity_copy = to.identity;
+  if (to.main_copy != nullptr) *to.main_copy = to.main;
+  take_bank_account(card, s.order.terms);
+  s.order.terms.splatnost = card.z_dnuspl;
+  s.customers_kept.z_zakaz_fakturovat = (card.z_flags & 1) != 0;
+  s.customers_kept.z_uvadet_obe_adresy = (card.z_flags & 2) != 0;
+}
+
+}  // namespace
 
 Text display_name(const PersonNames& names, int pf, const Text& firm_line) {
   if (pf != legal_form_natural_person && pf != 0) return firm_line;
@@ -139,8 +161,7 @@ void take_separate_payer(JobOrder& order, bool blank_connections) {
   const CustomerCard card = card_of(order, order.s.prepared.f_id);
   if (card.z_id <= 0) return;
   order.s.oKoncovy = card;
-  copy_card_into_party(card, o.payer, order.s.customers_kept.fh, order.s.customers_kept.fr, o.orderer,
-                       order.s.customers_kept);
+  copy_card_into_party(card, payer_target(order.s), order.s);
   if (const CardContact* main = contact_of(card, card.z_hkoid)) {
     take_names(o.payer.names, *main, false);
     for (const CardConnection& c : main->aTelSpoj)
@@ -153,9 +174,7 @@ void take_orderer_card(JobOrder& order, const LoadRun* run, const CustomerCard& 
   OrderReset& o = order.s.order;
   order.s.oObjednatel = card;
   order.s.oKoncovy = card;
-  CustomersKept& kept = order.s.customers_kept;
-  copy_card_into_party(card, o.orderer, o.orderer.h, kept.fr, o.orderer, kept);
-  kept.fh = o.orderer.h;
+  copy_card_into_party(card, orderer_target(order.s), order.s);
   const bool new_order = run == nullptr || run->tiStatus == 0;
   if (new_order) {
     o.orderer.ObjCis = card.z_ObjCis;
@@ -164,7 +183,6 @@ void take_orderer_card(JobOrder& order, const LoadRun* run, const CustomerCard& 
   }
   o.orderer.pozn = card.z_pozn;
   o.orderer.t_Souhl = card.z_t_Souhl;
-  static_cast<Party&>(o.payer) = static_cast<const Party&>(o.orderer);
   if ((card.z_flags & (1 << no_vin_bit)) != 0) o.vehicle.v_vin_tisk = blanks(21);
   if ((card.z_flags & (1 << no_plate_bit)) != 0) o.vehicle.v_spz_tisk = blanks(10);
 }
@@ -239,14 +257,7 @@ void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run) {
   const CustomerCard card = card_of(order, leasing_id);
   if (card.z_id <= 0) return;
   OrderReset& o = order.s.order;
-  const PartyConnections payer_connections = o.payer.connections;
-  const PersonNames orderer_names = o.orderer.names, payer_names = o.payer.names;
-  const PartyConnections orderer_connections = o.orderer.connections;
-  take_orderer_card(order, run, card);
-  o.orderer.names = orderer_names;
-  o.payer.names = payer_names;
-  o.orderer.connections = orderer_connections;
-  o.payer.connections = payer_connections;
+  take_orderer_card(order, run, card);  // names and connections stay the orderer's
   take_separate_payer(order, false);
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
@@ -294,7 +305,7 @@ bool take_final_customer(JobOrder& order, Int customer_id) {
   o.payer.ico = card.z_ico;
   o.payer.dic = card.z_dic;
   o.payer.pf = card.z_pf;
-  take_bank_account(card, o.orderer);
+  take_bank_account(card, o.terms);
   if (const CardContact* main = contact_of(card, card.z_hkoid)) take_names(o.payer.names, *main, false);
   take_addresses(card, order.s.customers_kept.fh, order.s.customers_kept.fr);
   return true;

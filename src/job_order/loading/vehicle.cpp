@@ -145,15 +145,12 @@ void zjisti_uschovu_pneu(JobOrder& order) {
   // compared once more as they are.
   const Text plate = compact_plate(order.s.order.vehicle.v_spz);
   if (plate.empty()) return;
-  auto same_plate = [&](const Row& vehicle) { return compact_plate(vehicle[pn_vozidlo::aspz]) == plate; };
-  if (vehicles->has_tag(pn_vozidlo::ASPZ_BM.name)) {
-    for (const Row& vehicle : vehicles->find(pn_vozidlo::ASPZ_BM, plate))
-      if (same_plate(vehicle) && in_storage(vehicle)) return void(stored = 1);
-    return;
-  }
-  // An older tyre module's table that could not be given the key yet is read in turn.
-  for (const Row& vehicle : vehicles->all())
-    if (same_plate(vehicle) && in_storage(vehicle)) return void(stored = 1);
+  // A tyre module's table made without the plate key gets it when it is next opened with its
+  // schema while nobody uses it; until then it is read by the vehicle id alone, never row by
+  // row: the table grows with the years.
+  if (!vehicles->has_tag(pn_vozidlo::ASPZ_BM.name)) return;
+  for (const Row& vehicle : vehicles->find(pn_vozidlo::ASPZ_BM, plate))
+    if (compact_plate(vehicle[pn_vozidlo::aspz]) == plate && in_storage(vehicle)) return void(stored = 1);
 }
 
 void kampane(JobOrder& order) {

@@ -37,6 +37,7 @@ struct BillSettings {
   Int z_djmvypis = 0, z_djmmech = 0;
   Int z_sortskup = 0, z_tvyrskl = 0, z_tvydskl = 0, z_ord_tmat = 0;
   Int z_tnulkul = 0, z_tnulkonc = 0, z_slevsum = 0, z_tiskslkc = 0, z_tisklakm = 0, z_skupkoop = 0;
+  Int z_nakuppra = 0;  // 0: a subcontracted position's row carries its purchase price
   bool flag(int bit) const { return (z_flags & (Int{1} << bit)) != 0; }
 };
 

@@ -65,6 +65,38 @@ Decimal urci_sazbu_dph(const JobOrderState& state, int vat_type) {
   return state.order.vat.sazba_dph[static_cast<std::size_t>(type)];
 }
 
+VatClass vat_class_of(const JobOrderState& state, Int vat_type, const VatClassRule& rule) {
+  const bool taxed = state.order.header.zak_danova == 1 && state.prepared.zak_vyvoz == 0;
+  if ((rule.taxed_orders_only && !taxed) || (rule.none_on_export && state.prepared.zak_vyvoz > 0))
+    return VatClass::none;
+  const OrderVatRates& vat = state.order.vat;
+  switch (vat_type) {
+    case 3:
+    case 4:
+      return VatClass::none;
+    case 2:
+      return rule.equal_rates_merge && vat.sazba_dph[1] == vat.sazba_dph[2] ? VatClass::basic : VatClass::reduced;
+    case 5:
+      return VatClass::second_reduced;
+    default:
+      return VatClass::basic;
+  }
+}
+
+Decimal class_rate(const JobOrderState& state, VatClass vat_class) {
+  switch (vat_class) {
+    case VatClass::basic:
+      return urci_sazbu_dph(state, 1);
+    case VatClass::reduced:
+      return urci_sazbu_dph(state, 2);
+    case VatClass::second_reduced:
+      return urci_sazbu_dph(state, 5);
+    case VatClass::none:
+      break;
+  }
+  return Decimal();
+}
+
 void joby_zapocitej_hodnotu(JobOrderState& state, Int job_id, Decimal JobValues::*member, const Decimal& amount) {
   auto [it, added] = state.order.oJobsVal.try_emplace(job_key(job_id));
   if (added) it->second.ajobs_id = job_id;

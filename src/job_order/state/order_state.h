@@ -165,8 +165,8 @@ struct PersonNames {
   Date datnar;
 };
 
-// What the orderer and the payer have alike: the identity a card gives and the names.
-struct Party {
+// The identity a customer card gives a party: its numbers, legal form, code and country.
+struct PartyIdentity {
   Text ico = blanks(10);
   Text dic = blanks(14);
   Text fic = blanks(24);
@@ -175,6 +175,10 @@ struct Party {
   Text kod = blanks(15);
   Text stat = blanks(3), stat_kod = blanks(3);
   Text stat_nazev = blanks(64);
+};
+
+// What the orderer and the payer have alike: the identity, the names and the connections.
+struct Party : PartyIdentity {
   PersonNames names;
   PartyConnections connections;
 };
@@ -187,9 +191,6 @@ struct Orderer : Party {
   Text t_Souhl = blanks(1);
   Text drzitel = blanks(30);  // holder's name for the order
   Date pos_dt;
-  // Terms shared with the payer: the payer's when a separate payer exists.
-  Int splatnost = 0;
-  Text predc = blanks(4), cislo = blanks(10), bkod = blanks(4), bnazev = blanks(10);
   // Rebate groups (discount policy).
   Text rabsk = blanks(2), rabskm = blanks(2);
   Text rabskpopis = blanks(30), rabskpopism = blanks(30);
@@ -208,6 +209,13 @@ struct Orderer : Party {
 // The payer who is billed (z_f_ members).
 struct Payer : Party {
   Text odberatel = blanks(30);  // payer's name for the order
+};
+
+// The order's payment term and bank account (z_splatnost, z_predc, z_cislo, z_bkod, z_bnazev):
+// the orderer's, or the separate payer's when there is one.
+struct PaymentTerms {
+  Int splatnost = 0;  // due days
+  Text predc = blanks(4), cislo = blanks(10), bkod = blanks(4), bnazev = blanks(10);
 };
 
 // What clearing keeps of the customers: the payer's addresses and the two card flags.
@@ -362,6 +370,7 @@ struct OrderReset {
   OrderHeader header;
   Orderer orderer;
   Payer payer;
+  PaymentTerms terms;
   Leasing leasing;
   Vehicle vehicle;
   BillTotals totals;
@@ -421,6 +430,23 @@ void set_zak_adattimprv(OrderHeader& header, bool join);
 
 // The VAT rate that applies to a VAT type on the loaded order.
 Decimal urci_sazbu_dph(const JobOrderState& state, int vat_type);
+
+// How the lines of the bill and the documents turn a VAT type into the class they are summed
+// in. Types 3 and 4 carry no VAT, 2 and 5 their own rates, any other type the standard rate;
+// the kinds of line differ only in what of the order they heed.
+struct VatClassRule {
+  bool taxed_orders_only;  // no VAT unless the order is taxed and not an export
+  bool none_on_export;     // no VAT on an export order
+  bool equal_rates_merge;  // type 2 counts as standard while the two rates are equal
+};
+namespace vat_class_rule {
+inline constexpr VatClassRule item_line{true, false, true};        // positions, material, cash item VAT
+inline constexpr VatClassRule surcharge{false, false, false};      // the small-material surcharge
+inline constexpr VatClassRule financial_item{false, true, false};  // the order's financial items
+}  // namespace vat_class_rule
+VatClass vat_class_of(const JobOrderState& state, Int vat_type, const VatClassRule& rule);
+// The rate of a class: the rate of VAT type 1, 2 or 5 on the order; 0 for no VAT.
+Decimal class_rate(const JobOrderState& state, VatClass vat_class);
 
 // Adds an amount to one member of a job's amounts, creating them at 0 first.
 void joby_zapocitej_hodnotu(JobOrderState& state, Int job_id, Decimal JobValues::*member, const Decimal& amount);
