@@ -31,7 +31,8 @@ bool one_of(const Text& kind, std::initializer_list<std::string_view> kinds) {
 
 void fill_pairing(InvoiceWrite& write) {
   PostingView view(write);
-  if (write.differs.internal) return fill_internal_pairing(view.books(), view.document());
+  if (write.differs.pairing == PairingRules::internal_document)
+    return fill_internal_pairing(view.books(), view.document());
   fill_invoice_pairing(view.books(), view.document(),
                        {.dod_faktura = text::trim(write.in()._dod_faktura.value_or(Text{})),
                         .parov_sym = text::trim(write.in()._parov_sym.value_or(Text{})),

@@ -113,9 +113,8 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
   CustomerCards* cards = write.context.goTC.customers;
   headers.set(header, fi_hlav::zavod, plant);
   headers.set(header, fi_hlav::stredisko, centre);
-  const NameRule rule = write.differs.internal ? NameRule::internal_document : NameRule::invoice;
   write_card_addresses(headers, header, cards, write.context.data, in._id_organ.value_or(0), in._k_id.value_or(0),
-                       in._id_organk.value_or(0), in._kk_id.value_or(0), rule);
+                       in._id_organk.value_or(0), in._kk_id.value_or(0), write.differs.party_names);
   headers.set(header, fi_hlav::poznamka, or_empty(in._poznamka));
   if (write.differs.memo_fields) {
     headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));
