@@ -11,6 +11,7 @@
 #include "host/user_interface.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -18,7 +19,7 @@ namespace dilna {
 namespace {
 
 constexpr std::string_view session_tables[] = {"fi_plat", "fi_polo", "afi_plat", "afi_polo", "fi_hlav", "fi_radky"};
-constexpr std::string_view issued_invoices = "VYF";
+constexpr std::string_view issued_invoices = ledger_subsystem::issued_invoices;
 constexpr std::string_view cost_row = "N";
 
 // ---- Layouts of the result cursors.
@@ -166,7 +167,7 @@ DepositEntry cash_entry(const Row& row, const Row& header) {
   e.kalkul_vz = row[fi_polo::kalkul_vz];
   e.uhrazeno = header[fi_plat::cast_cel];
   e.dat_uhrady = header[fi_plat::datum];
-  e.platba = "POK";
+  e.platba = ledger_subsystem::cash;
   e.uzi_dat = header[fi_plat::uzi_dat];
   e.cast_cm = header[fi_plat::cast_kc_z];
   e.mena = header[fi_plat::mena];

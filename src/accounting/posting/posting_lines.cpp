@@ -1,6 +1,7 @@
 #include "accounting/posting/posting_lines.h"
 
 #include "accounting/posting/posting.h"
+#include "schema/ledger.h"
 
 namespace dilna {
 
@@ -10,7 +11,7 @@ Date tax_point_or_issue(const DocumentHeader& h) { return h.tax_document() ? h.d
 Date issue_date(const DocumentHeader& h) { return h.dat_pr_od; }
 Date document_date(const DocumentHeader& h) { return h.datum; }
 
-const JournalShape invoice_shape{.subsystem = "VYF",
+const JournalShape invoice_shape{.subsystem = ledger_subsystem::issued_invoices,
                                  .accounting_date = &DocumentHeader::dat_ucto,
                                  .journal_date = tax_point_or_issue,
                                  .journal_text = &DocumentHeader::naz_organ1,
@@ -20,7 +21,7 @@ const JournalShape invoice_shape{.subsystem = "VYF",
                                  .row_vehicle = true,
                                  .counter_row_reference = false};
 
-const JournalShape cash_shape{.subsystem = "POK",
+const JournalShape cash_shape{.subsystem = ledger_subsystem::cash,
                               .accounting_date = &DocumentHeader::datum,
                               .journal_date = document_date,
                               .journal_text = &DocumentHeader::ucel,
@@ -30,7 +31,7 @@ const JournalShape cash_shape{.subsystem = "POK",
                               .row_vehicle = false,
                               .counter_row_reference = true};
 
-const JournalShape internal_shape{.subsystem = "SKL",
+const JournalShape internal_shape{.subsystem = ledger_subsystem::internal_documents,
                                   .accounting_date = &DocumentHeader::dat_ucto,
                                   .journal_date = issue_date,
                                   .journal_text = nullptr,

@@ -104,7 +104,8 @@ void note_rule_keys(InvoiceWrite& write) {
 // an empty one; the accounting month is the first day of the month tested.
 bool check_month(InvoiceWrite& write, const Date& date, Int code, std::string_view key) {
   if (write.invoice.common.kontrol)
-    if (const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "SKL"))
+    if (const std::optional<Date> closed =
+            last_closed_month(write.table("stav_sys"), ledger_subsystem::internal_documents))
       if (date.empty() || date.first_of_month() <= *closed) return refuse(write, code, write.text(key));
   write.in()._dat_ucto = date.first_of_month();
   return true;

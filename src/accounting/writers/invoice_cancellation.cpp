@@ -96,7 +96,8 @@ Date document_day(InvoiceWrite& write) {
 Text fallback_deposit_account(Reversal& r) {
   std::optional<Text> first;
   for (const Row& row : r.table("fi_zaloh").all()) {
-    if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") return text::trim(row[fi_zaloh::ucet]);
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices)
+      return text::trim(row[fi_zaloh::ucet]);
     if (!first) first = text::trim(row[fi_zaloh::ucet]);
   }
   return first.value_or(Text{});
@@ -111,7 +112,7 @@ bool check_source(Reversal& r) {
   if (strict && ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
                  setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
     return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::paid_or_forbidden, "NUV8");
-  const Date closed = last_closed_month(r.table("stav_sys"), "VYF").value_or(Date{});
+  const Date closed = last_closed_month(r.table("stav_sys"), ledger_subsystem::issued_invoices).value_or(Date{});
   if (!closed.empty() &&
       ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
     // A closed month writes no protocol line.
@@ -135,7 +136,7 @@ bool check_source(Reversal& r) {
   if (text::trim(r.source[fi_hlav::typ_fak]) == "Z") {
     std::optional<Row> entry;
     for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
-      if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") {
+      if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices) {
         entry = row;
         break;
       }
@@ -162,23 +163,23 @@ void mark_source(Reversal& r) {
   headers.set(s, fi_hlav::sparovano, "S");
   headers.set(s, fi_hlav::uhrazeno, gross);
   headers.set(s, fi_hlav::dat_uhrady, r.day);
-  headers.set(s, fi_hlav::platba, "VYF");
+  headers.set(s, fi_hlav::platba, Text(ledger_subsystem::issued_invoices));
   Table& items = r.table("fi_parov");
   for (Row row : items.find(fi_parov::XID_1, s[fi_hlav::id_fak]).all())
-    if (text::trim(row[fi_parov::subsystem_1]) == "VYF") items.remove(row);
+    if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) items.remove(row);
   const bool by_symbol = settings_row(r.table("uc_nast"))[uc_nast::vy_var_sym] == 2;
   Row settled = items.append();
   items.set(settled, fi_parov::ucet, s[fi_hlav::ucet]);
   items.set(settled, fi_parov::strana, "M");
   items.set(settled, fi_parov::id_doklad_1, s[fi_hlav::id_fak]);
-  items.set(settled, fi_parov::subsystem_1, "VYF");
+  items.set(settled, fi_parov::subsystem_1, Text(ledger_subsystem::issued_invoices));
   items.set(settled, fi_parov::datum_1, s[fi_hlav::dat_pr_od]);
   items.set(settled, fi_parov::doklad_1, r.source_number());
   items.set(settled, fi_parov::castka, gross);
   items.set(settled, fi_parov::splaceno, gross);
   items.set(settled, fi_parov::castkacm, s[fi_hlav::cast_kc_z]);
   items.set(settled, fi_parov::splacenocm, s[fi_hlav::cast_kc_z]);
-  items.set(settled, fi_parov::subsystem_2, "VYF");
+  items.set(settled, fi_parov::subsystem_2, Text(ledger_subsystem::issued_invoices));
   items.set(settled, fi_parov::varib_sym, by_symbol ? text::trim(s[fi_hlav::varib_sym]) : r.source_number());
   items.set(settled, fi_parov::datum_2,
             text::trim(s[fi_hlav::dan_udaj]) == "D" ? s[fi_hlav::dat_zd_pl] : s[fi_hlav::dat_pr_od]);
@@ -236,7 +237,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
                                   &fi_hlav::dph_zak_z, &fi_hlav::dph_zak_d, &fi_hlav::dph_sni_z, &fi_hlav::dph_sni_d,
                                   &fi_hlav::dph_bez_z, &fi_hlav::dph_zvl_z, &fi_hlav::dph_zvl_d})
     if (headers.has(*f)) negate(*f);
-  headers.set(h, fi_hlav::subsystem, "VYF");
+  headers.set(h, fi_hlav::subsystem, Text(ledger_subsystem::issued_invoices));
   headers.set(h, fi_hlav::cis_fak, write.number);
   headers.set(h, fi_hlav::evc_fak, write.number);
   headers.set(h, fi_hlav::varib_sym, write.number);
@@ -265,7 +266,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
     headers.set(h, fi_hlav::sparovano, "S");
     headers.set(h, fi_hlav::uhrazeno, -(s[fi_hlav::cast_cel] + s[fi_hlav::cast_dane]));
     headers.set(h, fi_hlav::dat_uhrady, r.day);
-    headers.set(h, fi_hlav::platba, "VYF");
+    headers.set(h, fi_hlav::platba, Text(ledger_subsystem::issued_invoices));
   } else {
     headers.set(h, fi_hlav::storno_text, write.text("NUV12") + reference);
     if (card) {
@@ -274,7 +275,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
       cards.set(row, fi_karty::id_fak, write.header_id);
       cards.set(row, fi_karty::cis_rad_plat, Int{0});
       cards.set(row, fi_karty::doklad, write.number);
-      cards.set(row, fi_karty::subsystem, "VYF");
+      cards.set(row, fi_karty::subsystem, Text(ledger_subsystem::issued_invoices));
     }
   }
   // The final recipient is the source invoice's, when the caller asks for one at all.
@@ -310,7 +311,7 @@ void write_new_rows(Reversal& r) {
     rows.set(row, fi_radky::cis_fak, write.number);
     rows.set(row, fi_radky::dat_ucto, r.month);
     rows.set(row, fi_radky::druh_fak, r.header[fi_hlav::druh_fak]);
-    rows.set(row, fi_radky::subsystem, "VYF");
+    rows.set(row, fi_radky::subsystem, Text(ledger_subsystem::issued_invoices));
     for (const Field<Decimal>* f :
          {&fi_radky::cena_jed, &fi_radky::cast_b_d, &fi_radky::cast_kc, &fi_radky::cast_dph, &fi_radky::cast_cm})
       rows.set(row, *f, -source[*f]);
@@ -330,7 +331,7 @@ void write_new_open_item(Reversal& r) {
   items.set(item, fi_parov::ucet, text::trim(h[fi_hlav::ucet]));
   items.set(item, fi_parov::strana, "M");
   items.set(item, fi_parov::id_doklad_1, r.write.header_id);
-  items.set(item, fi_parov::subsystem_1, "VYF");
+  items.set(item, fi_parov::subsystem_1, Text(ledger_subsystem::issued_invoices));
   items.set(item, fi_parov::datum_1, r.day);
   items.set(item, fi_parov::doklad_1, r.write.number);
   items.set(item, fi_parov::varib_sym, r.write.number);
@@ -340,7 +341,7 @@ void write_new_open_item(Reversal& r) {
   if (!r.credit_note) {
     items.set(item, fi_parov::splaceno, gross);
     items.set(item, fi_parov::splacenocm, h[fi_hlav::cast_kc_z]);
-    items.set(item, fi_parov::subsystem_2, "VYF");
+    items.set(item, fi_parov::subsystem_2, Text(ledger_subsystem::issued_invoices));
     const Date tax = h[fi_hlav::dat_zd_pl];
     items.set(item, fi_parov::datum_2, text::trim(h[fi_hlav::dan_udaj]) == "D" && !tax.empty() ? tax : r.day);
   }
@@ -355,7 +356,8 @@ void settle_with_reversal(Reversal& r, const Row& reversal) {
   Table& items = r.table("fi_parov");
   std::optional<Row> open;
   for (const Row& row : items.find(fi_parov::XID_1, r.write.header_id))
-    if (text::trim(row[fi_parov::subsystem_1]) == "VYF" && row[fi_parov::splaceno].is_zero()) {
+    if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices &&
+        row[fi_parov::splaceno].is_zero()) {
       open = row;
       break;
     }
@@ -416,7 +418,7 @@ void give_back_deposits(Reversal& r) {
     reg.set(entry, fi_zaloh::id_zal, write.header_id);
     reg.set(entry, fi_zaloh::cis_zal, write.number);
     reg.set(entry, fi_zaloh::varib_zal, write.number);
-    reg.set(entry, fi_zaloh::subsystem_zal, "VYF");
+    reg.set(entry, fi_zaloh::subsystem_zal, Text(ledger_subsystem::issued_invoices));
     reg.set(entry, fi_zaloh::datum_zal, r.day);
     reg.set(entry, fi_zaloh::castka, r.header[fi_hlav::cast_cel]);
     reg.set(entry, fi_zaloh::castka_cm, r.header[fi_hlav::cast_kc_z]);
@@ -425,7 +427,9 @@ void give_back_deposits(Reversal& r) {
     return;
   }
   for (const Row& applied : reg.find(fi_zaloh::XID_FAK, r.source[fi_hlav::id_fak]).all()) {
-    if (text::trim(applied[fi_zaloh::subsystem_fak]) != "VYF" || reg.stored(applied) == std::nullopt) continue;
+    if (text::trim(applied[fi_zaloh::subsystem_fak]) != ledger_subsystem::issued_invoices ||
+        reg.stored(applied) == std::nullopt)
+      continue;
     Row reversal = reg.append(applied);
     r.reversed_applications = true;
     reg.set(reversal, fi_zaloh::castka, Decimal{});
@@ -435,7 +439,7 @@ void give_back_deposits(Reversal& r) {
     reg.set(reversal, fi_zaloh::id_fak, write.header_id);
     reg.set(reversal, fi_zaloh::cis_fak, write.number);
     reg.set(reversal, fi_zaloh::id_radku_fa, Int{-1});
-    reg.set(reversal, fi_zaloh::subsystem_fak, "VYF");
+    reg.set(reversal, fi_zaloh::subsystem_fak, Text(ledger_subsystem::issued_invoices));
     reg.set(reversal, fi_zaloh::datum_fak, r.day);
     reg.set(reversal, fi_zaloh::uzi_dat, now);
     reg.set(reversal, fi_zaloh::uzi_id, user);
@@ -531,7 +535,7 @@ bool reverse(Reversal& r) {
   std::optional<Row> source;
   if (!wanted.empty())
     for (const Row& row : r.table("fi_hlav").find(fi_hlav::CIS_FAK, wanted))
-      if (text::trim(row[fi_hlav::subsystem]) == "VYF") {
+      if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) {
         source = row;
         break;
       }
@@ -550,7 +554,8 @@ bool reverse(Reversal& r) {
   std::optional<Row> card;
   if (text::trim(r.source[fi_hlav::zp_platby]) == "K") {
     Table& cards = r.table("fi_karty");
-    std::vector<Row> records = cards.find(fi_karty::ID_FAK, Text("VYF"), r.source[fi_hlav::id_fak]).all();
+    std::vector<Row> records =
+        cards.find(fi_karty::ID_FAK, Text(ledger_subsystem::issued_invoices), r.source[fi_hlav::id_fak]).all();
     if (!records.empty()) card = records.front();
     for (Row& record : records) cards.remove(record);
   }

@@ -130,7 +130,7 @@ void write_total_rounding(InvoiceWrite& write) {
   set(fi_radky::id_fak, write.header_id);
   set(fi_radky::cis_fak, write.number);
   set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
-  set(fi_radky::subsystem, Text("VYF"));
+  set(fi_radky::subsystem, Text(ledger_subsystem::issued_invoices));
   set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
   set(fi_radky::cis_radku, reserved_row::rounding);
   set(fi_radky::druh_radku, booked.kind);
@@ -184,7 +184,7 @@ void write_internal_vat_row(InvoiceWrite& write, const Decimal& rate, const Deci
   set(fi_radky::id_fak, write.header_id);
   set(fi_radky::cis_fak, write.number);
   set(fi_radky::dat_ucto, write.in()._dat_ucto.value_or(Date{}));
-  set(fi_radky::subsystem, Text("VYF"));
+  set(fi_radky::subsystem, Text(ledger_subsystem::issued_invoices));
   set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
   set(fi_radky::cis_radku, reserved_row::rounding);
   set(fi_radky::druh_radku, Text(row_kind::vat_rounding));
