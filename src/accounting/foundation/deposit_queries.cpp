@@ -241,6 +241,57 @@ Text safe_file_name(std::string_view name) {
 
 Date today(const Context& context) { return context.clock.local_now().date(); }
 
+// Which invoices a debt counts: issued invoices of kinds F, Z and P not settled (mode 2 counts
+// the partly paid too), by due date: in mode 0 those already due, in the others any with one.
+struct DebtRule {
+  Int mode;
+  bool older;
+  Date now;
+
+  bool counts(const Row& h) const {
+    const Text type = h[fi_hlav::typ_fak];
+    if (type != "F" && type != "Z" && type != "P") return false;
+    if (!text::matches(h[fi_hlav::subsystem], issued_invoices, text::Match::whole)) return false;
+    const Text state = h[fi_hlav::sparovano];
+    if (state == "S" || (mode < 2 && state == "U")) return false;
+    const Date due = h[fi_hlav::dat_splat];
+    const Date oldest = older ? Date::ymd(1900, 1, 1) : Date::ymd(1000, 1, 1);
+    if (mode == 0) return older ? (due.empty() || due <= now) : (!due.empty() && due > oldest && due < now);
+    return !due.empty() && due > oldest;
+  }
+};
+
+DebtEntry debt_entry(const Row& h, const Date& now) {
+  DebtEntry e;
+  e.cis_fak = h[fi_hlav::cis_fak];
+  e.dat_pr_od = h[fi_hlav::dat_pr_od];
+  e.dat_splat = h[fi_hlav::dat_splat];
+  e.celkem = h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane];
+  e.uhrazeno = h[fi_hlav::uhrazeno];
+  e.zbyva = e.celkem - e.uhrazeno;
+  e.dni_po_splatnosti = e.dat_splat.empty() ? 0 : e.dat_splat.days_until(now);
+  e.ucet_pred = text::left(h[fi_hlav::ucet_pred], 1);
+  e.dat_uhrady = h[fi_hlav::dat_uhrady];
+  e.sparovano = h[fi_hlav::sparovano];
+  e.zp_platby = h[fi_hlav::zp_platby];
+  e.typ_fak = h[fi_hlav::typ_fak];
+  return e;
+}
+
+// One record per row of an issued invoice but its cost rows: the header's fields and the row's.
+void fill_invoice_cursor(Table& cursor, const std::vector<Row>& invoices, const Table& rows) {
+  for (const Row& header : invoices) {
+    if (!text::matches(header[fi_hlav::subsystem], issued_invoices, text::Match::whole)) continue;
+    for (const Row& row : rows.find(fi_radky::ID_FAK, header[fi_hlav::id_fak])) {
+      if (text::matches(row[fi_radky::druh_radku], cost_row, text::Match::whole)) continue;
+      Row record = cursor.append();
+      for (const FieldInfo& f : vyfakt::header_fields) cursor.set_value(record, f.name, header.value(f.name));
+      for (const FieldInfo& f : vyfakt::row_fields)
+        cursor.set_value(record, f.name, row.value(f.name == vyfakt::stredis.name ? fi_radky::stredisko.name : f.name));
+    }
+  }
+}
+
 }  // namespace
 
 const TableDef cstav_zaloh_layout{"cStav_Zaloh", stav::fields};
@@ -427,6 +478,38 @@ bool zalohy::dej_select_zaloh(const std::optional<Text>& par_ico, std::optional<
   return true;
 }
 
+// A query that opens tables in the host's session puts it back as it found it: the tables it
+// opened closed, the accounting database closed when it was not open, the database and the
+// alias that were current made current again.
+class DepositQuerySession {
+ public:
+  explicit DepositQuerySession(DataSession& data)
+      : data_(data),
+        selected_(data.selected_alias()),
+        database_(data.current_database()),
+        database_was_open_(data.is_database_open(accounting_database)) {}
+
+  void opened(std::string_view alias) { opened_.emplace_back(alias); }
+  bool opened_any() const { return !opened_.empty(); }
+
+  void put_back() {
+    for (const Text& alias : opened_)
+      if (data_.is_open(alias)) data_.close(alias);
+    if (!database_was_open_ && data_.is_database_open(accounting_database)) {
+      data_.close_database(accounting_database);
+      if (!database_.empty() && data_.is_database_open(database_)) data_.set_current_database(database_);
+    }
+    if (!selected_.empty() && data_.is_open(selected_)) data_.select(selected_);
+  }
+
+ private:
+  DataSession& data_;
+  Text selected_;
+  Text database_;
+  bool database_was_open_;
+  std::vector<Text> opened_;
+};
+
 // ---- Debts.
 
 bool zalohy::dej_dluh1(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis,
@@ -450,69 +533,15 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
     konec();
     return false;
   }
-  const Text selected = data_.selected_alias();
-  const Text database = data_.current_database();
-  const bool database_was_open = data_.is_database_open(accounting_database);
-  bool opened_here = false;
-  auto put_back = [&] {
-    if (opened_here && data_.is_open("fi_hlav")) data_.close("fi_hlav");
-    if (!database_was_open && data_.is_database_open(accounting_database)) {
-      data_.close_database(accounting_database);
-      if (!database.empty() && data_.is_database_open(database)) data_.set_current_database(database);
-    }
-    if (!selected.empty() && data_.is_open(selected)) data_.select(selected);
-  };
-  if (older) {
-    if (!zacatek() || !data_.is_open("fi_hlav")) {
-      result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
-      konec();
-      return false;
-    }
-  } else if (!data_.is_open("fi_hlav")) {
-    try {
-      data_.open(real_suite_path(context_, folders.OgCesta_data + "nuvel\\fi_hlav"),
-                 {.alias = "fi_hlav", .database = std::string(accounting_database)});
-      opened_here = true;
-    } catch (const Error& error) {
-      DialogSuppressed quiet(context_.goEr);
-      context_.goEr.Handle("zalohy", error, context_.data_session_id);
-      put_back();
-      result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
-      konec();
-      return false;
-    }
+  DepositQuerySession session(data_);
+  if (!open_debt_headers(session, older)) {
+    result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+    konec();
+    return false;
   }
-
-  const Int mode = lJen_p_splat && *lJen_p_splat >= 0 && *lJen_p_splat <= 2 ? *lJen_p_splat : 0;
-  const Date now = today(context_);
-  const Date oldest = older ? Date::ymd(1900, 1, 1) : Date::ymd(1000, 1, 1);
-  auto counts = [&](const Row& h) {
-    const Text type = h[fi_hlav::typ_fak];
-    if (type != "F" && type != "Z" && type != "P") return false;
-    if (!text::matches(h[fi_hlav::subsystem], issued_invoices, text::Match::whole)) return false;
-    const Text state = h[fi_hlav::sparovano];
-    if (state == "S" || (mode < 2 && state == "U")) return false;
-    const Date due = h[fi_hlav::dat_splat];
-    if (mode == 0) return older ? (due.empty() || due <= now) : (!due.empty() && due > oldest && due < now);
-    return !due.empty() && due > oldest;
-  };
-  auto entry = [&](const Row& h) {
-    DebtEntry e;
-    e.cis_fak = h[fi_hlav::cis_fak];
-    e.dat_pr_od = h[fi_hlav::dat_pr_od];
-    e.dat_splat = h[fi_hlav::dat_splat];
-    e.celkem = h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane];
-    e.uhrazeno = h[fi_hlav::uhrazeno];
-    e.zbyva = e.celkem - e.uhrazeno;
-    e.dni_po_splatnosti = e.dat_splat.empty() ? 0 : e.dat_splat.days_until(now);
-    e.ucet_pred = text::left(h[fi_hlav::ucet_pred], 1);
-    e.dat_uhrady = h[fi_hlav::dat_uhrady];
-    e.sparovano = h[fi_hlav::sparovano];
-    e.zp_platby = h[fi_hlav::zp_platby];
-    e.typ_fak = h[fi_hlav::typ_fak];
-    return e;
-  };
-
+  const DebtRule rule{.mode = lJen_p_splat && *lJen_p_splat >= 0 && *lJen_p_splat <= 2 ? *lJen_p_splat : 0,
+                      .older = older,
+                      .now = today(context_)};
   castka_dluhu = Decimal();
   poc_fak_dluh = 0;
   std::vector<DebtEntry> list;
@@ -520,17 +549,35 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
   RowRange customer_invoices = by_number ? headers.find(fi_hlav::ICO, text::rtrim(std::get<Text>(uIdent)))
                                          : headers.find(fi_hlav::XID_ORGAN, std::get<Int>(uIdent));
   for (const Row& h : customer_invoices) {
-    if (!counts(h)) continue;
+    if (!rule.counts(h)) continue;
     castka_dluhu += h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane] - h[fi_hlav::uhrazeno];
     ++poc_fak_dluh;
-    if (lRozpis) list.push_back(entry(h));
+    if (lRozpis) list.push_back(debt_entry(h, rule.now));
   }
   if (lRozpis && (!older || (poc_fak_dluh != 0 && !castka_dluhu.is_zero()))) pVysledek = std::move(list);
   if (older)
     konec();
   else
-    put_back();
+    session.put_back();
   return true;
+}
+
+// The older form runs the class's session; the newer opens the headers itself when the host
+// has not, and says so to the error handler quietly when it cannot.
+bool zalohy::open_debt_headers(DepositQuerySession& session, bool older) {
+  if (older) return zacatek() && data_.is_open("fi_hlav");
+  if (data_.is_open("fi_hlav")) return true;
+  try {
+    data_.open(real_suite_path(context_, folders.OgCesta_data + "nuvel\\fi_hlav"),
+               {.alias = "fi_hlav", .database = std::string(accounting_database)});
+    session.opened("fi_hlav");
+    return true;
+  } catch (const Error& error) {
+    DialogSuppressed quiet(context_.goEr);
+    context_.goEr.Handle("zalohy", error, context_.data_session_id);
+    session.put_back();
+    return false;
+  }
 }
 
 // ---- One invoice.
@@ -547,75 +594,65 @@ bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak,
     konec();
     return false;
   }
-  const Text selected = data_.selected_alias();
-  const Text database = data_.current_database();
-  const bool database_was_open = data_.is_database_open(accounting_database);
-  std::vector<std::string_view> opened;
-  auto put_back = [&] {
-    for (std::string_view alias : opened)
-      if (data_.is_open(alias)) data_.close(alias);
-    if (!database_was_open && data_.is_database_open(accounting_database)) {
-      data_.close_database(accounting_database);
-      if (!database.empty() && data_.is_database_open(database)) data_.set_current_database(database);
-    }
-    if (!selected.empty() && data_.is_open(selected)) data_.select(selected);
-  };
+  DepositQuerySession session(data_);
+  if (!open_invoice_tables(session)) {
+    result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+    konec();
+    return false;
+  }
+  Table& cursor = data_.create_cursor(vyfakt_layout.name, vyfakt_layout);
+  fill_invoice_cursor(cursor, invoices_asked(cCisFak, iIdFak), data_.table("fi_radky"));
+  const bool found = cursor.all().begin() != cursor.all().end();
+  if (!found)
+    result.refuse(result_code::not_found, result_text::invoice_not_found);
+  else if (cExpPath && !text::trim(*cExpPath).empty())
+    export_invoice(cursor, *cExpPath, cExpFile);
+  session.put_back();
+  return found;
+}
+
+// The invoice tables that the host has not open are opened here, and closed again at the end.
+bool zalohy::open_invoice_tables(DepositQuerySession& session) {
   try {
     for (std::string_view alias : {"fi_hlav", "fi_radky"}) {
       if (data_.is_open(alias)) continue;
       data_.open(real_suite_path(context_, context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\" + std::string(alias)),
                  {.alias = std::string(alias), .database = std::string(accounting_database)});
-      opened.push_back(alias);
+      session.opened(alias);
     }
+    return true;
   } catch (const Error& error) {
     DialogSuppressed quiet(context_.goEr);
     context_.goEr.Handle("zalohy", error, context_.data_session_id);
-    put_back();
-    result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
-    konec();
+    session.put_back();
     return false;
   }
+}
 
+// The invoice by its id, else every header with the number.
+std::vector<Row> zalohy::invoices_asked(std::optional<Text> cCisFak, std::optional<Int> iIdFak) {
   const Table& headers = data_.table("fi_hlav");
-  const Table& rows = data_.table("fi_radky");
+  if (!iIdFak) return headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
   std::vector<Row> invoices;
-  if (iIdFak) {
-    if (std::optional<Row> h = headers.first(fi_hlav::XID_FAK, *iIdFak)) invoices.push_back(*h);
-  } else {
-    invoices = headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
-  }
-  Table& cursor = data_.create_cursor(vyfakt_layout.name, vyfakt_layout);
-  for (const Row& header : invoices) {
-    if (!text::matches(header[fi_hlav::subsystem], issued_invoices, text::Match::whole)) continue;
-    for (const Row& row : rows.find(fi_radky::ID_FAK, header[fi_hlav::id_fak])) {
-      if (text::matches(row[fi_radky::druh_radku], cost_row, text::Match::whole)) continue;
-      Row record = cursor.append();
-      for (const FieldInfo& f : vyfakt::header_fields) cursor.set_value(record, f.name, header.value(f.name));
-      for (const FieldInfo& f : vyfakt::row_fields)
-        cursor.set_value(record, f.name, row.value(f.name == vyfakt::stredis.name ? fi_radky::stredisko.name : f.name));
-    }
-  }
+  if (std::optional<Row> h = headers.first(fi_hlav::XID_FAK, *iIdFak)) invoices.push_back(*h);
+  return invoices;
+}
 
-  bool found = cursor.all().begin() != cursor.all().end();
-  if (!found) {
-    result.refuse(result_code::not_found, result_text::invoice_not_found);
-  } else if (cExpPath && !text::trim(*cExpPath).empty()) {
-    Text folder = *cExpPath;
-    if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
-    Text file = cExpFile ? text::trim(*cExpFile) : Text{};
-    if (file.empty()) {
-      Text number;
-      for (const Row& first : cursor.all()) {
-        number = first[fi_hlav::cis_fak];
-        break;
-      }
-      file = "FV" + safe_file_name(text::trim(number));
+// The cursor copied to a file of the folder: the given name, else "FV" and the invoice's number.
+void zalohy::export_invoice(Table& cursor, const Text& path, std::optional<Text> cExpFile) {
+  Text folder = path;
+  if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
+  Text file = cExpFile ? text::trim(*cExpFile) : Text{};
+  if (file.empty()) {
+    Text number;
+    for (const Row& first : cursor.all()) {
+      number = first[fi_hlav::cis_fak];
+      break;
     }
-    data_.copy_to(cursor, real_suite_path(context_, folder + file));
-    data_.close(vyfakt_layout.name);
+    file = "FV" + safe_file_name(text::trim(number));
   }
-  put_back();
-  return found;
+  data_.copy_to(cursor, real_suite_path(context_, folder + file));
+  data_.close(vyfakt_layout.name);
 }
 
 // ---- Moving a deposit to another job order.

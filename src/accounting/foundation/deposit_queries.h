@@ -19,6 +19,10 @@
 
 namespace dilna {
 
+class DepositQuerySession;  // what a query opened in the host's session, to put it back
+class Row;
+class Table;
+
 struct Context;
 class DataSession;
 
@@ -132,6 +136,10 @@ class zalohy : public HostObject {
                                         const Date& to);
   bool debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis, std::optional<Int> lJen_p_splat,
             bool older);
+  bool open_debt_headers(DepositQuerySession& session, bool older);
+  bool open_invoice_tables(DepositQuerySession& session);
+  std::vector<Row> invoices_asked(std::optional<Text> cCisFak, std::optional<Int> iIdFak);
+  void export_invoice(Table& cursor, const Text& path, std::optional<Text> cExpFile);
 
   Context& context_;
   DataSession& data_;

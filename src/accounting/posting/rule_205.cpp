@@ -95,7 +95,7 @@ long long leading_number(const std::string& s) {
   for (char c : s) {
     if (c < '0' || c > '9') break;
     n = n * 10 + (c - '0');
-    if (n > 1'000'000'000) break;
+    if (n > 1000 * 1000 * 1000) break;  // enough to compare, and no overflow
   }
   return n;
 }
