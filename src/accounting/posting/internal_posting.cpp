@@ -222,8 +222,8 @@ Journal internal_journal(const PostingBooks& books, const DocumentHeader& h, con
     merged_cost_lines(lines, rows);
     return j;
   }
-  std::vector<DocumentRow> summary = internal_summary_rows(books.settings, rows);
-  name_summary_rows(summary, highest_application(rows), h, SummaryTexts::internal);
+  std::vector<DocumentRow> summary = summary_rows(books.settings, rows, internal_summary);
+  name_summary_rows(summary, highest_application(rows), h, internal_summary);
   lines.receivable();
   for (const DocumentRow& r : summary) lines.summary_row(r);
   return j;

@@ -156,8 +156,8 @@ Journal invoice_journal(const PostingBooks& books, const DocumentHeader& h, cons
     for (const DocumentRow& r : rows) lines.row(r);
     return j;
   }
-  std::vector<DocumentRow> summary = invoice_summary_rows(books.settings, rows);
-  name_summary_rows(summary, invoice_application(rows), h, SummaryTexts::invoice);
+  std::vector<DocumentRow> summary = summary_rows(books.settings, rows, invoice_summary);
+  name_summary_rows(summary, invoice_application(rows), h, invoice_summary);
   for (const DocumentRow& r : summary) lines.row(r);
   return j;
 }
