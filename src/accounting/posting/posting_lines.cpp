@@ -132,4 +132,48 @@ std::string cost_credit_account(const PostingSettings& settings, const DocumentR
   return credits_counter_account(settings, r.id_apl, r.druh_rad) ? r.ucet_pom : settings.ob_roz_vyr;
 }
 
+std::optional<DepositLines> deposit_lines(const JournalShape& shape, const DocumentHeader& h, const DocumentRow& r,
+                                          bool summarised, Int object_vehicle, const DepositLineRules& rules) {
+  if (r.cast_b_d == Decimal() || (rules.tax_documents_only && !h.tax_document())) return std::nullopt;
+  const bool place = summarised || rules.header_place_in_detail;
+  const std::string plant = place ? h.zavod : std::string();
+  const std::string centre = place ? h.stredisko : std::string();
+  DepositLines lines{.credit = {.strana = Side::credit,
+                                .castka = -r.cast_kc,
+                                .ucet = h.ucet,
+                                .text = r.pol_text,
+                                .zavod = plant,
+                                .stredisko = centre,
+                                .zakazka = rules.job_orders ? h.zakazka : std::string(),
+                                .parov_sym = r.parov_sym,
+                                .v_id = r.v_id},
+                     .debit = row_line(shape, h, r, Side::debit, -r.cast_b_d, r.ucet_pol, object_vehicle)};
+  LedgerLine& debit = lines.debit;
+  debit.zavod = plant;
+  debit.stredisko = centre;
+  if (!rules.job_orders)
+    debit.zakazka.clear();
+  else if (summarised)
+    debit.zakazka = h.zakazka;
+  if (summarised) debit.parov_dat = r.parov_dat;
+  const bool has_vat = summarised                   ? !r.dph_kod.empty()
+                       : rules.vat_line_for_account ? !r.ucet_dph.empty()
+                                                    : r.dph_proc != Decimal();
+  if (!has_vat) return lines;
+  LedgerLine vat =
+      rules.own_vat_line ? row_line(shape, h, r, Side::debit, -r.cast_dph, r.ucet_dph, object_vehicle) : debit;
+  if (rules.own_vat_line) {
+    vat.zavod = plant;
+    vat.stredisko = centre;
+    vat.dph_dat = h.dat_dane;
+  } else {
+    vat.castka = -r.cast_dph;
+    vat.ucet = r.ucet_dph;
+    vat.parov_dat = Date();
+  }
+  vat.dan_zakl = -r.cast_b_d;
+  lines.vat = std::move(vat);
+  return lines;
+}
+
 }  // namespace dilna
