@@ -96,6 +96,7 @@ void accounting_settings(Table& t) {
           {"ob_zaok_pol", Text("648000")},
           {"ob_zal_pri", Text("324000")},
           {"ob_zal_pri_d", Text("324000")},
+          {"vy_mat_st", Int{1}},  // material rows take the centre of the job-order rules (list 205)
           {"vy_var_sym", Int{1}},
           {"po_cislovani", Int{2}}});
 }

@@ -284,15 +284,9 @@ TEST_F(BusyWorkshop, OnATerminalOneLineCountsTheOrders) {
   EXPECT_EQ(o.exit_code, 0) << o.out;
   const std::string redraw = "\r\033[K";
   std::string expected;
-  for (int closed = 0; closed <= 7; ++closed) {
+  // Every sample order posts without a warning, so no box interrupts the line.
+  for (int closed = 0; closed <= 7; ++closed)
     expected += redraw + "Uzavřeno " + std::to_string(closed) + " z 7, přeskočeno 0, odmítnuto 0";
-    // The agreed material line of the brake repair has no centre, and the posting's warning box
-    // is the host's to show.
-    if (closed == 5)
-      expected +=
-          "[Chybí středisko] Položka SC-DILY Brzdové destičky a kotouče na řádku 2 je použitý střediskový účet "
-          "bez zadání střediska.\r\n";
-  }
   expected += redraw + "Uzavřeno 7 z 7, přeskočeno 0, odmítnuto 0\r\n";  // the terminal's line end
   EXPECT_EQ(o.out, expected);
 }

@@ -157,6 +157,9 @@ TEST_F(CommandLine, CloseAllClosesEverySampleOrderAndTheAgreedPriceIsInvoiced) {
                                    [](const std::string& line) { return line.starts_with("Z1000006: faktura FV"); });
   ASSERT_NE(agreed, lines.end()) << o.out;
   EXPECT_TRUE(agreed->ends_with(" na 5445.00 Kč")) << *agreed;
+  // Every sample order posts cleanly: no posting code follows any document, and no box is shown.
+  EXPECT_EQ(o.out.find("kód 9"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("[Chybí středisko]"), std::string::npos) << o.out;
 }
 
 // The order keeps what its closing bill came to, so its bill shown afterwards, with its cash
