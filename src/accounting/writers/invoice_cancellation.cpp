@@ -103,51 +103,69 @@ Text fallback_deposit_account(Reversal& r) {
   return first.value_or(Text{});
 }
 
-bool check_source(Reversal& r) {
-  InvoiceWrite& write = r.write;
-  const bool strict = write.invoice.common.kontrol;
-  const Row settings = settings_row(r.table("uc_nast"));
-  if (strict && r.source[fi_hlav::storno_dr] > 0)
+// Under strict checks: a source already reversed (5), paid, or any invoice where the settings
+// say every invoice counts as paid.
+bool check_reversible(Reversal& r) {
+  if (!r.write.invoice.common.kontrol) return true;
+  if (r.source[fi_hlav::storno_dr] > 0)
     return refuse_reversal(r, cancellation_code::already_reversed, protocol_tag::already_reversed, "NUV7");
-  if (strict && ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
-                 setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
+  const Row settings = settings_row(r.table("uc_nast"));
+  if ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
+      setting_switch_is(settings, settings_switch::every_invoice_paid, "A"))
     return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::paid_or_forbidden, "NUV8");
-  const Date closed = last_closed_month(r.table("stav_sys"), ledger_subsystem::issued_invoices).value_or(Date{});
-  if (!closed.empty() &&
-      ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
-    // A closed month writes no protocol line.
-    return refuse_write_naming(write.context, write.invoice, cancellation_code::month_closed,
-                               write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období",
-                               r.source[fi_hlav::id_fak], r.source_number());
-  }
-  const Date this_month = write.context.clock.local_now().date().first_of_month();
-  if (!r.credit_note && r.source[fi_hlav::dat_ucto] >= this_month) {
-    LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
-    write.result().kodchyby = 0;
-    const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
-    if (out.code == result_code::closed_vat_period) {
-      return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period,
-                                 " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ",
-                                 r.source[fi_hlav::id_fak], r.source_number());
-    }
-  }
-  if (strict && !r.credit_note && r.source[fi_hlav::zauctovano])
-    return refuse_reversal(r, cancellation_code::posted_earlier, protocol_tag::posted_earlier, "NUV6");
-  if (text::trim(r.source[fi_hlav::typ_fak]) == "Z") {
-    std::optional<Row> entry;
-    for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
-      if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices) {
-        entry = row;
-        break;
-      }
-    r.deposit_account = entry ? text::trim((*entry)[fi_zaloh::ucet]) : fallback_deposit_account(r);
-    if (entry) {
-      if (strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
-        return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::deposit_applied,
-                               write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);
-    }
-  }
   return true;
+}
+
+// The source's month (for a cancellation) and the new document's month must lie after the last
+// closed month. A closed month writes no protocol line.
+bool check_open_months(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  const Date closed = last_closed_month(r.table("stav_sys"), ledger_subsystem::issued_invoices).value_or(Date{});
+  if (closed.empty()) return true;
+  if ((r.credit_note || r.source[fi_hlav::dat_ucto].first_of_month() > closed) && r.month > closed) return true;
+  return refuse_write_naming(write.context, write.invoice, cancellation_code::month_closed,
+                             write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období",
+                             r.source[fi_hlav::id_fak], r.source_number());
+}
+
+// A cancellation of this month's invoice takes back its journal instead of reversing it; a VAT
+// period closed meanwhile refuses.
+bool unpost_this_months_source(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  const Date this_month = write.context.clock.local_now().date().first_of_month();
+  if (r.credit_note || r.source[fi_hlav::dat_ucto] < this_month) return true;
+  LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
+  write.result().kodchyby = 0;
+  const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
+  if (out.code != result_code::closed_vat_period) return true;
+  return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period,
+                             " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ",
+                             r.source[fi_hlav::id_fak], r.source_number());
+}
+
+// A deposit invoice: its register row gives the deposit account, else the register's fallback;
+// under strict checks a deposit already applied cannot be cancelled.
+bool check_deposit_entry(Reversal& r) {
+  if (text::trim(r.source[fi_hlav::typ_fak]) != "Z") return true;
+  std::optional<Row> entry;
+  for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices) {
+      entry = row;
+      break;
+    }
+  r.deposit_account = entry ? text::trim((*entry)[fi_zaloh::ucet]) : fallback_deposit_account(r);
+  const bool strict = r.write.invoice.common.kontrol;
+  if (entry && strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
+    return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::deposit_applied,
+                           r.write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);
+  return true;
+}
+
+bool check_source(Reversal& r) {
+  if (!check_reversible(r) || !check_open_months(r) || !unpost_this_months_source(r)) return false;
+  if (r.write.invoice.common.kontrol && !r.credit_note && r.source[fi_hlav::zauctovano])
+    return refuse_reversal(r, cancellation_code::posted_earlier, protocol_tag::posted_earlier, "NUV6");
+  return check_deposit_entry(r);
 }
 
 // The source invoice marked, and a cancelled one's open item replaced by one settled row.
@@ -220,9 +238,9 @@ constexpr const FieldInfo* copied_header_fields[] = {
     &fi_hlav::dph_zak_d,  &fi_hlav::dph_sni_z,  &fi_hlav::dph_sni_d, &fi_hlav::dph_bez_z,  &fi_hlav::dph_zvl_z,
     &fi_hlav::dph_zvl_d};
 
-void write_new_header(Reversal& r, const std::optional<Row>& card) {
+// The copied fields, the amounts negated, and the temporary number in the number fields.
+void copy_source_header(Reversal& r) {
   InvoiceWrite& write = r.write;
-  InvoiceInputs& in = write.in();
   Table& headers = r.table("fi_hlav");
   const Row& s = r.source;
   r.header = headers.append();
@@ -232,15 +250,22 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   write.header_recno = h.recno();
   write.header_id = h[fi_hlav::id_fak];
   write.number = fmt::format("New{:08d}", write.header_id % 100000000);
-  auto negate = [&](const Field<Decimal>& f) { headers.set(h, f, -s[f]); };
   for (const Field<Decimal>* f : {&fi_hlav::cast_cel, &fi_hlav::cast_dane, &fi_hlav::cast_sum, &fi_hlav::cast_kc_z,
                                   &fi_hlav::dph_zak_z, &fi_hlav::dph_zak_d, &fi_hlav::dph_sni_z, &fi_hlav::dph_sni_d,
                                   &fi_hlav::dph_bez_z, &fi_hlav::dph_zvl_z, &fi_hlav::dph_zvl_d})
-    if (headers.has(*f)) negate(*f);
+    if (headers.has(*f)) headers.set(h, *f, -s[*f]);
   headers.set(h, fi_hlav::subsystem, Text(ledger_subsystem::issued_invoices));
   headers.set(h, fi_hlav::cis_fak, write.number);
   headers.set(h, fi_hlav::evc_fak, write.number);
   headers.set(h, fi_hlav::varib_sym, write.number);
+}
+
+// The new document's dates, its memos (the caller's, else the texts, else the source's) and
+// its link to the source.
+void write_new_dates_and_memos(Reversal& r) {
+  InvoiceInputs& in = r.write.in();
+  Table& headers = r.table("fi_hlav");
+  Row& h = r.header;
   headers.set(h, fi_hlav::dat_ucto, r.month);
   headers.set(h, fi_hlav::dat_dane, r.month);
   headers.set(h, fi_hlav::dat_pr_od, r.day);
@@ -248,18 +273,26 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   headers.set(h, fi_hlav::dat_zd_pl, new_tax_date(r));
   auto memo = [&](std::optional<Text>& property, const std::optional<Text>& text, const Field<Text>& field) {
     if (property.value_or(Text{}).empty() && !text.value_or(Text{}).empty()) property = text;
-    headers.set(h, field, property.value_or(Text{}).empty() ? s[field] : *property);
+    headers.set(h, field, property.value_or(Text{}).empty() ? r.source[field] : *property);
   };
   memo(in._memo_1, in._fak_text1, fi_hlav::memo_1);
   memo(in._memo_2, in._fak_text2, fi_hlav::memo_2);
   memo(in._memo_3, in._fak_text3, fi_hlav::memo_3);
   headers.set(h, fi_hlav::sparovano, "N");
   headers.set(h, fi_hlav::uhrazeno, Decimal{});
-  headers.set(h, fi_hlav::storno_id, s[fi_hlav::id_fak]);
-  headers.set(h, fi_hlav::uzi_dat, write.context.clock.local_now());
+  headers.set(h, fi_hlav::storno_id, r.source[fi_hlav::id_fak]);
+  headers.set(h, fi_hlav::uzi_dat, r.write.context.clock.local_now());
   headers.set(h, fi_hlav::id_rady, r.series);
-  const Text date = s[fi_hlav::dat_pr_od].dmy();
-  const Text reference = r.source_number() + write.text("NUV11") + date + ".";
+}
+
+// A cancellation is settled at once by itself; a credit note stays open and takes over the
+// source's card payment record.
+void write_reversal_kind(Reversal& r, const std::optional<Row>& card) {
+  InvoiceWrite& write = r.write;
+  Table& headers = r.table("fi_hlav");
+  const Row& s = r.source;
+  Row& h = r.header;
+  const Text reference = r.source_number() + write.text("NUV11") + s[fi_hlav::dat_pr_od].dmy() + ".";
   if (!r.credit_note) {
     headers.set(h, fi_hlav::storno_text, write.text("NUV10") + reference);
     headers.set(h, fi_hlav::storno_dr, fi_hlav::cancelled);
@@ -267,21 +300,28 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
     headers.set(h, fi_hlav::uhrazeno, -(s[fi_hlav::cast_cel] + s[fi_hlav::cast_dane]));
     headers.set(h, fi_hlav::dat_uhrady, r.day);
     headers.set(h, fi_hlav::platba, Text(ledger_subsystem::issued_invoices));
-  } else {
-    headers.set(h, fi_hlav::storno_text, write.text("NUV12") + reference);
-    if (card) {
-      Table& cards = r.table("fi_karty");
-      Row row = cards.append(*card);
-      cards.set(row, fi_karty::id_fak, write.header_id);
-      cards.set(row, fi_karty::cis_rad_plat, Int{0});
-      cards.set(row, fi_karty::doklad, write.number);
-      cards.set(row, fi_karty::subsystem, Text(ledger_subsystem::issued_invoices));
-    }
+    return;
   }
+  headers.set(h, fi_hlav::storno_text, write.text("NUV12") + reference);
+  if (!card) return;
+  Table& cards = r.table("fi_karty");
+  Row row = cards.append(*card);
+  cards.set(row, fi_karty::id_fak, write.header_id);
+  cards.set(row, fi_karty::cis_rad_plat, Int{0});
+  cards.set(row, fi_karty::doklad, write.number);
+  cards.set(row, fi_karty::subsystem, Text(ledger_subsystem::issued_invoices));
+}
+
+void write_new_header(Reversal& r, const std::optional<Row>& card) {
+  copy_source_header(r);
+  write_new_dates_and_memos(r);
+  write_reversal_kind(r, card);
   // The final recipient is the source invoice's, when the caller asks for one at all.
-  write_card_addresses(headers, h, write.context.goTC.customers, write.context.data, s[fi_hlav::id_organ],
-                       in._k_id.value_or(0), in._id_organk.value_or(0) > 0 ? s[fi_hlav::id_organk] : Int{0},
-                       in._kk_id.value_or(0));
+  InvoiceWrite& write = r.write;
+  const InvoiceInputs& in = write.in();
+  write_card_addresses(r.table("fi_hlav"), r.header, write.context.goTC.customers, write.context.data,
+                       r.source[fi_hlav::id_organ], in._k_id.value_or(0),
+                       in._id_organk.value_or(0) > 0 ? r.source[fi_hlav::id_organk] : Int{0}, in._kk_id.value_or(0));
 }
 
 void write_new_rows(Reversal& r) {
