@@ -483,14 +483,29 @@ bool zalohy::dej_select_zaloh(const std::optional<Text>& par_ico, std::optional<
 // alias that were current made current again.
 class DepositQuerySession {
  public:
-  explicit DepositQuerySession(DataSession& data)
-      : data_(data),
+  DepositQuerySession(Context& context, DataSession& data)
+      : context_(context),
+        data_(data),
         selected_(data.selected_alias()),
         database_(data.current_database()),
         database_was_open_(data.is_database_open(accounting_database)) {}
 
-  void opened(std::string_view alias) { opened_.emplace_back(alias); }
-  bool opened_any() const { return !opened_.empty(); }
+  // Opens the table at `suite_path` as `alias` unless the host has it open. A table that does
+  // not open is told to the error handler quietly, and the session is put back: false.
+  bool open(std::string_view alias, const Text& suite_path) {
+    if (data_.is_open(alias)) return true;
+    try {
+      data_.open(real_suite_path(context_, suite_path),
+                 {.alias = std::string(alias), .database = std::string(accounting_database)});
+      opened_.emplace_back(alias);
+      return true;
+    } catch (const Error& error) {
+      DialogSuppressed quiet(context_.goEr);
+      context_.goEr.Handle("zalohy", error, context_.data_session_id);
+      put_back();
+      return false;
+    }
+  }
 
   void put_back() {
     for (const Text& alias : opened_)
@@ -503,6 +518,7 @@ class DepositQuerySession {
   }
 
  private:
+  Context& context_;
   DataSession& data_;
   Text selected_;
   Text database_;
@@ -533,7 +549,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
     konec();
     return false;
   }
-  DepositQuerySession session(data_);
+  DepositQuerySession session(context_, data_);
   if (!open_debt_headers(session, older)) {
     result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
     konec();
@@ -566,18 +582,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
 // has not, and says so to the error handler quietly when it cannot.
 bool zalohy::open_debt_headers(DepositQuerySession& session, bool older) {
   if (older) return zacatek() && data_.is_open("fi_hlav");
-  if (data_.is_open("fi_hlav")) return true;
-  try {
-    data_.open(real_suite_path(context_, folders.OgCesta_data + "nuvel\\fi_hlav"),
-               {.alias = "fi_hlav", .database = std::string(accounting_database)});
-    session.opened("fi_hlav");
-    return true;
-  } catch (const Error& error) {
-    DialogSuppressed quiet(context_.goEr);
-    context_.goEr.Handle("zalohy", error, context_.data_session_id);
-    session.put_back();
-    return false;
-  }
+  return session.open("fi_hlav", folders.OgCesta_data + "nuvel\\fi_hlav");
 }
 
 // ---- One invoice.
@@ -594,7 +599,7 @@ bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak,
     konec();
     return false;
   }
-  DepositQuerySession session(data_);
+  DepositQuerySession session(context_, data_);
   if (!open_invoice_tables(session)) {
     result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
     konec();
@@ -613,20 +618,8 @@ bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak,
 
 // The invoice tables that the host has not open are opened here, and closed again at the end.
 bool zalohy::open_invoice_tables(DepositQuerySession& session) {
-  try {
-    for (std::string_view alias : {"fi_hlav", "fi_radky"}) {
-      if (data_.is_open(alias)) continue;
-      data_.open(real_suite_path(context_, context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\" + std::string(alias)),
-                 {.alias = std::string(alias), .database = std::string(accounting_database)});
-      session.opened(alias);
-    }
-    return true;
-  } catch (const Error& error) {
-    DialogSuppressed quiet(context_.goEr);
-    context_.goEr.Handle("zalohy", error, context_.data_session_id);
-    session.put_back();
-    return false;
-  }
+  const Text folder = context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\";
+  return session.open("fi_hlav", folder + "fi_hlav") && session.open("fi_radky", folder + "fi_radky");
 }
 
 // The invoice by its id, else every header with the number.

@@ -47,7 +47,7 @@ enum class BreakdownTest {
 };
 
 struct TotalTolerance {
-  Int kind;  // `_zaok`
+  Int kinds[2];  // the rounding kinds `_zaok` of the row, once or twice
   // The stated breakdown against the stated total.
   TotalRefusal breakdown;
   BreakdownTest breakdown_test;
@@ -61,7 +61,7 @@ struct TotalTolerance {
 };
 
 inline constexpr TotalTolerance total_tolerances[] = {
-    {total_rounding::hellers,
+    {{total_rounding::hellers, total_rounding::hellers},
      {total_code::breakdown_off_by_heller, "NUV44"},
      BreakdownTest::money_differs,
      "0.01",
@@ -69,7 +69,7 @@ inline constexpr TotalTolerance total_tolerances[] = {
      "",
      {total_code::foreign_over_by_heller, "NUV75", "NUV74"},
      "0.1"},
-    {total_rounding::ten_hellers,
+    {{total_rounding::ten_hellers, total_rounding::ten_hellers},
      {total_code::breakdown_off_by_ten_hellers, "NUV45"},
      BreakdownTest::at_least,
      "0.10",
@@ -77,7 +77,7 @@ inline constexpr TotalTolerance total_tolerances[] = {
      "0.10",
      {total_code::foreign_over_by_ten_hellers, "NUV77", "NUV76"},
      "0.1"},
-    {total_rounding::crowns,
+    {{total_rounding::crowns, total_rounding::crowns_too},
      {total_code::breakdown_off_by_crown, "NUV46"},
      BreakdownTest::at_least,
      "1",
@@ -85,7 +85,7 @@ inline constexpr TotalTolerance total_tolerances[] = {
      "1.00",
      {total_code::foreign_over_by_crown, "NUV79", "NUV78"},
      "1"},
-    {total_rounding::ten_crowns,
+    {{total_rounding::ten_crowns, total_rounding::ten_crowns},
      {total_code::breakdown_off_by_ten_crowns, "NUV47"},
      BreakdownTest::at_least,
      "10",
@@ -93,15 +93,7 @@ inline constexpr TotalTolerance total_tolerances[] = {
      "10.00",
      {total_code::foreign_over_by_ten_crowns, "NUV81", "NUV80"},
      "10"},
-    {total_rounding::crowns_too,
-     {total_code::breakdown_off_by_crown, "NUV46"},
-     BreakdownTest::at_least,
-     "1",
-     {total_code::home_short_by_crown, "NUV46", "NUV83"},
-     "1.00",
-     {total_code::foreign_over_by_crown, "NUV79", "NUV78"},
-     "1"},
-    {total_rounding::five_hellers,
+    {{total_rounding::five_hellers, total_rounding::five_hellers},
      {total_code::breakdown_off_by_ten_hellers, "NUV45"},
      BreakdownTest::above,
      "0.05",
@@ -114,7 +106,8 @@ inline constexpr TotalTolerance total_tolerances[] = {
 // The row of a rounding kind; none for a kind outside the table, which nothing checks.
 inline const TotalTolerance* total_tolerance(std::optional<Int> kind) {
   for (const TotalTolerance& t : total_tolerances)
-    if (t.kind == kind.value_or(total_rounding::hellers)) return &t;
+    for (const Int k : t.kinds)
+      if (k == kind.value_or(total_rounding::hellers)) return &t;
   return nullptr;
 }
 
