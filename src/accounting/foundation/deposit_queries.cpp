@@ -623,7 +623,7 @@ bool zalohy::open_invoice_tables(DepositQuerySession& session) {
 }
 
 // The invoice by its id, else every header with the number.
-std::vector<Row> zalohy::invoices_asked(std::optional<Text> cCisFak, std::optional<Int> iIdFak) {
+std::vector<Row> zalohy::invoices_asked(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak) {
   const Table& headers = data_.table("fi_hlav");
   if (!iIdFak) return headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
   std::vector<Row> invoices;
@@ -632,7 +632,7 @@ std::vector<Row> zalohy::invoices_asked(std::optional<Text> cCisFak, std::option
 }
 
 // The cursor copied to a file of the folder: the given name, else "FV" and the invoice's number.
-void zalohy::export_invoice(Table& cursor, const Text& path, std::optional<Text> cExpFile) {
+void zalohy::export_invoice(Table& cursor, const Text& path, const std::optional<Text>& cExpFile) {
   Text folder = path;
   if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
   Text file = cExpFile ? text::trim(*cExpFile) : Text{};

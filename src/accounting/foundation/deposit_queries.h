@@ -138,8 +138,8 @@ class zalohy : public HostObject {
             bool older);
   bool open_debt_headers(DepositQuerySession& session, bool older);
   bool open_invoice_tables(DepositQuerySession& session);
-  std::vector<Row> invoices_asked(std::optional<Text> cCisFak, std::optional<Int> iIdFak);
-  void export_invoice(Table& cursor, const Text& path, std::optional<Text> cExpFile);
+  std::vector<Row> invoices_asked(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak);
+  void export_invoice(Table& cursor, const Text& path, const std::optional<Text>& cExpFile);
 
   Context& context_;
   DataSession& data_;
