@@ -587,8 +587,8 @@ bool zalohy::open_debt_headers(DepositQuerySession& session, bool older) {
 
 // ---- One invoice.
 
-bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak, std::optional<Text> cExpPath,
-                         std::optional<Text> cExpFile) {
+bool zalohy::dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak,
+                         const std::optional<Text>& cExpPath, const std::optional<Text>& cExpFile) {
   if (!cCisFak && !iIdFak) {
     result.refuse(result_code::argument_types, result_text::type_mismatch);
     konec();

@@ -109,8 +109,8 @@ class zalohy : public HostObject {
                 std::optional<Int> lJen_p_splat = {});
   // One issued invoice with its rows (cost rows left out) in the cursor "vyfakt", or copied
   // into a table file of `cExpPath`.
-  bool dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak, std::optional<Text> cExpPath = {},
-                   std::optional<Text> cExpFile = {});
+  bool dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak,
+                   const std::optional<Text>& cExpPath = {}, const std::optional<Text>& cExpFile = {});
   // Moves the rows of a deposit invoice from one job order to another.
   bool change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalkul_Old, std::optional<Text> cKalkul_New,
                       std::optional<Text> cCisFak);
