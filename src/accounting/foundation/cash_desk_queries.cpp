@@ -20,7 +20,7 @@
 namespace dilna {
 namespace {
 
-constexpr std::string_view cash_subsystem = "POK";
+constexpr std::string_view cash_subsystem = ledger_subsystem::cash;
 constexpr std::string_view balances_not_opened =
     "Nepodařilo se otevření tabulek v rámci metody objektu. [pokladna.dej_zustatky_pok]";
 

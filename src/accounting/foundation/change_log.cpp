@@ -10,6 +10,7 @@
 #include "io/paths.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/row.h"
 
 namespace dilna {
@@ -33,7 +34,7 @@ Text joined(std::span<const Text> fields) {
 
 Text invoice_change_line(const Context& context, std::string_view action, const Row& h) {
   using namespace fi_hlav;
-  const Text fields[] = {"VYF",
+  const Text fields[] = {Text(ledger_subsystem::issued_invoices),
                          "I",
                          Text(action),
                          text::trim(h[cis_fak]),
@@ -50,7 +51,7 @@ Text invoice_change_line(const Context& context, std::string_view action, const 
 
 Text cash_change_line(const Context& context, const Row& h) {
   using namespace fi_plat;
-  const Text fields[] = {"POK",
+  const Text fields[] = {Text(ledger_subsystem::cash),
                          "I",
                          Text(change_action::cash_unposted),
                          text::trim(h[cis_doklad]),

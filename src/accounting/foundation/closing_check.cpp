@@ -117,14 +117,15 @@ void check_documents_posted(ClosingRun& run) {
   Protocol& protocol = run.protocol;
   const std::vector<Row> invoices = rows_of(run.data.table("fi_hlav"), fi_hlav::DAT_UCTO, run.period);
   for (const auto& [subsystem, number_key, end_key] :
-       {std::tuple{"VYF", "NUV146", "NUV147"}, std::tuple{"DOF", "NUV148", "NUV149"}})
+       {std::tuple{ledger_subsystem::issued_invoices, "NUV146", "NUV147"},
+        std::tuple{ledger_subsystem::received_invoices, "NUV148", "NUV149"}})
     for (const Row& invoice : invoices)
       if (text::equal_trimmed(invoice[fi_hlav::subsystem], subsystem) && !invoice[fi_hlav::zauctovano]) {
         protocol.add(protocol.key(number_key) + text::trim(invoice[fi_hlav::cis_fak]) + protocol.key(end_key));
         run.raise(closing_finding::minor);
       }
   for (const Row& document : rows_of(run.data.table("fi_plat"), fi_plat::DAT_UCTO, run.period))
-    if (text::equal_trimmed(document[fi_plat::subsystem], "POK") && !document[fi_plat::zauctovano]) {
+    if (text::equal_trimmed(document[fi_plat::subsystem], ledger_subsystem::cash) && !document[fi_plat::zauctovano]) {
       protocol.add(protocol.key("NUV150") + text::trim(document[fi_plat::cis_doklad]) + protocol.key("NUV149"));
       run.raise(closing_finding::minor);
     }

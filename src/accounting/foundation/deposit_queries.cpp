@@ -11,6 +11,7 @@
 #include "host/user_interface.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -18,7 +19,7 @@ namespace dilna {
 namespace {
 
 constexpr std::string_view session_tables[] = {"fi_plat", "fi_polo", "afi_plat", "afi_polo", "fi_hlav", "fi_radky"};
-constexpr std::string_view issued_invoices = "VYF";
+constexpr std::string_view issued_invoices = ledger_subsystem::issued_invoices;
 constexpr std::string_view cost_row = "N";
 
 // ---- Layouts of the result cursors.
@@ -166,7 +167,7 @@ DepositEntry cash_entry(const Row& row, const Row& header) {
   e.kalkul_vz = row.as_stored(fi_polo::kalkul_vz);
   e.uhrazeno = header[fi_plat::cast_cel];
   e.dat_uhrady = header[fi_plat::datum];
-  e.platba = "POK";
+  e.platba = ledger_subsystem::cash;
   e.uzi_dat = header[fi_plat::uzi_dat];
   e.cast_cm = header[fi_plat::cast_kc_z];
   e.mena = header[fi_plat::mena];
@@ -239,6 +240,57 @@ Text safe_file_name(std::string_view name) {
 }
 
 Date today(const Context& context) { return context.clock.local_now().date(); }
+
+// Which invoices a debt counts: issued invoices of kinds F, Z and P not settled (mode 2 counts
+// the partly paid too), by due date: in mode 0 those already due, in the others any with one.
+struct DebtRule {
+  Int mode;
+  bool older;
+  Date now;
+
+  bool counts(const Row& h) const {
+    const Text type = h[fi_hlav::typ_fak];
+    if (type != "F" && type != "Z" && type != "P") return false;
+    if (!text::matches(h[fi_hlav::subsystem], issued_invoices, text::Match::whole)) return false;
+    const Text state = h[fi_hlav::sparovano];
+    if (state == "S" || (mode < 2 && state == "U")) return false;
+    const Date due = h[fi_hlav::dat_splat];
+    const Date oldest = older ? Date::ymd(1900, 1, 1) : Date::ymd(1000, 1, 1);
+    if (mode == 0) return older ? (due.empty() || due <= now) : (!due.empty() && due > oldest && due < now);
+    return !due.empty() && due > oldest;
+  }
+};
+
+DebtEntry debt_entry(const Row& h, const Date& now) {
+  DebtEntry e;
+  e.cis_fak = h.as_stored(fi_hlav::cis_fak);
+  e.dat_pr_od = h[fi_hlav::dat_pr_od];
+  e.dat_splat = h[fi_hlav::dat_splat];
+  e.celkem = h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane];
+  e.uhrazeno = h[fi_hlav::uhrazeno];
+  e.zbyva = e.celkem - e.uhrazeno;
+  e.dni_po_splatnosti = e.dat_splat.empty() ? 0 : e.dat_splat.days_until(now);
+  e.ucet_pred = text::left(h[fi_hlav::ucet_pred], 1);
+  e.dat_uhrady = h[fi_hlav::dat_uhrady];
+  e.sparovano = h[fi_hlav::sparovano];
+  e.zp_platby = h[fi_hlav::zp_platby];
+  e.typ_fak = h[fi_hlav::typ_fak];
+  return e;
+}
+
+// One record per row of an issued invoice but its cost rows: the header's fields and the row's.
+void fill_invoice_cursor(Table& cursor, const std::vector<Row>& invoices, const Table& rows) {
+  for (const Row& header : invoices) {
+    if (!text::matches(header[fi_hlav::subsystem], issued_invoices, text::Match::whole)) continue;
+    for (const Row& row : rows.find(fi_radky::ID_FAK, header[fi_hlav::id_fak])) {
+      if (text::matches(row[fi_radky::druh_radku], cost_row, text::Match::whole)) continue;
+      Row record = cursor.append();
+      for (const FieldInfo& f : vyfakt::header_fields) cursor.set_value(record, f.name, header.value(f.name));
+      for (const FieldInfo& f : vyfakt::row_fields)
+        cursor.set_value(record, f.name, row.value(f.name == vyfakt::stredis.name ? fi_radky::stredisko.name : f.name));
+    }
+  }
+}
 
 }  // namespace
 
@@ -426,6 +478,54 @@ bool zalohy::dej_select_zaloh(const std::optional<Text>& par_ico, std::optional<
   return true;
 }
 
+// A query that opens tables in the host's session puts it back as it found it: the tables it
+// opened closed, the accounting database closed when it was not open, the database and the
+// alias that were current made current again.
+class DepositQuerySession {
+ public:
+  DepositQuerySession(Context& context, DataSession& data)
+      : context_(context),
+        data_(data),
+        selected_(data.selected_alias()),
+        database_(data.current_database()),
+        database_was_open_(data.is_database_open(accounting_database)) {}
+
+  // Opens the table at `suite_path` as `alias` unless the host has it open. A table that does
+  // not open is told to the error handler quietly, and the session is put back: false.
+  bool open(std::string_view alias, const Text& suite_path) {
+    if (data_.is_open(alias)) return true;
+    try {
+      data_.open(real_suite_path(context_, suite_path),
+                 {.alias = std::string(alias), .database = std::string(accounting_database)});
+      opened_.emplace_back(alias);
+      return true;
+    } catch (const Error& error) {
+      DialogSuppressed quiet(context_.goEr);
+      context_.goEr.Handle("zalohy", error, context_.data_session_id);
+      put_back();
+      return false;
+    }
+  }
+
+  void put_back() {
+    for (const Text& alias : opened_)
+      if (data_.is_open(alias)) data_.close(alias);
+    if (!database_was_open_ && data_.is_database_open(accounting_database)) {
+      data_.close_database(accounting_database);
+      if (!database_.empty() && data_.is_database_open(database_)) data_.set_current_database(database_);
+    }
+    if (!selected_.empty() && data_.is_open(selected_)) data_.select(selected_);
+  }
+
+ private:
+  Context& context_;
+  DataSession& data_;
+  Text selected_;
+  Text database_;
+  bool database_was_open_;
+  std::vector<Text> opened_;
+};
+
 // ---- Debts.
 
 bool zalohy::dej_dluh1(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis,
@@ -449,69 +549,15 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
     konec();
     return false;
   }
-  const Text selected = data_.selected_alias();
-  const Text database = data_.current_database();
-  const bool database_was_open = data_.is_database_open(accounting_database);
-  bool opened_here = false;
-  auto put_back = [&] {
-    if (opened_here && data_.is_open("fi_hlav")) data_.close("fi_hlav");
-    if (!database_was_open && data_.is_database_open(accounting_database)) {
-      data_.close_database(accounting_database);
-      if (!database.empty() && data_.is_database_open(database)) data_.set_current_database(database);
-    }
-    if (!selected.empty() && data_.is_open(selected)) data_.select(selected);
-  };
-  if (older) {
-    if (!zacatek() || !data_.is_open("fi_hlav")) {
-      result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
-      konec();
-      return false;
-    }
-  } else if (!data_.is_open("fi_hlav")) {
-    try {
-      data_.open(real_suite_path(context_, folders.OgCesta_data + "nuvel\\fi_hlav"),
-                 {.alias = "fi_hlav", .database = std::string(accounting_database)});
-      opened_here = true;
-    } catch (const Error& error) {
-      DialogSuppressed quiet(context_.goEr);
-      context_.goEr.Handle("zalohy", error, context_.data_session_id);
-      put_back();
-      result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
-      konec();
-      return false;
-    }
+  DepositQuerySession session(context_, data_);
+  if (!open_debt_headers(session, older)) {
+    result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
+    konec();
+    return false;
   }
-
-  const Int mode = lJen_p_splat && *lJen_p_splat >= 0 && *lJen_p_splat <= 2 ? *lJen_p_splat : 0;
-  const Date now = today(context_);
-  const Date oldest = older ? Date::ymd(1900, 1, 1) : Date::ymd(1000, 1, 1);
-  auto counts = [&](const Row& h) {
-    const Text type = h[fi_hlav::typ_fak];
-    if (type != "F" && type != "Z" && type != "P") return false;
-    if (!text::matches(h[fi_hlav::subsystem], issued_invoices, text::Match::whole)) return false;
-    const Text state = h[fi_hlav::sparovano];
-    if (state == "S" || (mode < 2 && state == "U")) return false;
-    const Date due = h[fi_hlav::dat_splat];
-    if (mode == 0) return older ? (due.empty() || due <= now) : (!due.empty() && due > oldest && due < now);
-    return !due.empty() && due > oldest;
-  };
-  auto entry = [&](const Row& h) {
-    DebtEntry e;
-    e.cis_fak = h.as_stored(fi_hlav::cis_fak);
-    e.dat_pr_od = h[fi_hlav::dat_pr_od];
-    e.dat_splat = h[fi_hlav::dat_splat];
-    e.celkem = h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane];
-    e.uhrazeno = h[fi_hlav::uhrazeno];
-    e.zbyva = e.celkem - e.uhrazeno;
-    e.dni_po_splatnosti = e.dat_splat.empty() ? 0 : e.dat_splat.days_until(now);
-    e.ucet_pred = text::left(h[fi_hlav::ucet_pred], 1);
-    e.dat_uhrady = h[fi_hlav::dat_uhrady];
-    e.sparovano = h[fi_hlav::sparovano];
-    e.zp_platby = h[fi_hlav::zp_platby];
-    e.typ_fak = h[fi_hlav::typ_fak];
-    return e;
-  };
-
+  const DebtRule rule{.mode = lJen_p_splat && *lJen_p_splat >= 0 && *lJen_p_splat <= 2 ? *lJen_p_splat : 0,
+                      .older = older,
+                      .now = today(context_)};
   castka_dluhu = Decimal();
   poc_fak_dluh = 0;
   std::vector<DebtEntry> list;
@@ -519,23 +565,30 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
   RowRange customer_invoices = by_number ? headers.find(fi_hlav::ICO, text::rtrim(std::get<Text>(uIdent)))
                                          : headers.find(fi_hlav::XID_ORGAN, std::get<Int>(uIdent));
   for (const Row& h : customer_invoices) {
-    if (!counts(h)) continue;
+    if (!rule.counts(h)) continue;
     castka_dluhu += h[fi_hlav::cast_cel] + h[fi_hlav::cast_dane] - h[fi_hlav::uhrazeno];
     ++poc_fak_dluh;
-    if (lRozpis) list.push_back(entry(h));
+    if (lRozpis) list.push_back(debt_entry(h, rule.now));
   }
   if (lRozpis && (!older || (poc_fak_dluh != 0 && !castka_dluhu.is_zero()))) pVysledek = std::move(list);
   if (older)
     konec();
   else
-    put_back();
+    session.put_back();
   return true;
+}
+
+// The older form runs the class's session; the newer opens the headers itself when the host
+// has not, and says so to the error handler quietly when it cannot.
+bool zalohy::open_debt_headers(DepositQuerySession& session, bool older) {
+  if (older) return zacatek() && data_.is_open("fi_hlav");
+  return session.open("fi_hlav", folders.OgCesta_data + "nuvel\\fi_hlav");
 }
 
 // ---- One invoice.
 
-bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak, std::optional<Text> cExpPath,
-                         std::optional<Text> cExpFile) {
+bool zalohy::dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak,
+                         const std::optional<Text>& cExpPath, const std::optional<Text>& cExpFile) {
   if (!cCisFak && !iIdFak) {
     result.refuse(result_code::argument_types, result_text::type_mismatch);
     konec();
@@ -546,75 +599,53 @@ bool zalohy::dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak,
     konec();
     return false;
   }
-  const Text selected = data_.selected_alias();
-  const Text database = data_.current_database();
-  const bool database_was_open = data_.is_database_open(accounting_database);
-  std::vector<std::string_view> opened;
-  auto put_back = [&] {
-    for (std::string_view alias : opened)
-      if (data_.is_open(alias)) data_.close(alias);
-    if (!database_was_open && data_.is_database_open(accounting_database)) {
-      data_.close_database(accounting_database);
-      if (!database.empty() && data_.is_database_open(database)) data_.set_current_database(database);
-    }
-    if (!selected.empty() && data_.is_open(selected)) data_.select(selected);
-  };
-  try {
-    for (std::string_view alias : {"fi_hlav", "fi_radky"}) {
-      if (data_.is_open(alias)) continue;
-      data_.open(real_suite_path(context_, context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\" + std::string(alias)),
-                 {.alias = std::string(alias), .database = std::string(accounting_database)});
-      opened.push_back(alias);
-    }
-  } catch (const Error& error) {
-    DialogSuppressed quiet(context_.goEr);
-    context_.goEr.Handle("zalohy", error, context_.data_session_id);
-    put_back();
+  DepositQuerySession session(context_, data_);
+  if (!open_invoice_tables(session)) {
     result.refuse(result_code::tables_not_opened, result_text::tables_not_opened);
     konec();
     return false;
   }
-
-  const Table& headers = data_.table("fi_hlav");
-  const Table& rows = data_.table("fi_radky");
-  std::vector<Row> invoices;
-  if (iIdFak) {
-    if (std::optional<Row> h = headers.first(fi_hlav::XID_FAK, *iIdFak)) invoices.push_back(*h);
-  } else {
-    invoices = headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
-  }
   Table& cursor = data_.create_cursor(vyfakt_layout.name, vyfakt_layout);
-  for (const Row& header : invoices) {
-    if (!text::matches(header[fi_hlav::subsystem], issued_invoices, text::Match::whole)) continue;
-    for (const Row& row : rows.find(fi_radky::ID_FAK, header[fi_hlav::id_fak])) {
-      if (text::matches(row[fi_radky::druh_radku], cost_row, text::Match::whole)) continue;
-      Row record = cursor.append();
-      for (const FieldInfo& f : vyfakt::header_fields) cursor.set_value(record, f.name, header.value(f.name));
-      for (const FieldInfo& f : vyfakt::row_fields)
-        cursor.set_value(record, f.name, row.value(f.name == vyfakt::stredis.name ? fi_radky::stredisko.name : f.name));
-    }
-  }
-
-  bool found = cursor.all().begin() != cursor.all().end();
-  if (!found) {
+  fill_invoice_cursor(cursor, invoices_asked(cCisFak, iIdFak), data_.table("fi_radky"));
+  const bool found = cursor.all().begin() != cursor.all().end();
+  if (!found)
     result.refuse(result_code::not_found, result_text::invoice_not_found);
-  } else if (cExpPath && !text::trim(*cExpPath).empty()) {
-    Text folder = *cExpPath;
-    if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
-    Text file = cExpFile ? text::trim(*cExpFile) : Text{};
-    if (file.empty()) {
-      Text number;
-      for (const Row& first : cursor.all()) {
-        number = first[fi_hlav::cis_fak];
-        break;
-      }
-      file = "FV" + safe_file_name(text::trim(number));
-    }
-    data_.copy_to(cursor, real_suite_path(context_, folder + file));
-    data_.close(vyfakt_layout.name);
-  }
-  put_back();
+  else if (cExpPath && !text::trim(*cExpPath).empty())
+    export_invoice(cursor, *cExpPath, cExpFile);
+  session.put_back();
   return found;
+}
+
+// The invoice tables that the host has not open are opened here, and closed again at the end.
+bool zalohy::open_invoice_tables(DepositQuerySession& session) {
+  const Text folder = context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\";
+  return session.open("fi_hlav", folder + "fi_hlav") && session.open("fi_radky", folder + "fi_radky");
+}
+
+// The invoice by its id, else every header with the number.
+std::vector<Row> zalohy::invoices_asked(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak) {
+  const Table& headers = data_.table("fi_hlav");
+  if (!iIdFak) return headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
+  std::vector<Row> invoices;
+  if (std::optional<Row> h = headers.first(fi_hlav::XID_FAK, *iIdFak)) invoices.push_back(*h);
+  return invoices;
+}
+
+// The cursor copied to a file of the folder: the given name, else "FV" and the invoice's number.
+void zalohy::export_invoice(Table& cursor, const Text& path, const std::optional<Text>& cExpFile) {
+  Text folder = path;
+  if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
+  Text file = cExpFile ? text::trim(*cExpFile) : Text{};
+  if (file.empty()) {
+    Text number;
+    for (const Row& first : cursor.all()) {
+      number = first[fi_hlav::cis_fak];
+      break;
+    }
+    file = "FV" + safe_file_name(text::trim(number));
+  }
+  data_.copy_to(cursor, real_suite_path(context_, folder + file));
+  data_.close(vyfakt_layout.name);
 }
 
 // ---- Moving a deposit to another job order.

@@ -19,6 +19,10 @@
 
 namespace dilna {
 
+class DepositQuerySession;  // what a query opened in the host's session, to put it back
+class Row;
+class Table;
+
 struct Context;
 class DataSession;
 
@@ -105,8 +109,8 @@ class zalohy : public HostObject {
                 std::optional<Int> lJen_p_splat = {});
   // One issued invoice with its rows (cost rows left out) in the cursor "vyfakt", or copied
   // into a table file of `cExpPath`.
-  bool dej_fakturu(std::optional<Text> cCisFak, std::optional<Int> iIdFak, std::optional<Text> cExpPath = {},
-                   std::optional<Text> cExpFile = {});
+  bool dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak,
+                   const std::optional<Text>& cExpPath = {}, const std::optional<Text>& cExpFile = {});
   // Moves the rows of a deposit invoice from one job order to another.
   bool change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalkul_Old, std::optional<Text> cKalkul_New,
                       std::optional<Text> cCisFak);
@@ -132,6 +136,10 @@ class zalohy : public HostObject {
                                         const Date& to);
   bool debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bool lRozpis, std::optional<Int> lJen_p_splat,
             bool older);
+  bool open_debt_headers(DepositQuerySession& session, bool older);
+  bool open_invoice_tables(DepositQuerySession& session);
+  std::vector<Row> invoices_asked(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak);
+  void export_invoice(Table& cursor, const Text& path, const std::optional<Text>& cExpFile);
 
   Context& context_;
   DataSession& data_;

@@ -80,7 +80,7 @@ struct InvoiceCheck {
     if (tax_document && (!in._dat_zd_pl || in._dat_zd_pl->empty()))
       return refuse(header_code::no_tax_date, nuv("NUV16"));
     const Date& date = tax_document ? *in._dat_zd_pl : *in._dat_pr_od;
-    if (in_closed_month(context, invoice.common, "VYF", date))
+    if (in_closed_month(context, invoice.common, ledger_subsystem::issued_invoices, date))
       return tax_document ? refuse(header_code::closed_month, nuv("NUV16"))
                           : refuse(header_code::closed_month_issue, nuv("NUV17"));
     in._dat_ucto = date.first_of_month();
@@ -184,7 +184,7 @@ struct CashCheck {
     const Int invoice_id = *in._id_uhraditfa;
     std::optional<Row> latest;
     for (const Row& row : session_table(context, SessionTable::fi_parov).find(fi_parov::XID_1, invoice_id))
-      if (text::starts_with(text::trim(row[fi_parov::subsystem_1]), "VYF") &&
+      if (text::starts_with(text::trim(row[fi_parov::subsystem_1]), ledger_subsystem::issued_invoices) &&
           (!latest || row[fi_parov::datum_2] > (*latest)[fi_parov::datum_2]))
         latest = row;
     if (!latest)
@@ -207,7 +207,7 @@ struct CashCheck {
   Check date() {
     if (!in._datum || in._datum->empty())
       return refuse(header_code::cash_no_date, std::string(header_text::cash_no_date));
-    if (in_closed_month(context, cash.common, "POK", *in._datum))
+    if (in_closed_month(context, cash.common, ledger_subsystem::cash, *in._datum))
       return refuse(header_code::cash_closed_month, std::string(header_text::cash_closed_month));
     in._dat_ucto = in._datum->first_of_month();
     return {};

@@ -46,8 +46,7 @@ void shared_defaults(const Context& context, SharedDocumentInputs& in, DocumentR
               Text{});
   default_to(in._tisk_eet_rezim, Text("Běžný"));
   default_all({&in._k_id, &in._kk_id, &in._eet_rezim, &in._eet_radek}, 0);
-  default_to(in._zaok, Int{0});
-  if (*in._zaok > 5) in._zaok = 2;
+  default_total_rounding(in._zaok);
   default_all({&in._dph_zak_z, &in._dph_zak_d, &in._dph_sni_z, &in._dph_sni_d, &in._dph_zvl_z, &in._dph_zvl_d,
                &in._dph_bez_z, &in._dph_zak_baz, &in._dph_sni_baz, &in._dph_zvl_baz, &in._dph_zak_cruch});
   in._eet_first = true;
@@ -163,6 +162,11 @@ bool pocat_kontrol(Context& context, CashState& cash) {
   default_to(in._typ_dok, Text("F"));
   if (!starts_with_any(text::trim(*in._typ_dok), {"F", "Z"})) in._typ_dok = "F";
   return true;
+}
+
+void default_total_rounding(std::optional<Int>& zaok) {
+  default_to(zaok, total_rounding::hellers);
+  if (*zaok > total_rounding::five_hellers) zaok = total_rounding::crowns;
 }
 
 }  // namespace dilna

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -91,7 +92,7 @@ bool stav_faktur::dej_stav(std::optional<Text> cAliasIn, const std::optional<Tex
     const Int* invoice_id = id.get_if<Int>();
     if (invoice_id == nullptr) continue;
     for (const Row& h : headers.find(fi_hlav::XID_FAK, *invoice_id)) {
-      if (!text::equal_trimmed(h[fi_hlav::subsystem], "VYF")) continue;
+      if (!text::equal_trimmed(h[fi_hlav::subsystem], ledger_subsystem::issued_invoices)) continue;
       const Decimal unpaid = h[fi_hlav::cast_sum] - h[fi_hlav::uhrazeno];
       if (!selected(selection, unpaid, h[fi_hlav::dat_splat], today)) continue;
       Row r = out.append();

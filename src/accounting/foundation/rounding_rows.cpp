@@ -9,6 +9,7 @@
 #include "schema/cash.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -59,8 +60,8 @@ struct Copy {
   std::string_view subsystem;
   std::string_view number_field;  // `cis_dok` or `cis_fak`
 };
-const Copy cash_copy{false, SessionTable::fi_polo, "POK", "cis_dok"};
-const Copy invoice_copy{true, SessionTable::fi_radky, "VYF", "cis_fak"};
+const Copy cash_copy{false, SessionTable::fi_polo, ledger_subsystem::cash, "cis_dok"};
+const Copy invoice_copy{true, SessionTable::fi_radky, ledger_subsystem::issued_invoices, "cis_fak"};
 
 // One routine's view of a write.
 struct RoundingRows {

@@ -8,6 +8,7 @@
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/posting/posting.h"
 #include "accounting/posting/posting_lines.h"
+#include "accounting/posting/summary_rows.h"
 #include "base/text.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
@@ -76,30 +77,11 @@ std::vector<CashGroup> cash_groups(const PostingSettings& s, const std::vector<D
   return groups;
 }
 
-std::optional<std::string> workshop_group_text(Int k, bool older_copy) {
-  if (is_labour_kind(k)) return "Výkon";
-  if (is_material_kind(k)) return "Materiál";
-  switch (k) {
-    case 3:
-      return "Kooperace vlastní";
-    case 4:
-      return "Kooperace cizí";
-    case 5:
-      return "DJM";
-    case 6:
-      if (!older_copy) return "Karosárna";
-      break;
-    case 7:
-      if (!older_copy) return "Lakovna";
-      break;
-  }
-  return std::nullopt;
-}
-
 void name_groups(std::vector<CashGroup>& groups, Int application, const DocumentHeader& h, bool older_copy) {
   for (CashGroup& g : groups) {
     if (application == application::workshop) {
-      if (auto name = workshop_group_text(g.row.druh_rad, older_copy)) g.row.pol_text = *name;
+      if (auto name = workshop_group_text(g.row.druh_rad, older_copy ? older_cash_group_texts : cash_group_texts))
+        g.row.pol_text = *name;
     } else if (application == application::new_cars && g.cost) {
       g.row.pol_text = h.ucel;
     }

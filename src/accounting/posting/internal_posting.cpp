@@ -36,44 +36,16 @@ struct InternalLines {
     return row_line(journal_shape(DocumentClass::internal), h, r, side, amount, account, in.id_vozu);
   }
 
-  // A deposit row's three lines: the credit of its gross amount on the header account, the
-  // debit of its base on its deposit account and the debit of its VAT. They differ from the
-  // invoice's deposit lines (InvoiceLines::deposit) in nine ways:
-  //   1. only a tax document posts them;
-  //   2. the header's plant and centre go only into the summarised form's lines;
-  //   3. no line names a job order;
-  //   4. every line carries the object's vehicle, not the row's;
-  //   5. the credit keeps the row's pairing symbol, completed only as every summarised line is;
-  //   6. only the summarised form writes currency columns;
-  //   7. the detailed form writes a VAT line for a VAT rate, not for a VAT account;
-  //   8. the VAT line is the deposit account's line with the VAT amount and account, so it
-  //      carries neither VAT code nor VAT date;
-  //   9. its pairing symbol is completed as the credit's is, not taken from the VAT account.
+  // A deposit row's three lines (`deposit_lines`). The credit keeps the row's pairing symbol,
+  // and it and the VAT line are completed as every summarised line is; every line carries the
+  // object's vehicle, and only the summarised form writes currency columns.
   void deposit(const DocumentRow& r) {
-    if (r.cast_b_d == Decimal() || !h.tax_document()) return;
-    const std::string plant = summarised ? h.zavod : std::string();
-    const std::string centre = summarised ? h.stredisko : std::string();
-    add({.strana = Side::credit,
-         .castka = -r.cast_kc,
-         .ucet = h.ucet,
-         .text = r.pol_text,
-         .zavod = plant,
-         .stredisko = centre,
-         .parov_sym = r.parov_sym},
-        true);
-    LedgerLine account = of_row(r, Side::debit, -r.cast_b_d, r.ucet_pol);
-    account.zavod = plant;
-    account.stredisko = centre;
-    account.zakazka.clear();
-    if (summarised) account.parov_dat = r.parov_dat;
-    add(account);
-    if (summarised ? r.dph_kod.empty() : r.dph_proc == Decimal()) return;
-    LedgerLine vat = account;
-    vat.castka = -r.cast_dph;
-    vat.ucet = r.ucet_dph;
-    vat.dan_zakl = -r.cast_b_d;
-    vat.parov_dat = Date();
-    add(vat, true);
+    std::optional<DepositLines> lines =
+        deposit_lines(journal_shape(DocumentClass::internal), h, r, summarised, in.id_vozu, internal_deposit_lines);
+    if (!lines) return;
+    add(lines->credit, true);
+    add(lines->debit);
+    if (lines->vat) add(*lines->vat, true);
   }
 
   void cost(const DocumentRow& r) {
@@ -222,8 +194,8 @@ Journal internal_journal(const PostingBooks& books, const DocumentHeader& h, con
     merged_cost_lines(lines, rows);
     return j;
   }
-  std::vector<DocumentRow> summary = internal_summary_rows(books.settings, rows);
-  name_summary_rows(summary, highest_application(rows), h, SummaryTexts::internal);
+  std::vector<DocumentRow> summary = summary_rows(books.settings, rows, internal_summary);
+  name_summary_rows(summary, highest_application(rows), h, internal_summary);
   lines.receivable();
   for (const DocumentRow& r : summary) lines.summary_row(r);
   return j;

@@ -51,38 +51,18 @@ struct InvoiceLines {
     return r.parov_sym.empty() ? h.number : r.parov_sym;
   }
 
-  // A deposit row's three lines: the credit of its gross amount on the header account, the
-  // debit of its base on its deposit account and the debit of its VAT, all with the header's
-  // plant and centre. The internal document's differ in nine ways (InternalLines::deposit).
+  // A deposit row's three lines (`deposit_lines`). The summarised form pairs the credit with the
+  // number only on an open-item header account.
   void deposit(const DocumentRow& r) {
-    if (r.cast_b_d == Decimal()) return;
-    LedgerLine receivable_side{.strana = Side::credit,
-                               .castka = -r.cast_kc,
-                               .ucet = h.ucet,
-                               .text = r.pol_text,
-                               .zavod = h.zavod,
-                               .stredisko = h.stredisko,
-                               .zakazka = h.zakazka,
-                               .parov_sym = r.parov_sym,
-                               .v_id = r.v_id};
-    if (summarised) receivable_side.parov_sym = header_open_item() ? h.number : std::string();
-    add(receivable_side);
-    LedgerLine account = of_row(r, Side::debit, -r.cast_b_d, r.ucet_pol);
-    account.zavod = h.zavod;
-    account.stredisko = h.stredisko;
-    if (summarised) {
-      account.zakazka = h.zakazka;
-      account.parov_dat = r.parov_dat;
-    }
-    add(account);
-    if (summarised ? r.dph_kod.empty() : r.ucet_dph.empty()) return;
-    LedgerLine vat = of_row(r, Side::debit, -r.cast_dph, r.ucet_dph);
-    vat.zavod = h.zavod;
-    vat.stredisko = h.stredisko;
-    vat.dan_zakl = -r.cast_b_d;
-    vat.dph_dat = h.dat_dane;
-    vat.parov_sym = vat_pairing(r);
-    add(vat);
+    std::optional<DepositLines> lines =
+        deposit_lines(journal_shape(DocumentClass::invoice), h, r, summarised, in.id_vozu, invoice_deposit_lines);
+    if (!lines) return;
+    if (summarised) lines->credit.parov_sym = header_open_item() ? h.number : std::string();
+    add(lines->credit);
+    add(lines->debit);
+    if (!lines->vat) return;
+    lines->vat->parov_sym = vat_pairing(r);
+    add(*lines->vat);
   }
 
   void cost(const DocumentRow& r) {
@@ -156,8 +136,8 @@ Journal invoice_journal(const PostingBooks& books, const DocumentHeader& h, cons
     for (const DocumentRow& r : rows) lines.row(r);
     return j;
   }
-  std::vector<DocumentRow> summary = invoice_summary_rows(books.settings, rows);
-  name_summary_rows(summary, invoice_application(rows), h, SummaryTexts::invoice);
+  std::vector<DocumentRow> summary = summary_rows(books.settings, rows, invoice_summary);
+  name_summary_rows(summary, invoice_application(rows), h, invoice_summary);
   for (const DocumentRow& r : summary) lines.row(r);
   return j;
 }

@@ -7,6 +7,7 @@
 #include "host/context.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 
 namespace dilna {
 
@@ -15,7 +16,7 @@ namespace {
 using namespace posting_refusal;
 
 const CheckProfile invoice_profile{
-    .subsystem = "VYF",
+    .subsystem = ledger_subsystem::issued_invoices,
     .header_account = true,
     .closed_month_key = "102395",
     .default_title_key = "102396",
@@ -31,7 +32,7 @@ const CheckProfile invoice_profile{
 };
 
 const CheckProfile cash_profile{
-    .subsystem = "POK",
+    .subsystem = ledger_subsystem::cash,
     .closed_month_key = "102252",
     .closed_month_title_key = "102253",
     .default_title_key = "102253",
@@ -50,7 +51,7 @@ const CheckProfile cash_profile{
 };
 
 const CheckProfile internal_profile{
-    .subsystem = "SKL",
+    .subsystem = ledger_subsystem::internal_documents,
     .closed_month_key = "102395",
     .default_title_key = "102396",
     .rows_without_amounts_skipped = true,

@@ -1,6 +1,7 @@
 #include "accounting/posting/posting_lines.h"
 
 #include "accounting/posting/posting.h"
+#include "schema/ledger.h"
 
 namespace dilna {
 
@@ -10,7 +11,7 @@ Date tax_point_or_issue(const DocumentHeader& h) { return h.tax_document() ? h.d
 Date issue_date(const DocumentHeader& h) { return h.dat_pr_od; }
 Date document_date(const DocumentHeader& h) { return h.datum; }
 
-const JournalShape invoice_shape{.subsystem = "VYF",
+const JournalShape invoice_shape{.subsystem = ledger_subsystem::issued_invoices,
                                  .accounting_date = &DocumentHeader::dat_ucto,
                                  .journal_date = tax_point_or_issue,
                                  .journal_text = &DocumentHeader::naz_organ1,
@@ -20,7 +21,7 @@ const JournalShape invoice_shape{.subsystem = "VYF",
                                  .row_vehicle = true,
                                  .counter_row_reference = false};
 
-const JournalShape cash_shape{.subsystem = "POK",
+const JournalShape cash_shape{.subsystem = ledger_subsystem::cash,
                               .accounting_date = &DocumentHeader::datum,
                               .journal_date = document_date,
                               .journal_text = &DocumentHeader::ucel,
@@ -30,7 +31,7 @@ const JournalShape cash_shape{.subsystem = "POK",
                               .row_vehicle = false,
                               .counter_row_reference = true};
 
-const JournalShape internal_shape{.subsystem = "SKL",
+const JournalShape internal_shape{.subsystem = ledger_subsystem::internal_documents,
                                   .accounting_date = &DocumentHeader::dat_ucto,
                                   .journal_date = issue_date,
                                   .journal_text = nullptr,
@@ -129,6 +130,50 @@ std::optional<LineCurrency> total_currency_of(const Chart& chart, const Document
 
 std::string cost_credit_account(const PostingSettings& settings, const DocumentRow& r) {
   return credits_counter_account(settings, r.id_apl, r.druh_rad) ? r.ucet_pom : settings.ob_roz_vyr;
+}
+
+std::optional<DepositLines> deposit_lines(const JournalShape& shape, const DocumentHeader& h, const DocumentRow& r,
+                                          bool summarised, Int object_vehicle, const DepositLineRules& rules) {
+  if (r.cast_b_d == Decimal() || (rules.tax_documents_only && !h.tax_document())) return std::nullopt;
+  const bool place = summarised || rules.header_place_in_detail;
+  const std::string plant = place ? h.zavod : std::string();
+  const std::string centre = place ? h.stredisko : std::string();
+  DepositLines lines{.credit = {.strana = Side::credit,
+                                .castka = -r.cast_kc,
+                                .ucet = h.ucet,
+                                .text = r.pol_text,
+                                .zavod = plant,
+                                .stredisko = centre,
+                                .zakazka = rules.job_orders ? h.zakazka : std::string(),
+                                .parov_sym = r.parov_sym,
+                                .v_id = r.v_id},
+                     .debit = row_line(shape, h, r, Side::debit, -r.cast_b_d, r.ucet_pol, object_vehicle)};
+  LedgerLine& debit = lines.debit;
+  debit.zavod = plant;
+  debit.stredisko = centre;
+  if (!rules.job_orders)
+    debit.zakazka.clear();
+  else if (summarised)
+    debit.zakazka = h.zakazka;
+  if (summarised) debit.parov_dat = r.parov_dat;
+  const bool has_vat = summarised                   ? !r.dph_kod.empty()
+                       : rules.vat_line_for_account ? !r.ucet_dph.empty()
+                                                    : r.dph_proc != Decimal();
+  if (!has_vat) return lines;
+  LedgerLine vat =
+      rules.own_vat_line ? row_line(shape, h, r, Side::debit, -r.cast_dph, r.ucet_dph, object_vehicle) : debit;
+  if (rules.own_vat_line) {
+    vat.zavod = plant;
+    vat.stredisko = centre;
+    vat.dph_dat = h.dat_dane;
+  } else {
+    vat.castka = -r.cast_dph;
+    vat.ucet = r.ucet_dph;
+    vat.parov_dat = Date();
+  }
+  vat.dan_zakl = -r.cast_b_d;
+  lines.vat = std::move(vat);
+  return lines;
 }
 
 }  // namespace dilna

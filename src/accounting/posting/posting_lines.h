@@ -69,4 +69,30 @@ std::optional<LineCurrency> total_currency_of(const Chart& chart, const Document
 // else the work-in-progress account.
 std::string cost_credit_account(const PostingSettings& settings, const DocumentRow& r);
 
+// How a document posts a deposit row. The invoice's values come first; the internal document
+// differs in each.
+struct DepositLineRules {
+  bool tax_documents_only = false;     // only a tax document posts its deposits
+  bool header_place_in_detail = true;  // the detailed form's lines carry the header's plant and centre too
+  bool job_orders = true;              // the lines name the header's job order
+  bool vat_line_for_account = true;    // the detailed form writes a VAT line for a VAT account, not for a rate
+  bool own_vat_line = true;            // the VAT line is a line of its own with the VAT date, not the debit's copy
+};
+inline constexpr DepositLineRules invoice_deposit_lines{};
+inline constexpr DepositLineRules internal_deposit_lines{.tax_documents_only = true,
+                                                         .header_place_in_detail = false,
+                                                         .job_orders = false,
+                                                         .vat_line_for_account = false,
+                                                         .own_vat_line = false};
+
+// A deposit row's lines: the credit of its gross amount on the header account, the debit of its
+// base on its deposit account and the debit of its VAT. None for a row without a base. The
+// caller adds them, completing the pairing symbols by its own rule.
+struct DepositLines {
+  LedgerLine credit, debit;
+  std::optional<LedgerLine> vat;
+};
+std::optional<DepositLines> deposit_lines(const JournalShape& shape, const DocumentHeader& h, const DocumentRow& r,
+                                          bool summarised, Int object_vehicle, const DepositLineRules& rules);
+
 }  // namespace dilna

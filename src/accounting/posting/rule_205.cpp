@@ -91,11 +91,12 @@ const std::optional<Row>& rule_for(const AccountRuleBooks& books, const Keys& ke
 
 // Leading digits read as a number; 0 when the text begins with none.
 long long leading_number(const std::string& s) {
+  constexpr long long enough_to_compare = 1000000000;
   long long n = 0;
   for (char c : s) {
     if (c < '0' || c > '9') break;
     n = n * 10 + (c - '0');
-    if (n > 1'000'000'000) break;
+    if (n > enough_to_compare) break;  // and no overflow
   }
   return n;
 }

@@ -1,5 +1,6 @@
 #include "accounting/posting/summary_rows.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -63,75 +64,52 @@ void append_deposits(std::vector<DocumentRow>& summary, const std::vector<Docume
 
 }  // namespace
 
-std::vector<DocumentRow> invoice_summary_rows(const PostingSettings& s, const std::vector<DocumentRow>& rows) {
+std::vector<DocumentRow> summary_rows(const PostingSettings& s, const std::vector<DocumentRow>& rows,
+                                      const SummaryRules& rules) {
   std::vector<DocumentRow> summary;
   for (const DocumentRow& r : rows) {
     if (!summarised_kind(r)) continue;
     const KeyShape shape = shape_of(s, r);
-    DocumentRow* group = nullptr;
-    for (DocumentRow& g : summary)
-      if (shape_of(s, g) == shape && same_key(s, shape, r, g)) {
-        group = &g;
-        break;
-      }
-    if (group != nullptr && !never_merged(r)) {
+    auto group = std::find_if(summary.begin(), summary.end(), [&](const DocumentRow& g) {
+      return (!rules.same_key_shape || shape_of(s, g) == shape) && same_key(s, shape, r, g);
+    });
+    if (group != summary.end() && !(rules.receivables_apart && never_merged(r))) {
       group->cast_b_d += r.cast_b_d;
       group->cast_dph += r.cast_dph;
-      group->cast_cm += r.cast_cm;
+      if (rules.sums_currency) group->cast_cm += r.cast_cm;
     } else {
       summary.push_back(r);
     }
   }
+  if (rules.clears_row_identity)
+    for (DocumentRow& g : summary) {
+      g.id_radek = 0;
+      g.cis_radku = 0;
+      g.cast_kc = Decimal();
+    }
   append_deposits(summary, rows);
   return summary;
 }
 
-std::vector<DocumentRow> internal_summary_rows(const PostingSettings& s, const std::vector<DocumentRow>& rows) {
-  std::vector<DocumentRow> summary;
-  for (const DocumentRow& r : rows) {
-    if (!summarised_kind(r)) continue;
-    const KeyShape shape = shape_of(s, r);
-    DocumentRow* group = nullptr;
-    for (DocumentRow& g : summary)
-      if (same_key(s, shape, r, g)) {
-        group = &g;
-        break;
-      }
-    if (group != nullptr) {
-      group->cast_b_d += r.cast_b_d;
-      group->cast_dph += r.cast_dph;
-    } else {
-      summary.push_back(r);
-    }
-  }
-  for (DocumentRow& g : summary) {
-    g.id_radek = 0;
-    g.cis_radku = 0;
-    g.cast_kc = Decimal();
-  }
-  append_deposits(summary, rows);
-  return summary;
+std::optional<std::string> workshop_group_text(Int k, const WorkshopGroupTexts& texts) {
+  if (is_labour_kind(k)) return "Výkon";
+  if (is_material_kind(k, texts.last_material_kind)) return "Materiál";
+  if (k == 3) return texts.own_subcontracting;
+  if (k == 4 && texts.outside_subcontracting) return "Kooperace cizí";
+  if (k == 5 && texts.djm) return "DJM";
+  if (k == 6 && texts.body_and_paint) return "Karosárna";
+  if (k == 7 && texts.body_and_paint) return "Lakovna";
+  return std::nullopt;
 }
 
 void name_summary_rows(std::vector<DocumentRow>& summary, Int application, const DocumentHeader& h,
-                       SummaryTexts names) {
-  const bool invoice = names == SummaryTexts::invoice;
+                       const SummaryRules& rules) {
   for (DocumentRow& r : summary) {
     if (r.druh_radku == row_kind::deposit) continue;
-    const Int k = r.druh_rad;
     if (application == application::workshop) {
-      if (is_labour_kind(k))
-        r.pol_text = "Výkon";
-      else if (is_material_kind(k, invoice ? 98 : 99))
-        r.pol_text = "Materiál";
-      else if (k == 3)
-        r.pol_text = "Kooperace";
-      else if (invoice && k == 4)
-        r.pol_text = "Kooperace cizí";
-      else if (invoice && k == 5)
-        r.pol_text = "DJM";
+      if (auto name = workshop_group_text(r.druh_rad, rules.workshop_texts)) r.pol_text = *name;
     } else if (application == application::new_cars) {
-      const bool named = r.druh_radku == row_kind::cost || (!invoice && r.druh_radku == row_kind::item);
+      const bool named = r.druh_radku == row_kind::cost || (rules.vehicle_on_items && r.druh_radku == row_kind::item);
       if (named) r.pol_text = h.vin_kod;
     }
   }

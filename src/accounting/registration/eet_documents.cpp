@@ -7,6 +7,7 @@
 #include "host/context.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -66,7 +67,7 @@ EetBreakdown cash_breakdown(Context& context, CashState& cash, Int id) {
   const VatRates rates = host_vat_rates(context.goTC, cash.in._skutprocdph);
   EetBreakdown b;
   for (const Row& row : context.data->table("fi_polo").find(fi_polo::ID_FAK, id)) {
-    if (text::trim(row[fi_polo::subsystem]) != "POK" || row[fi_polo::cis_radku] == 999998) continue;
+    if (text::trim(row[fi_polo::subsystem]) != ledger_subsystem::cash || row[fi_polo::cis_radku] == 999998) continue;
     add(b, classify(row[fi_polo::dph_proc], rates, sale_rules), row[fi_polo::cast_b_d], row[fi_polo::cast_dph]);
   }
   add_special_schemes(b, cash.in);

@@ -4,6 +4,7 @@
 #include "schema/cash.h"
 #include "schema/eet.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -14,10 +15,11 @@ namespace {
 std::optional<std::pair<Int, Int>> registered_document(DataSession& session, std::string_view number,
                                                        std::string_view subsystem) {
   const Text wanted = text::trim(number);
-  if (subsystem == "POK") {
+  if (subsystem == ledger_subsystem::cash) {
     if (Table* headers = session.find("fi_plat"))
       for (const Row& h : headers->find(fi_plat::CIS_DOKLAD, wanted))
-        if (text::trim(h[fi_plat::subsystem]) == "POK") return std::pair{h[fi_plat::id_doklad], h[fi_plat::fiskal]};
+        if (text::trim(h[fi_plat::subsystem]) == ledger_subsystem::cash)
+          return std::pair{h[fi_plat::id_doklad], h[fi_plat::fiskal]};
   } else if (Table* headers = session.find("fi_hlav")) {
     for (const Row& h : headers->find(fi_hlav::CIS_FAK, wanted))
       if (text::trim(h[fi_hlav::subsystem]) == subsystem) return std::pair{h[fi_hlav::id_fak], h[fi_hlav::fiskal]};

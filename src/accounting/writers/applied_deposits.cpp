@@ -386,7 +386,7 @@ void settle_open_item(InvoiceWrite& write) {
   Table& items = write.table("fi_parov");
   Table& headers = write.table("fi_hlav");
   Row header = write.header();
-  std::vector<Row> rows = open_item(write, write.header_id, "VYF");
+  std::vector<Row> rows = open_item(write, write.header_id, ledger_subsystem::issued_invoices);
   if (rows.empty()) return;
   const Decimal total = header[fi_hlav::cast_cel] + header[fi_hlav::cast_dane];
   carry_balance(items, open_item_rows, rows, total);

@@ -92,7 +92,7 @@ void apply_in_register(CashWrite& write, const CashLine& line, const Decimal& ba
   Row applied = new_register_row(write, identity);
   register_rows.set(applied, fi_zaloh::zapocteno, -base);
   register_rows.set(applied, fi_zaloh::datum_fak, write.in()._datum.value_or(Date{}));
-  register_rows.set(applied, fi_zaloh::subsystem_fak, Text("POK"));
+  register_rows.set(applied, fi_zaloh::subsystem_fak, Text(ledger_subsystem::cash));
   register_rows.set(applied, fi_zaloh::cis_fak, write.number);
   register_rows.set(applied, fi_zaloh::id_fak, write.document_id);
   // A deposit applied whole gives up its whole currency amount, whatever the rate did to it.

@@ -9,6 +9,7 @@
 #include "io/files.h"
 #include "io/paths.h"
 #include "schema/cash.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -41,7 +42,7 @@ FiscalDocument stored_document(CashWrite& write, Int document_id) {
   header_cursor.append(headers.current());
   header_cursor.go_bottom();
   for (const Row& row : rows.find(fi_polo::ID_FAK, document_id).all())
-    if (text::trim(row[fi_polo::subsystem]) == "POK") document.rows.push_back(row_cursor.append(row));
+    if (text::trim(row[fi_polo::subsystem]) == ledger_subsystem::cash) document.rows.push_back(row_cursor.append(row));
   document.header = header_cursor.current();
   document.fi_plat = &headers;
   document.fi_polo = &rows;

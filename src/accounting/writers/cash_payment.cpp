@@ -10,6 +10,7 @@
 #include "schema/cash.h"
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "schema/open_items.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -20,7 +21,7 @@ namespace {
 std::vector<Row> open_item_rows(Table& items, Int invoice_id) {
   std::vector<Row> rows;
   for (const Row& row : items.find(fi_parov::XID_1, invoice_id).all())
-    if (text::trim(row[fi_parov::subsystem_1]) == "VYF") rows.push_back(row);
+    if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) rows.push_back(row);
   return rows;
 }
 
@@ -66,7 +67,7 @@ void add_payment(CashWrite& write, Table& items, const Row& identity, const Deci
   items.set(payment, fi_parov::cislo_radku, Int{1});
   items.set(payment, fi_parov::splaceno, write.receipt() ? total : -total);
   items.set(payment, fi_parov::datum_2, header[fi_plat::datum]);
-  items.set(payment, fi_parov::subsystem_2, Text("POK"));
+  items.set(payment, fi_parov::subsystem_2, Text(ledger_subsystem::cash));
   items.set(payment, fi_parov::doklad_2, write.number);
   items.set(payment, fi_parov::id_doklad_2, header[fi_plat::id_radek]);
   items.set(payment, fi_parov::cis_rad_plat, header[fi_plat::p_plat_dne]);
@@ -103,7 +104,7 @@ void write_payment_row(CashWrite& write, const Row& identity, const Row& invoice
   Row row = lines.append();
   auto set = [&](const auto& field, const auto& value) { lines.set(row, field, value); };
   set(fi_polo::id_fak, write.document_id);
-  set(fi_polo::subsystem, Text("POK"));
+  set(fi_polo::subsystem, Text(ledger_subsystem::cash));
   set(fi_polo::cis_dok, write.number);
   set(fi_polo::cis_radku, Int{1});
   set(fi_polo::druh_radku, Text(row_kind::item));
@@ -126,7 +127,7 @@ bool uhradadokladu(CashWrite& write) {
   const Int invoice_id = write.in()._id_uhraditfa.value_or(0);
   std::optional<Row> invoice;
   for (const Row& row : invoices.find(fi_hlav::XID_FAK, invoice_id).all())
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") invoice = row;
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) invoice = row;
   std::vector<Row> rows = open_item_rows(items, invoice_id);
   if (!invoice || rows.empty()) return false;
   const Row identity = rows.front();

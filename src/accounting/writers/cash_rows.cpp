@@ -121,7 +121,7 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
   Row row = rows.append();
   auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
   set(fi_polo::id_fak, write.document_id);
-  set(fi_polo::subsystem, Text("POK"));
+  set(fi_polo::subsystem, Text(ledger_subsystem::cash));
   set(fi_polo::cis_dok, write.number);
   set(fi_polo::cis_radku, reserved_row::cash_cost);
   set(fi_polo::druh_radku, Text(row_kind::cost));
@@ -199,7 +199,7 @@ void write_total_rounding(CashWrite& write) {
   rows.set(row, fi_polo::stredisko, centre);
   rows.set(row, fi_polo::zakazka, order);
   rows.set(row, fi_polo::id_fak, write.document_id);
-  rows.set(row, fi_polo::subsystem, Text("POK"));
+  rows.set(row, fi_polo::subsystem, Text(ledger_subsystem::cash));
   rows.set(row, fi_polo::cis_dok, write.number);
   rows.set(row, fi_polo::cis_radku, reserved_row::cash_total_rounding);
   rows.set(row, fi_polo::druh_radku, Text(row_kind::total_rounding));
@@ -253,14 +253,14 @@ void register_advance(CashWrite& write) {
   if (amount.is_zero()) return;
   Table& deposits = write.table("fi_zaloh");
   for (const Row& row : deposits.find(fi_zaloh::ID_ZAL, write.document_id))
-    if (text::trim(row[fi_zaloh::subsystem_zal]) == "POK") return;
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::cash) return;
   const std::optional<Row> codes = cash_application_row(write);
   Row row = deposits.append();
   auto set = [&](const auto& field, const auto& value) { deposits.set(row, field, value); };
   set(fi_zaloh::ucet, codes ? text::trim((*codes)[ci_polo::hod7]) : Text{});
   set(fi_zaloh::strana, Text("D"));
   set(fi_zaloh::id_zal, write.document_id);
-  set(fi_zaloh::subsystem_zal, Text("POK"));
+  set(fi_zaloh::subsystem_zal, Text(ledger_subsystem::cash));
   set(fi_zaloh::cis_zal, write.number);
   set(fi_zaloh::varib_zal, text::trim(header[fi_plat::varib_sym]));
   set(fi_zaloh::datum_zal, header[fi_plat::datum]);
@@ -353,7 +353,7 @@ void write_cash_rows(CashWrite& write) {
     auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
     set(fi_polo::id_fak, write.document_id);
     if (kind == item_kind::cash_deposit_application) {
-      set(fi_polo::subsystem, Text("POK"));
+      set(fi_polo::subsystem, Text(ledger_subsystem::cash));
       set(fi_polo::cis_dok, write.number);
       set(fi_polo::cis_radku, ++number);
       set(fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
@@ -363,7 +363,7 @@ void write_cash_rows(CashWrite& write) {
       write_deposit_application(write, line, row);
       continue;
     }
-    set(fi_polo::subsystem, Text("POK"));
+    set(fi_polo::subsystem, Text(ledger_subsystem::cash));
     set(fi_polo::cis_dok, write.number);
     set(fi_polo::cis_radku, ++number);
     set(fi_polo::druh_radku, Text(row_kind::item));
@@ -443,7 +443,7 @@ bool close_cash_rows(CashWrite& write) {
   return true;
 }
 
-bool is_pok(const Text& subsystem) { return text::trim(subsystem) == "POK"; }
+bool is_pok(const Text& subsystem) { return text::trim(subsystem) == ledger_subsystem::cash; }
 
 namespace {
 

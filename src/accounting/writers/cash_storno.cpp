@@ -20,7 +20,7 @@ namespace dilna {
 namespace {
 
 bool in_closed_month(CashWrite& write, const Date& date) {
-  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "POK");
+  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), ledger_subsystem::cash);
   return closed && !closed->empty() && date.first_of_month() <= *closed;
 }
 
@@ -50,7 +50,8 @@ bool advance_applied(CashWrite& write, const Row& source) {
 // The invoice that the source paid: its payment row in the open items.
 Int paid_invoice(CashWrite& write, const Row& source) {
   for (const Row& row : write.table("fi_parov").find(fi_parov::XID_2, source[fi_plat::id_radek]))
-    if (is_pok(row[fi_parov::subsystem_2]) && text::trim(row[fi_parov::subsystem_1]) == "VYF")
+    if (is_pok(row[fi_parov::subsystem_2]) &&
+        text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices)
       return row[fi_parov::id_doklad_1];
   return 0;
 }
@@ -179,7 +180,7 @@ void unregister_advance(Storno& s) {
   if (entry) set(fi_zaloh::ucet, text::trim((*entry)[fi_zaloh::ucet]));
   set(fi_zaloh::strana, Text("D"));
   set(fi_zaloh::id_zal, write.document_id);
-  set(fi_zaloh::subsystem_zal, Text("POK"));
+  set(fi_zaloh::subsystem_zal, Text(ledger_subsystem::cash));
   set(fi_zaloh::cis_zal, write.number);
   set(fi_zaloh::varib_zal, text::trim(s.source[fi_plat::varib_sym]));
   set(fi_zaloh::datum_zal, s.date);

@@ -138,7 +138,7 @@ namespace {
 // desk's last line, so a back-dated document must reach it.
 void shift_later_lines(Table& lines, const Text& desk, const Date& date, const Decimal& home, const Decimal& foreign) {
   if (home.is_zero() && foreign.is_zero()) return;
-  for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), Text("POK"), desk).all()) {
+  for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), Text(ledger_subsystem::cash), desk).all()) {
     if (later[fi_fina::datum] <= date) break;
     lines.set(later, fi_fina::poc_stav, later[fi_fina::poc_stav] + home);
     lines.set(later, fi_fina::kon_stav, later[fi_fina::kon_stav] + home);
@@ -157,7 +157,7 @@ void write_balance_line(CashWrite& write) {
   CashInputs& in = write.in();
   Table& lines = write.table("fi_fina");
   const Date date = in._datum.value_or(Date{});
-  const Text pok = "POK";
+  const Text pok{ledger_subsystem::cash};
   Int position = 1;
   Decimal opening, opening_foreign;
   const std::optional<Row> before =
@@ -215,7 +215,8 @@ Text variable_symbol(CashWrite& write) {
   const Text given = trimmed(write.in()._varib_sym);
   if (!given.empty() || !write.pays_invoice()) return given;
   for (const Row& invoice : write.table("fi_hlav").find(fi_hlav::XID_FAK, write.in()._id_uhraditfa.value_or(0)))
-    if (text::trim(invoice[fi_hlav::subsystem]) == "VYF") return text::trim(invoice[fi_hlav::varib_sym]);
+    if (text::trim(invoice[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices)
+      return text::trim(invoice[fi_hlav::varib_sym]);
   return given;
 }
 
@@ -226,7 +227,7 @@ Text note(CashWrite& write) {
   const Int earlier_id = write.in()._id_old_dok.value_or(0);
   if (earlier_id <= 0) return given;
   for (const Row& earlier : write.table("fi_plat").find(fi_plat::ID_DOKLAD, earlier_id)) {
-    if (text::trim(earlier[fi_plat::subsystem]) != "POK") continue;
+    if (text::trim(earlier[fi_plat::subsystem]) != ledger_subsystem::cash) continue;
     if (std::optional<Text> receipt = fiscal_receipt_id(earlier)) return *receipt;
     return given.empty() ? "Dobropis k " + text::trim(earlier[fi_plat::cis_doklad]) : given;
   }
@@ -272,7 +273,7 @@ void write_cash_header(CashWrite& write) {
   const Date date = in._datum.value_or(Date{});
   const std::optional<Row> balance = write.table("fi_fina").first(fi_fina::ID_DOKLAD, write.document_id);
   set(fi_plat::id_doklad, write.document_id);
-  set(fi_plat::subsystem, Text("POK"));
+  set(fi_plat::subsystem, Text(ledger_subsystem::cash));
   set(fi_plat::ucet, write.desk);
   set(fi_plat::datum, date);
   set(fi_plat::p_plat_dne, balance ? (*balance)[fi_fina::p_plat_dne] : Int{1});

@@ -4,6 +4,7 @@
 #include "accounting/writers/invoice_write.h"
 #include "base/text.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/table.h"
 
 namespace dilna {
@@ -16,7 +17,7 @@ Decimal whole_units(const Decimal& amount) { return amount.rounded(0); }
 void clear_credited_job_orders(InvoiceWrite& write, Int credited_id) {
   Table& rows = write.table("fi_radky");
   for (Row row : rows.find(fi_radky::ID_FAK, credited_id).all()) {
-    if (text::trim(row[fi_radky::subsystem]) != "VYF") continue;
+    if (text::trim(row[fi_radky::subsystem]) != ledger_subsystem::issued_invoices) continue;
     const Text order = text::trim(row[fi_radky::kalkul_vz]);
     if (order.empty()) continue;
     write.in()._kalkul_vz_old = order;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "accounting/writers/missing_values.h"
+#include "accounting/writers/total_tolerances.h"
 #include "base/text.h"
 #include "host/texts.h"
 #include "schema/code_lists.h"
@@ -44,30 +45,31 @@ std::optional<CurrencyRefusal> check_listed_currency(const Table* currencies, Do
                                      texts.PS("NUV42"), units, texts.PS("NUV43"))};
 }
 
+namespace {
+
+bool breakdown_refused(const TotalTolerance& t, const Decimal& stated, const Decimal& total) {
+  const Decimal tolerance = Decimal::from_text(t.breakdown_tolerance);
+  switch (t.breakdown_test) {
+    case BreakdownTest::money_differs:
+      return stated.money() != total.money();
+    case BreakdownTest::at_least:
+      return (stated - total).abs() >= tolerance;
+    case BreakdownTest::above:
+      return (stated - total).abs() > tolerance;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<CurrencyRefusal> check_stated_total(const SharedDocumentInputs& in, DocumentCurrency c, bool foreign,
                                                   const Texts& texts) {
   const Decimal stated = or_zero(in._dph_zak_d) + or_zero(in._dph_sni_d) + or_zero(in._dph_zak_z) +
                          or_zero(in._dph_sni_z) + or_zero(in._dph_zvl_d) + or_zero(in._dph_zvl_z) +
                          or_zero(in._dph_bez_z);
   const Decimal total = or_zero(in._cast_cel);
-  const Decimal difference = (stated - total).abs();
-  // The tolerance of each rounding kind of the total; a kind not listed is not checked.
-  struct Tolerance {
-    Int zaok;
-    Int code;
-    const char* key;
-    bool refused;
-  };
-  const Tolerance tolerances[] = {
-      {0, currency_code::off_by_heller, "NUV44", stated.money() != total.money()},
-      {1, currency_code::off_by_ten_hellers, "NUV45", difference >= Decimal::from_text("0.10")},
-      {2, currency_code::off_by_crown, "NUV46", difference >= Decimal(1)},
-      {4, currency_code::off_by_crown, "NUV46", difference >= Decimal(1)},
-      {3, currency_code::off_by_ten_crowns, "NUV47", difference >= Decimal(10)},
-      {5, currency_code::off_by_ten_hellers, "NUV45", difference > Decimal::from_text("0.05")},
-  };
-  for (const Tolerance& t : tolerances)
-    if (t.zaok == in._zaok.value_or(0) && t.refused) return CurrencyRefusal{t.code, texts.PS(t.key)};
+  if (const TotalTolerance* t = total_tolerance(in._zaok); t && breakdown_refused(*t, stated, total))
+    return CurrencyRefusal{t->breakdown.code, texts.PS(t->breakdown.key)};
   if (!c._cast_kc_z) {
     if (foreign) return CurrencyRefusal{currency_code::total_missing, texts.PS("NUV48")};
     c._cast_kc_z = Decimal{};

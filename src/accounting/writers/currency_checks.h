@@ -26,12 +26,6 @@ namespace currency_code {
 inline constexpr Int unknown = 31;        // strict checks: the currency is not in the list
 inline constexpr Int units_differ = 34;   // strict checks: the units are not the currency's
 inline constexpr Int total_missing = 35;  // strict checks: a foreign document without its total
-// The sum of the stated bases differs from the stated total beyond the tolerance of its
-// rounding kind `_zaok`.
-inline constexpr Int off_by_heller = 40;       // kind 0: by a heller
-inline constexpr Int off_by_ten_hellers = 41;  // kinds 1 and 5: by 10 hellers, or by more than 5
-inline constexpr Int off_by_crown = 42;        // kinds 2 and 4: by a crown
-inline constexpr Int off_by_ten_crowns = 43;   // kind 3: by ten crowns
 }  // namespace currency_code
 
 struct CurrencyRefusal {
@@ -53,7 +47,7 @@ std::optional<CurrencyRefusal> check_listed_currency(const Table* currencies, Do
                                                      const Texts& texts);
 
 // Strict checks of the stated figures: the stated breakdown gives `_cast_cel` within the
-// tolerance of the rounding kind `_zaok` (codes 40 to 43), and a foreign document states its
+// tolerance of the rounding kind `_zaok` (`total_tolerances`), and a foreign document states its
 // total in the currency (35). A home document without one gets 0.
 std::optional<CurrencyRefusal> check_stated_total(const SharedDocumentInputs& in, DocumentCurrency currency,
                                                   bool foreign, const Texts& texts);

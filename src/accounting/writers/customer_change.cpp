@@ -10,6 +10,7 @@
 #include "host/user_interface.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
 
@@ -52,7 +53,7 @@ bool zmenazakaznika(Context& context, InvoiceState& invoice, std::optional<Int> 
   Table& headers = context.data->table("fi_hlav");
   std::optional<Row> header;
   for (const Row& row : headers.find(fi_hlav::XID_FAK, id))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") {
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) {
       header = row;
       break;
     }
@@ -117,7 +118,7 @@ bool zmenazakaznika(Context& context, CashState& cash, std::optional<Int> id_dok
   Table& documents = context.data->table("fi_plat");
   std::optional<Row> document;
   for (const Row& row : documents.find(fi_plat::ID_DOKLAD, id))
-    if (text::trim(row[fi_plat::subsystem]) == "POK") {
+    if (text::trim(row[fi_plat::subsystem]) == ledger_subsystem::cash) {
       document = row;
       break;
     }

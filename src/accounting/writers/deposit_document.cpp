@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -52,12 +53,12 @@ void read_from(DataSession& session, std::string_view headers, std::string_view 
 
 AppliedDepositSource read_deposit_document(DataSession& session, const Text& subsystem, Int id) {
   AppliedDepositSource d;
-  if (subsystem == "VYF") {
+  if (subsystem == ledger_subsystem::issued_invoices) {
     const FamilyFields f{fi_hlav::subsystem,  fi_hlav::dan_udaj,  fi_hlav::cast_dane,
                          fi_radky::subsystem, fi_radky::zavod,    fi_radky::stredisko,
                          fi_radky::dph_kod,   fi_radky::ucet_dph, fi_radky::dph_proc};
     read_from(session, "fi_hlav", "fi_radky", subsystem, id, fi_hlav::XID_FAK, fi_radky::ID_FAK, f, d);
-  } else if (subsystem == "POK") {
+  } else if (subsystem == ledger_subsystem::cash) {
     const FamilyFields f{fi_plat::subsystem, fi_plat::dan_udaj, fi_plat::cast_dane, fi_polo::subsystem, fi_polo::zavod,
                          fi_polo::stredisko, fi_polo::dph_kod,  fi_polo::ucet_dph,  fi_polo::dph_proc};
     read_from(session, "fi_plat", "fi_polo", subsystem, id, fi_plat::ID_DOKLAD, fi_polo::ID_FAK, f, d);

@@ -38,10 +38,10 @@ Text deposit_tax_flag(InvoiceWrite& write, const InvoiceLine& line) {
   const Text subsystem = text::trim(or_empty(line.unit));
   const Int id = line.mechanic.value_or(0);
   Text flag;
-  if (subsystem == "VYF") {
+  if (subsystem == ledger_subsystem::issued_invoices) {
     for (const Row& h : write.table("fi_hlav").find(fi_hlav::XID_FAK, id))
       if (text::trim(h[fi_hlav::subsystem]) == subsystem) flag = std::max(flag, text::trim(h[fi_hlav::dan_udaj]));
-  } else if (subsystem == "POK") {
+  } else if (subsystem == ledger_subsystem::cash) {
     for (const Row& h : write.table("fi_plat").find(fi_plat::ID_DOKLAD, id))
       if (text::trim(h[fi_plat::subsystem]) == subsystem) flag = std::max(flag, text::trim(h[fi_plat::dan_udaj]));
   }

@@ -14,6 +14,7 @@
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/environment.h"
 #include "accounting/foundation/header_checks.h"
+#include "accounting/foundation/input_defaults.h"
 #include "accounting/foundation/session_tables.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
@@ -54,8 +55,7 @@ void default_inputs(InternalState& doc) {
                      text::starts_with(type, "R");
   if (!in._typ_fak || !known) in._typ_fak = Text("F");
   in.typ_fak_I = text::trim(*in._typ_fak);
-  default_to(in._zaok, Int{0});
-  if (*in._zaok > 5) in._zaok = 2;
+  default_total_rounding(in._zaok);
   default_to(in._zp_platby, Text("P"));
   for (std::optional<Decimal>* d : {&in._cast_cel, &in._dph_zak_z, &in._dph_zak_d, &in._dph_sni_z, &in._dph_sni_d,
                                     &in._dph_bez_z, &in._dph_zvl_z, &in._dph_zvl_d})
@@ -105,7 +105,8 @@ void note_rule_keys(InvoiceWrite& write) {
 // an empty one; the accounting month is the first day of the month tested.
 bool check_month(InvoiceWrite& write, const Date& date, Int code, std::string_view key) {
   if (write.invoice.common.kontrol)
-    if (const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "SKL"))
+    if (const std::optional<Date> closed =
+            last_closed_month(write.table("stav_sys"), ledger_subsystem::internal_documents))
       if (date.empty() || date.first_of_month() <= *closed) return refuse(write, code, write.text(key));
   write.in()._dat_ucto = date.first_of_month();
   return true;

@@ -97,57 +97,76 @@ Date document_day(InvoiceWrite& write) {
 Text fallback_deposit_account(Reversal& r) {
   std::optional<Text> first;
   for (const Row& row : r.table("fi_zaloh").all()) {
-    if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") return text::trim(row[fi_zaloh::ucet]);
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices)
+      return text::trim(row[fi_zaloh::ucet]);
     if (!first) first = text::trim(row[fi_zaloh::ucet]);
   }
   return first.value_or(Text{});
 }
 
-bool check_source(Reversal& r) {
-  InvoiceWrite& write = r.write;
-  const bool strict = write.invoice.common.kontrol;
-  const Row settings = settings_row(r.table("uc_nast"));
-  if (strict && r.source[fi_hlav::storno_dr] > 0)
+// Under strict checks: a source already reversed (5), paid, or any invoice where the settings
+// say every invoice counts as paid.
+bool check_reversible(Reversal& r) {
+  if (!r.write.invoice.common.kontrol) return true;
+  if (r.source[fi_hlav::storno_dr] > 0)
     return refuse_reversal(r, cancellation_code::already_reversed, protocol_tag::already_reversed, "NUV7");
-  if (strict && ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
-                 setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
+  const Row settings = settings_row(r.table("uc_nast"));
+  if ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
+      setting_switch_is(settings, settings_switch::every_invoice_paid, "A"))
     return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::paid_or_forbidden, "NUV8");
-  const Date closed = last_closed_month(r.table("stav_sys"), "VYF").value_or(Date{});
-  if (!closed.empty() &&
-      ((!r.credit_note && r.source[fi_hlav::dat_ucto].first_of_month() <= closed) || r.month <= closed)) {
-    // A closed month writes no protocol line.
-    return refuse_write_naming(write.context, write.invoice, cancellation_code::month_closed,
-                               write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období",
-                               r.source[fi_hlav::id_fak], r.source_number());
-  }
-  const Date this_month = write.context.clock.local_now().date().first_of_month();
-  if (!r.credit_note && r.source[fi_hlav::dat_ucto] >= this_month) {
-    LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
-    write.result().kodchyby = 0;
-    const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
-    if (out.code == result_code::closed_vat_period) {
-      return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period,
-                                 " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ",
-                                 r.source[fi_hlav::id_fak], r.source_number());
-    }
-  }
-  if (strict && !r.credit_note && r.source[fi_hlav::zauctovano])
-    return refuse_reversal(r, cancellation_code::posted_earlier, protocol_tag::posted_earlier, "NUV6");
-  if (text::trim(r.source[fi_hlav::typ_fak]) == "Z") {
-    std::optional<Row> entry;
-    for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
-      if (text::trim(row[fi_zaloh::subsystem_zal]) == "VYF") {
-        entry = row;
-        break;
-      }
-    r.deposit_account = entry ? text::trim((*entry)[fi_zaloh::ucet]) : fallback_deposit_account(r);
-    if (entry) {
-      if (strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
-        return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::deposit_applied,
-                               write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);
-    }
-  }
   return true;
+}
+
+// The source's month (for a cancellation) and the new document's month must lie after the last
+// closed month. A closed month writes no protocol line.
+bool check_open_months(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  const Date closed = last_closed_month(r.table("stav_sys"), ledger_subsystem::issued_invoices).value_or(Date{});
+  if (closed.empty()) return true;
+  if ((r.credit_note || r.source[fi_hlav::dat_ucto].first_of_month() > closed) && r.month > closed) return true;
+  return refuse_write_naming(write.context, write.invoice, cancellation_code::month_closed,
+                             write.text("NUV4") + r.source_number() + " je zaúčtována v uzavřeném období",
+                             r.source[fi_hlav::id_fak], r.source_number());
+}
+
+// A cancellation of this month's invoice takes back its journal instead of reversing it; a VAT
+// period closed meanwhile refuses.
+bool unpost_this_months_source(Reversal& r) {
+  InvoiceWrite& write = r.write;
+  const Date this_month = write.context.clock.local_now().date().first_of_month();
+  if (r.credit_note || r.source[fi_hlav::dat_ucto] < this_month) return true;
+  LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
+  write.result().kodchyby = 0;
+  const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
+  if (out.code != result_code::closed_vat_period) return true;
+  return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period,
+                             " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ",
+                             r.source[fi_hlav::id_fak], r.source_number());
+}
+
+// A deposit invoice: its register row gives the deposit account, else the register's fallback;
+// under strict checks a deposit already applied cannot be cancelled.
+bool check_deposit_entry(Reversal& r) {
+  if (text::trim(r.source[fi_hlav::typ_fak]) != "Z") return true;
+  std::optional<Row> entry;
+  for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
+    if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices) {
+      entry = row;
+      break;
+    }
+  r.deposit_account = entry ? text::trim((*entry)[fi_zaloh::ucet]) : fallback_deposit_account(r);
+  const bool strict = r.write.invoice.common.kontrol;
+  if (entry && strict && !r.credit_note && !(*entry)[fi_zaloh::zapocteno].is_zero())
+    return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::deposit_applied,
+                           r.write.text("NUV4") + r.source_number() + " je již uplatněna, nelze stornovat ", false);
+  return true;
+}
+
+bool check_source(Reversal& r) {
+  if (!check_reversible(r) || !check_open_months(r) || !unpost_this_months_source(r)) return false;
+  if (r.write.invoice.common.kontrol && !r.credit_note && r.source[fi_hlav::zauctovano])
+    return refuse_reversal(r, cancellation_code::posted_earlier, protocol_tag::posted_earlier, "NUV6");
+  return check_deposit_entry(r);
 }
 
 // The source invoice marked, and a cancelled one's open item replaced by one settled row.
@@ -163,23 +182,23 @@ void mark_source(Reversal& r) {
   headers.set(s, fi_hlav::sparovano, "S");
   headers.set(s, fi_hlav::uhrazeno, gross);
   headers.set(s, fi_hlav::dat_uhrady, r.day);
-  headers.set(s, fi_hlav::platba, "VYF");
+  headers.set(s, fi_hlav::platba, Text(ledger_subsystem::issued_invoices));
   Table& items = r.table("fi_parov");
   for (Row row : items.find(fi_parov::XID_1, s[fi_hlav::id_fak]).all())
-    if (text::trim(row[fi_parov::subsystem_1]) == "VYF") items.remove(row);
+    if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) items.remove(row);
   const bool by_symbol = settings_row(r.table("uc_nast"))[uc_nast::vy_var_sym] == 2;
   Row settled = items.append();
   items.set(settled, fi_parov::ucet, s[fi_hlav::ucet]);
   items.set(settled, fi_parov::strana, "M");
   items.set(settled, fi_parov::id_doklad_1, s[fi_hlav::id_fak]);
-  items.set(settled, fi_parov::subsystem_1, "VYF");
+  items.set(settled, fi_parov::subsystem_1, Text(ledger_subsystem::issued_invoices));
   items.set(settled, fi_parov::datum_1, s[fi_hlav::dat_pr_od]);
   items.set(settled, fi_parov::doklad_1, r.source_number());
   items.set(settled, fi_parov::castka, gross);
   items.set(settled, fi_parov::splaceno, gross);
   items.set(settled, fi_parov::castkacm, s[fi_hlav::cast_kc_z]);
   items.set(settled, fi_parov::splacenocm, s[fi_hlav::cast_kc_z]);
-  items.set(settled, fi_parov::subsystem_2, "VYF");
+  items.set(settled, fi_parov::subsystem_2, Text(ledger_subsystem::issued_invoices));
   items.set(settled, fi_parov::varib_sym, by_symbol ? text::trim(s[fi_hlav::varib_sym]) : r.source_number());
   items.set(settled, fi_parov::datum_2,
             text::trim(s[fi_hlav::dan_udaj]) == "D" ? s[fi_hlav::dat_zd_pl] : s[fi_hlav::dat_pr_od]);
@@ -220,9 +239,9 @@ constexpr const FieldInfo* copied_header_fields[] = {
     &fi_hlav::dph_zak_d,  &fi_hlav::dph_sni_z,  &fi_hlav::dph_sni_d, &fi_hlav::dph_bez_z,  &fi_hlav::dph_zvl_z,
     &fi_hlav::dph_zvl_d};
 
-void write_new_header(Reversal& r, const std::optional<Row>& card) {
+// The copied fields, the amounts negated, and the temporary number in the number fields.
+void copy_source_header(Reversal& r) {
   InvoiceWrite& write = r.write;
-  InvoiceInputs& in = write.in();
   Table& headers = r.table("fi_hlav");
   const Row& s = r.source;
   r.header = headers.append();
@@ -232,15 +251,22 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   write.header_recno = h.recno();
   write.header_id = h[fi_hlav::id_fak];
   write.number = fmt::format("New{:08d}", write.header_id % 100000000);
-  auto negate = [&](const Field<Decimal>& f) { headers.set(h, f, -s[f]); };
   for (const Field<Decimal>* f : {&fi_hlav::cast_cel, &fi_hlav::cast_dane, &fi_hlav::cast_sum, &fi_hlav::cast_kc_z,
                                   &fi_hlav::dph_zak_z, &fi_hlav::dph_zak_d, &fi_hlav::dph_sni_z, &fi_hlav::dph_sni_d,
                                   &fi_hlav::dph_bez_z, &fi_hlav::dph_zvl_z, &fi_hlav::dph_zvl_d})
-    if (headers.has(*f)) negate(*f);
-  headers.set(h, fi_hlav::subsystem, "VYF");
+    if (headers.has(*f)) headers.set(h, *f, -s[*f]);
+  headers.set(h, fi_hlav::subsystem, Text(ledger_subsystem::issued_invoices));
   headers.set(h, fi_hlav::cis_fak, write.number);
   headers.set(h, fi_hlav::evc_fak, write.number);
   headers.set(h, fi_hlav::varib_sym, write.number);
+}
+
+// The new document's dates, its memos (the caller's, else the texts, else the source's) and
+// its link to the source.
+void write_new_dates_and_memos(Reversal& r) {
+  InvoiceInputs& in = r.write.in();
+  Table& headers = r.table("fi_hlav");
+  Row& h = r.header;
   headers.set(h, fi_hlav::dat_ucto, r.month);
   headers.set(h, fi_hlav::dat_dane, r.month);
   headers.set(h, fi_hlav::dat_pr_od, r.day);
@@ -248,40 +274,55 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   headers.set(h, fi_hlav::dat_zd_pl, new_tax_date(r));
   auto memo = [&](std::optional<Text>& property, const std::optional<Text>& text, const Field<Text>& field) {
     if (property.value_or(Text{}).empty() && !text.value_or(Text{}).empty()) property = text;
-    headers.set(h, field, property.value_or(Text{}).empty() ? s[field] : *property);
+    headers.set(h, field, property.value_or(Text{}).empty() ? r.source[field] : *property);
   };
   memo(in._memo_1, in._fak_text1, fi_hlav::memo_1);
   memo(in._memo_2, in._fak_text2, fi_hlav::memo_2);
   memo(in._memo_3, in._fak_text3, fi_hlav::memo_3);
   headers.set(h, fi_hlav::sparovano, "N");
   headers.set(h, fi_hlav::uhrazeno, Decimal{});
-  headers.set(h, fi_hlav::storno_id, s[fi_hlav::id_fak]);
-  headers.set(h, fi_hlav::uzi_dat, write.context.clock.local_now());
+  headers.set(h, fi_hlav::storno_id, r.source[fi_hlav::id_fak]);
+  headers.set(h, fi_hlav::uzi_dat, r.write.context.clock.local_now());
   headers.set(h, fi_hlav::id_rady, r.series);
-  const Text date = s[fi_hlav::dat_pr_od].dmy();
-  const Text reference = r.source_number() + write.text("NUV11") + date + ".";
+}
+
+// A cancellation is settled at once by itself; a credit note stays open and takes over the
+// source's card payment record.
+void write_reversal_kind(Reversal& r, const std::optional<Row>& card) {
+  InvoiceWrite& write = r.write;
+  Table& headers = r.table("fi_hlav");
+  const Row& s = r.source;
+  Row& h = r.header;
+  const Text reference = r.source_number() + write.text("NUV11") + s[fi_hlav::dat_pr_od].dmy() + ".";
   if (!r.credit_note) {
     headers.set(h, fi_hlav::storno_text, write.text("NUV10") + reference);
     headers.set(h, fi_hlav::storno_dr, fi_hlav::cancelled);
     headers.set(h, fi_hlav::sparovano, "S");
     headers.set(h, fi_hlav::uhrazeno, -(s[fi_hlav::cast_cel] + s[fi_hlav::cast_dane]));
     headers.set(h, fi_hlav::dat_uhrady, r.day);
-    headers.set(h, fi_hlav::platba, "VYF");
-  } else {
-    headers.set(h, fi_hlav::storno_text, write.text("NUV12") + reference);
-    if (card) {
-      Table& cards = r.table("fi_karty");
-      Row row = cards.append(*card);
-      cards.set(row, fi_karty::id_fak, write.header_id);
-      cards.set(row, fi_karty::cis_rad_plat, Int{0});
-      cards.set(row, fi_karty::doklad, write.number);
-      cards.set(row, fi_karty::subsystem, "VYF");
-    }
+    headers.set(h, fi_hlav::platba, Text(ledger_subsystem::issued_invoices));
+    return;
   }
+  headers.set(h, fi_hlav::storno_text, write.text("NUV12") + reference);
+  if (!card) return;
+  Table& cards = r.table("fi_karty");
+  Row row = cards.append(*card);
+  cards.set(row, fi_karty::id_fak, write.header_id);
+  cards.set(row, fi_karty::cis_rad_plat, Int{0});
+  cards.set(row, fi_karty::doklad, write.number);
+  cards.set(row, fi_karty::subsystem, Text(ledger_subsystem::issued_invoices));
+}
+
+void write_new_header(Reversal& r, const std::optional<Row>& card) {
+  copy_source_header(r);
+  write_new_dates_and_memos(r);
+  write_reversal_kind(r, card);
   // The final recipient is the source invoice's, when the caller asks for one at all.
-  write_card_addresses(headers, h, write.context.goTC.customers, write.context.data, s[fi_hlav::id_organ],
-                       in._k_id.value_or(0), in._id_organk.value_or(0) > 0 ? s[fi_hlav::id_organk] : Int{0},
-                       in._kk_id.value_or(0));
+  InvoiceWrite& write = r.write;
+  const InvoiceInputs& in = write.in();
+  write_card_addresses(r.table("fi_hlav"), r.header, write.context.goTC.customers, write.context.data,
+                       r.source[fi_hlav::id_organ], in._k_id.value_or(0),
+                       in._id_organk.value_or(0) > 0 ? r.source[fi_hlav::id_organk] : Int{0}, in._kk_id.value_or(0));
 }
 
 void write_new_rows(Reversal& r) {
@@ -311,7 +352,7 @@ void write_new_rows(Reversal& r) {
     rows.set(row, fi_radky::cis_fak, write.number);
     rows.set(row, fi_radky::dat_ucto, r.month);
     rows.set(row, fi_radky::druh_fak, r.header[fi_hlav::druh_fak]);
-    rows.set(row, fi_radky::subsystem, "VYF");
+    rows.set(row, fi_radky::subsystem, Text(ledger_subsystem::issued_invoices));
     for (const Field<Decimal>* f :
          {&fi_radky::cena_jed, &fi_radky::cast_b_d, &fi_radky::cast_kc, &fi_radky::cast_dph, &fi_radky::cast_cm})
       rows.set(row, *f, -source[*f]);
@@ -331,7 +372,7 @@ void write_new_open_item(Reversal& r) {
   items.set(item, fi_parov::ucet, text::trim(h[fi_hlav::ucet]));
   items.set(item, fi_parov::strana, "M");
   items.set(item, fi_parov::id_doklad_1, r.write.header_id);
-  items.set(item, fi_parov::subsystem_1, "VYF");
+  items.set(item, fi_parov::subsystem_1, Text(ledger_subsystem::issued_invoices));
   items.set(item, fi_parov::datum_1, r.day);
   items.set(item, fi_parov::doklad_1, r.write.number);
   items.set(item, fi_parov::varib_sym, r.write.number);
@@ -341,7 +382,7 @@ void write_new_open_item(Reversal& r) {
   if (!r.credit_note) {
     items.set(item, fi_parov::splaceno, gross);
     items.set(item, fi_parov::splacenocm, h[fi_hlav::cast_kc_z]);
-    items.set(item, fi_parov::subsystem_2, "VYF");
+    items.set(item, fi_parov::subsystem_2, Text(ledger_subsystem::issued_invoices));
     const Date tax = h[fi_hlav::dat_zd_pl];
     items.set(item, fi_parov::datum_2, text::trim(h[fi_hlav::dan_udaj]) == "D" && !tax.empty() ? tax : r.day);
   }
@@ -356,7 +397,8 @@ void settle_with_reversal(Reversal& r, const Row& reversal) {
   Table& items = r.table("fi_parov");
   std::optional<Row> open;
   for (const Row& row : items.find(fi_parov::XID_1, r.write.header_id))
-    if (text::trim(row[fi_parov::subsystem_1]) == "VYF" && row[fi_parov::splaceno].is_zero()) {
+    if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices &&
+        row[fi_parov::splaceno].is_zero()) {
       open = row;
       break;
     }
@@ -417,7 +459,7 @@ void give_back_deposits(Reversal& r) {
     reg.set(entry, fi_zaloh::id_zal, write.header_id);
     reg.set(entry, fi_zaloh::cis_zal, write.number);
     reg.set(entry, fi_zaloh::varib_zal, write.number);
-    reg.set(entry, fi_zaloh::subsystem_zal, "VYF");
+    reg.set(entry, fi_zaloh::subsystem_zal, Text(ledger_subsystem::issued_invoices));
     reg.set(entry, fi_zaloh::datum_zal, r.day);
     reg.set(entry, fi_zaloh::castka, r.header[fi_hlav::cast_cel]);
     reg.set(entry, fi_zaloh::castka_cm, r.header[fi_hlav::cast_kc_z]);
@@ -426,7 +468,9 @@ void give_back_deposits(Reversal& r) {
     return;
   }
   for (const Row& applied : reg.find(fi_zaloh::XID_FAK, r.source[fi_hlav::id_fak]).all()) {
-    if (text::trim(applied[fi_zaloh::subsystem_fak]) != "VYF" || reg.stored(applied) == std::nullopt) continue;
+    if (text::trim(applied[fi_zaloh::subsystem_fak]) != ledger_subsystem::issued_invoices ||
+        reg.stored(applied) == std::nullopt)
+      continue;
     Row reversal = reg.append(applied);
     r.reversed_applications = true;
     reg.set(reversal, fi_zaloh::castka, Decimal{});
@@ -436,7 +480,7 @@ void give_back_deposits(Reversal& r) {
     reg.set(reversal, fi_zaloh::id_fak, write.header_id);
     reg.set(reversal, fi_zaloh::cis_fak, write.number);
     reg.set(reversal, fi_zaloh::id_radku_fa, Int{-1});
-    reg.set(reversal, fi_zaloh::subsystem_fak, "VYF");
+    reg.set(reversal, fi_zaloh::subsystem_fak, Text(ledger_subsystem::issued_invoices));
     reg.set(reversal, fi_zaloh::datum_fak, r.day);
     reg.set(reversal, fi_zaloh::uzi_dat, now);
     reg.set(reversal, fi_zaloh::uzi_id, user);
@@ -532,7 +576,7 @@ bool reverse(Reversal& r) {
   std::optional<Row> source;
   if (!wanted.empty())
     for (const Row& row : r.table("fi_hlav").find(fi_hlav::CIS_FAK, wanted))
-      if (text::trim(row[fi_hlav::subsystem]) == "VYF") {
+      if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) {
         source = row;
         break;
       }
@@ -551,7 +595,8 @@ bool reverse(Reversal& r) {
   std::optional<Row> card;
   if (text::trim(r.source[fi_hlav::zp_platby]) == "K") {
     Table& cards = r.table("fi_karty");
-    std::vector<Row> records = cards.find(fi_karty::ID_FAK, Text("VYF"), r.source[fi_hlav::id_fak]).all();
+    std::vector<Row> records =
+        cards.find(fi_karty::ID_FAK, Text(ledger_subsystem::issued_invoices), r.source[fi_hlav::id_fak]).all();
     if (!records.empty()) card = records.front();
     for (Row& record : records) cards.remove(record);
   }

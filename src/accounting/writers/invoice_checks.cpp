@@ -67,7 +67,7 @@ bool open_and_default(InvoiceWrite& write) {
 
 std::optional<Row> issued_invoice(InvoiceWrite& write, std::string_view number) {
   for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return row;
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
   return std::nullopt;
 }
 
@@ -77,7 +77,7 @@ namespace {
 // decides whether a correction stays one compares.
 bool invoice_beginning_with(InvoiceWrite& write, std::string_view number) {
   for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::Match::prefix, text::trim(number)))
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return true;
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return true;
   return false;
 }
 

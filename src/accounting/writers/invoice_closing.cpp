@@ -31,7 +31,8 @@ bool one_of(const Text& kind, std::initializer_list<std::string_view> kinds) {
 
 void fill_pairing(InvoiceWrite& write) {
   PostingView view(write);
-  if (write.differs.internal) return fill_internal_pairing(view.books(), view.document());
+  if (write.differs.pairing == PairingRules::internal_document)
+    return fill_internal_pairing(view.books(), view.document());
   fill_invoice_pairing(view.books(), view.document(),
                        {.dod_faktura = text::trim(write.in()._dod_faktura.value_or(Text{})),
                         .parov_sym = text::trim(write.in()._parov_sym.value_or(Text{})),
@@ -129,7 +130,7 @@ void write_total_rounding(InvoiceWrite& write) {
   set(fi_radky::id_fak, write.header_id);
   set(fi_radky::cis_fak, write.number);
   set(fi_radky::dat_ucto, in._dat_ucto.value_or(Date{}));
-  set(fi_radky::subsystem, Text("VYF"));
+  set(fi_radky::subsystem, Text(ledger_subsystem::issued_invoices));
   set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
   set(fi_radky::cis_radku, reserved_row::rounding);
   set(fi_radky::druh_radku, booked.kind);
@@ -183,7 +184,7 @@ void write_internal_vat_row(InvoiceWrite& write, const Decimal& rate, const Deci
   set(fi_radky::id_fak, write.header_id);
   set(fi_radky::cis_fak, write.number);
   set(fi_radky::dat_ucto, write.in()._dat_ucto.value_or(Date{}));
-  set(fi_radky::subsystem, Text("VYF"));
+  set(fi_radky::subsystem, Text(ledger_subsystem::issued_invoices));
   set(fi_radky::druh_fak, write.header()[fi_hlav::druh_fak]);
   set(fi_radky::cis_radku, reserved_row::rounding);
   set(fi_radky::druh_radku, Text(row_kind::vat_rounding));

@@ -35,7 +35,8 @@ Text number_text(InvoiceWrite& write, const Text& number, std::string_view key) 
 // and is written again with the new rows.
 bool undo_deposit_entry(InvoiceWrite& write, const Row& header) {
   Table& register_ = write.table("fi_zaloh");
-  std::vector<Row> entry = in_date_order(deposit_register, deposit_rows(register_, header[fi_hlav::id_fak], "VYF"));
+  std::vector<Row> entry = in_date_order(
+      deposit_register, deposit_rows(register_, header[fi_hlav::id_fak], ledger_subsystem::issued_invoices));
   for (const Row& row : entry)
     if (!row[fi_zaloh::zapocteno].is_zero())
       return refuse(write, correction_code::deposit_applied,
@@ -52,7 +53,7 @@ void undo_applications(InvoiceWrite& write, const Row& header) {
   for (;;) {
     std::vector<Row> applications;
     for (const Row& row : register_.find(fi_zaloh::XID_FAK, id))
-      if (text::trim(row[fi_zaloh::subsystem_fak]) == "VYF") applications.push_back(row);
+      if (text::trim(row[fi_zaloh::subsystem_fak]) == ledger_subsystem::issued_invoices) applications.push_back(row);
     if (applications.empty()) break;
     const Row first = in_date_order(deposit_register, applications).front();
     release_deposit_application(register_, first[fi_zaloh::id_radku_fa], id);
@@ -62,14 +63,14 @@ void undo_applications(InvoiceWrite& write, const Row& header) {
   }
   Table& items = write.table("fi_parov");
   for (Row row : items.find(fi_parov::XID_1, id).all())
-    if (text::trim(row[fi_parov::subsystem_1]) == "VYF") items.remove(row);
+    if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) items.remove(row);
 }
 
 // A posted invoice is un-posted, where the month is open and the settings allow it.
 bool undo_posting(InvoiceWrite& write, Row& header) {
   if (!header[fi_hlav::zauctovano] || write.args.dobropis) return true;
   const Text number = write.args.cis_opr_fa.value_or(Text{});
-  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), "VYF");
+  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), ledger_subsystem::issued_invoices);
   if (closed && !closed->empty() && header[fi_hlav::dat_ucto].first_of_month() <= *closed)
     return refuse(write, correction_code::month_closed, number_text(write, number, "NUV100"));
   if (!setting_switch_is(write.settings(), settings_switch::posted_invoice_changes, "A"))
@@ -115,7 +116,7 @@ bool take_over_stored_invoice(InvoiceWrite& write, Row& header) {
 void drop_stored_rows(InvoiceWrite& write) {
   Table& rows = write.table("fi_radky");
   for (Row row : rows.find(fi_radky::ID_FAK, write.header_id).all())
-    if (text::trim(row[fi_radky::subsystem]) == "VYF") rows.remove(row);
+    if (text::trim(row[fi_radky::subsystem]) == ledger_subsystem::issued_invoices) rows.remove(row);
 }
 
 }  // namespace dilna

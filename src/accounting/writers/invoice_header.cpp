@@ -113,9 +113,8 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
   CustomerCards* cards = write.context.goTC.customers;
   headers.set(header, fi_hlav::zavod, plant);
   headers.set(header, fi_hlav::stredisko, centre);
-  const NameRule rule = write.differs.internal ? NameRule::internal_document : NameRule::invoice;
   write_card_addresses(headers, header, cards, write.context.data, in._id_organ.value_or(0), in._k_id.value_or(0),
-                       in._id_organk.value_or(0), in._kk_id.value_or(0), rule);
+                       in._id_organk.value_or(0), in._kk_id.value_or(0), write.differs.party_names);
   headers.set(header, fi_hlav::poznamka, or_empty(in._poznamka));
   if (write.differs.memo_fields) {
     headers.set(header, fi_hlav::storno_text, or_empty(in._poznamka_dobropis));
@@ -135,11 +134,13 @@ void write_card_payment(InvoiceWrite& write, const Row& header) {
   Table& cards = write.table("fi_karty");
   // One card record per invoice: a correction's replaces the earlier ones, which later reads
   // would otherwise take for the current payment.
-  for (Row earlier : cards.find(fi_karty::ID_FAK, Text("VYF"), header[fi_hlav::id_fak]).all()) cards.remove(earlier);
+  for (Row earlier :
+       cards.find(fi_karty::ID_FAK, Text(ledger_subsystem::issued_invoices), header[fi_hlav::id_fak]).all())
+    cards.remove(earlier);
   Row card = cards.append();
   cards.set(card, fi_karty::id_fak, header[fi_hlav::id_fak]);
   cards.set(card, fi_karty::cis_rad_plat, Int{0});
-  cards.set(card, fi_karty::subsystem, "VYF");
+  cards.set(card, fi_karty::subsystem, Text(ledger_subsystem::issued_invoices));
   cards.set(card, fi_karty::doklad, header[fi_hlav::cis_fak]);
   cards.set(card, fi_karty::karta_cis, text::trim(*write.extra._karta_cis));
   if (write.extra._karta_druh) cards.set(card, fi_karty::karta_druh, text::trim(*write.extra._karta_druh));
@@ -220,7 +221,7 @@ void write_open_item(InvoiceWrite& write, const Row& header) {
   Table& items = write.table("fi_parov");
   std::optional<Row> found;
   for (const Row& row : items.find(fi_parov::XID_1, write.header_id))
-    if (text::trim(row[fi_parov::subsystem_1]) == "VYF") {
+    if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) {
       found = row;
       break;
     }
@@ -228,7 +229,7 @@ void write_open_item(InvoiceWrite& write, const Row& header) {
   items.set(item, fi_parov::ucet, text::trim(header[fi_hlav::ucet]));
   items.set(item, fi_parov::strana, "M");
   items.set(item, fi_parov::datum_1, header[fi_hlav::dat_pr_od]);
-  items.set(item, fi_parov::subsystem_1, "VYF");
+  items.set(item, fi_parov::subsystem_1, Text(ledger_subsystem::issued_invoices));
   items.set(item, fi_parov::doklad_1, text::trim(header[fi_hlav::cis_fak]));
   items.set(item, fi_parov::id_doklad_1, write.header_id);
   items.set(item, fi_parov::castka,
@@ -294,7 +295,7 @@ bool write_internal_header(InvoiceWrite& write) {
   write.header_recno = header.recno();
   headers.set(header, fi_hlav::id_fak, Int{0});  // the cursor's header is no stored document
   write.header_id = 0;
-  headers.set(header, fi_hlav::subsystem, "VYF");
+  headers.set(header, fi_hlav::subsystem, Text(ledger_subsystem::issued_invoices));
   headers.set(header, fi_hlav::cis_fak, write.number);
   headers.set(header, fi_hlav::evc_fak, text::trim(or_empty(in._evc_fak)).empty() ? write.number : *in._evc_fak);
   const Text kind = internal_kind(write);
@@ -355,7 +356,7 @@ bool write_header(InvoiceWrite& write) {
     write.header_recno = header.recno();
     write.header_id = header[fi_hlav::id_fak];
     write.number = write.ponechcislo ? kept : temporary_number(write.header_id);
-    headers.set(header, fi_hlav::subsystem, "VYF");
+    headers.set(header, fi_hlav::subsystem, Text(ledger_subsystem::issued_invoices));
     headers.set(header, fi_hlav::cis_fak, write.number);
     headers.set(header, fi_hlav::id_rady, in._cislo_fak.value_or(0));
   }

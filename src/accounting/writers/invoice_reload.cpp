@@ -9,6 +9,7 @@
 #include "host/context.h"
 #include "schema/eet.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -98,7 +99,7 @@ std::optional<Row> find_header(Context& context, const std::variant<Int, Text>& 
   if (const Int* id = std::get_if<Int>(&key)) return headers.first(fi_hlav::XID_FAK, *id);
   std::optional<Row> first;
   for (const Row& row : headers.find(fi_hlav::CIS_FAK, text::trim(std::get<Text>(key)))) {
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return row;
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
     if (!first) first = row;
   }
   return first;
@@ -197,7 +198,8 @@ void load_card(Context& context, InvoiceInputs& in, InvoiceWriterInputs& extra, 
   if (text::trim(in._zp_platby.value_or(Text{})) != "K") return;
   Table* cards = context.data->find("fi_karty");
   if (cards == nullptr) return;
-  if (std::optional<Row> card = cards->first(fi_karty::ID_FAK, Text("VYF"), h[fi_hlav::id_fak])) {
+  if (std::optional<Row> card =
+          cards->first(fi_karty::ID_FAK, Text(ledger_subsystem::issued_invoices), h[fi_hlav::id_fak])) {
     extra._karta_cis = Text((*card)[fi_karty::karta_cis]);
     extra._karta_druh = Text((*card)[fi_karty::karta_druh]);
     extra._karta_platnost = (*card)[fi_karty::karta_platnost];

@@ -33,7 +33,7 @@ inline constexpr Int not_stored = 99;
 std::optional<Row> invoice_of_number(Table& headers, const Text& number) {
   std::optional<Row> first;
   for (const Row& row : headers.find(fi_hlav::CIS_FAK, number)) {
-    if (text::trim(row[fi_hlav::subsystem]) == "VYF") return row;
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
     if (!first) first = row;
   }
   return first;
@@ -95,7 +95,7 @@ void copy_into_inputs(InvoiceInputs& in, InvoiceWriterInputs& extra, ReloadedInv
 }
 
 Date closed_month(Context& context) {
-  return last_closed_month(context.data->table("stav_sys"), "VYF").value_or(Date{});
+  return last_closed_month(context.data->table("stav_sys"), ledger_subsystem::issued_invoices).value_or(Date{});
 }
 
 bool refuse_opening(Context& context, InvoiceState& invoice, Int code, const Text& text, const Row& header) {

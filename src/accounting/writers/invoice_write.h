@@ -20,6 +20,7 @@
 #include "accounting/foundation/gated_reads.h"
 #include "accounting/foundation/vat_sums.h"
 #include "accounting/posting/account_rules.h"
+#include "accounting/writers/card_address.h"
 #include "base/date.h"
 #include "base/decimal.h"
 #include "host/numbering.h"
@@ -79,10 +80,31 @@ inline constexpr Int user_missing = 18;
 inline constexpr Int eet_test_failed = 300;
 }  // namespace writer_code
 
+// How a document kind picks the revenue account and centre of a priced row.
+enum class RevenueRules {
+  by_application,     // the workshop's, the car sale's or the list-205 rules, by application and item kind
+  internal_document,  // the internal document's own rules, whatever the application
+};
+// How a document kind picks the VAT code of a priced row's class.
+enum class ClassVatCodes {
+  application_row,       // the codes of the list-202 row that the application, operation and job order choose
+  greatest_of_operation  // the greatest code that any list-202 row of the application and operation gives
+};
+// How a document kind writes its deposit rows and applied deposits.
+enum class DepositRows {
+  through_register,   // applied deposits are booked in the deposit register and the open item
+  internal_catalogue  // completed from the deposit catalogue item; the register is only read
+};
+// How a document kind fills the rows' empty pairing symbols.
+enum class PairingRules { invoice, internal_document };
+
 // What the internal document's writer does differently in the stages it shares with the
 // invoice's. Each member names one difference; the invoice writer's values come first.
 struct WriterDifferences {
-  bool internal = false;
+  // The tables of the document's header and rows.
+  std::string_view header_table = "fi_hlav";
+  std::string_view row_table = "fi_radky";
+  NameRule party_names = NameRule::invoice;  // how the header names its customer and payer
   // Item lines.
   bool plants_listed = false;        // strict checks want a line's plant in code list 1
   bool centre_by_prefix = false;     // a list-2 code that begins with the centre matches it
@@ -111,6 +133,17 @@ struct WriterDifferences {
   bool rounding_row_vehicle = true;       // the rounding row carries the vehicle
   bool rounding_rate_fallbacks = true;    // the total rounding's rate falls back to the reduced and host rates
   // Rows.
+  RevenueRules revenue_rules = RevenueRules::by_application;
+  ClassVatCodes class_vat_codes = ClassVatCodes::application_row;
+  DepositRows deposit_rows = DepositRows::through_register;
+  PairingRules pairing = PairingRules::invoice;
+  bool unit_price_quantity_rule = true;  // under VAT mode 1 a unit price above one piece loses the VAT of all pieces
+  bool advance_invoices = true;          // type "R" is a tax document whose items are deposit rows as well
+  bool rows_application_in_internal_mode = true;  // rows carry the application also in internal mode
+  bool document_centre_everywhere = false;  // the settings' document centre replaces the row's in every application
+  bool rows_vehicle_and_stock_item =
+      true;                           // rows carry the vehicle and the stock item; a row's vehicle becomes the write's
+  bool item_code_fallback = true;     // a line without a posting rule gives its item code instead
   bool contract_types = true;         // code list 230 replaces the accounts of item and cost rows
   bool stock_fields = true;           // item and cost rows carry warehouse, costing order and vehicle
   bool cost_values_per_item = false;  // the cost values are cleared after every costed item, also without a row
@@ -124,7 +157,9 @@ struct WriterDifferences {
 
 inline constexpr WriterDifferences invoice_differences{};
 inline constexpr WriterDifferences internal_differences{
-    .internal = true,
+    .header_table = "cfi_hlav",
+    .row_table = "cfi_radky",
+    .party_names = NameRule::internal_document,
     .plants_listed = true,
     .centre_by_prefix = true,
     .second_reduced_class = false,
@@ -148,6 +183,16 @@ inline constexpr WriterDifferences internal_differences{
     .internal_invoice_rounding = false,
     .rounding_row_vehicle = false,
     .rounding_rate_fallbacks = false,
+    .revenue_rules = RevenueRules::internal_document,
+    .class_vat_codes = ClassVatCodes::greatest_of_operation,
+    .deposit_rows = DepositRows::internal_catalogue,
+    .pairing = PairingRules::internal_document,
+    .unit_price_quantity_rule = false,
+    .advance_invoices = false,
+    .rows_application_in_internal_mode = false,
+    .document_centre_everywhere = true,
+    .rows_vehicle_and_stock_item = false,
+    .item_code_fallback = false,
     .contract_types = false,
     .stock_fields = false,
     .cost_values_per_item = true,
@@ -200,8 +245,8 @@ struct InvoiceWrite {
 
   InvoiceInputs& in() { return invoice.in; }
   // The tables of the document's header and rows: the invoice's, or the internal document's cursors.
-  Table& headers() { return table(differs.internal ? "cfi_hlav" : "fi_hlav"); }
-  Table& rows() { return table(differs.internal ? "cfi_radky" : "fi_radky"); }
+  Table& headers() { return table(differs.header_table); }
+  Table& rows() { return table(differs.row_table); }
   DocumentResult& result() { return invoice.common.result; }
   Table& table(std::string_view alias);
   Row header();  // the header record as the buffer has it

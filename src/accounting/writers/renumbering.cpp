@@ -191,19 +191,19 @@ const RenumberStep journal_steps[] = {
 
 }  // namespace
 
-const RenumberingRules invoice_renumbering{.subsystem = "VYF",
+const RenumberingRules invoice_renumbering{.subsystem = Text(ledger_subsystem::issued_invoices),
                                            .pairing_symbol = PairingSymbolRule::begins_with_new,
                                            .journal_text = JournalTextRule::cut_at_new,
                                            .stops_at_failure = true,
                                            .steps = invoice_steps,
                                            .journal_steps = journal_steps};
-const RenumberingRules reversal_renumbering{.subsystem = "VYF",
+const RenumberingRules reversal_renumbering{.subsystem = Text(ledger_subsystem::issued_invoices),
                                             .pairing_symbol = PairingSymbolRule::holds_temporary,
                                             .journal_text = JournalTextRule::cut_at_temporary,
                                             .stops_at_failure = true,
                                             .steps = reversal_steps,
                                             .journal_steps = journal_steps};
-const RenumberingRules cash_renumbering{.subsystem = "POK",
+const RenumberingRules cash_renumbering{.subsystem = Text(ledger_subsystem::cash),
                                         .pairing_symbol = PairingSymbolRule::holds_temporary,
                                         .journal_text = JournalTextRule::cut_at_temporary,
                                         .stops_at_failure = false,

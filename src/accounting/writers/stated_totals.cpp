@@ -7,6 +7,7 @@
 #include "accounting/foundation/vat_check.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/missing_values.h"
+#include "accounting/writers/total_tolerances.h"
 #include "base/text.h"
 #include "host/context.h"
 
@@ -27,50 +28,29 @@ Decimal computed_total(const VatWorkingValues& s) {
   return total;
 }
 
-struct TotalRule {
-  Int zaok;
-  Int code;
-  const char* key;
-  const char* box_key;  // what the internal document's message box says
-};
-
-bool refuse_total(InvoiceWrite& write, const TotalRule& rule, const std::string& amounts_text) {
-  return refuse_showing(write, rule.code, write.text(rule.key) + amounts_text, write.text(rule.box_key));
+bool refuse_total(InvoiceWrite& write, const TotalRefusal& refusal, const std::string& amounts_text) {
+  return refuse_showing(write, refusal.code, write.text(refusal.key) + amounts_text, write.text(refusal.box_key));
 }
 
 // A foreign total may lie below the lines' total; above it only within a share of one unit's rate.
 bool check_foreign_total(InvoiceWrite& write, const Decimal& computed) {
   const InvoiceInputs& in = write.in();
+  const TotalTolerance* t = total_tolerance(in._zaok);
+  if (t == nullptr) return true;
   const Decimal unit_rate = or_zero(write.extra._kurz) / Decimal(write.extra._jednotka.value_or(1));
-  static constexpr TotalRule rules[] = {{0, 45, "NUV75", "NUV74"}, {1, 46, "NUV77", "NUV76"},
-                                        {2, 47, "NUV79", "NUV78"}, {4, 47, "NUV79", "NUV78"},
-                                        {3, 48, "NUV81", "NUV80"}, {5, 46, "NUV77", "NUV76"}};
-  for (const TotalRule& rule : rules) {
-    if (rule.zaok != in._zaok.value_or(0)) continue;
-    const Decimal tolerance = rule.code == 47   ? unit_rate
-                              : rule.code == 48 ? unit_rate * Decimal(10)
-                                                : unit_rate / Decimal(10);
-    if (computed + tolerance < or_zero(in._cast_cel)) return refuse_total(write, rule, {});
-  }
+  if (computed + unit_rate * Decimal::from_text(t->foreign_share) < or_zero(in._cast_cel))
+    return refuse_total(write, t->foreign, {});
   return true;
 }
 
 // A home total may lie above the lines' total; below it only by less than the tolerance.
 bool check_home_total(InvoiceWrite& write, const Decimal& computed) {
   const InvoiceInputs& in = write.in();
-  struct HomeRule {
-    TotalRule rule;
-    const char* tolerance;
-  };
-  static constexpr HomeRule rules[] = {{{1, 41, "NUV45", "NUV82"}, "0.10"},
-                                       {{2, 42, "NUV46", "NUV83"}, "1.00"},
-                                       {{4, 42, "NUV46", "NUV83"}, "1.00"},
-                                       {{3, 43, "NUV47", "NUV84"}, "10.00"},
-                                       {{5, 41, "NUV45", "NUV82"}, "0.10"}};
+  const TotalTolerance* t = total_tolerance(in._zaok);
+  if (t == nullptr || t->home.code == 0) return true;
   const Decimal stated = or_zero(in._cast_cel);
-  for (const HomeRule& r : rules)
-    if (r.rule.zaok == in._zaok.value_or(0) && computed - stated >= Decimal::from_text(r.tolerance))
-      return refuse_total(write, r.rule, amounts(write, stated, computed));
+  if (computed - stated >= Decimal::from_text(t->home_tolerance))
+    return refuse_total(write, t->home, amounts(write, stated, computed));
   return true;
 }
 
@@ -82,9 +62,9 @@ bool check_bases(InvoiceWrite& write) {
     Decimal computed;
     Int code;
     const char* key;
-  } bases[] = {{in._dph_zak_z, s.basic.nZak + s.basic.nZakz, 70, "NUV85"},
-               {in._dph_sni_z, s.reduced.nZak + s.reduced.nZakz, 71, "NUV86"},
-               {in._dph_bez_z, s.nZak_0, 72, "NUV87"}};
+  } bases[] = {{in._dph_zak_z, s.basic.nZak + s.basic.nZakz, total_code::basic_base_differs, "NUV85"},
+               {in._dph_sni_z, s.reduced.nZak + s.reduced.nZakz, total_code::reduced_base_differs, "NUV86"},
+               {in._dph_bez_z, s.nZak_0, total_code::exempt_base_differs, "NUV87"}};
   for (const auto& b : bases)
     if ((or_zero(b.stated) - b.computed).abs() > Decimal::from_text("0.50"))
       return refuse(write, b.code, write.text(b.key) + amounts(write, or_zero(b.stated), b.computed));

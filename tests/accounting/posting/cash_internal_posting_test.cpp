@@ -282,6 +282,30 @@ TEST_F(InternalPosting, SummarisedVatThatWouldGetNoLineIsRefused) {
   EXPECT_EQ(journal_count(), 1u);
 }
 
+// A deposit row "U" with VAT but no VAT account on a tax document. The detailed form checks a
+// VAT account only where the row has one, and writes the deposit's VAT line whenever its rate is
+// not 0, on the row's (empty) VAT account: its three lines balance. The summarised form would
+// give that VAT no line, and refuses it as 906.
+TEST_F(InternalPosting, ADepositWithoutAVatAccountPostsInDetailAndIsRefusedSummarised) {
+  for (const Int summarised : {2, 1}) {
+    SCOPED_TRACE(summarised);
+    rows.clear();
+    setting(uc_nast::ob_suma_exp, summarised);
+    document("D");
+    row("U", "324000", "-400", "-84", "");
+    PostingOutcome out = post();
+    if (summarised == 1) {
+      ASSERT_TRUE(out.refusal);
+      EXPECT_EQ(out.refusal->code, 906);
+      continue;
+    }
+    ASSERT_TRUE(out.posted());
+    EXPECT_EQ(lines_of(out.journal),
+              (std::vector<Line>{{"D", "311000", dec("484")}, {"M", "324000", dec("400")}, {"M", "", dec("84")}}));
+    EXPECT_TRUE(out.journal.balanced());
+  }
+}
+
 TEST_F(InternalPosting, RefusalReturnsNoJournal) {
   close_month("SKL", Date::ymd(2024, 3, 5));
   document("D");
