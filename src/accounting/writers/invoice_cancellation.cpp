@@ -4,6 +4,7 @@
 // the invoice applied, take a final number and store everything in one transaction.
 #include <fmt/format.h>
 
+#include "accounting/exports/xml/export_failures.h"
 #include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
@@ -597,10 +598,11 @@ bool cancel_invoice(InvoiceWrite& write) {
     }
   }
   // A cancellation exports once its transaction has ended.
-  const std::exception_ptr export_error = stored ? run_exports(write) : nullptr;
+  StoredDocumentExports exports(write.context, write.result(), "pohledavka");
+  if (stored) run_exports(write, exports);
   write_protocol(write, protocol_tag::final_line, stored);
   const bool result = konec_lokal(write.context, write.invoice, stored);
-  if (export_error) std::rethrow_exception(export_error);
+  exports.report();
   return result;
 }
 

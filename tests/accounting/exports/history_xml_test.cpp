@@ -140,27 +140,33 @@ TEST_F(HistoryXmlTest, FailuresAreCaughtAndReportedWithCode201) {
     bool module;
     bool card_fails;
     Text folder;
-    HistoryCall call;
+    bool from_writer;  // run as a writer runs its exports, which keep the stored document's values
   };
-  const Case cases[] = {{false, false, out_folder("historie"), HistoryCall::direct},
-                        {true, true, out_folder("historie"), HistoryCall::direct},
-                        {true, false, "", HistoryCall::direct},
-                        {false, false, out_folder("historie"), HistoryCall::from_writer}};
+  const Case cases[] = {{false, false, out_folder("historie"), false},
+                        {true, true, out_folder("historie"), false},
+                        {true, false, "", false},
+                        {false, false, out_folder("historie"), true}};
   for (const Case& c : cases) {
     exports.vehicles = c.module ? &vehicles : nullptr;
     vehicles.fails = c.card_fails;
     invoice.in._xml_path_history = c.folder;
     invoice.in._xml_file_history = "stale";
     invoice.common.result = DocumentResult{.noveID = 812, .noveCislo = Text("FV2400017")};
-    EXPECT_FALSE(export_xml_history(context, invoice, exports, c.call));
+    if (c.from_writer) {
+      StoredDocumentExports writer_exports(context, invoice.common.result, "pohledavka");
+      writer_exports.run([&] { EXPECT_FALSE(export_xml_history(context, invoice, exports)); });
+      writer_exports.report();
+    } else {
+      EXPECT_FALSE(export_xml_history(context, invoice, exports));
+    }
     const DocumentResult& r = invoice.common.result;
     EXPECT_EQ(r.kodchyby, 201);
     EXPECT_TRUE(r.popischyby.starts_with("P: ")) << r.popischyby;
     EXPECT_NE(r.popischyby.find("\r\nL: "), std::string::npos);
     EXPECT_NE(r.popischyby.find("\r\nE: 1098 - "), std::string::npos);
     EXPECT_EQ(invoice.in._xml_file_history, "");
-    EXPECT_EQ(r.noveID, c.call == HistoryCall::direct ? -1 : 812);
-    EXPECT_EQ(r.radekchyby, c.call == HistoryCall::direct ? -1 : 0);
+    EXPECT_EQ(r.noveID, c.from_writer ? 812 : -1);
+    EXPECT_EQ(r.radekchyby, c.from_writer ? 0 : -1);
   }
   EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("historie"))));
   EXPECT_NE(io::read_file((host.folder.path() / "chyby.log").string()).find("karta vozu chybí"), std::string::npos);

@@ -353,14 +353,16 @@ TEST_F(CashExportsTest, AFailedHistoryExportLeavesTheStoredNumbersToTheHost) {
   EXPECT_EQ(*cash.result().number_text(), "PP2400001");
 }
 
-TEST_F(CashExportsTest, AnUnwritableFolderReachesTheHostAfterTheDocumentIsStored) {
+TEST_F(CashExportsTest, AnUnwritableFolderIsReportedThroughTheStoredDocumentsResult) {
   std::filesystem::create_directories(layout.root / "out");
   std::ofstream(layout.root / "out" / "blocked") << "x";
   pokladna cash(context);
   fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
   cash.state.in._xml_gener = true;
   cash.writer.exports._xml_path = folder("blocked");
-  EXPECT_THROW(cash.zapisdoklad(), Error);
+  ASSERT_NO_THROW(EXPECT_TRUE(cash.zapisdoklad()));
+  EXPECT_EQ(cash.result().kodchyby, 201);
+  EXPECT_TRUE(cash.result().popischyby.starts_with("P: ")) << cash.result().popischyby;
   EXPECT_EQ(connections.level(), 0);
   EXPECT_FALSE(installation().gate().held_here());
   ASSERT_TRUE(stored_header("PP2400001"));

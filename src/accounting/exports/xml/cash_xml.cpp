@@ -253,12 +253,12 @@ bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
 }
 
 bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports,
-                        const std::optional<std::variant<Int, Text>>& document, HistoryCall call) {
+                        const std::optional<std::variant<Int, Text>>& document) {
   std::optional<Row> header;
   try {
     header = chosen_document(context, document);
   } catch (const Error& error) {
-    return document_xml::history_failed(context, cash.common, "pokladna", error, exports._xml_file_history, call);
+    return document_xml::history_failed(context, cash.common, "pokladna", error, exports._xml_file_history);
   }
   if (!header || header->blank()) {
     DocumentResult& r = cash.common.result;
@@ -269,7 +269,7 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
     exports._xml_file_history.clear();
     return false;
   }
-  return document_xml::guarded_history(context, cash.common, "pokladna", exports._xml_file_history, call, [&] {
+  return document_xml::guarded_history(context, cash.common, "pokladna", exports._xml_file_history, [&] {
     const std::vector<Row> rows = cash_rows(context, *header, CashVersion::h2007);
     document_xml::require_vehicle_module(exports);
     const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);

@@ -562,9 +562,9 @@ bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports)
   return export_xml2(context, invoice, exports, current_invoice(context));
 }
 
-bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports, HistoryCall call) {
+bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports) {
   InvoiceInputs& in = invoice.in;
-  return document_xml::guarded_history(context, invoice.common, "pohledavka", in._xml_file_history, call, [&] {
+  return document_xml::guarded_history(context, invoice.common, "pohledavka", in._xml_file_history, [&] {
     document_xml::require_vehicle_module(exports);
     const Row header = current_invoice(context);
     const JobOrder job = job_order_of(invoice);
@@ -578,9 +578,9 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
   });
 }
 
-bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports, HistoryCall call) {
+bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports) {
   InvoiceInputs& in = internal.in;
-  return document_xml::guarded_history(context, internal.common, "interni_doklad", in._xml_file_history, call, [&] {
+  return document_xml::guarded_history(context, internal.common, "interni_doklad", in._xml_file_history, [&] {
     document_xml::require_vehicle_module(exports);
     const Row header = internal_header(context, internal);
     const JobOrder job = job_order_of(internal);
