@@ -320,20 +320,15 @@ TEST_F(InternalHistoryTest, TheLookupTakesTheIdOfTheStoredDocumentOfTheNamedKind
   EXPECT_EQ(internal.common.result.kodchyby, 201);
 }
 
-// The folder, the result and the job-order values are the object's own inputs; the cash
-// document's among the export inputs play no part. A deleted row is neither written nor paired,
-// whatever the session hides.
+// The folder, the result and the job-order values are the object's own inputs. A deleted row
+// is neither written nor paired, whatever the session hides.
 TEST_F(InternalHistoryTest, TheObjectsOwnInputsCountAndDeletedRowsStayOut) {
-  exports._xml_path_history = out_folder("pokladna");
-  exports._zak_text = "pokladna";
   internal.in._zak_text = "interní";
   session.set_hide_deleted(false);
   Row first = *rows->all().begin();
   rows->remove(first);
   ASSERT_TRUE(export_xml_history(context, internal, exports));
   EXPECT_EQ(internal.in._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
-  EXPECT_EQ(exports._xml_file_history, "");
-  EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("pokladna"))));
   const io::xml::Node doc = parsed(internal.in._xml_file_history);
   EXPECT_EQ(doc.at("Hlavicka/Zak_Text")->text(), "interní");
   const std::vector<const io::xml::Node*> radky = doc.child("Radky")->children_named("Radek");

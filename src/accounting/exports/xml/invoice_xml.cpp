@@ -444,7 +444,7 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
   document_xml::XmlWindow window(context, exports.xml_window, invoice.in._xml_logo,
                                  v2002 ? "Export faktury [export_xml]" : "Export faktury [export_xml2]");
   io::xml::Document document("Faktura");
-  const JobOrder job = job_order_of(invoice);
+  const JobOrder job = job_order_of(invoice.in);
   const Sources sources{context, exports, job, header, invoice._polozky, version};
   const Text email =
       v2002 ? Text{} : document_xml::customer_email(context, invoice.in._xml_mail, header[fi_hlav::id_fak]);
@@ -567,7 +567,7 @@ bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& e
   return document_xml::guarded_history(context, invoice.common, "pohledavka", in._xml_file_history, [&] {
     document_xml::require_vehicle_module(exports);
     const Row header = current_invoice(context);
-    const JobOrder job = job_order_of(invoice);
+    const JobOrder job = job_order_of(invoice.in);
     io::xml::Document document("Faktura");
     const Sources sources{context, exports, job, header, invoice._polozky, Version::h2010};
     std::optional<io::xml::Element> last_row = build(document, sources, context.data->table(fi_radky::table.name));
@@ -583,7 +583,7 @@ bool export_xml_history(Context& context, InternalState& internal, ExportInputs&
   return document_xml::guarded_history(context, internal.common, "interni_doklad", in._xml_file_history, [&] {
     document_xml::require_vehicle_module(exports);
     const Row header = internal_header(context, internal);
-    const JobOrder job = job_order_of(internal);
+    const JobOrder job = job_order_of(internal.in);
     io::xml::Document document("Faktura");
     const Sources sources{context, exports, job, header, internal._polozky, Version::h2008};
     build(document, sources, context.data->table(cfi_radky::table.name));
