@@ -1,6 +1,9 @@
 #pragma once
 // The suite's own document XML of an issued invoice: version "2.002", with the issuing company
-// and on request the embedded e-invoice, and version "1.006", every element always written.
+// and on request the embedded e-invoice, and version "1.006", every element always written
+// (invoice_xml.cpp); the vehicle-history XML of the invoice and of the internal document
+// (history_xml.cpp); and the host's entry (invoice_xml_entry.cpp). The element list they share
+// is in invoice_layout.h.
 #include <optional>
 
 #include "accounting/exports/isdoc/export_inputs.h"
