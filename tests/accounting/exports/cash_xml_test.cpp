@@ -9,11 +9,6 @@
 namespace dilna::testing {
 namespace {
 
-class NoCard final : public VehicleCards {
- public:
-  std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
-};
-
 class CashXmlTest : public ExportTest {
  protected:
   CashXmlTest() {
@@ -78,7 +73,7 @@ class CashXmlTest : public ExportTest {
             {999997, "Z", Decimal(0), Decimal(0), Decimal::from_text("0.20"), Decimal(0)}};
   }
   CashState cash;
-  NoCard vehicles;
+  NoVehicleCard vehicles;
 };
 
 TEST_F(CashXmlTest, Version1001NamesTheCashValuesLikeAnInvoice) {

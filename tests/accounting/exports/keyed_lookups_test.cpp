@@ -13,18 +13,13 @@
 namespace dilna::testing {
 namespace {
 
-class NoCard final : public VehicleCards {
- public:
-  std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
-};
-
 class ExportLookups : public ExportTest {
  protected:
   ExportLookups() {
     exports.vehicles = &vehicles;
     cash._polozky.resize(1);
   }
-  NoCard vehicles;
+  NoVehicleCard vehicles;
   CashState cash;
   // Takes a tag out of the installation's file, as a release before it made the table.
   void remove_tag(const TableDef& def, const std::string& tag) {

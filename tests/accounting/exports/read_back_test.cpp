@@ -12,11 +12,6 @@
 namespace dilna::testing {
 namespace {
 
-class NoVehicleCard final : public VehicleCards {
- public:
-  std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
-};
-
 class ReadBackTest : public ExportTest {
  protected:
   ReadBackTest() {

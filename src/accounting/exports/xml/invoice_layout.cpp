@@ -30,7 +30,6 @@ namespace dilna::invoice_layout {
 namespace {
 
 using document_xml::Form;
-using document_xml::JobOrder;
 using document_xml::Written;
 
 bool is_history(Version v) { return v == Version::h2010 || v == Version::h2008; }
