@@ -14,10 +14,11 @@ inline void expect(bool holds) {
 }
 
 // The fiscal devices.
-void fiskal_ini(std::string_view input);       // Fiskal.ini, Windows-1250
-void fiskalpro_reply(std::string_view input);  // a FiskalPro register's TCP reply
-void varos_answer(std::string_view input);     // the Varos print manager's answer files
-void easypos_answer(std::string_view input);   // the EasyPos register's out.dat
+void fiskal_ini(std::string_view input);           // Fiskal.ini, Windows-1250
+void fiskalpro_reply(std::string_view input);      // a FiskalPro register's TCP reply
+void varos_answer(std::string_view input);         // the Varos print manager's answer files
+void easypos_answer(std::string_view input);       // the EasyPos register's out.dat
+void card_terminal_reply(std::string_view input);  // the card terminal's reply in the outcome box
 
 // The other settings files.
 void export_ini(std::string_view input);  // exp_xml2.ini and exp_isdoc.ini
@@ -30,6 +31,19 @@ void soap_reply(std::string_view input);           // a SOAP reply without a des
 void service_description(std::string_view input);  // a WSDL with its types
 void soap_typed_reply(std::string_view input);     // a WSDL, "\n--reply--\n", a reply read by it
 void packing_slips_reply(std::string_view input);  // the packing-slip service's reply
+void fleet_reply(std::string_view input);          // the fleet service's billing answer
+void billing_template(std::string_view input);     // the billing request template, filled
+void vehicle_reply(std::string_view input);        // the catalogue's vehicle detail reply
+
+// The transports, from a peer on the loopback interface.
+void http_reply(std::string_view input);  // a service's HTTP reply
+void tcp_reply(std::string_view input);   // a device's TCP reply
+
+// The texts of files and peers.
+void file_version(std::string_view input);  // a program file's version resource
+void codepages(std::string_view input);     // Windows-1250 and Kamenický, both ways
+void decimal_text(std::string_view input);  // numbers in peers' texts
+void date_text(std::string_view input);     // dates and times in peers' texts
 
 // The writers and path function that outside names, texts and paths reach.
 void xml_writer(std::string_view input);  // a document built from outside names and texts
@@ -55,6 +69,16 @@ inline constexpr Reader readers[] = {
     {"packing_slips_reply", packing_slips_reply},
     {"xml_writer", xml_writer},
     {"suite_path", suite_path},
+    {"card_terminal_reply", card_terminal_reply},
+    {"fleet_reply", fleet_reply},
+    {"billing_template", billing_template},
+    {"vehicle_reply", vehicle_reply},
+    {"http_reply", http_reply},
+    {"tcp_reply", tcp_reply},
+    {"file_version", file_version},
+    {"codepages", codepages},
+    {"decimal_text", decimal_text},
+    {"date_text", date_text},
 };
 
 }  // namespace dilna::fuzz

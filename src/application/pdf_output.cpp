@@ -57,9 +57,12 @@ void write_pdf(Context& context, const std::string& report_file, Table* rows, co
 std::string vytvor_pdf(Context& context, const std::string& report_file, const std::optional<std::string>& alias,
                        DataSession* session, std::optional<CaughtError>& error,
                        const std::map<std::string, Value>* values) {
-  DataSession& data = session != nullptr ? *session : *context.data;
   std::string output;
   try {
+    // The report runs in the given session as the current one; the caller's is current again
+    // however the call ends.
+    SessionSwitch current(context, session);
+    DataSession& data = *context.data;
     SelectionKept selection(data);
     Table* rows = nullptr;
     if (alias && data.is_open(*alias)) {

@@ -16,7 +16,8 @@ class DataSession;
 inline constexpr const char* open_pdf_companies[] = {"ZOFU"};
 
 // Runs `report_file` over the rows of `alias` (when it is a text and open) in `session` (the
-// caller's when null) and returns the path of the PDF, or empty text. Never raises: a failure
+// caller's when null), which is the context's current session for the call, and returns the
+// path of the PDF, or empty text. The caller's session and selection are given back. Never raises: a failure
 // lands in `error`, is recorded without a dialog, and gives empty text. `values`, when given,
 // are the single values the report prints.
 std::string vytvor_pdf(Context& context, const std::string& report_file, const std::optional<std::string>& alias,

@@ -15,7 +15,7 @@ std::string utf16_key(std::string_view key) {
   return bytes + std::string(2, '\0');
 }
 
-std::uint16_t word_at(const std::string& bytes, std::size_t at) {
+std::uint16_t word_at(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                     (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
@@ -23,7 +23,7 @@ std::uint16_t word_at(const std::string& bytes, std::size_t at) {
 // A String entry of the StringFileInfo block: its length, the length of its value in
 // characters, its type, the key, padding to four bytes, then the value. Only ASCII versions
 // are read; a character beyond that ends the text.
-std::string value_of_entry(const std::string& bytes, std::size_t key_at, std::size_t key_size) {
+std::string value_of_entry(std::string_view bytes, std::size_t key_at, std::size_t key_size) {
   if (key_at < 6) return {};
   const std::size_t entry = key_at - 6;
   const std::size_t characters = word_at(bytes, entry + 2);
@@ -43,6 +43,10 @@ std::string file_version(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  return file_version_in(bytes);
+}
+
+std::string file_version_in(std::string_view bytes) {
   const std::string key = utf16_key("FileVersion");
   for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
     std::string value = value_of_entry(bytes, at, key.size());

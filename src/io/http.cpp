@@ -42,10 +42,10 @@ size_t append_header(char* data, size_t size, size_t count, void* target) {
     sink.lines.clear();
     const auto first = line.find(' ');
     const auto second = first == std::string::npos ? std::string::npos : line.find(' ', first + 1);
+    // The reason phrase ends at the line's end: a stray CR inside the line ends it too, so
+    // that what the host shows or logs is one line.
     sink.status_text = second == std::string::npos ? std::string() : line.substr(second + 1);
-    while (!sink.status_text.empty() && (sink.status_text.back() == '\r' || sink.status_text.back() == '\n')) {
-      sink.status_text.pop_back();
-    }
+    sink.status_text.resize(std::min(sink.status_text.size(), sink.status_text.find_first_of("\r\n")));
     return size * count;
   }
   if (line != "\r\n") sink.lines += line;
@@ -254,6 +254,12 @@ HttpReply http_send(const HttpRequest& request) {
   if (code != CURLE_OK) {
     reply.error = http_error::transport;
     reply.error_text = timed_out.empty() ? reason_of(code, detail) : timed_out;
+    reply.body.clear();
+  } else if (reply.status < 100 || reply.status > 999) {
+    // The client took a reply whose status line it could not read: that is a broken reply,
+    // not a reply without a status.
+    reply.error = http_error::transport;
+    reply.error_text = "broken reply: no readable status line";
     reply.body.clear();
   }
   return reply;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <stdexcept>
+#include <vector>
 
 #include "application/app_paths.h"
 #include "application/app_serw.h"
@@ -252,6 +253,8 @@ class FileConverter final : public ReportPdfConverter {
   bool fail_after_writing = false;
   bool raises_its_own = false;  // an exception of the standard library from the converter's code
   bool opens_no_session = false;
+  Context* context = nullptr;                        // when set, the session notes which data session is current
+  std::vector<const DataSession*> current_sessions;  // at each report run
   std::unique_ptr<PdfSession> open_session() override {
     if (opens_no_session) return nullptr;
     struct Session final : PdfSession {
@@ -265,7 +268,10 @@ class FileConverter final : public ReportPdfConverter {
       void set_permissions(const PdfPermissions&) override {}
       void set_passwords(std::string_view, std::string_view) override {}
       void set_document_info(std::string_view, std::string_view, std::string_view) override {}
-      void process(const std::string&, Table*) override { io::write_file(out, "%PDF-1.4\n"); }
+      void process(const std::string&, Table*) override {
+        if (c.context != nullptr) c.current_sessions.push_back(c.context->data);
+        io::write_file(out, "%PDF-1.4\n");
+      }
       void finalize() override {
         if (c.fail_after_writing) fail(error_number::general, "the converter stopped");
         if (c.raises_its_own) throw std::runtime_error("the converter stopped");
@@ -314,6 +320,24 @@ TEST_F(Procedures, APdfAfterAnErrorIsNoPdf) {
   EXPECT_EQ(error->number, error_number::class_missing);
   EXPECT_EQ(recorded_errors().size(), recorded_before + 1);
   EXPECT_TRUE(recorded_errors().back().second);  // without a dialog
+}
+
+TEST_F(Procedures, APdfRunsInTheGivenDataSessionAndGivesTheCallersBack) {
+  FileConverter converter;
+  converter.context = &host.context;
+  host.context.modules.pdf_converter = &converter;
+  std::filesystem::create_directories(layout.root / "temp");
+  DataSession other(connections);
+  other.create_cursor("tisk", nastav::table);
+  std::optional<CaughtError> error;
+  EXPECT_TRUE(vytvor_pdf(context(), "pokl.frx", std::string("tisk"), &other, error).ends_with(".pdf"));
+  EXPECT_FALSE(error);
+  // A failure inside the converter gives the caller's session back too.
+  converter.fail_after_writing = true;
+  EXPECT_EQ(vytvor_pdf(context(), "pokl.frx", std::string("tisk"), &other, error), "");
+  EXPECT_TRUE(error);
+  EXPECT_EQ(converter.current_sessions, (std::vector<const DataSession*>{&other, &other}));
+  EXPECT_EQ(context().data, &session);
 }
 
 }  // namespace

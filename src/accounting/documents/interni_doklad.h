@@ -1,6 +1,7 @@
 #pragma once
 // The internal document, built in work cursors and posted under "SKL" as the host sees it: its state and one-line
 // methods.
+#include "accounting/documents/document_face.h"
 #include "accounting/exports/xml/frame.h"
 #include "accounting/exports/xml/invoice_xml.h"
 #include "accounting/foundation/document_objects.h"
@@ -15,17 +16,17 @@
 
 namespace dilna {
 
-class interni_doklad : public HistoryDocument {
+class interni_doklad : public DocumentFace<InternalState, OnRelease::closes_own_tables> {
  public:
-  explicit interni_doklad(Context& context) : context_(context) { construct_document(context_, state); }
-  // Releasing the object closes the tables it opened itself among those it keeps open.
-  ~interni_doklad() override { release_tables(context_, state.common); }
-  interni_doklad(const interni_doklad&) = delete;
-  interni_doklad& operator=(const interni_doklad&) = delete;
+  explicit interni_doklad(Context& context) : DocumentFace(context) {}
 
-  InternalState state;
   InvoiceWriterInputs writer;  // the inputs only the writer reads: the user, the history export
 
+  // Posts the internal document of the work cursors directly under its own number.
+  // True: it is stored; `result()` holds its id and number, and code 201 with its text when
+  // the history export failed (run whatever the outcome, never raised).
+  // False: nothing of it is stored; `result()` holds the refusal's code, text and item line.
+  // Raises an Error only for a run-time fault before the document is stored.
   bool zapispohledavku(WriteArguments args = {}) {
     return dilna::zapispohledavku(context_, state, writer, std::move(args));
   }
@@ -36,23 +37,8 @@ class interni_doklad : public HistoryDocument {
   // false rolls them back and reverts the write's tables.
   void _zapis_trans(bool tlVysledek) { end_write_transaction(*context_.data, tlVysledek, internal_write_tables); }
 
-  bool zacatek() { return dilna::zacatek(context_, state); }
-  bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
-  bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
-  void def_nast() { dilna::def_nast(context_, state.common); }
-  bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
-  // Copies one of the host's header nodes `_head_other` into the XML document being built.
-  void export_xml_head_other_add_element(const HostNode& toElement, io::xml::Element toParent) const {
-    document_xml::export_xml_head_other_add_element(toParent, toElement);
-  }
-  Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   // Kept for the host, which calls it; it has nothing to do.
   void zapisdoklad1() {}
-
-  const DocumentResult& result() const { return state.common.result; }
-
- private:
-  Context& context_;
 };
 
 }  // namespace dilna

@@ -1,5 +1,7 @@
 #pragma once
-// The issued invoice (ledger subsystem "VYF") as the host sees it: its state and one-line methods.
+// The issued invoice (ledger subsystem "VYF") as the host sees it: the shared document face and
+// its own one-line methods.
+#include "accounting/documents/document_face.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/isdoc/vat_breakdown.h"
 #include "accounting/exports/xml/frame.h"
@@ -24,15 +26,10 @@
 
 namespace dilna {
 
-class pohledavka : public HistoryDocument {
+class pohledavka : public DocumentFace<InvoiceState, OnRelease::closes_own_tables> {
  public:
-  explicit pohledavka(Context& context) : context_(context) { construct_document(context_, state); }
-  // Releasing the object closes the tables it opened itself among those it keeps open.
-  ~pohledavka() override { release_tables(context_, state.common); }
-  pohledavka(const pohledavka&) = delete;
-  pohledavka& operator=(const pohledavka&) = delete;
+  explicit pohledavka(Context& context) : DocumentFace(context) {}
 
-  InvoiceState state;
   InvoiceWriterInputs writer;  // the inputs only the writer reads
   ReloadedInvoice loaded;      // the stored header's own values, after a reload
 
@@ -41,6 +38,17 @@ class pohledavka : public HistoryDocument {
     return dilna::_napln_fa(context_, state, writer, loaded, cis_opr_fa);
   }
 
+  // Writes the invoice of the inputs and `_polozky`: new, a correction (`oprava`), a
+  // cancellation (`storno`) or a credit note (`dobropis`) of a stored invoice.
+  // True: the invoice is stored under its final number; `result()` holds its id and number
+  // (`noveID`, `noveCislo`) and row 0, and may still carry a code of what it met after the
+  // commit (a posting refusal, an EET registration left to repeat, an export that failed: 201
+  // with the error's text, also handed to the host's error handling).
+  // False: nothing of it is stored and the buffers are reverted; `result()` holds the refusal's
+  // code, text and item line (-1 for the header), and -1 as id and number.
+  // Raises an Error only for a run-time fault before the invoice is stored (a table that
+  // cannot be read or written); nothing of it is then committed. Under `_end_my_trans` the
+  // transaction stays open for `_zapis_trans`.
   bool zapispohledavku(WriteArguments args = {}) {
     return dilna::zapispohledavku(context_, state, writer, std::move(args));
   }
@@ -111,16 +119,6 @@ class pohledavka : public HistoryDocument {
     return dilna::zmenazakaznika(context_, state, _id_doklad, _id_new_organ, errmsg, kontrolaVazeb);
   }
 
-  bool zacatek() { return dilna::zacatek(context_, state); }
-  bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
-  bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
-  void def_nast() { dilna::def_nast(context_, state.common); }
-  bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
-  // Copies one of the host's header nodes `_head_other` into the XML document being built.
-  void export_xml_head_other_add_element(const HostNode& toElement, io::xml::Element toParent) const {
-    document_xml::export_xml_head_other_add_element(toParent, toElement);
-  }
-  Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   void _zapis_zmen(const std::optional<Text>& cTextLog) const { write_change_log(context_, cTextLog); }
   bool zapis_eet() { return dilna::zapis_eet(context_, state); }
   bool test_certifikatu(const std::optional<Text>& cis_pokladny) {
@@ -129,11 +127,6 @@ class pohledavka : public HistoryDocument {
   Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {
     return dilna::nastav_cas(context_.clock, ldatime);
   }
-
-  const DocumentResult& result() const { return state.common.result; }
-
- private:
-  Context& context_;
 };
 
 }  // namespace dilna

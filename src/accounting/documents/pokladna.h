@@ -1,5 +1,6 @@
 #pragma once
 // The cash document, receipt or expense (ledger subsystem "POK") as the host sees it: its state and one-line methods.
+#include "accounting/documents/document_face.h"
 #include "accounting/exports/xml/cash_xml.h"
 #include "accounting/exports/xml/frame.h"
 #include "accounting/foundation/cash_desk_queries.h"
@@ -17,15 +18,22 @@
 
 namespace dilna {
 
-class pokladna : public HistoryDocument {
+class pokladna : public DocumentFace<CashState, OnRelease::nothing> {
  public:
-  explicit pokladna(Context& context) : context_(context) { construct_document(context_, state); }
-  pokladna(const pokladna&) = delete;
-  pokladna& operator=(const pokladna&) = delete;
+  explicit pokladna(Context& context) : DocumentFace(context) {}
 
-  CashState state;
   CashWriterInputs writer;  // the inputs only the writer reads
 
+  // Writes the cash document of the inputs and `_polozky`, or cancels a stored one (`storno`
+  // with `cis_opr_dok`); a correction is refused.
+  // True: the document is stored under its final number and handed to the fiscal device when one is set up;
+  // `result()` holds its id and number and may still carry a code of what it met after the
+  // commit (a posting refusal, an EET registration left to repeat, an export that failed: 201
+  // with the error's text, also handed to the host's error handling).
+  // False: nothing of it is stored; `result()` holds the refusal's code, text and item line,
+  // and -1 as id and number.
+  // Raises an Error for a run-time fault before the document is stored, and for a fault of the
+  // fiscal device after it (the document then stands, and its numbers are in `result()`).
   bool zapisdoklad(bool oprava = false, std::optional<Text> cis_opr_dok = {}, bool storno = false,
                    std::optional<Int> kontrolaVazeb = {}) {
     return dilna::zapisdoklad(context_, state, {oprava, std::move(cis_opr_dok), storno, kontrolaVazeb}, writer);
@@ -46,16 +54,6 @@ class pokladna : public HistoryDocument {
                       std::optional<Int> kontrolaVazeb = {}) {
     return dilna::zmenazakaznika(context_, state, _id_doklad, _id_new_organ, errmsg, kontrolaVazeb);
   }
-  bool zacatek() { return dilna::zacatek(context_, state); }
-  bool konec_lokal(bool tlUloz) { return dilna::konec_lokal(context_, state, tlUloz); }
-  bool konec(bool tlUloz) { return dilna::konec(context_, state, tlUloz); }
-  void def_nast() { dilna::def_nast(context_, state.common); }
-  bool rozpis_mech() { return dilna::rozpis_mech(context_, state.common); }
-  // Copies one of the host's header nodes `_head_other` into the XML document being built.
-  void export_xml_head_other_add_element(const HostNode& toElement, io::xml::Element toParent) const {
-    document_xml::export_xml_head_other_add_element(toParent, toElement);
-  }
-  Date dej_uc_mes(const Date& dDatum) const { return dilna::dej_uc_mes(dDatum); }
   std::optional<std::vector<CashRowEntry>> dej_sum(std::optional<Int> nId_aplikace, std::optional<Text> cKalkul,
                                                    std::optional<Int> nOperace = {}, std::optional<Date> dDatumOd = {},
                                                    std::optional<Date> dDatumDo = {}) {
@@ -65,11 +63,6 @@ class pokladna : public HistoryDocument {
   Text nastav_cas(const std::optional<LocalTime>& ldatime = {}) const {
     return dilna::nastav_cas(context_.clock, ldatime);
   }
-
-  const DocumentResult& result() const { return state.common.result; }
-
- private:
-  Context& context_;
 };
 
 }  // namespace dilna

@@ -20,9 +20,10 @@ std::string two_digits(int value) {
   return text::padded_left(std::to_string(value), 2);
 }
 
-std::string outcome_of(const std::string& reply, const io::TcpClient& socket) {
-  if (reply.empty())
-    return text::trim(socket.last_error_text()) + "\n" + std::to_string(socket.last_error_number()) + " - kod chyby";
+}  // namespace
+
+std::string card_payment_outcome(const std::string& reply, const std::string& error_text, int error_number) {
+  if (reply.empty()) return text::trim(error_text) + "\n" + std::to_string(error_number) + " - kod chyby";
   const int second = byte_at(reply, 2);
   const int third = byte_at(reply, 3);
   const auto either = [&](int code) { return second == code || third == code; };
@@ -39,8 +40,6 @@ std::string outcome_of(const std::string& reply, const io::TcpClient& socket) {
     first = "??";
   return first + "\n" + two_digits(byte_at(reply, 1)) + two_digits(second) + two_digits(third);
 }
-
-}  // namespace
 
 void wait_for_card_payment(Context& context, const FiscalContext& settings, FiscalDevices& devices) {
   context.ui.message_box(
@@ -61,7 +60,8 @@ void wait_for_card_payment(Context& context, const FiscalContext& settings, Fisc
   }
   if (devices.status) devices.status->clear();
   context.ui.message_box(
-      {outcome_of(reply, devices.socket), box_style::information_icon, std::string(title), std::chrono::seconds(15)});
+      {card_payment_outcome(reply, devices.socket.last_error_text(), devices.socket.last_error_number()),
+       box_style::information_icon, std::string(title), std::chrono::seconds(15)});
 }
 
 }  // namespace dilna

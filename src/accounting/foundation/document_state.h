@@ -121,6 +121,16 @@ struct SharedDocumentInputs {
   std::optional<Text> _tisk_eet_bkp, _tisk_eet_kod, _tisk_eet_rezim, _tisk_eet_provoz, _tisk_eet_pokladna;
 
   std::optional<Int> _id_operace;  // the calling application's operation
+
+  // The document and history XML: their switches, folders and results, and the job-order and
+  // vehicle values that the caller puts into the object for them.
+  bool _xml_gener = false, _xml_gener_history = false;
+  Text _xml_path, _xml_path_history, _xml_file, _xml_file_history;
+  Text _zak_uzav, _zak_prijal, _zak_text, _zak_pred_cena, _kalkul_vz_old;
+  std::optional<Int> _stav_km;
+  std::optional<Decimal> _zalohy_cel;
+  std::optional<Text> _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo, _vin_kod, _spz_kod;
+  std::optional<Date> _dat_prijat, _dat_uzav, _zak_pred_dat;
   // Effective rates in percent that the writer finds in the rows: the first of each pair follows
   // every row of its class, the second only item and deposit rows. The VAT check and the
   // rounding rows read them.
@@ -141,7 +151,7 @@ struct InvoiceInputs : SharedDocumentInputs {
   std::optional<Int> _id_rady;            // number series
   std::optional<Int> _id_provozovny = 1;  // branch, the first unless the host names another
   Decimal _dph_zak_p, _dph_sni_p;         // not read by the module
-  std::optional<Text> _parov_sym, _evc_fak, _zp_doprav, _vin_kod, _spz_kod, _memo_1, _memo_2, _memo_3;
+  std::optional<Text> _parov_sym, _evc_fak, _zp_doprav, _memo_1, _memo_2, _memo_3;
   std::optional<Text> _cis_u_plat, _banka, _konst_sym, _zp_platby;
   std::optional<Text> _fak_text2, _fak_text3, _poznamka_dobropis, _hromadna;
   std::optional<Date> _dat_pr_od, _dat_zd_pl, _dat_splat;
@@ -151,17 +161,12 @@ struct InvoiceInputs : SharedDocumentInputs {
   bool _ucto_plat = false;  // ... by invoice type and payment method
   bool _interni = false;    // internal mode
 
-  // Job-order texts for the document XML.
-  Text _zak_uzav, _zak_prijal, _zak_text, _zak_pred_cena, _kalkul_vz_old;
-
   // Protocol lines of the operations.
   Int _protokol = 0;            // above 0: write protocol lines
   Text _protokol_file;          // the protocol file
   std::optional<Int> secposun;  // server time minus the local clock, in seconds
 
   // Exports.
-  bool _xml_gener = false, _xml_gener_history = false;
-  Text _xml_path, _xml_path_history, _xml_file, _xml_file_history;
   bool _isdoc_logo = true, _xml_logo = true;
   Text _isdoc_version;
   bool _end_my_trans = false;  // the caller ends the transaction
@@ -173,12 +178,10 @@ struct InvoiceInputs : SharedDocumentInputs {
   // Further inputs that the defaults give a value and the writer, the posting or the exports read.
   std::optional<Int> _cislo_fak;  // number series of the invoice
   bool _fleet = false;            // a fleet invoice
-  std::optional<Int> _fleet_numer, _id_rad_vydej, _vuz_id, _majetek, _stav_km, _eet_cerp_urcen, _eet_cerp_zuctov;
+  std::optional<Int> _fleet_numer, _id_rad_vydej, _vuz_id, _majetek, _eet_cerp_urcen, _eet_cerp_zuctov;
   std::optional<Int> _eet_opakovat;  // EET attempts
-  std::optional<Decimal> _zalohy_cel;
-  std::optional<Text> _cislo_vydej, _modrada, _fleet_cislo, _objcis, _dod_faktura, _stred_odber, _typ_vozu, _obj_vozu;
-  std::optional<Text> _schval_cis, _pristavil, _eet_url, _eet_dic_zast, _cis_pokladny;
-  std::optional<Date> _dat_prijat, _dat_uzav, _zak_pred_dat;
+  std::optional<Text> _cislo_vydej, _modrada, _objcis, _dod_faktura, _stred_odber;
+  std::optional<Text> _eet_url, _eet_dic_zast, _cis_pokladny;
 };
 
 struct InvoiceState {
@@ -207,7 +210,6 @@ struct CashInputs : SharedDocumentInputs {
   bool _eet_gener = false;           // register with EET while writing
   std::optional<Int> _eet_opakovat;  // EET attempts
   bool _fiskal = false;              // print on the desk's fiscal device
-  bool _xml_gener = false, _xml_gener_history = false;
 };
 
 struct CashState {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "accounting/foundation/class_names.h"
+#include "accounting/exports/xml/export_failures.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"
@@ -168,16 +169,19 @@ bool number_and_end(CashWrite& write) {
     return konec_lokal(write.context, write.cash, false);
   }
   // The document is stored: no device or export failure may undo it. The closing save runs
-  // whatever they do, and only then does an error they raised reach the host.
+  // whatever they do, and only then does an error they raised reach the host: the device's
+  // raised, the exports' through the result.
   std::exception_ptr error;
   try {
     hand_to_fiscal_device(write);
   } catch (...) {
     error = std::current_exception();
   }
-  if (!error) error = run_cash_exports(write);
+  StoredDocumentExports exports(write.context, write.result(), class_name(DocumentKind::cash));
+  if (!error) run_cash_exports(write, exports);
   const bool saved = konec_lokal(write.context, write.cash, true, FailedCommit::keeps_numbers);
   if (error) std::rethrow_exception(error);
+  exports.report();
   return saved;
 }
 

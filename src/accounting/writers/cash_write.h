@@ -25,6 +25,8 @@
 
 namespace dilna {
 
+class StoredDocumentExports;
+
 struct Context;
 class Table;
 
@@ -162,9 +164,8 @@ bool deposit_registered(CashWrite& write, const CashLine& line, const Decimal& b
 // Fills the stored row of a deposit-deduction line and records the application in the register.
 void write_deposit_application(CashWrite& write, const CashLine& line, Row& row);
 
-// The document XML and history XML of the stored document, by their switches. The numbers
-// the host reads stay what the write left; an error no export catches is handed back.
-std::exception_ptr run_cash_exports(CashWrite& write);
+// The document XML and history XML of the stored document, by their switches.
+void run_cash_exports(CashWrite& write, StoredDocumentExports& run);
 // A deposit returned to the register: an application of `base` (the negated deduction; in a
 // foreign document `currency` in its currency) of the deposit `deposit_id` of ledger subsystem
 // `subsystem`, as an application is recorded.

@@ -229,12 +229,18 @@ bool post_and_commit(InvoiceWrite& write) {
   discard_document_links(write);
   // The history export runs whatever the outcome, inside the transaction. Its failure leaves
   // code 201 and its text, and keeps the document's id, number and row.
-  if (doc.in._xml_gener_history) export_xml_history(write.context, doc, write.extra.exports, HistoryCall::from_writer);
-  if (doc.in._end_my_trans) return write.ok;
+  StoredDocumentExports exports(write.context, write.result(), class_name(DocumentKind::internal));
+  if (doc.in._xml_gener_history) exports.run([&] { export_xml_history(write.context, doc, write.extra.exports); });
+  if (doc.in._end_my_trans) {
+    exports.report();
+    return write.ok;
+  }
   if (own &&
       !end_own_write_transaction(write.context, class_name(DocumentKind::internal), write.ok, internal_write_tables))
     fail_storing(write);
-  return konec_lokal(write.context, doc, write.ok);
+  const bool stored = konec_lokal(write.context, doc, write.ok);
+  exports.report();
+  return stored;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "accounting/foundation/class_names.h"
+#include "accounting/exports/xml/export_failures.h"
 #include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
@@ -639,10 +640,11 @@ bool cancel_invoice(InvoiceWrite& write) {
     stored = false;
   }
   // A cancellation exports once its transaction has ended.
-  const std::exception_ptr export_error = stored ? run_exports(write) : nullptr;
+  StoredDocumentExports exports(write.context, write.result(), class_name(DocumentKind::invoice));
+  if (stored) run_exports(write, exports);
   write_protocol(write, protocol_tag::final_line, stored);
   const bool result = konec_lokal(write.context, write.invoice, stored);
-  if (export_error) std::rethrow_exception(export_error);
+  exports.report();
   return result;
 }
 

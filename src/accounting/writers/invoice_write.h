@@ -29,6 +29,8 @@
 
 namespace dilna {
 
+class StoredDocumentExports;
+
 struct Context;
 class Table;
 
@@ -313,11 +315,11 @@ void log_invoice_state(InvoiceWrite& write, std::string_view state);
 
 // Pieces of the end of a write that the cancellation shares.
 void post(InvoiceWrite& write);  // posts the header `header_id`; a refusal only leaves its code
-NumberResult request_number(InvoiceWrite& write, Int series);  // for the numbering date `ldatcis`
-bool commit_tables(InvoiceWrite& write);                       // false when a table could not be stored
-void fail_storing(InvoiceWrite& write);                        // code 99: nothing of the write is stored
-std::exception_ptr run_exports(InvoiceWrite& write);           // an error no export caught, to rethrow
-bool end_write(InvoiceWrite& write, bool own);                 // ends the transaction and the call
+NumberResult request_number(InvoiceWrite& write, Int series);       // for the numbering date `ldatcis`
+bool commit_tables(InvoiceWrite& write);                            // false when a table could not be stored
+void fail_storing(InvoiceWrite& write);                             // code 99: nothing of the write is stored
+void run_exports(InvoiceWrite& write, StoredDocumentExports& run);  // each export switched on
+bool end_write(InvoiceWrite& write, bool own);                      // ends the transaction and the call
 
 // `_strono_fa`: the stored invoice `cis_opr_fa` cancelled, or credited in full (`dobropis`), by
 // a new document that negates it.

@@ -2,8 +2,6 @@
 // in every record that carries it, one commit, the confirmed numbers, the exports and the end.
 #include <fmt/format.h>
 
-#include <exception>
-
 #include "accounting/exports/isdoc/isdoc_export.h"
 #include "accounting/exports/xml/invoice_xml.h"
 #include "accounting/foundation/change_log.h"
@@ -121,22 +119,6 @@ bool renumber(InvoiceWrite& write) {
   return true;
 }
 
-// One export of the committed invoice. An export may leave its code and text, but the stored
-// invoice's id, number and row stay what the host must read, whatever the export set.
-template <class Export>
-void run_export(InvoiceWrite& write, Export&& run) {
-  DocumentResult& result = write.result();
-  const Int row = result.radekchyby, id = result.noveID;
-  const DocumentNumber number = result.noveCislo;
-  try {
-    run();
-  } catch (...) {
-    result.radekchyby = row, result.noveID = id, result.noveCislo = number;
-    throw;
-  }
-  result.radekchyby = row, result.noveID = id, result.noveCislo = number;
-}
-
 // The protocol line after numbering: the call's kind, the number obtained and the result.
 void write_numbering_protocol(InvoiceWrite& write) {
   const DocumentResult& result = write.result();
@@ -198,9 +180,8 @@ bool commit_tables(InvoiceWrite& write) {
 }
 
 // The exports switched on for the invoice, inside the transaction. Their outcome never changes
-// the outcome of the write; an error that an export does not catch (an unwritable folder) is
-// handed back, for the host to see once the write has ended as a success.
-std::exception_ptr run_exports(InvoiceWrite& write) {
+// the outcome of the write.
+void run_exports(InvoiceWrite& write, StoredDocumentExports& run) {
   InvoiceState& invoice = write.invoice;
   InvoiceInputs& in = write.in();
   ExportInputs& exports = write.extra.exports;
@@ -208,23 +189,17 @@ std::exception_ptr run_exports(InvoiceWrite& write) {
   const Row header = write.header();
   Table& headers = write.table("fi_hlav");
   if (!header.blank()) headers.go(header.recno());  // the exports read the invoice's header as current
-  try {
-    if (in._xml_gener) run_export(write, [&] { export_xml(context, invoice, exports, header); });
-    if (in._xml_gener_history)
-      run_export(write, [&] { export_xml_history(context, invoice, exports, HistoryCall::from_writer); });
-    // The invoice types of the settings choose among new invoices; a cancellation or credit
-    // note is exported whatever its type.
-    const Text type = text::trim(header[fi_hlav::typ_fak]);
-    const Text wanted = text::trim(in._xml_typ2);
-    const bool any_type = write.args.storno || wanted.empty();
-    if (in._xml_gener2 && (any_type || (!type.empty() && text::at(wanted, type))))
-      run_export(write, [&] { export_xml2(context, invoice, exports, header); });
-    if (exports._isdoc_gener)
-      run_export(write, [&] { export_isdoc(context, invoice, exports, write.header_id, in._id_provozovny); });
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
+  if (in._xml_gener) run.run([&] { export_xml(context, invoice, exports, header); });
+  if (in._xml_gener_history) run.run([&] { export_xml_history(context, invoice, exports); });
+  // The invoice types of the settings choose among new invoices; a cancellation or credit
+  // note is exported whatever its type.
+  const Text type = text::trim(header[fi_hlav::typ_fak]);
+  const Text wanted = text::trim(in._xml_typ2);
+  const bool any_type = write.args.storno || wanted.empty();
+  if (in._xml_gener2 && (any_type || (!type.empty() && text::at(wanted, type))))
+    run.run([&] { export_xml2(context, invoice, exports, header); });
+  if (exports._isdoc_gener)
+    run.run([&] { export_isdoc(context, invoice, exports, write.header_id, in._id_provozovny); });
 }
 
 // The end of the call: the writer's own transaction ends (committed on success), a caller's or
@@ -250,11 +225,12 @@ bool post_number_and_commit(InvoiceWrite& write) {
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
   if (write.ok && write.took_number && !write.numbering->ulozcisla()) fail_storing(write);
-  const std::exception_ptr export_error = write.ok ? run_exports(write) : nullptr;
+  StoredDocumentExports exports(write.context, write.result(), class_name(DocumentKind::invoice));
+  if (write.ok) run_exports(write, exports);
   if (write.args.oprava) log_invoice_state(write, change_action::after_correction);
   const bool stored = end_write(write, own);
   // The invoice is stored and the call ended before an export's error reaches the host.
-  if (export_error) std::rethrow_exception(export_error);
+  exports.report();
   return stored;
 }
 

@@ -208,30 +208,34 @@ int isconnector::read_result(const SoapValue& result) {
   return static_cast<int>(*iVehicleId);
 }
 
+std::vector<VehicleDetail> vehicle_details(std::string_view reply) {
+  const io::xml::Parsed document = io::xml::parse(reply);
+  // The envelope and body are matched with the prefix the service writes; its own elements
+  // stand in its default namespace, without a prefix.
+  std::vector<VehicleDetail> details;
+  if (!document.root || document.root->name != "soap:Envelope") return details;
+  const io::xml::Node* node = document.root->child("soap:Body");
+  for (const char* step : {"GetVehicleRegistrationResponse", "GetVehicleRegistrationResult", "VehicleDetail"}) {
+    node = node ? node->child(step) : nullptr;
+  }
+  if (node == nullptr) return details;
+  for (const io::xml::Node* item : node->children_named("VehicleDetailItem")) {
+    // Key and value are taken by position, not by name.
+    if (item->children.size() != 2) continue;
+    details.push_back({item->children[0].text(), item->children[1].text()});
+  }
+  return details;
+}
+
 bool isconnector::vehicledetailtocursor(const std::string& table_name) {
   const std::string name = table_name.empty() ? std::string(vehicle_detail::table.name) : table_name;
   if (!xXMLResp || xXMLResp->empty() || context_.data == nullptr) return false;
-  const io::xml::Parsed document = io::xml::parse(*xXMLResp);
-
-  // The envelope and body are matched with the prefix the service writes; its own elements
-  // stand in its default namespace, without a prefix.
-  std::vector<const io::xml::Node*> items;
-  if (document.root && document.root->name == "soap:Envelope") {
-    const io::xml::Node* node = document.root->child("soap:Body");
-    for (const char* step : {"GetVehicleRegistrationResponse", "GetVehicleRegistrationResult", "VehicleDetail"}) {
-      node = node ? node->child(step) : nullptr;
-    }
-    if (node != nullptr) items = node->children_named("VehicleDetailItem");
-  }
-
   DataSession& session = *context_.data;
   Table& cursor = session.create_cursor(name, vehicle_detail::table);
-  for (const io::xml::Node* item : items) {
-    // Key and value are taken by position, not by name.
-    if (item->children.size() != 2) continue;
+  for (const VehicleDetail& detail : vehicle_details(*xXMLResp)) {
     Row row = cursor.append();
-    cursor.set(row, vehicle_detail::key, item->children[0].text());
-    cursor.set(row, vehicle_detail::value, item->children[1].text());
+    cursor.set(row, vehicle_detail::key, detail.key);
+    cursor.set(row, vehicle_detail::value, detail.value);
   }
   cursor.go_top();
   return true;

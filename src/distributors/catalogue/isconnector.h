@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/value.h"
 #include "distributors/soap/soap_value.h"
@@ -94,5 +96,14 @@ class isconnector : public HostObject {
 
   Context& context_;
 };
+
+// One key and value of the vehicle detail list.
+struct VehicleDetail {
+  std::string key;
+  std::string value;
+};
+// The vehicle detail list of a GetVehicleRegistration reply, in the reply's order: each
+// VehicleDetailItem with exactly two children; nothing when the reply is not that envelope.
+std::vector<VehicleDetail> vehicle_details(std::string_view reply);
 
 }  // namespace dilna

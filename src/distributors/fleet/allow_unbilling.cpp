@@ -113,25 +113,41 @@ bool allow_unbilling::call_ws() {
     // The status line is not judged: a reply of any status is archived and read by its
     // content, so a SOAP fault (HTTP 500) is kept in the archive and counts as unusable.
 
-    const io::xml::Parsed parsed = io::xml::parse(reply.body);
-    const std::string reply_text = parsed.root ? io::xml::to_xml(*parsed.root) : std::string();
-    io::write_file(io::joined(folder, "RES_" + base + suffix + ".XML"), reply_text);
-    read_reply(parsed.root);
-    // The distributor's protocol: only this exact answer means "not billed"; anything else
-    // errs towards "billed".
-    if (text::upper(reply_text).find("<EXISTUJEFAKTURACE>FALSE</EXISTUJEFAKTURACE>") == std::string::npos) {
-      iResult = fleet_result::refused;
-      cErrorMessage = text("ELI20");
+    const UnbillingReply read = read_unbilling_reply(reply.body);
+    io::write_file(io::joined(folder, "RES_" + base + suffix + ".XML"), read.archived);
+    switch (read.answer) {
+      case UnbillingAnswer::no_error_element:
+        fail(fleet_result::invalid, text("ELI18") + " <existujeChyba>");
+      case UnbillingAnswer::no_billing_element:
+        fail(fleet_result::invalid, text("ELI18") + " <existujeFakturace>");
+      case UnbillingAnswer::reports_error:
+        fail(fleet_result::invalid, text("ELI19"));
+      case UnbillingAnswer::billed:
+        iResult = fleet_result::refused;
+        cErrorMessage = text("ELI20");
+        break;
+      case UnbillingAnswer::not_billed:
+        break;
     }
   });
 }
 
-void allow_unbilling::read_reply(const std::optional<io::xml::Node>& reply) {
-  const io::xml::Node* error = first_element(reply, "existujeChyba");
-  if (error == nullptr) fail(fleet_result::invalid, text("ELI18") + " <existujeChyba>");
-  if (first_element(reply, "existujeFakturace") == nullptr)
-    fail(fleet_result::invalid, text("ELI18") + " <existujeFakturace>");
-  if (text::upper(error->text()) != "FALSE") fail(fleet_result::invalid, text("ELI19"));
+UnbillingReply read_unbilling_reply(std::string_view body) {
+  const io::xml::Parsed parsed = io::xml::parse(body);
+  UnbillingReply read;
+  read.archived = parsed.root ? io::xml::to_xml(*parsed.root) : std::string();
+  const io::xml::Node* error = first_element(parsed.root, "existujeChyba");
+  if (error == nullptr) return read;
+  read.answer = UnbillingAnswer::no_billing_element;
+  if (first_element(parsed.root, "existujeFakturace") == nullptr) return read;
+  read.answer = UnbillingAnswer::reports_error;
+  if (text::upper(error->text()) != "FALSE") return read;
+  // The distributor's protocol: only this exact answer means "not billed"; anything else
+  // errs towards "billed".
+  const bool not_billed =
+      text::upper(read.archived).find("<EXISTUJEFAKTURACE>FALSE</EXISTUJEFAKTURACE>") != std::string::npos;
+  read.answer = not_billed ? UnbillingAnswer::not_billed : UnbillingAnswer::billed;
+  return read;
 }
 
 }  // namespace dilna

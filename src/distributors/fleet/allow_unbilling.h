@@ -6,6 +6,7 @@
 // the caller reads iResult and cErrorMessage.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "distributors/fleet/service_frame.h"
 #include "io/http.h"
@@ -41,8 +42,24 @@ class allow_unbilling : public FleetService {
   bool call_ws();
   std::string request_body() const;
   DateTime server_time() const;
-  void read_reply(const std::optional<io::xml::Node>& reply);
 };
+
+// What the distributor's reply says of the invoice. Only the exact answer "not billed" counts
+// as such; a reply that lacks either element, or reports an error, is unusable.
+enum class UnbillingAnswer {
+  no_error_element,    // <existujeChyba> is missing
+  no_billing_element,  // <existujeFakturace> is missing
+  reports_error,       // <existujeChyba> is not FALSE
+  billed,              // the distributor holds a billing, or does not say plainly that it does not
+  not_billed,
+};
+
+// The reply as it is archived (compact XML; empty when the body does not parse) and what it says.
+struct UnbillingReply {
+  std::string archived;
+  UnbillingAnswer answer = UnbillingAnswer::no_error_element;
+};
+UnbillingReply read_unbilling_reply(std::string_view body);
 
 // The template with "#icoOdesilatele#", "#icoPrijemce#" and "#cisloFakturyOdesilatele#"
 // replaced, in one pass, by the XML-escaped values: a value that holds a placeholder's text

@@ -9,18 +9,13 @@
 namespace dilna::testing {
 namespace {
 
-class NoCard final : public VehicleCards {
- public:
-  std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
-};
-
 class CashXmlTest : public ExportTest {
  protected:
   CashXmlTest() {
-    exports._xml_path = out_folder("pokladna");
-    exports._xml_path_history = out_folder("historie");
+    cash.in._xml_path = out_folder("pokladna");
+    cash.in._xml_path_history = out_folder("historie");
     exports.vehicles = &vehicles;
-    exports._zak_text = "Výměna oleje";
+    cash.in._zak_text = "Výměna oleje";
     cash._polozky.resize(1);
     cash._polozky[0].kod_poloz = "OLEJ-5W30";
     cash._polozky[0].id_skl_pol = 3301;
@@ -78,14 +73,14 @@ class CashXmlTest : public ExportTest {
             {999997, "Z", Decimal(0), Decimal(0), Decimal::from_text("0.20"), Decimal(0)}};
   }
   CashState cash;
-  NoCard vehicles;
+  NoVehicleCard vehicles;
 };
 
 TEST_F(CashXmlTest, Version1001NamesTheCashValuesLikeAnInvoice) {
   store_cash(41, "N", sale());
   ASSERT_TRUE(export_xml(context, cash, exports));
-  EXPECT_EQ(exports._xml_file, out_folder("pokladna") + "0421_28456712_PP24000041.xml");
-  const io::xml::Node doc = parsed(exports._xml_file);
+  EXPECT_EQ(cash.in._xml_file, out_folder("pokladna") + "0421_28456712_PP24000041.xml");
+  const io::xml::Node doc = parsed(cash.in._xml_file);
   EXPECT_EQ(doc.attribute("Version"), "1.001");
   const io::xml::Node& d = *doc.child("Doklad");
   EXPECT_EQ(d.child("Cast_Sum")->text(), "142,00");
@@ -116,7 +111,7 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   // By id, another than the current one.
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{41})));
   EXPECT_EQ(accounting(fi_plat::table).current()[fi_plat::id_doklad], 41);  // the chosen one is current
-  io::xml::Node doc = parsed(exports._xml_file_history);
+  io::xml::Node doc = parsed(cash.in._xml_file_history);
   EXPECT_EQ(doc.attribute("Version"), "2.007");
   const io::xml::Node& h = *doc.child("Hlavicka");
   EXPECT_EQ(h.child("Cis_Fak")->text(), "PP24000041");
@@ -132,16 +127,16 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
 
   // By its text id; a text of two characters exports the current document.
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text(" POK-42 "))));
-  doc = parsed(exports._xml_file_history);
+  doc = parsed(cash.in._xml_file_history);
   EXPECT_EQ(doc.at("Hlavicka/Zakazka")->text(), "Z000777");
   EXPECT_EQ(doc.at("Radky/Radek/Cena_Jed")->text(), "150,0000");
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text("P1"))));
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Cis_Fak")->text(), "PP24000042");
+  EXPECT_EQ(parsed(cash.in._xml_file_history).at("Hlavicka/Cis_Fak")->text(), "PP24000042");
 
   EXPECT_FALSE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{999})));
   EXPECT_EQ(cash.common.result.kodchyby, 2);
   EXPECT_EQ(cash.common.result.noveID, -1);
-  EXPECT_EQ(exports._xml_file_history, "");
+  EXPECT_EQ(cash.in._xml_file_history, "");
   EXPECT_TRUE(accounting(fi_plat::table).eof());
 }
 
@@ -154,7 +149,7 @@ TEST_F(CashXmlTest, TheHistoryLeavesDeletedRowsOutWhateverTheSessionShows) {
   ASSERT_TRUE(lines.commit());
   session.set_hide_deleted(false);
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Int{41})));
-  const io::xml::Node doc = parsed(exports._xml_file_history);
+  const io::xml::Node doc = parsed(cash.in._xml_file_history);
   const std::vector<const io::xml::Node*> rows = doc.child("Radky")->children_named("Radek");
   ASSERT_EQ(rows.size(), 2u);  // the item and the total rounding; the cost row is never exported
   EXPECT_EQ(rows[0]->child("Cis_Radku")->text(), "1");

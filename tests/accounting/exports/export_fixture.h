@@ -30,6 +30,12 @@ inline io::xml::Node read_xml(std::string_view bytes) {
   return std::move(*parsed.root);
 }
 
+// The vehicle module with no card for any vehicle.
+class NoVehicleCard final : public VehicleCards {
+ public:
+  std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
+};
+
 // One row of an invoice as the tests store it.
 struct StoredRow {
   Text kind;

@@ -140,27 +140,33 @@ TEST_F(HistoryXmlTest, FailuresAreCaughtAndReportedWithCode201) {
     bool module;
     bool card_fails;
     Text folder;
-    HistoryCall call;
+    bool from_writer;  // run as a writer runs its exports, which keep the stored document's values
   };
-  const Case cases[] = {{false, false, out_folder("historie"), HistoryCall::direct},
-                        {true, true, out_folder("historie"), HistoryCall::direct},
-                        {true, false, "", HistoryCall::direct},
-                        {false, false, out_folder("historie"), HistoryCall::from_writer}};
+  const Case cases[] = {{false, false, out_folder("historie"), false},
+                        {true, true, out_folder("historie"), false},
+                        {true, false, "", false},
+                        {false, false, out_folder("historie"), true}};
   for (const Case& c : cases) {
     exports.vehicles = c.module ? &vehicles : nullptr;
     vehicles.fails = c.card_fails;
     invoice.in._xml_path_history = c.folder;
     invoice.in._xml_file_history = "stale";
     invoice.common.result = DocumentResult{.noveID = 812, .noveCislo = Text("FV2400017")};
-    EXPECT_FALSE(export_xml_history(context, invoice, exports, c.call));
+    if (c.from_writer) {
+      StoredDocumentExports writer_exports(context, invoice.common.result, "pohledavka");
+      writer_exports.run([&] { EXPECT_FALSE(export_xml_history(context, invoice, exports)); });
+      writer_exports.report();
+    } else {
+      EXPECT_FALSE(export_xml_history(context, invoice, exports));
+    }
     const DocumentResult& r = invoice.common.result;
     EXPECT_EQ(r.kodchyby, 201);
     EXPECT_TRUE(r.popischyby.starts_with("P: ")) << r.popischyby;
     EXPECT_NE(r.popischyby.find("\r\nL: "), std::string::npos);
     EXPECT_NE(r.popischyby.find("\r\nE: 1098 - "), std::string::npos);
     EXPECT_EQ(invoice.in._xml_file_history, "");
-    EXPECT_EQ(r.noveID, c.call == HistoryCall::direct ? -1 : 812);
-    EXPECT_EQ(r.radekchyby, c.call == HistoryCall::direct ? -1 : 0);
+    EXPECT_EQ(r.noveID, c.from_writer ? 812 : -1);
+    EXPECT_EQ(r.radekchyby, c.from_writer ? 0 : -1);
   }
   EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("historie"))));
   EXPECT_NE(io::read_file((host.folder.path() / "chyby.log").string()).find("karta vozu chybí"), std::string::npos);
@@ -314,20 +320,15 @@ TEST_F(InternalHistoryTest, TheLookupTakesTheIdOfTheStoredDocumentOfTheNamedKind
   EXPECT_EQ(internal.common.result.kodchyby, 201);
 }
 
-// The folder, the result and the job-order values are the object's own inputs; the cash
-// document's among the export inputs play no part. A deleted row is neither written nor paired,
-// whatever the session hides.
+// The folder, the result and the job-order values are the object's own inputs. A deleted row
+// is neither written nor paired, whatever the session hides.
 TEST_F(InternalHistoryTest, TheObjectsOwnInputsCountAndDeletedRowsStayOut) {
-  exports._xml_path_history = out_folder("pokladna");
-  exports._zak_text = "pokladna";
   internal.in._zak_text = "interní";
   session.set_hide_deleted(false);
   Row first = *rows->all().begin();
   rows->remove(first);
   ASSERT_TRUE(export_xml_history(context, internal, exports));
   EXPECT_EQ(internal.in._xml_file_history, out_folder("historie-interni") + "0421_28456712_FV2400017.xml");
-  EXPECT_EQ(exports._xml_file_history, "");
-  EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("pokladna"))));
   const io::xml::Node doc = parsed(internal.in._xml_file_history);
   EXPECT_EQ(doc.at("Hlavicka/Zak_Text")->text(), "interní");
   const std::vector<const io::xml::Node*> radky = doc.child("Radky")->children_named("Radek");

@@ -13,18 +13,13 @@
 namespace dilna::testing {
 namespace {
 
-class NoCard final : public VehicleCards {
- public:
-  std::vector<std::pair<Text, Value>> card(Int) override { return {}; }
-};
-
 class ExportLookups : public ExportTest {
  protected:
   ExportLookups() {
     exports.vehicles = &vehicles;
     cash._polozky.resize(1);
   }
-  NoCard vehicles;
+  NoVehicleCard vehicles;
   CashState cash;
   // Takes a tag out of the installation's file, as a release before it made the table.
   void remove_tag(const TableDef& def, const std::string& tag) {
@@ -83,7 +78,7 @@ TEST_F(ExportLookups, TheOrderDateIsReadByKeyOnceTheOpeningHasGivenTheTableItsTa
 }
 
 TEST_F(ExportLookups, ACashDocumentIsFoundByItsTextIdWithoutAWalk) {
-  exports._xml_path_history = out_folder("historie");
+  cash.in._xml_path_history = out_folder("historie");
   accounting(fi_polo::table);  // the documents' lines: none
   Table& headers = accounting(fi_plat::table);
   for (Int id = 1; id <= 120; ++id) {
@@ -98,7 +93,7 @@ TEST_F(ExportLookups, ACashDocumentIsFoundByItsTextIdWithoutAWalk) {
   ASSERT_TRUE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text(" POK-7 "))))
       << cash.common.result.kodchyby;
   EXPECT_LE(headers.rows_read() - before, 4);
-  EXPECT_EQ(parsed(exports._xml_file_history).at("Hlavicka/Cis_Fak")->text(), "PP241007");
+  EXPECT_EQ(parsed(cash.in._xml_file_history).at("Hlavicka/Cis_Fak")->text(), "PP241007");
   EXPECT_FALSE(export_xml_history(context, cash, exports, std::variant<Int, Text>(Text("POK-42"))));
 }
 

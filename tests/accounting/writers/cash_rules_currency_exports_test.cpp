@@ -323,8 +323,8 @@ TEST_F(CashExportsTest, TheStoredDocumentIsExportedUnderItsFinalNumberByEachSwit
   fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
   cash.state.in._xml_gener = true;
   cash.state.in._xml_gener_history = true;
-  cash.writer.exports._xml_path = folder("xml");
-  cash.writer.exports._xml_path_history = folder("history");
+  cash.state.in._xml_path = folder("xml");
+  cash.state.in._xml_path_history = folder("history");
   cash.writer.exports.vehicles = &vehicles;
   const Text number = written(cash);
   EXPECT_EQ(cash.result().kodchyby, 0) << cash.result().popischyby;
@@ -333,12 +333,12 @@ TEST_F(CashExportsTest, TheStoredDocumentIsExportedUnderItsFinalNumberByEachSwit
   EXPECT_NE(document.find(number), std::string::npos);
   EXPECT_NE(document.find("1210,00"), std::string::npos) << document;
   EXPECT_FALSE(exported("history", number).empty());
-  EXPECT_FALSE(cash.writer.exports._xml_file.empty());
+  EXPECT_FALSE(cash.state.in._xml_file.empty());
 
   // Switched off, nothing is written.
   pokladna quiet(context);
   fill(quiet, Date::ymd(2024, 3, 15), Decimal(500), true);
-  quiet.writer.exports._xml_path = folder("xml");
+  quiet.state.in._xml_path = folder("xml");
   const Text second = written(quiet);
   EXPECT_TRUE(exported("xml", second).empty());
 }
@@ -353,14 +353,16 @@ TEST_F(CashExportsTest, AFailedHistoryExportLeavesTheStoredNumbersToTheHost) {
   EXPECT_EQ(*cash.result().number_text(), "PP2400001");
 }
 
-TEST_F(CashExportsTest, AnUnwritableFolderReachesTheHostAfterTheDocumentIsStored) {
+TEST_F(CashExportsTest, AnUnwritableFolderIsReportedThroughTheStoredDocumentsResult) {
   std::filesystem::create_directories(layout.root / "out");
   std::ofstream(layout.root / "out" / "blocked") << "x";
   pokladna cash(context);
   fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
   cash.state.in._xml_gener = true;
-  cash.writer.exports._xml_path = folder("blocked");
-  EXPECT_THROW(cash.zapisdoklad(), Error);
+  cash.state.in._xml_path = folder("blocked");
+  ASSERT_NO_THROW(EXPECT_TRUE(cash.zapisdoklad()));
+  EXPECT_EQ(cash.result().kodchyby, 201);
+  EXPECT_TRUE(cash.result().popischyby.starts_with("P: ")) << cash.result().popischyby;
   EXPECT_EQ(connections.level(), 0);
   EXPECT_FALSE(installation().gate().held_here());
   ASSERT_TRUE(stored_header("PP2400001"));

@@ -117,7 +117,7 @@ TEST_F(CorrectionTest, APostedInvoiceIsRewrittenUnderItsIdAndNumberAndPostedAfre
 // The document XML does not catch an unwritable folder. The writer first logs the correction's
 // new state and ends its call as after a success, its own transaction committed; only then does
 // the error reach the host.
-TEST_F(CorrectionTest, AnUnwritableXmlFolderLetsGoOnlyAfterTheChangeLogAndTheCommit) {
+TEST_F(CorrectionTest, AnUnwritableXmlFolderIsReportedOnlyAfterTheChangeLogAndTheCommit) {
   set_switch(11, 'A');
   pohledavka original(context);
   fill(original);
@@ -130,7 +130,8 @@ TEST_F(CorrectionTest, AnUnwritableXmlFolderLetsGoOnlyAfterTheChangeLogAndTheCom
   corrected.state.in._xml_gener = true;
   corrected.state.in._xml_logo = false;
   corrected.state.in._xml_path = (layout.root / "out" / "blocked" / "xml").string() + "/";
-  EXPECT_THROW(corrected.zapispohledavku({.oprava = true, .cis_opr_fa = number}), Error);
+  ASSERT_NO_THROW(EXPECT_TRUE(corrected.zapispohledavku({.oprava = true, .cis_opr_fa = number})));
+  EXPECT_EQ(corrected.result().kodchyby, 201);
   EXPECT_EQ(connections.level(), 0);
   EXPECT_EQ(stored("fi_hlav").front()[fi_hlav::cast_sum], Decimal(1815));
   EXPECT_EQ(corrected.result().noveID, id);

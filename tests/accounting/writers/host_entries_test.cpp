@@ -237,18 +237,20 @@ TEST_F(CashHolderTest, TheCashDocumentsExportEntriesWriteTheirFiles) {
   EmptyCards vehicles;
   ExportInputs& exports = cash->writer.exports;
   exports.vehicles = &vehicles;
-  exports._xml_path_history = (layout.root / "out" / "history").string() + "/";
-  exports._xml_path = (layout.root / "out" / "xml").string() + "/";
-  for (const Text& f : {exports._xml_path_history, exports._xml_path}) io::make_folders(real_suite_path(context, f));
+  cash->state.in._xml_path_history = (layout.root / "out" / "history").string() + "/";
+  cash->state.in._xml_path = (layout.root / "out" / "xml").string() + "/";
+  for (const Text& f : {cash->state.in._xml_path_history, cash->state.in._xml_path})
+    io::make_folders(real_suite_path(context, f));
   // The host has the cash documents open, as for its own lists.
   open_as_host("fi_plat");
   open_as_host("fi_polo");
   ASSERT_TRUE(cash->export_xml_history(std::variant<Int, Text>((*stored_receipt)[fi_plat::id_doklad])))
       << cash->result().popischyby;
-  EXPECT_TRUE(io::exists(real_suite_path(context, exports._xml_file_history))) << exports._xml_file_history;
+  EXPECT_TRUE(io::exists(real_suite_path(context, cash->state.in._xml_file_history)))
+      << cash->state.in._xml_file_history;
   ASSERT_TRUE(cash->export_xml());
-  EXPECT_TRUE(exports._xml_file.ends_with(receipt + ".xml")) << exports._xml_file;
-  EXPECT_TRUE(io::exists(real_suite_path(context, exports._xml_file)));
+  EXPECT_TRUE(cash->state.in._xml_file.ends_with(receipt + ".xml")) << cash->state.in._xml_file;
+  EXPECT_TRUE(io::exists(real_suite_path(context, cash->state.in._xml_file)));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/documents/interni_doklad.h"
-#include "accounting/exports/xml/history.h"
+#include "accounting/exports/xml/export_failures.h"
 #include "accounting/foundation/folders.h"
 #include "invoice_fixture.h"
 #include "schema/cash.h"

@@ -1,5 +1,6 @@
 // The exports a committed invoice runs: their failures never cost the stored invoice its id or
-// number, and an error no export catches reaches the host only after the write has ended.
+// number, and an error no export catches reaches the host through the result of the stored
+// invoice, once the write has ended; it is never raised.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,15 +70,24 @@ TEST_F(InvoiceExportsTest, AFailedHistoryExportLeavesItsCodeButNotTheStoredInvoi
   EXPECT_FALSE(invoice.writer.exports._isdoc_file.empty());  // the e-invoice found the invoice by its id
 }
 
-TEST_F(InvoiceExportsTest, AnUnwritableFolderReachesTheHostAfterTheInvoiceIsStored) {
+TEST_F(InvoiceExportsTest, AnUnwritableFolderIsReportedThroughTheStoredInvoicesResult) {
   // A file where the folder should be.
   std::filesystem::create_directories(layout.root / "out");
   std::ofstream(layout.root / "out" / "blocked") << "x";
   pohledavka invoice(context);
   fill(invoice);
+  invoice.state.in._xml_gener = true;  // runs first and fails: the exports after it do not run
+  invoice.state.in._xml_logo = false;
+  invoice.state.in._xml_path = folder("blocked");
   invoice.writer.exports._isdoc_gener = true;
-  invoice.writer.exports._isdoc_path = folder("blocked");
-  EXPECT_THROW(invoice.zapispohledavku(), Error);
+  invoice.writer.exports._isdoc_path = folder("isdoc");
+  ASSERT_NO_THROW(EXPECT_TRUE(invoice.zapispohledavku()));
+  EXPECT_EQ(invoice.result().kodchyby, 201);
+  EXPECT_TRUE(invoice.result().popischyby.starts_with("P: ")) << invoice.result().popischyby;
+  EXPECT_EQ(invoice.result().radekchyby, 0);
+  EXPECT_TRUE(invoice.writer.exports._isdoc_file.empty());
+  // The host's error handling has it.
+  EXPECT_NE(io::read_file((host.folder.path() / "chyby.log").string()).find("pohledavka"), std::string::npos);
   EXPECT_EQ(connections.level(), 0);  // the writer's own transaction was committed
   expect_stored_under_final_number(invoice);
   EXPECT_EQ(stored_rows("fi_radky"), 1u);
@@ -97,7 +107,8 @@ TEST_F(InvoiceExportsTest, UnderTheCallersTransactionAnExportErrorLeavesItOpen) 
   fill(invoice);
   invoice.writer.exports._isdoc_gener = true;
   invoice.writer.exports._isdoc_path = folder("blocked");
-  EXPECT_THROW(invoice.zapispohledavku(), Error);
+  EXPECT_TRUE(invoice.zapispohledavku());
+  EXPECT_EQ(invoice.result().kodchyby, 201);
   EXPECT_EQ(connections.level(), 1);
   EXPECT_EQ(stored_rows("fi_hlav"), 0u);  // nothing is permanent before the caller ends it
   connections.end();

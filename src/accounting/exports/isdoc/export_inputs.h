@@ -59,8 +59,8 @@ class VehicleCards {
 };
 
 // The export inputs of a document object that its state does not hold: the invoice's ISDOC
-// inputs, what the document and history XML of all three kinds share, and the cash document's
-// history folder and job-order values.
+// inputs and what the document and history XML of all three kinds share beside the document's
+// own properties (its folders, results and job-order values are among its inputs).
 struct ExportInputs {
   // The e-invoice.
   bool _isdoc_gener = false;
@@ -85,16 +85,6 @@ struct ExportInputs {
   bool _xml_with_isdoc = false;  // embed the e-invoice
   HostNodes _head_other;         // header nodes copied into every document and history XML
   Text pairing_exception_works_id;
-  // The history XML of the cash document, and its job-order and vehicle values (the invoice and
-  // the internal document keep their own among their inputs).
-  Text _xml_path_history, _xml_file_history;
-  std::optional<Int> _stav_km;
-  Text _typ_vozu, _obj_vozu, _schval_cis, _pristavil, _fleet_cislo;
-  Date _dat_prijat, _dat_uzav, _zak_pred_dat;
-  Decimal _zalohy_cel;
-  Text _zak_prijal, _zak_uzav, _zak_pred_cena, _zak_text, _kalkul_vz_old;
-  // The cash document's XML folder and result, and its vehicle.
-  Text _xml_path, _xml_file, _vin_kod, _spz_kod;
   VehicleCards* vehicles = nullptr;  // the vehicle module; null when it is not installed
 };
 

@@ -105,8 +105,9 @@ void write_header(io::xml::Element parent, const CashSources& s, const CashState
   const Text note = joined_note(h);
   if (!note.empty()) parent.add("Poznamka", note);  // as joined: a lone purpose keeps its blank
   if (s.version == CashVersion::h2007) {
-    add("Vin_Kod", Form::text, s.exports._vin_kod, filled(s.exports._vin_kod));
-    add("Spz_Kod", Form::text, s.exports._spz_kod, filled(s.exports._spz_kod));
+    const Text vin = cash.in._vin_kod.value_or(Text{}), plate = cash.in._spz_kod.value_or(Text{});
+    add("Vin_Kod", Form::text, vin, filled(vin));
+    add("Spz_Kod", Form::text, plate, filled(plate));
     const Text job_order = job_order_number(s, cash);
     add("Zakazka", Form::text, job_order, !job_order.empty());
   }
@@ -235,30 +236,32 @@ std::optional<Row> chosen_document(Context& context, const std::optional<std::va
 }  // namespace
 
 bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
+  CashInputs& in = cash.in;
   // Without a folder there is no file: a backslash alone would name the root.
-  if (document_xml::names_no_folder(exports._xml_path)) {
-    exports._xml_file.clear();
+  if (document_xml::names_no_folder(in._xml_path)) {
+    in._xml_file.clear();
     return true;
   }
   const Row header = context.data->table(fi_plat::table.name).current();
   const std::vector<Row> rows = cash_rows(context, header, CashVersion::v1001);
-  const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
+  const document_xml::JobOrder job = document_xml::job_order_of(cash.in);
   io::xml::Document document("Faktura");
-  build(document, {context, exports, job, header, rows, CashVersion::v1001}, cash, exports._kalkul_vz_old);
-  document_xml::make_folder(context, exports._xml_path);
-  const Text path = document_xml::document_file(context, exports._xml_path, header[fi_plat::cis_doklad]);
+  build(document, {context, exports, job, header, rows, CashVersion::v1001}, cash, in._kalkul_vz_old);
+  document_xml::make_folder(context, in._xml_path);
+  const Text path = document_xml::document_file(context, in._xml_path, header[fi_plat::cis_doklad]);
   document_xml::save(context, document, path);
-  exports._xml_file = io::exists(real_suite_path(context, path)) ? path : Text{};
+  in._xml_file = io::exists(real_suite_path(context, path)) ? path : Text{};
   return true;
 }
 
 bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports,
-                        const std::optional<std::variant<Int, Text>>& document, HistoryCall call) {
+                        const std::optional<std::variant<Int, Text>>& document) {
+  CashInputs& in = cash.in;
   std::optional<Row> header;
   try {
     header = chosen_document(context, document);
   } catch (const Error& error) {
-    return document_xml::history_failed(context, cash.common, "pokladna", error, exports._xml_file_history, call);
+    return document_xml::history_failed(context, cash.common, "pokladna", error, in._xml_file_history);
   }
   if (!header || header->blank()) {
     DocumentResult& r = cash.common.result;
@@ -266,22 +269,22 @@ bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports
     r.radekchyby = -1;
     r.noveID = -1;
     r.noveCislo = Int{-1};
-    exports._xml_file_history.clear();
+    in._xml_file_history.clear();
     return false;
   }
-  return document_xml::guarded_history(context, cash.common, "pokladna", exports._xml_file_history, call, [&] {
+  return document_xml::guarded_history(context, cash.common, "pokladna", in._xml_file_history, [&] {
     const std::vector<Row> rows = cash_rows(context, *header, CashVersion::h2007);
     document_xml::require_vehicle_module(exports);
-    const document_xml::JobOrder job = document_xml::job_order_of(cash, exports);
+    const document_xml::JobOrder job = document_xml::job_order_of(cash.in);
     io::xml::Document xml_document("Faktura");
-    build(xml_document, {context, exports, job, *header, rows, CashVersion::h2007}, cash, exports._kalkul_vz_old);
-    if (document_xml::names_no_folder(exports._xml_path_history))
+    build(xml_document, {context, exports, job, *header, rows, CashVersion::h2007}, cash, in._kalkul_vz_old);
+    if (document_xml::names_no_folder(in._xml_path_history))
       fail(error_number::general, std::string(document_xml_text::no_folder));
-    document_xml::make_folder(context, exports._xml_path_history);
-    const Text path = document_xml::document_file(context, exports._xml_path_history, (*header)[fi_plat::cis_doklad]);
+    document_xml::make_folder(context, in._xml_path_history);
+    const Text path = document_xml::document_file(context, in._xml_path_history, (*header)[fi_plat::cis_doklad]);
     document_xml::save(context, xml_document, path);
     context.data->select(fi_plat::table.name);
-    exports._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
+    in._xml_file_history = io::exists(real_suite_path(context, path)) ? path : Text{};
     return true;
   });
 }

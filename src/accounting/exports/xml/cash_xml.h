@@ -19,7 +19,6 @@ bool export_xml(Context& context, CashState& cash, ExportInputs& exports);
 // more than two characters), else the one on which `fi_plat` stands. A document that the
 // argument does not find gives code 2; other failures are caught with code 201.
 bool export_xml_history(Context& context, CashState& cash, ExportInputs& exports,
-                        const std::optional<std::variant<Int, Text>>& document = {},
-                        HistoryCall call = HistoryCall::direct);
+                        const std::optional<std::variant<Int, Text>>& document = {});
 
 }  // namespace dilna

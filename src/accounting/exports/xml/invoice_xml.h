@@ -1,10 +1,13 @@
 #pragma once
 // The suite's own document XML of an issued invoice: version "2.002", with the issuing company
-// and on request the embedded e-invoice, and version "1.006", every element always written.
+// and on request the embedded e-invoice, and version "1.006", every element always written
+// (invoice_xml.cpp); the vehicle-history XML of the invoice and of the internal document
+// (history_xml.cpp); and the host's entry (invoice_xml_entry.cpp). The element list they share
+// is in invoice_layout.h.
 #include <optional>
 
 #include "accounting/exports/isdoc/export_inputs.h"
-#include "accounting/exports/xml/history.h"
+#include "accounting/exports/xml/export_failures.h"
 #include "accounting/foundation/document_state.h"
 #include "tables/row.h"
 
@@ -27,13 +30,11 @@ bool export_xml2(Context& context, InvoiceState& invoice, ExportInputs& exports,
 // vehicle-history XML 2.010 into `_xml_path_history`, with the embedded e-invoice when asked.
 // Every run-time error is caught: false, code 201, `_xml_file_history` empty, the error
 // recorded by the host's handler. No folder is such an error.
-bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports,
-                        HistoryCall call = HistoryCall::direct);
+bool export_xml_history(Context& context, InvoiceState& invoice, ExportInputs& exports);
 // The internal document of the object's cursors as version 2.008 into its `_xml_path_history`,
 // with the job-order values of its own inputs; its header takes, and keeps, the id of the stored
 // invoice (uct_objekt 1) or cash document (2) of its number when its own is 0. Caught as above.
-bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports,
-                        HistoryCall call = HistoryCall::direct);
+bool export_xml_history(Context& context, InternalState& internal, ExportInputs& exports);
 
 // `vytvor_xml`: the host's entry, finding the invoice by id or, without an id above zero, by
 // its whole number. False with `kodchyby` 1, 2 or 91 when it cannot run.

@@ -7,8 +7,7 @@
 
 namespace dilna::document_xml {
 
-JobOrder job_order_of(const InvoiceState& invoice) {
-  const InvoiceInputs& in = invoice.in;
+JobOrder job_order_of(const SharedDocumentInputs& in) {
   return {._id_vozu = in._id_vozu,
           ._id_ws_partnera = in._id_ws_partnera,
           ._stav_km = in._stav_km,
@@ -26,30 +25,6 @@ JobOrder job_order_of(const InvoiceState& invoice) {
           ._zak_pred_cena = in._zak_pred_cena,
           ._zak_text = in._zak_text,
           ._kalkul_vz_old = in._kalkul_vz_old,
-          ._popis_vozu = in._popis_vozu,
-          .iflags = in.iflags,
-          ._gdpr_povolit = in._gdpr_povolit};
-}
-
-JobOrder job_order_of(const CashState& cash, const ExportInputs& e) {
-  const CashInputs& in = cash.in;
-  return {._id_vozu = in._id_vozu,
-          ._id_ws_partnera = in._id_ws_partnera,
-          ._stav_km = e._stav_km,
-          ._typ_vozu = e._typ_vozu,
-          ._obj_vozu = e._obj_vozu,
-          ._schval_cis = e._schval_cis,
-          ._pristavil = e._pristavil,
-          ._fleet_cislo = e._fleet_cislo,
-          ._dat_prijat = e._dat_prijat,
-          ._dat_uzav = e._dat_uzav,
-          ._zak_pred_dat = e._zak_pred_dat,
-          ._zalohy_cel = e._zalohy_cel,
-          ._zak_prijal = e._zak_prijal,
-          ._zak_uzav = e._zak_uzav,
-          ._zak_pred_cena = e._zak_pred_cena,
-          ._zak_text = e._zak_text,
-          ._kalkul_vz_old = e._kalkul_vz_old,
           ._popis_vozu = in._popis_vozu,
           .iflags = in.iflags,
           ._gdpr_povolit = in._gdpr_povolit};

@@ -27,11 +27,8 @@ struct JobOrder {
   bool _gdpr_povolit = false;
 };
 
-// The invoice's own properties; the internal document, whose inputs are an invoice's, has them
-// there too.
-JobOrder job_order_of(const InvoiceState& invoice);
-// The cash document, whose inputs lack them, takes its job-order values from the export inputs.
-JobOrder job_order_of(const CashState& cash, const ExportInputs& exports);
+// The document object's own properties, among the inputs that every document kind shares.
+JobOrder job_order_of(const SharedDocumentInputs& in);
 
 // `Id_Vozu` to `Zak_Text`, the host's nodes and `Id_Ws_Partnera`. With `every_element` (1.006)
 // each is written also when empty, the fleet number as `Fleet_Cislo`; the partner id only when
