@@ -209,14 +209,9 @@ struct DataSession::Impl {
       if (!layout) fail(error_number::file_missing, "the table was removed meanwhile");
       std::vector<StoredTag> tags = tags_to_store(*layout, def);
       if (!tags.empty()) {
-        c.exec("BEGIN IMMEDIATE");
-        try {
-          store_tags(c, *layout, tags);
-          c.exec("COMMIT");
-        } catch (...) {
-          sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-          throw;
-        }
+        SqlTransaction transaction(c);
+        store_tags(c, *layout, tags);
+        transaction.commit();
         layout = read_layout(c, layout->table);
       }
     } catch (...) {
@@ -326,16 +321,9 @@ Table& DataSession::create(const std::filesystem::path& table_path, const TableD
     WriteGate::Hold gate(installation->gate());
     if (read_layout(connection, name) || table_exists(connection, name))
       fail(error_number::already_open, fmt::format("table {} exists already", name));
-    bool outer = connection.level() == 0;
-    connection.exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT create_table");
-    try {
-      create_table(connection, *stored);
-      connection.exec(outer ? "COMMIT" : "RELEASE create_table");
-    } catch (...) {
-      sqlite3_exec(connection.handle(), outer ? "ROLLBACK" : "ROLLBACK TO create_table; RELEASE create_table", nullptr,
-                   nullptr, nullptr);
-      throw;
-    }
+    SqlTransaction transaction(connection);
+    create_table(connection, *stored);
+    transaction.commit();
   }
   return open(table_path, options);
 }

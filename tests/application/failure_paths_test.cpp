@@ -25,6 +25,7 @@
 #include "schema/stock.h"
 #include "schema/support_log.h"
 #include "schema/workshop_admin.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -84,7 +85,7 @@ class FailurePaths : public SampleCompany {
         station.open(data(c.table), {.alias = "held", .exclusive = true});
         break;
       case Fault::full_disk:
-        installation->faults().full_disk_at_commit = true;
+        faults(*installation).full_disk_at_commit = true;
         break;
       case Fault::pending:
         // Under the alias the operation uses: the host's own instance of the table.
@@ -98,7 +99,7 @@ class FailurePaths : public SampleCompany {
     bool as_told = false;
     EXPECT_NO_THROW(as_told = c.result_as_told());
     EXPECT_TRUE(as_told);
-    installation->faults() = Faults{};
+    faults(*installation) = Faults{};
     if (held != nullptr) {
       EXPECT_TRUE(held->changed());  // the caller's row is neither stored nor dropped for it
       held->revert();

@@ -1,5 +1,6 @@
 // Steps of the table layer that fail half-way leave nothing half-done behind them.
 #include "fixture.h"
+#include "support/store_faults.h"
 #include "tables/store.h"
 
 namespace dilna::testing {
@@ -16,7 +17,7 @@ TEST_F(TablesTest, ABeginThatFailsOnOneInstallationBeginsOnNone) {
   connections.begin();
   add(first, 1, "a", 1);
   ASSERT_TRUE(first.commit());
-  other->faults().full_disk_at_write = true;
+  faults(*other).full_disk_at_write = true;
   add(second, 1, "b", 1);
   ASSERT_FALSE(second.commit());
   ASSERT_TRUE(connections.aborted());
@@ -37,14 +38,14 @@ TEST_F(TablesTest, ABeginThatFailsOnOneInstallationBeginsOnNone) {
 TEST_F(TablesTest, LeavingRowBufferingWithARefusedRowRaisesAndKeepsTheRow) {
   Table& t = make_lines("data/servis/lines.dbf", Buffering::row_optimistic);
   add(t, 1, "held", 1);
-  installation->faults().fail_commit_of = "data/servis/lines";
+  faults(*installation).fail_commit_of = "data/servis/lines";
   try {
     t.set_buffering(Buffering::none);
     ADD_FAILURE() << "the refused row was not reported";
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), error_number::update_conflict);
   }
-  installation->faults().fail_commit_of.clear();
+  faults(*installation).fail_commit_of.clear();
   EXPECT_EQ(t.buffering(), Buffering::row_optimistic);
   EXPECT_TRUE(t.changed());
   t.set_buffering(Buffering::none);

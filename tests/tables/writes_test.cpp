@@ -6,6 +6,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "support/store_faults.h"
 #include "tables/alias_state.h"
 
 namespace dilna::testing {
@@ -47,10 +48,10 @@ TEST_F(TablesTest, BufferingModesDecideWhenOthersSeeAWrite) {
 TEST_F(TablesTest, AFailedCommitKeepsTheChangesAndConflictsAreDetected) {
   Table& t = make_lines();
   Row a = add(t, 1, "a", 1);
-  installation->faults().fail_commit_of = "data/servis/lines";
+  faults(*installation).fail_commit_of = "data/servis/lines";
   EXPECT_FALSE(t.commit());
   EXPECT_TRUE(t.changed());
-  installation->faults().fail_commit_of.clear();
+  faults(*installation).fail_commit_of.clear();
   ASSERT_TRUE(t.commit());
 
   DataSession other(connections);
@@ -127,7 +128,7 @@ TEST_F(TablesTest, AFullDiskAtCommitLosesTheWholeTransaction) {
   connections.begin();
   add(t, 1, "a", 1);
   ASSERT_TRUE(t.commit());
-  installation->faults().full_disk_at_commit = true;
+  faults(*installation).full_disk_at_commit = true;
   EXPECT_THROW(connections.end(), Error);
   EXPECT_EQ(connections.level(), 0);
   EXPECT_FALSE(t.first(lines::NAME, "A").has_value());
@@ -135,7 +136,7 @@ TEST_F(TablesTest, AFullDiskAtCommitLosesTheWholeTransaction) {
   // An abort inside a transaction makes every write fail until the outermost rollback.
   connections.begin();
   connections.begin();
-  installation->faults().full_disk_at_write = true;
+  faults(*installation).full_disk_at_write = true;
   add(t, 1, "b", 1);
   EXPECT_FALSE(t.commit());
   EXPECT_TRUE(connections.aborted());
