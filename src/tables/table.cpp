@@ -167,7 +167,7 @@ std::string insert_sql(const Layout& l, std::size_t rows, bool recno = false) {
   one += ")";
   std::string values = one;
   for (std::size_t r = 1; r < rows; ++r) values += ", " + one;
-  return fmt::format("INSERT INTO {} ({}) VALUES {} RETURNING _recno", sql_name(l.table), columns, values);
+  return fmt::format("INSERT INTO {} ({}) VALUES {}", sql_name(l.table), columns, values);
 }
 
 // Whether a key is made of any of the changed fields: the others' stored keys stay true.
@@ -206,7 +206,7 @@ const std::string& AliasState::insert_sql_for(std::size_t rows, bool with_recno)
 
 // Rows go in by statements of several rows each: one statement's work (its record-number
 // counter among it) is shared by the rows. Record numbers grow in the order the rows are
-// inserted, so the returned ones, sorted, are the rows' in turn. Each statement takes a power
+// inserted, one by one, so the last one gives the rows' in turn. Each statement takes a power
 // of two of rows (27 go in as 16, 8, 2 and 1), so that a table needs a handful of them however
 // many rows its commits bring: one per count would keep up to 32 statements of hundreds of
 // values each per table in the connection.
@@ -229,11 +229,14 @@ std::vector<Int> AliasState::insert_rows(const std::vector<Int>& recnos, bool wi
       // The pending row keeps its keys until it is stored.
       for (const StoredTag& t : l.tags) s.bind_blob_in_place(i++, key_of_pending(t, p));
     }
-    const std::size_t before = stored.size();
-    while (s.step()) stored.push_back(s.integer(0));
-    if (stored.size() - before != count)
+    s.run();
+    if (connection->last_changes() != static_cast<long long>(count))
       fail(error_number::general, fmt::format("{} rows of {} were not stored", count, alias));
-    std::sort(stored.begin() + static_cast<std::ptrdiff_t>(before), stored.end());
+    // Under the write gate nobody else inserts, and one statement gives its rows the record
+    // numbers after the largest one in turn: the last row's number tells every row's.
+    const Int last = connection->last_rowid();
+    for (std::size_t k = 0; k < count; ++k)
+      stored.push_back(with_recno ? recnos[first + k] : last - static_cast<Int>(count - 1 - k));
   }
   return stored;
 }

@@ -506,3 +506,31 @@ TEST_F(TablesTest, TheRowWrittenThroughShowsEveryChangeOfItsRow) {
 
 }  // namespace
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// Appends take the record numbers after the largest one, in turn, whoever stored rows in
+// between: two stations that commit batches by turns each find their own rows.
+TEST_F(TablesTest, AppendsOfTwoStationsByTurnsEachFindTheirOwnRows) {
+  Table& mine = make_lines();
+  DataSession other(connections);
+  Table& theirs =
+      other.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "o", .buffering = Buffering::table_optimistic});
+  for (int round = 0; round < 4; ++round) {
+    for (Table* t : {&mine, &theirs}) {
+      const Int doc = round * 10 + (t == &mine ? 1 : 2);
+      std::vector<Row> appended;
+      for (int i = 0; i < 19; ++i) appended.push_back(add(*t, doc, "r", i));
+      ASSERT_TRUE(t->commit());
+      for (int i = 0; i < 19; ++i) {
+        const Row stored = t->stored(appended[static_cast<std::size_t>(i)]).value();
+        EXPECT_EQ(stored[lines::doc], doc);
+        EXPECT_EQ(stored[lines::amount], Decimal(i));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dilna::testing
