@@ -734,6 +734,13 @@ bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::null
 
 int Table::refusal() const { return state_->refused_with; }
 
+Installation* Table::installation() const { return state_->installation; }
+bool Table::hides_deleted() const { return state_->hide_deleted != nullptr && *state_->hide_deleted; }
+const FieldInfo& Table::key_field(std::string_view tag_name) const {
+  const StoredTag& tag = state_->layout->tag_or_raise(tag_name);
+  return state_->layout->fields[static_cast<std::size_t>(tag.parts.front().field)];
+}
+
 bool Table::commit_row(const Row& row, CommitMode mode) {
   if (row.blank()) return true;
   return state_->commit_rows(mode, state_->resolve(row.recno()));

@@ -9,6 +9,13 @@
 #include "support/store_faults.h"
 #include "tables/alias_state.h"
 
+namespace dilna {
+// What a test of the table layer looks at inside an alias.
+struct TableInternals {
+  static const AliasState& state(const Table& table) { return table.state(); }
+};
+}  // namespace dilna
+
 namespace dilna::testing {
 namespace {
 
@@ -419,7 +426,7 @@ TEST_F(TablesTest, AppendsStoredAtOnceLeaveNothingBehindAndBufferedOnesStillReso
     for (Row row : work.all()) work.remove(row);
     work.purge();
   }
-  EXPECT_TRUE(work.state().committed.empty());
+  EXPECT_TRUE(TableInternals::state(work).committed.empty());
 
   for (Buffering mode : {Buffering::row_optimistic, Buffering::table_optimistic}) {
     Table& t = make_lines(mode == Buffering::row_optimistic ? "data/row.dbf" : "data/table.dbf", mode);
