@@ -137,7 +137,38 @@ class AliasState {
   // emptied: storing the rest would only have them deleted. The last is still stored, so that
   // record numbers given later never repeat one that a held row was shown under.
   void forget_held_rows();
+  // Stores the pending changes, or those of the row `only`. False when the store refused them
+  // (refused_with tells why), leaving every change pending.
   bool commit_rows(CommitMode mode, std::optional<Int> only);
+  // The steps of a commit. What it stores, split by kind: stored rows with changes, fresh rows
+  // of an unbuffered cursor (shown under their record numbers, not stored yet), and appended
+  // rows in appending order.
+  struct CommitBatch {
+    std::vector<Int> edits, fresh_rows, appends;
+    std::size_t size() const { return edits.size() + fresh_rows.size() + appends.size(); }
+  };
+  // What became of one stored row's changes.
+  enum class EditOutcome {
+    stored,
+    locked,             // another station holds the row
+    gone,               // the row is no longer stored
+    changed_meanwhile,  // another station changed it since it was read (when conflicts count)
+  };
+  CommitBatch split_pending(std::optional<Int> only) const;
+  // Whether the commit is refused before anything is written: the table's commits refused, the
+  // transaction aborted or the disk full.
+  bool refused_before_writing();
+  // Stores one row's changes. When the stored row had to be read, `merged` gets it with the
+  // changes, as written; else it is left empty and the pending row is what was written.
+  EditOutcome store_edit(Int rowid, CommitMode mode, std::vector<Value>& merged);
+  void update_row(Int rowid, const Pending& p, const std::vector<Value>& now);
+  // Writes the batch; returns the record numbers that the appends were stored under.
+  std::vector<Int> write_batch(const CommitBatch& batch, CommitMode mode, std::optional<WrittenRow>& written);
+  // Inside a catch, after the rollback: false for a refusal, noting why; any other error rises.
+  bool refusal_of_failure(bool outer);
+  // Takes what was stored out of the buffer and gives the appends their record numbers.
+  void settle_committed(const CommitBatch& batch, const std::vector<Int>& new_rowids, std::optional<WrittenRow> written,
+                        std::optional<Int> only);
   // Why the last commit_rows that failed did: error_number::disk_full when the store refused
   // the write, file_in_use when another held the store, update_conflict otherwise.
   int refused_with = error_number::update_conflict;

@@ -51,6 +51,24 @@ struct DataSession::Impl {
   Int cursor_ids = 1;
   bool hide_deleted = true;
   std::vector<std::unique_ptr<Table>> tables;  // in opening order
+  // The open tables by their aliases in capitals: a closing looks its aliases up thousands of times.
+  std::unordered_map<std::string, Table*> by_alias;
+
+  static std::string alias_key(std::string_view alias) {
+    std::string key(alias);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+  }
+  Table& add(std::unique_ptr<AliasState> state) {
+    tables.push_back(std::make_unique<Table>(std::move(state)));
+    Table& table = *tables.back();
+    by_alias[alias_key(table.alias())] = &table;
+    return table;
+  }
+  Table* lookup(std::string_view alias) const {
+    auto it = by_alias.find(alias_key(alias));
+    return it == by_alias.end() ? nullptr : it->second;
+  }
   std::string selected;
   std::vector<std::string> databases;
   std::string current_database;
@@ -167,7 +185,8 @@ struct DataSession::Impl {
   }
 
   std::vector<std::unique_ptr<Table>>::iterator find(std::string_view alias) {
-    return std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return same_alias(t->alias(), alias); });
+    const Table* table = lookup(alias);
+    return std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.get() == table; });
   }
 
   // Takes the table's use lock for this session: shared, or exclusive while any alias of the
@@ -209,14 +228,9 @@ struct DataSession::Impl {
       if (!layout) fail(error_number::file_missing, "the table was removed meanwhile");
       std::vector<StoredTag> tags = tags_to_store(*layout, def);
       if (!tags.empty()) {
-        c.exec("BEGIN IMMEDIATE");
-        try {
-          store_tags(c, *layout, tags);
-          c.exec("COMMIT");
-        } catch (...) {
-          sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-          throw;
-        }
+        SqlTransaction transaction(c);
+        store_tags(c, *layout, tags);
+        transaction.commit();
         layout = read_layout(c, layout->table);
       }
     } catch (...) {
@@ -249,6 +263,7 @@ struct DataSession::Impl {
     // would stay in memory for the life of the session.
     const std::string cursor_table = a.cursor ? a.layout->table : std::string();
     const std::string signature = a.cursor ? signature_of(*a.layout) : std::string();
+    by_alias.erase(alias_key(a.alias));
     tables.erase(it);
     if (cursor_table.empty()) return;
     std::vector<std::string>& spares = spare_cursor_tables[signature];
@@ -303,8 +318,7 @@ Table& DataSession::open(const std::filesystem::path& table_path, const OpenOpti
   state->buffering = options.buffering;
   state->exclusive = options.exclusive;
   if (!options.database.empty() && !is_database_open(options.database)) open_database(options.database);
-  impl_->tables.push_back(std::make_unique<Table>(std::move(state)));
-  Table& table = *impl_->tables.back();
+  Table& table = impl_->add(std::move(state));
   try {
     if (!options.order.empty()) table.set_order(options.order);
   } catch (...) {
@@ -326,16 +340,9 @@ Table& DataSession::create(const std::filesystem::path& table_path, const TableD
     WriteGate::Hold gate(installation->gate());
     if (read_layout(connection, name) || table_exists(connection, name))
       fail(error_number::already_open, fmt::format("table {} exists already", name));
-    bool outer = connection.level() == 0;
-    connection.exec(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT create_table");
-    try {
-      create_table(connection, *stored);
-      connection.exec(outer ? "COMMIT" : "RELEASE create_table");
-    } catch (...) {
-      sqlite3_exec(connection.handle(), outer ? "ROLLBACK" : "ROLLBACK TO create_table; RELEASE create_table", nullptr,
-                   nullptr, nullptr);
-      throw;
-    }
+    SqlTransaction transaction(connection);
+    create_table(connection, *stored);
+    transaction.commit();
   }
   return open(table_path, options);
 }
@@ -363,9 +370,9 @@ Table& DataSession::create_cursor(std::string_view alias, const TableDef& layout
   state->exclusive = true;
   state->cursor = true;
   state->cursor_ids = &impl_->cursor_ids;
-  impl_->tables.push_back(std::make_unique<Table>(std::move(state)));
+  Table& table = impl_->add(std::move(state));
   impl_->selected = std::string(alias);
-  return *impl_->tables.back();
+  return table;
 }
 
 void DataSession::copy_to(const Table& from, const std::filesystem::path& table_path) {
@@ -401,12 +408,9 @@ Table& DataSession::table(std::string_view alias) {
   return *t;
 }
 
-Table* DataSession::find(std::string_view alias) {
-  auto it = impl_->find(alias);
-  return it == impl_->tables.end() ? nullptr : it->get();
-}
+Table* DataSession::find(std::string_view alias) { return impl_->lookup(alias); }
 
-bool DataSession::is_open(std::string_view alias) const { return impl_->find(alias) != impl_->tables.end(); }
+bool DataSession::is_open(std::string_view alias) const { return impl_->lookup(alias) != nullptr; }
 
 std::vector<std::string> DataSession::aliases() const {
   std::vector<std::string> out;

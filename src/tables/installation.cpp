@@ -125,19 +125,17 @@ struct Installation::Ids {
 // ---- Installation
 
 Installation::Installation(std::filesystem::path root)
-    : root_(std::move(root)), gate_(std::make_unique<WriteGate>(root_ / "dilna.lock")), ids_(std::make_unique<Ids>()) {}
+    : root_(std::move(root)),
+      gate_(std::make_unique<WriteGate>(root_ / "dilna.lock")),
+      ids_(std::make_unique<Ids>()),
+      world_(std::make_shared<StoreWorld>()) {}
 
 Installation::~Installation() = default;
 
 std::shared_ptr<Installation> Installation::create(const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   if (!std::filesystem::exists(root / "dilna.sqlite")) {
-    sqlite3* db = nullptr;
-    std::string file = (root / "dilna.sqlite").string();
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) fail(error_number::file_access, "cannot create " + file);
+    create_store(root / "dilna.sqlite");
     ++stores_made_here;
   }
   return at(root);
@@ -197,32 +195,28 @@ Int Installation::next_id(std::string_view table, const std::function<Int()>& la
   // The reservation is stored durably before any id of it is handed out, so that no
   // crash or rollback hands one out twice, in this process or another.
   Connection& c = *ids_->file;
-  c.exec("BEGIN IMMEDIATE");
-  try {
-    Int reserved = 0;
-    {
-      Statement& s = c.prepare("SELECT reserved FROM ids WHERE tbl = ?1");
-      Reset reset(s);
-      s.bind(1, table);
-      if (s.step()) reserved = s.integer(0);
-    }
-    Int first = std::max(reserved, largest_stored()) + 1;
-    c.prepare("INSERT INTO ids (tbl, reserved) VALUES (?1, ?2) ON CONFLICT (tbl) DO UPDATE SET reserved = ?2")
-        .bind(1, table)
-        .bind(2, first + size - 1)
-        .run();
-    c.exec("COMMIT");
-    ids_->blocks[std::string(table)] = {first + 1, first + size - 1, size};
-    return first;
-  } catch (...) {
-    sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+  SqlTransaction transaction(c);
+  Int reserved = 0;
+  {
+    Statement& s = c.prepare("SELECT reserved FROM ids WHERE tbl = ?1");
+    Reset reset(s);
+    s.bind(1, table);
+    if (s.step()) reserved = s.integer(0);
   }
+  Int first = std::max(reserved, largest_stored()) + 1;
+  c.prepare("INSERT INTO ids (tbl, reserved) VALUES (?1, ?2) ON CONFLICT (tbl) DO UPDATE SET reserved = ?2")
+      .bind(1, table)
+      .bind(2, first + size - 1)
+      .run();
+  transaction.commit();
+  ids_->blocks[std::string(table)] = {first + 1, first + size - 1, size};
+  return first;
 }
 
 bool Installation::writable() const { return may_write_store(database_file()); }
 
 WriteGate& Installation::gate() { return *gate_; }
-Faults& Installation::faults() { return faults_; }
+StoreWorld& Installation::world() { return *world_; }
+void Installation::replace_world(std::shared_ptr<StoreWorld> world) { world_ = std::move(world); }
 
 }  // namespace dilna

@@ -1,6 +1,6 @@
 #pragma once
 // One installation: a root folder whose tables live in its dilna.sqlite. It hands out ids,
-// holds the write gate, and carries the fault hooks that tests use.
+// holds the write gate, and the world outside the process that its store's writes meet.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,12 +47,7 @@ class WriteGate {
   std::unique_ptr<State> state_;
 };
 
-// Failures a test can provoke.
-struct Faults {
-  std::string fail_commit_of;        // the name of a table whose commits are refused
-  bool full_disk_at_write = false;   // the next stored write aborts its transaction, as on a full disk
-  bool full_disk_at_commit = false;  // the next COMMIT does so
-};
+class StoreWorld;
 
 class Installation {
  public:
@@ -85,7 +80,9 @@ class Installation {
   bool writable() const;
 
   WriteGate& gate();
-  Faults& faults();
+  // What the store's writes meet outside the process: the real world unless a test replaced it.
+  StoreWorld& world();
+  void replace_world(std::shared_ptr<StoreWorld> world);
 
  private:
   explicit Installation(std::filesystem::path root);
@@ -93,7 +90,7 @@ class Installation {
   std::filesystem::path root_;
   std::unique_ptr<WriteGate> gate_;
   std::unique_ptr<Ids> ids_;
-  Faults faults_;
+  std::shared_ptr<StoreWorld> world_;
 };
 
 }  // namespace dilna

@@ -657,7 +657,7 @@ void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag
     {
       std::string columns = "_recno";
       for (const FieldInfo& f : stored.fields) columns += ", " + sql_name(f.name);
-      Statement s(c.handle(), fmt::format("SELECT {} FROM {}", columns, table));
+      Statement s(c, fmt::format("SELECT {} FROM {}", columns, table));
       std::vector<Value> values(stored.fields.size());
       while (s.step()) {
         for (std::size_t i = 0; i < stored.fields.size(); ++i)
@@ -665,7 +665,7 @@ void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag
         keys.emplace_back(s.integer(0), key_bytes(stored, t, values));
       }
     }
-    Statement update(c.handle(), fmt::format("UPDATE {} SET {} = ?1 WHERE _recno = ?2", table, sql_name(t.column)));
+    Statement update(c, fmt::format("UPDATE {} SET {} = ?1 WHERE _recno = ?2", table, sql_name(t.column)));
     for (const auto& [recno, key] : keys) {
       update.bind_blob(1, key).bind(2, recno);
       update.run();

@@ -1,6 +1,7 @@
 #include "tables/store.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,9 +47,24 @@ std::string read_only_name(const std::string& file, int& flags) {
       uri += c;
   return uri + "?immutable=1";
 }
+// SQLite counts every allocation for memory statistics that nothing here reads: a few per cent
+// of a closing. The switch is taken before SQLite starts; after that it is refused, harmlessly.
+void configure_sqlite() {
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static_cast<void>(configured);
+}
 }  // namespace
 
 bool may_write_store(const std::filesystem::path& file) { return may_write(file.string()); }
+
+void create_store(const std::filesystem::path& file) {
+  configure_sqlite();
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) fail(error_number::file_access, "cannot create " + file.string());
+}
 
 std::string sql_name(std::string_view identifier) {
   std::string out = "\"";
@@ -60,8 +76,8 @@ std::string sql_name(std::string_view identifier) {
   return out;
 }
 
-Statement::Statement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+Statement::Statement(Connection& connection, const std::string& sql) : db_(connection.db_), sql_(sql) {
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
   if (rc == SQLITE_OK) return;
   // Preparing reads the schema, so a store that may not be opened fails here first. Reading it
   // first maps the write-ahead log's index, which a full disk refuses: that store is whole.
@@ -69,7 +85,7 @@ Statement::Statement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {
   if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM) number = error_number::file_access;
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) number = error_number::file_in_use;
   if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) number = error_number::disk_full;
-  fail(number, fmt::format("{}: {}", sqlite3_errmsg(db), sql));
+  fail(number, fmt::format("{}: {}", sqlite3_errmsg(db_), sql));
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
@@ -177,6 +193,7 @@ void Connection::enter_wal_mode() {
 }
 
 void Connection::open(const std::string& file, bool durable) {
+  configure_sqlite();
   // A store that may not be written is opened for reading only: opened for writing, it could
   // not have the write-ahead log's index made beside it, and even its reads would fail.
   const bool writable = installation_ == nullptr || may_write(file);
@@ -211,7 +228,7 @@ void Connection::open(const std::string& file, bool durable) {
 Connection::~Connection() {
   statements_.clear();
   recent_.clear();
-  if (level_ > 0 && !aborted_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  while (!levels_.empty()) levels_.pop_back();  // each rolls back, the innermost first
   if (level_ > 0 && installation_) installation_->gate().leave();
   sqlite3_close(db_);
 }
@@ -222,7 +239,7 @@ Statement& Connection::prepare(const std::string& sql) {
     recent_.splice(recent_.begin(), recent_, it->second.place);
     return *it->second.statement;
   }
-  auto statement = std::make_unique<Statement>(db_, sql);
+  auto statement = std::make_unique<Statement>(*this, sql);
   it = statements_.emplace(sql, CachedStatement{std::move(statement), {}}).first;
   recent_.push_front(&it->first);
   it->second.place = recent_.begin();
@@ -245,7 +262,7 @@ void Connection::forget_statements_of(std::string_view table) {
 }
 
 void Connection::exec(const std::string& sql) {
-  Statement s(db_, sql);
+  Statement s(*this, sql);
   s.run();
 }
 
@@ -258,8 +275,7 @@ void Connection::mark_aborted() {
 void Connection::check_writable() {
   if (aborted_) fail(error_number::disk_full, "the transaction was aborted; roll it back first");
   if (read_only()) fail(error_number::read_only, "the tables cannot be written");
-  if (installation_ && installation_->faults().full_disk_at_write) {
-    installation_->faults().full_disk_at_write = false;
+  if (world().full_at_write()) {
     if (level_ > 0) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       aborted_ = true;
@@ -268,68 +284,98 @@ void Connection::check_writable() {
   }
 }
 
+StoreWorld& Connection::world() const {
+  static StoreWorld real;
+  return installation_ ? installation_->world() : real;
+}
+
+bool Connection::in_sql_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+long long Connection::total_changes() const { return sqlite3_total_changes64(db_); }
+long long Connection::last_changes() const { return sqlite3_changes64(db_); }
+Int Connection::last_rowid() const { return sqlite3_last_insert_rowid(db_); }
+int Connection::prepared_statements() const {
+  int count = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s != nullptr; s = sqlite3_next_stmt(db_, s)) ++count;
+  return count;
+}
+
 void Connection::begin() {
   if (aborted_) fail(error_number::disk_full, "the transaction was aborted; roll it back first");
-  if (level_ == 0) {
-    if (installation_) installation_->gate().enter();
-    try {
-      prepare("BEGIN IMMEDIATE").run();  // the statements of transactions are made once
-    } catch (...) {
-      if (installation_) installation_->gate().leave();
-      throw;
-    }
-  } else {
-    prepare(fmt::format("SAVEPOINT level{}", level_ + 1)).run();
+  const bool outer = level_ == 0;
+  if (outer && installation_) installation_->gate().enter();
+  try {
+    levels_.push_back(std::make_unique<SqlTransaction>(*this));
+  } catch (...) {
+    if (outer && installation_) installation_->gate().leave();
+    throw;
   }
   ++level_;
+}
+
+// Closes the innermost level; its transaction is rolled back unless it was stored.
+void Connection::close_level() {
+  levels_.pop_back();
+  if (--level_ == 0) {
+    aborted_ = false;
+    if (installation_) installation_->gate().leave();
+  }
 }
 
 void Connection::end() {
   if (level_ == 0) return;
   if (aborted_) {
-    if (--level_ == 0) {
-      aborted_ = false;
-      if (installation_) installation_->gate().leave();
-    }
+    close_level();
     fail(error_number::disk_full, "the transaction was aborted");
   }
-  if (level_ > 1) {
-    prepare(fmt::format("RELEASE level{}", level_)).run();
-    --level_;
+  SqlTransaction& innermost = *levels_.back();
+  if (!innermost.outermost()) {
+    innermost.commit();
+    close_level();
     return;
   }
-  bool full = installation_ && installation_->faults().full_disk_at_commit;
-  int rc = SQLITE_FULL;
-  if (full) {
-    installation_->faults().full_disk_at_commit = false;
-  } else {
-    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  try {
+    innermost.commit();
+  } catch (const Error& e) {
+    close_level();
+    fail(error_number::disk_full, "the transaction could not be stored: " + std::string(e.what()));
   }
-  if (rc != SQLITE_OK) {
-    std::string message = full ? "database or disk is full" : sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    level_ = 0;
-    if (installation_) installation_->gate().leave();
-    fail(error_number::disk_full, "the transaction could not be stored: " + message);
-  }
-  level_ = 0;
-  if (installation_) installation_->gate().leave();
+  close_level();
 }
 
 void Connection::rollback() {
-  if (level_ == 0) return;
-  if (!aborted_) {
-    if (level_ > 1) {
-      exec(fmt::format("ROLLBACK TO level{}", level_));
-      exec(fmt::format("RELEASE level{}", level_));
-    } else {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+  if (level_ > 0) close_level();
+}
+
+SqlTransaction::SqlTransaction(Connection& connection) : c_(connection), outer_(connection.level() == 0) {
+  // The statements of transactions are made once per connection.
+  c_.prepare(outer_ ? "BEGIN IMMEDIATE" : "SAVEPOINT scope").run();
+}
+
+SqlTransaction::~SqlTransaction() { rollback(); }
+
+void SqlTransaction::commit() {
+  if (!open_) return;
+  if (!outer_) {
+    c_.prepare("RELEASE scope").run();
+    open_ = false;
+    return;
   }
-  if (--level_ == 0) {
-    aborted_ = false;
-    if (installation_) installation_->gate().leave();
+  if (c_.world().full_at_commit()) {
+    rollback();
+    fail(error_number::disk_full, "database or disk is full");
   }
+  c_.prepare("COMMIT").run();
+  open_ = false;
+}
+
+void SqlTransaction::rollback() {
+  if (!open_) return;
+  open_ = false;
+  if (!c_.in_sql_transaction()) {
+    if (!outer_) c_.mark_aborted();  // the store gave up the whole transaction
+    return;
+  }
+  sqlite3_exec(c_.db_, outer_ ? "ROLLBACK" : "ROLLBACK TO scope; RELEASE scope", nullptr, nullptr, nullptr);
 }
 
 [[noreturn]] void Connection::raise(int rc, std::string_view what) {

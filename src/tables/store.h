@@ -1,8 +1,6 @@
 #pragma once
 // The only place that speaks SQL: a connection to one dilna.sqlite (or to the memory that
 // holds a session's cursors), its cached statements and its transaction level.
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <list>
 #include <map>
@@ -10,22 +8,46 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dilna {
 
 class Installation;
+class Connection;
+class SqlTransaction;
+
+// The world outside the process as the store's writes meet it. The real one refuses nothing of
+// its own accord: SQLite tells what the disk does. A test puts in one of its own
+// (Installation::replace_world) to make a write or a commit fail as a full disk or a row held
+// by another station would, without a disk that fills up.
+class StoreWorld {
+ public:
+  virtual ~StoreWorld() = default;
+  // Whether the commits of `table` are refused, as a row locked by another would refuse them.
+  virtual bool refuses_commit_of(std::string_view /*table*/) { return false; }
+  // Whether the disk takes no more at the next stored write: its transaction is aborted.
+  virtual bool full_at_write() { return false; }
+  // Whether the disk takes no more at the next COMMIT.
+  virtual bool full_at_commit() { return false; }
+};
 
 // Whether this process may write the store `file` and make its log files beside it.
 bool may_write_store(const std::filesystem::path& file);
+// Makes an empty store `file` in WAL mode; raises error_number::file_access when it cannot.
+void create_store(const std::filesystem::path& file);
 
 // An identifier quoted for SQL, so that no table or field name can change a statement.
 std::string sql_name(std::string_view identifier);
 
 class Statement {
  public:
-  Statement(sqlite3* db, const std::string& sql);
+  // A statement of its own, not cached: for one that runs once (a tag's keys made anew).
+  Statement(Connection& connection, const std::string& sql);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -104,9 +126,19 @@ class Connection {
   void rollback();
   void mark_aborted();
 
-  sqlite3* handle() { return db_; }
+  // Whether SQLite holds a transaction open: false after the store gave one up (a full disk).
+  bool in_sql_transaction() const;
+  long long total_changes() const;  // rows changed on this connection since it was opened
+  long long last_changes() const;   // rows changed by the statement run last
+  Int last_rowid() const;           // the rowid of the row inserted last
+  // How many of the connection's statements are prepared: the cache stays bounded.
+  int prepared_statements() const;
 
  private:
+  friend class Statement;
+  friend class SqlTransaction;
+  StoreWorld& world() const;
+  void close_level();
   void open(const std::string& file, bool durable);
   void enter_wal_mode();
   Installation* installation_ = nullptr;
@@ -117,6 +149,27 @@ class Connection {
   std::list<const std::string*> recent_;  // the cached texts, the most recently used first
   int level_ = 0;
   bool aborted_ = false;
+  std::vector<std::unique_ptr<SqlTransaction>> levels_;  // one per level of begin()
+};
+
+// One level of a connection's SQL transaction for a scope: BEGIN IMMEDIATE when none is open,
+// else a savepoint. Unless commit() stored it, the scope's end rolls it back; when the store has
+// given up the whole transaction meanwhile (a full disk), it marks the connection aborted.
+// A failed outermost COMMIT raises error_number::disk_full.
+class SqlTransaction {
+ public:
+  explicit SqlTransaction(Connection& connection);
+  ~SqlTransaction();
+  SqlTransaction(const SqlTransaction&) = delete;
+  SqlTransaction& operator=(const SqlTransaction&) = delete;
+  bool outermost() const { return outer_; }
+  void commit();
+  void rollback();
+
+ private:
+  Connection& c_;
+  bool outer_;
+  bool open_ = true;
 };
 
 }  // namespace dilna

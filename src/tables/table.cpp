@@ -167,7 +167,7 @@ std::string insert_sql(const Layout& l, std::size_t rows, bool recno = false) {
   one += ")";
   std::string values = one;
   for (std::size_t r = 1; r < rows; ++r) values += ", " + one;
-  return fmt::format("INSERT INTO {} ({}) VALUES {} RETURNING _recno", sql_name(l.table), columns, values);
+  return fmt::format("INSERT INTO {} ({}) VALUES {}", sql_name(l.table), columns, values);
 }
 
 // Whether a key is made of any of the changed fields: the others' stored keys stay true.
@@ -206,7 +206,7 @@ const std::string& AliasState::insert_sql_for(std::size_t rows, bool with_recno)
 
 // Rows go in by statements of several rows each: one statement's work (its record-number
 // counter among it) is shared by the rows. Record numbers grow in the order the rows are
-// inserted, so the returned ones, sorted, are the rows' in turn. Each statement takes a power
+// inserted, one by one, so the last one gives the rows' in turn. Each statement takes a power
 // of two of rows (27 go in as 16, 8, 2 and 1), so that a table needs a handful of them however
 // many rows its commits bring: one per count would keep up to 32 statements of hundreds of
 // values each per table in the connection.
@@ -229,11 +229,14 @@ std::vector<Int> AliasState::insert_rows(const std::vector<Int>& recnos, bool wi
       // The pending row keeps its keys until it is stored.
       for (const StoredTag& t : l.tags) s.bind_blob_in_place(i++, key_of_pending(t, p));
     }
-    const std::size_t before = stored.size();
-    while (s.step()) stored.push_back(s.integer(0));
-    if (stored.size() - before != count)
+    s.run();
+    if (connection->last_changes() != static_cast<long long>(count))
       fail(error_number::general, fmt::format("{} rows of {} were not stored", count, alias));
-    std::sort(stored.begin() + static_cast<std::ptrdiff_t>(before), stored.end());
+    // Under the write gate nobody else inserts, and one statement gives its rows the record
+    // numbers after the largest one in turn: the last row's number tells every row's.
+    const Int last = connection->last_rowid();
+    for (std::size_t k = 0; k < count; ++k)
+      stored.push_back(with_recno ? recnos[first + k] : last - static_cast<Int>(count - 1 - k));
   }
   return stored;
 }
@@ -283,10 +286,8 @@ namespace {
 
 // The count of rows that a connection has changed, and whether a change of it is final: a
 // cursor's row kept from its last write is the stored one only while both hold.
-long long changes_of(Connection& connection) { return sqlite3_total_changes64(connection.handle()); }
-bool nothing_to_undo(Connection& connection) {
-  return connection.level() == 0 && sqlite3_get_autocommit(connection.handle()) != 0;
-}
+long long changes_of(Connection& connection) { return connection.total_changes(); }
+bool nothing_to_undo(Connection& connection) { return connection.level() == 0 && !connection.in_sql_transaction(); }
 
 }  // namespace
 
@@ -414,136 +415,149 @@ void AliasState::forget_held_rows() {
   buffered_row = last_fresh.value_or(0);
 }
 
-bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
-  std::vector<Int> edits, fresh_rows, appends;
+AliasState::CommitBatch AliasState::split_pending(std::optional<Int> only) const {
+  CommitBatch batch;
   for (const auto& [recno, p] : pending) {
     if (only && recno != *only) continue;
-    (recno < 0 ? appends : p.fresh ? fresh_rows : edits).push_back(recno);
+    (recno < 0 ? batch.appends : p.fresh ? batch.fresh_rows : batch.edits).push_back(recno);
   }
-  if (edits.empty() && fresh_rows.empty() && appends.empty()) return true;
-  std::sort(appends.begin(), appends.end(), std::greater<>());  // -1, -2, ...: in appending order
-  refused_with = error_number::update_conflict;
-  if (installation && installation->faults().fail_commit_of == layout->table) return false;
-  if (installation) {
-    try {
-      connection->check_writable();
-    } catch (const Error& e) {
-      if (e.number() == error_number::disk_full) {
-        refused_with = e.number();
-        return false;
-      }
-      throw;
-    }
-  }
+  std::sort(batch.appends.begin(), batch.appends.end(), std::greater<>());  // -1, -2, ...: in appending order
+  return batch;
+}
 
-  std::optional<WriteGate::Hold> gate;
-  if (installation) gate.emplace(installation->gate());
-  bool outer = connection->level() == 0;
-  // The fixed statements of a commit are prepared once per connection.
-  connection->prepare(outer ? "BEGIN IMMEDIATE" : "SAVEPOINT commit_table").run();
-  std::vector<Int> new_rowids;
-  const Layout& l = *layout;
-  std::optional<WrittenRow> written;  // a cursor's one row, as this commit leaves it
-  const bool keep_written = cursor && edits.size() + fresh_rows.size() + appends.size() == 1;
+bool AliasState::refused_before_writing() {
+  refused_with = error_number::update_conflict;
+  if (!installation) return false;
+  if (installation->world().refuses_commit_of(layout->table)) return true;
   try {
-    insert_rows(fresh_rows, true);
-    for (Int rowid : edits) {
-      Pending& p = pending.at(rowid);
-      if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
-          !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
-        throw Refused{};
-      // The stored row is read when the commit compares with it, or when a key joins a changed
-      // field with one that another station may have changed meanwhile. A cursor is its alias's
-      // alone: the row as buffered is the row as stored, with the changes.
-      const bool reads_stored = mode == CommitMode::detect_conflicts ||
-                                (!cursor && std::any_of(l.tags.begin(), l.tags.end(), [&](const StoredTag& t) {
-                                  return over_changed(t, p.changed);
-                                }));
-      std::vector<Value> merged;  // the stored row with the changes, when it is read
-      if (reads_stored) {
-        std::optional<Row> stored = stored_row(rowid);
-        if (!stored) throw Refused{};
-        merged = std::move(RowAccess::values(*stored));
-        if (mode == CommitMode::detect_conflicts) {
-          if (stored->deleted() != p.was_deleted) throw Refused{};
-          for (std::size_t i = 0; i < merged.size(); ++i)
-            if (p.changed[i] && !(merged[i] == p.original[i])) throw Refused{};
-        }
-        for (std::size_t i = 0; i < merged.size(); ++i)
-          if (p.changed[i]) merged[i] = p.values[i];
-      }
-      const std::vector<Value>& now = reads_stored ? merged : p.values;  // only its changed fields are written
-      Statement& s = connection->prepare(update_sql_for(p.changed));
-      Reset reset(s);
-      s.bind(1, Int{p.deleted ? 1 : 0});
-      for (std::size_t i = 0; i < now.size(); ++i)
-        if (p.changed[i]) bind_value(s, static_cast<int>(i) + 2, l.fields[i], now[i]);
-      std::size_t key_index = now.size() + 2;
-      for (const StoredTag& t : l.tags)
-        if (over_changed(t, p.changed)) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
-      s.bind(static_cast<int>(now.size() + 2 + l.tags.size()), rowid);
-      s.run();
-      if (sqlite3_changes(connection->handle()) == 0) throw Refused{};  // the row is gone
-      if (keep_written) written = WrittenRow{rowid, now, p.deleted, 0};
-      if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
-        release_write_lock(rowid);
-    }
-    new_rowids = insert_rows(appends, false);
-    if (outer) {
-      if (installation && installation->faults().full_disk_at_commit) {
-        installation->faults().full_disk_at_commit = false;
-        fail(error_number::disk_full, "database or disk is full");
-      }
-      connection->prepare("COMMIT").run();
-    } else {
-      connection->prepare("RELEASE commit_table").run();
-    }
-  } catch (...) {
-    sqlite3* db = connection->handle();
-    bool in_sql_transaction = !sqlite3_get_autocommit(db);
-    if (outer) {
-      if (in_sql_transaction) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else if (in_sql_transaction) {
-      sqlite3_exec(db, "ROLLBACK TO commit_table; RELEASE commit_table", nullptr, nullptr, nullptr);
-    } else {
-      connection->mark_aborted();  // the store gave up the whole transaction
-    }
-    try {
-      throw;
-    } catch (const Refused&) {
-      return false;
-    } catch (const Error& e) {
-      if (e.number() == error_number::disk_full || e.number() == error_number::file_in_use) {
-        if (!outer && e.number() == error_number::disk_full) connection->mark_aborted();
-        refused_with = e.number();
-        return false;
-      }
-      throw;
-    }
+    connection->check_writable();
+  } catch (const Error& e) {
+    if (e.number() != error_number::disk_full) throw;
+    refused_with = e.number();
+    return true;
   }
-  for (Int rowid : edits) {
+  return false;
+}
+
+// The stored row is read when the commit compares with it, or when a key joins a changed field
+// with one that another station may have changed meanwhile. A cursor is its alias's alone: the
+// row as buffered is the row as stored, with the changes.
+AliasState::EditOutcome AliasState::store_edit(Int rowid, CommitMode mode, std::vector<Value>& merged) {
+  Pending& p = pending.at(rowid);
+  const Layout& l = *layout;
+  if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
+      !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
+    return EditOutcome::locked;
+  const bool reads_stored = mode == CommitMode::detect_conflicts ||
+                            (!cursor && std::any_of(l.tags.begin(), l.tags.end(),
+                                                    [&](const StoredTag& t) { return over_changed(t, p.changed); }));
+  merged.clear();
+  if (reads_stored) {
+    std::optional<Row> stored = stored_row(rowid);
+    if (!stored) return EditOutcome::gone;
+    merged = std::move(RowAccess::values(*stored));
+    if (mode == CommitMode::detect_conflicts) {
+      if (stored->deleted() != p.was_deleted) return EditOutcome::changed_meanwhile;
+      for (std::size_t i = 0; i < merged.size(); ++i)
+        if (p.changed[i] && !(merged[i] == p.original[i])) return EditOutcome::changed_meanwhile;
+    }
+    for (std::size_t i = 0; i < merged.size(); ++i)
+      if (p.changed[i]) merged[i] = p.values[i];
+  }
+  update_row(rowid, p, reads_stored ? merged : p.values);  // only its changed fields are written
+  if (connection->last_changes() == 0) return EditOutcome::gone;
+  if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
+    release_write_lock(rowid);
+  return EditOutcome::stored;
+}
+
+void AliasState::update_row(Int rowid, const Pending& p, const std::vector<Value>& now) {
+  const Layout& l = *layout;
+  Statement& s = connection->prepare(update_sql_for(p.changed));
+  Reset reset(s);
+  s.bind(1, Int{p.deleted ? 1 : 0});
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (p.changed[i]) bind_value(s, static_cast<int>(i) + 2, l.fields[i], now[i]);
+  std::size_t key_index = now.size() + 2;
+  for (const StoredTag& t : l.tags)
+    if (over_changed(t, p.changed)) s.bind_blob(static_cast<int>(key_index++), key_bytes(l, t, now));
+  s.bind(static_cast<int>(now.size() + 2 + l.tags.size()), rowid);
+  s.run();
+}
+
+std::vector<Int> AliasState::write_batch(const CommitBatch& batch, CommitMode mode,
+                                         std::optional<WrittenRow>& written) {
+  const bool keep_written = cursor && batch.size() == 1;
+  insert_rows(batch.fresh_rows, true);
+  std::vector<Value> merged;
+  for (Int rowid : batch.edits) {
+    if (store_edit(rowid, mode, merged) != EditOutcome::stored) throw Refused{};
+    const Pending& p = pending.at(rowid);
+    if (keep_written) written = WrittenRow{rowid, merged.empty() ? p.values : merged, p.deleted, 0};
+  }
+  return insert_rows(batch.appends, false);
+}
+
+bool AliasState::refusal_of_failure(bool outer) {
+  try {
+    throw;
+  } catch (const Refused&) {
+    return false;
+  } catch (const Error& e) {
+    if (e.number() != error_number::disk_full && e.number() != error_number::file_in_use) throw;
+    if (!outer && e.number() == error_number::disk_full) connection->mark_aborted();
+    refused_with = e.number();
+    return false;
+  }
+}
+
+void AliasState::settle_committed(const CommitBatch& batch, const std::vector<Int>& new_rowids,
+                                  std::optional<WrittenRow> written, std::optional<Int> only) {
+  for (Int rowid : batch.edits) {
     if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) release_write_lock(rowid);
     pending.erase(rowid);
   }
-  if (keep_written && edits.empty()) {
-    Pending& p = pending.at(fresh_rows.empty() ? appends.front() : fresh_rows.front());
-    written =
-        WrittenRow{fresh_rows.empty() ? new_rowids.front() : fresh_rows.front(), std::move(p.values), p.deleted, 0};
+  if (cursor && batch.size() == 1 && batch.edits.empty()) {
+    Pending& p = pending.at(batch.fresh_rows.empty() ? batch.appends.front() : batch.fresh_rows.front());
+    written = WrittenRow{batch.fresh_rows.empty() ? new_rowids.front() : batch.fresh_rows.front(), std::move(p.values),
+                         p.deleted, 0};
   }
-  for (Int rowid : fresh_rows) pending.erase(rowid);
+  for (Int rowid : batch.fresh_rows) pending.erase(rowid);
   if (written && nothing_to_undo(*connection)) {
     written->changes = changes_of(*connection);
     last_written = std::move(written);
   }
   if (cursor && !new_rowids.empty())
     next_cursor_recno = std::max(next_cursor_recno, *std::max_element(new_rowids.begin(), new_rowids.end()) + 1);
-  for (std::size_t i = 0; i < appends.size(); ++i) {
-    remember_append(appends[i], new_rowids[i]);
-    if (current.recno() == appends[i]) RowAccess::set_recno(current, new_rowids[i]);
-    pending.erase(appends[i]);
+  for (std::size_t i = 0; i < batch.appends.size(); ++i) {
+    remember_append(batch.appends[i], new_rowids[i]);
+    if (current.recno() == batch.appends[i]) RowAccess::set_recno(current, new_rowids[i]);
+    pending.erase(batch.appends[i]);
   }
   if (only ? resolve(buffered_row) == resolve(*only) : true) buffered_row = 0;
   if (!current.blank()) RowAccess::set_recno(current, resolve(current.recno()));
+}
+
+// A commit checks what it can before the first write, writes the whole batch in one level of
+// the transaction under the write gate, and only then settles the buffer: a refusal anywhere
+// leaves every change pending.
+bool AliasState::commit_rows(CommitMode mode, std::optional<Int> only) {
+  const CommitBatch batch = split_pending(only);
+  if (batch.size() == 0) return true;
+  if (refused_before_writing()) return false;
+  std::optional<WriteGate::Hold> gate;
+  if (installation) gate.emplace(installation->gate());
+  SqlTransaction transaction(*connection);
+  std::optional<WrittenRow> written;  // a cursor's one row, as this commit leaves it
+  std::vector<Int> new_rowids;
+  try {
+    new_rowids = write_batch(batch, mode, written);
+    transaction.commit();
+  } catch (...) {
+    transaction.rollback();
+    return refusal_of_failure(transaction.outermost());
+  }
+  settle_committed(batch, new_rowids, std::move(written), only);
   return true;
 }
 
@@ -719,6 +733,13 @@ void Table::recall(Row& row) { mark_deleted(*state_, row, false); }
 bool Table::commit(CommitMode mode) { return state_->commit_rows(mode, std::nullopt); }
 
 int Table::refusal() const { return state_->refused_with; }
+
+Installation* Table::installation() const { return state_->installation; }
+bool Table::hides_deleted() const { return state_->hide_deleted != nullptr && *state_->hide_deleted; }
+const FieldInfo& Table::key_field(std::string_view tag_name) const {
+  const StoredTag& tag = state_->layout->tag_or_raise(tag_name);
+  return state_->layout->fields[static_cast<std::size_t>(tag.parts.front().field)];
+}
 
 bool Table::commit_row(const Row& row, CommitMode mode) {
   if (row.blank()) return true;

@@ -44,6 +44,7 @@ enum class CommitMode {
 };
 
 class AliasState;
+class Installation;
 
 class Table {
  public:
@@ -181,10 +182,20 @@ class Table {
   // tell a seek from a scan.
   Int rows_read() const;
 
+  // The installation whose store holds the table; null for a cursor.
+  Installation* installation() const;
+  // Whether the session hides rows marked deleted from this alias's lookups.
+  bool hides_deleted() const;
+  // The field that the key of a tag of the table begins with; a tag that the table lacks raises
+  // error_number::tag_missing.
+  const FieldInfo& key_field(std::string_view tag_name) const;
+
+ private:
+  friend class DataSession;
+  friend struct TableInternals;  // what a test of the table layer looks at
   AliasState& state() { return *state_; }
   const AliasState& state() const { return *state_; }
 
- private:
   std::unique_ptr<AliasState> state_;
 };
 

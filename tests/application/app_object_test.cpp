@@ -8,6 +8,7 @@
 #include "application/app_serw.h"
 #include "application/site_flags.h"
 #include "sample_company.h"
+#include "support/store_faults.h"
 #include "schema/settings.h"
 
 namespace dilna::testing {
@@ -206,12 +207,12 @@ TEST_F(GeneralSettings, ASettingsRowThatCannotBeStoredStillGivesTheRecord) {
     const std::size_t before = recorded_errors().size();
     const auto installation = Installation::containing(data("servis/free/zakazky"));
     if (c.full_disk)
-      installation->faults().full_disk_at_write = true;
+      faults(*installation).full_disk_at_write = true;
     else
-      installation->faults().fail_commit_of = "data/servis/free/zakazky";
+      faults(*installation).fail_commit_of = "data/servis/free/zakazky";
     std::optional<app_serw> goApp;
     EXPECT_NO_THROW(goApp.emplace(context()));
-    installation->faults() = Faults{};
+    faults(*installation) = Faults{};
     ASSERT_TRUE(goApp && goApp->oObecneNastaveni.has_value());
     EXPECT_EQ((*goApp->oObecneNastaveni)[zakazky::z_cizimena], c.z_cizimena);
     EXPECT_EQ(goApp->ierror, c.full_disk ? error_number::disk_full : error_number::update_conflict);

@@ -25,6 +25,7 @@
 #include "schema/stock.h"
 #include "schema/support_log.h"
 #include "schema/workshop_admin.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -87,12 +88,12 @@ class FailurePaths : public SampleCompany {
         station.open(data(c.table), {.alias = "held", .exclusive = true});
         break;
       case Fault::full_disk:
-        installation->faults().full_disk_at_commit = true;
+        faults(*installation).full_disk_at_commit = true;
         break;
       case Fault::aborted: {
         connections.begin();
         Table& aborting = session.open(data(c.table), {.alias = "aborting", .buffering = Buffering::table_optimistic});
-        installation->faults().full_disk_at_write = true;
+        faults(*installation).full_disk_at_write = true;
         aborting.append();
         EXPECT_FALSE(aborting.commit());
         aborting.revert();
@@ -112,7 +113,7 @@ class FailurePaths : public SampleCompany {
     bool as_told = false;
     EXPECT_NO_THROW(as_told = c.result_as_told());
     EXPECT_TRUE(as_told);
-    installation->faults() = Faults{};
+    faults(*installation) = Faults{};
     if (c.fault == Fault::aborted) {
       connections.rollback();
       EXPECT_EQ(connections.level(), 0);  // the operation left no level of its own behind

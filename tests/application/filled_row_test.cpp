@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "sample_company.h"
 #include "schema/invoices.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(FilledRow, ARefusedRowRaisesTheStoresReason) {
   const auto installation = Installation::containing(path);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    c.set(installation->faults());
+    c.set(faults(*installation));
     int raised = 0;
     try {
       append_filled(guids, [&](Row& row) {
@@ -40,7 +41,7 @@ TEST_F(FilledRow, ARefusedRowRaisesTheStoresReason) {
     } catch (const Error& e) {
       raised = e.number();
     }
-    installation->faults() = Faults{};
+    faults(*installation) = Faults{};
     EXPECT_EQ(raised, c.raised);
     EXPECT_FALSE(guids.changed());
     EXPECT_FALSE(guids.first(fi_guid::IIDFAK, Int{990077}).has_value());

@@ -12,6 +12,7 @@
 #include "schema/job_orders.h"
 #include "schema/stock.h"
 #include "schema/workshop_admin.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -179,10 +180,10 @@ TEST_F(OrderCopy, ARefusedCommitRollsTheRelationBack) {
   Table& relations = open("servis/zakazky/zakvztah", "ZAKVZTAH");
   (void)relations;
   auto installation = Installation::containing(data("servis/zakazky/aozak"));
-  installation->faults().fail_commit_of = "data/servis/zakazky/aozak";
+  faults(*installation).fail_commit_of = "data/servis/zakazky/aozak";
   EXPECT_FALSE(
       kopie_zakazky(app, context(), {Value("ZA000001"), Value("ZB"), nullptr, {}, copy_relation::audaweb, {}}));
-  installation->faults().fail_commit_of.clear();
+  faults(*installation).fail_commit_of.clear();
   EXPECT_EQ(app.iErrorNo, copy_result::not_stored);
   EXPECT_EQ(rows("servis/zakazky/aozak", "look").size(), 4U);
   EXPECT_TRUE(rows("servis/zakazky/zakvztah", "look").empty());
@@ -246,7 +247,7 @@ TEST_F(OrderCopy, ATransactionThatCannotBeginLeavesTheNewRowOutOfTheCallersOrder
   held.set_buffering(Buffering::table_optimistic);
   auto installation = Installation::containing(data("servis/zakazky/aozak"));
   connections.begin();
-  installation->faults().full_disk_at_write = true;
+  faults(*installation).full_disk_at_write = true;
   Row unsaved = held.append();
   held.set(unsaved, aozak::czak, Text("ZA999998"));
   EXPECT_FALSE(held.commit());
@@ -452,10 +453,9 @@ TEST_F(ArchiveMove, AMoveThatFailsAtAnyStepChangesNothingAndRunsAgain) {
     const Step steps[] = {
         {"archive in use", [&] { station.open(data(kind->archive), {.alias = "a"}); }},
         {"working table in use", [&] { station.open(data(kind->working), {.alias = "w"}); }},
-        {"archive refused", [&] { installation->faults().fail_commit_of = std::string("data/") + kind->archive; }},
-        {"working table refused",
-         [&] { installation->faults().fail_commit_of = std::string("data/") + kind->working; }},
-        {"disk full at commit", [&] { installation->faults().full_disk_at_commit = true; }},
+        {"archive refused", [&] { faults(*installation).fail_commit_of = std::string("data/") + kind->archive; }},
+        {"working table refused", [&] { faults(*installation).fail_commit_of = std::string("data/") + kind->working; }},
+        {"disk full at commit", [&] { faults(*installation).full_disk_at_commit = true; }},
         // A folder where nobody may create a file, root included.
         {"marker not written",
          [&] {
@@ -470,7 +470,7 @@ TEST_F(ArchiveMove, AMoveThatFailsAtAnyStepChangesNothingAndRunsAgain) {
       step.arrange();
       move(*kind);
       station.close_all();
-      installation->faults() = {};
+      faults(*installation) = {};
       if (std::filesystem::is_symlink(service)) std::filesystem::remove(service);
       EXPECT_FALSE(app._archivyall);
       EXPECT_FALSE(io::exists(marker(kind->marker)));

@@ -12,6 +12,7 @@
 #include "sample_company.h"
 #include "schema/job_orders.h"
 #include "schema/settings.h"
+#include "support/store_faults.h"
 
 extern char** environ;
 
@@ -116,10 +117,10 @@ TEST_F(RecordIds, ARefusedRowStoresNeitherItsIdNorTheCountersStep) {
   std::vector<Row> rows = order_texts(texts);
   EXPECT_EQ(ZZID(context()), 1);
   std::shared_ptr<Installation> installation = Installation::at(layout.root);
-  installation->faults().fail_commit_of = texts.name();
+  faults(*installation).fail_commit_of = texts.name();
   std::vector<Row*> first = {&rows[0]};
   EXPECT_THROW(give_record_ids(context(), texts, first, aotext::id), Error);
-  installation->faults().fail_commit_of.clear();
+  faults(*installation).fail_commit_of.clear();
   EXPECT_EQ(session.connections().level(), 0);
   EXPECT_EQ(stored_ids(texts), (std::vector<Int>{0, 70, 0}));
   EXPECT_EQ(stored_lid(session, data("servis/ciselnik/zzcis")), 1);
@@ -134,20 +135,20 @@ TEST_F(RecordIds, ARefusedRowStoresNeitherItsIdNorTheCountersStep) {
 // An unbuffered table stores each id at once, inside the counter's step: when the step is
 // rolled back (a refused row, a full disk at its commit), the caller's rows keep no id of it.
 TEST_F(RecordIds, AnUnbufferedTableWhoseIdsAreRolledBackLeavesTheRowsWithout) {
-  const std::pair<const char*, std::function<void(Faults&, const std::string&)>> faults[] = {
+  const std::pair<const char*, std::function<void(Faults&, const std::string&)>> cases[] = {
       {"refused row", [](Faults& f, const std::string& table) { f.fail_commit_of = table; }},
       {"full disk at the commit", [](Faults& f, const std::string&) { f.full_disk_at_commit = true; }},
       {"full disk at the counter's write", [](Faults& f, const std::string&) { f.full_disk_at_write = true; }},
   };
-  for (const auto& [name, set] : faults) {
+  for (const auto& [name, set] : cases) {
     SCOPED_TRACE(name);
     Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
     std::vector<Row> rows = order_texts(texts);
     std::shared_ptr<Installation> installation = Installation::at(layout.root);
-    set(installation->faults(), texts.name());
+    set(faults(*installation), texts.name());
     std::vector<Row*> both = {&rows[0], &rows[2]};
     EXPECT_THROW(give_record_ids(context(), texts, both, aotext::id), Error);
-    installation->faults() = Faults{};
+    faults(*installation) = Faults{};
     EXPECT_EQ(session.connections().level(), 0);
     EXPECT_EQ(rows[0][aotext::id], 0);
     EXPECT_EQ(rows[2][aotext::id], 0);
@@ -164,10 +165,10 @@ TEST_F(RecordIds, ABufferedTableThatRefusesItsIdsKeepsNone) {
   EXPECT_EQ(ZZID(context()), 1);
   texts.set_buffering(Buffering::table_optimistic);
   std::shared_ptr<Installation> installation = Installation::at(layout.root);
-  installation->faults().fail_commit_of = texts.name();
+  faults(*installation).fail_commit_of = texts.name();
   std::vector<Row*> both = {&rows[0], &rows[2]};
   EXPECT_THROW(give_record_ids(context(), texts, both, aotext::id), Error);
-  installation->faults().fail_commit_of.clear();
+  faults(*installation).fail_commit_of.clear();
   EXPECT_EQ(session.connections().level(), 0);
   EXPECT_EQ(rows[0][aotext::id], 0);
   EXPECT_EQ(rows[2][aotext::id], 0);

@@ -10,6 +10,7 @@
 #include "schema/warehouses.h"
 #include "scripted_distributor.h"
 #include "support/sample_installation.h"
+#include "support/store_faults.h"
 
 namespace dilna {
 namespace {
@@ -119,10 +120,10 @@ TEST_F(FleetCode, APayerThatIsNotStoredFailsTheCall) {
   for (const Buffering mode : {Buffering::none, Buffering::table_optimistic}) {
     SCOPED_TRACE(static_cast<int>(mode));
     orders.set_buffering(mode);
-    sample.installation->faults().fail_commit_of = sample.installation->table_name(table_path(host.tc, aozak::table));
+    faults(*sample.installation).fail_commit_of = sample.installation->table_name(table_path(host.tc, aozak::table));
     const std::size_t recorded = host.errors.entries().size();
     EXPECT_EQ(check(), -1);
-    sample.installation->faults() = Faults{};
+    faults(*sample.installation) = Faults{};
     ASSERT_EQ(host.errors.entries().size(), recorded + 1);
     EXPECT_FALSE(host.errors.entries().back().dialog);
     EXPECT_FALSE(message.empty());

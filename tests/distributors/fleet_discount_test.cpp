@@ -8,6 +8,7 @@
 #include "schema/stock.h"
 #include "scripted_distributor.h"
 #include "support/sample_installation.h"
+#include "support/store_faults.h"
 
 namespace dilna {
 namespace {
@@ -102,11 +103,11 @@ TEST_F(FleetDiscount, ARefusedCommitOfTheStockOrTheFleetRowFailsTheRun) {
   for (const TableDef* refused : {&fleet::table, &skarty::table}) {
     SCOPED_TRACE(refused->name);
     part(czak, "E-100", Decimal(1000));
-    sample.installation->faults().fail_commit_of = sample.installation->table_name(table_path(host.tc, *refused));
+    faults(*sample.installation).fail_commit_of = sample.installation->table_name(table_path(host.tc, *refused));
     const std::size_t recorded = host.errors.entries().size();
     get_discount run(host.context);
     EXPECT_EQ(run._write_discount(), -1);
-    sample.installation->faults() = Faults{};
+    faults(*sample.installation) = Faults{};
     ASSERT_EQ(host.errors.entries().size(), recorded + 1);
     EXPECT_FALSE(host.errors.entries().back().dialog);
     EXPECT_EQ(host.ui.boxes().back().text.substr(0, 8), "ELI43   ");

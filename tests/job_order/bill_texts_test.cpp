@@ -10,6 +10,7 @@
 #include "job_order/cuszakazka.h"
 #include "schema/settings.h"
 #include "support/bill_workshop.h"
+#include "support/store_faults.h"
 #include "tables/installation.h"
 
 namespace dilna::testing {
@@ -107,9 +108,9 @@ TEST_F(TextsOnTheBill, AnOrderTextWhoseIdCannotBeStoredKeepsItAndTheBillGoesOn) 
   for (const Case& c : cases) {
     texts->revert();
     text(0, "Zákazník čeká", 0);
-    c.set(installation->faults());
+    c.set(faults(*installation));
     EXPECT_NO_THROW(bill()) << c.fault;
-    installation->faults() = Faults{};
+    faults(*installation) = Faults{};
     const auto order_texts = rows_of(1);
     ASSERT_EQ(order_texts.size(), 3u) << c.fault;
     EXPECT_EQ(order_texts[1][b::ctext], "Zákazník čeká");

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "support/store_faults.h"
 #include "tables/store.h"
 
 namespace dilna::testing {
@@ -18,7 +19,7 @@ TEST_F(TablesTest, ABeginThatFailsOnOneInstallationBeginsOnNone) {
   connections.begin();
   add(first, 1, "a", 1);
   ASSERT_TRUE(first.commit());
-  other->faults().full_disk_at_write = true;
+  faults(*other).full_disk_at_write = true;
   add(second, 1, "b", 1);
   ASSERT_FALSE(second.commit());
   ASSERT_TRUE(connections.aborted());
@@ -39,14 +40,14 @@ TEST_F(TablesTest, ABeginThatFailsOnOneInstallationBeginsOnNone) {
 TEST_F(TablesTest, LeavingRowBufferingWithARefusedRowRaisesAndKeepsTheRow) {
   Table& t = make_lines("data/servis/lines.dbf", Buffering::row_optimistic);
   add(t, 1, "held", 1);
-  installation->faults().fail_commit_of = "data/servis/lines";
+  faults(*installation).fail_commit_of = "data/servis/lines";
   try {
     t.set_buffering(Buffering::none);
     ADD_FAILURE() << "the refused row was not reported";
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), error_number::update_conflict);
   }
-  installation->faults().fail_commit_of.clear();
+  faults(*installation).fail_commit_of.clear();
   EXPECT_EQ(t.buffering(), Buffering::row_optimistic);
   EXPECT_TRUE(t.changed());
   t.set_buffering(Buffering::none);
@@ -87,9 +88,9 @@ TEST_F(TablesTest, EveryWayOffAHeldRowThatCannotBeStoredKeepsItForTheNextTry) {
       Faults f;
       make(f);
       if (!f.fail_commit_of.empty()) f.fail_commit_of = installation->table_name(path(relative));
-      installation->faults() = f;
+      faults(*installation) = f;
       EXPECT_THROW(l.leave(t, other), Error);
-      installation->faults() = Faults{};
+      faults(*installation) = Faults{};
       EXPECT_EQ(t.buffering(), Buffering::row_optimistic);
       EXPECT_TRUE(t.changed());
       ASSERT_NO_THROW(l.leave(t, other));
@@ -113,7 +114,7 @@ TEST_F(TablesTest, ABeginThatFailsOnTheFirstInstallationLeavesTheOthersAtTheirLe
   connections.begin();
   add(second, 1, "kept", 1);
   ASSERT_TRUE(second.commit());
-  installation->faults().full_disk_at_write = true;
+  faults(*installation).full_disk_at_write = true;
   add(first, 1, "lost", 1);
   ASSERT_FALSE(first.commit());
   first.revert();

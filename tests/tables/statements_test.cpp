@@ -9,14 +9,6 @@
 namespace dilna::testing {
 namespace {
 
-int prepared_statements(Connection& connection) {
-  int count = 0;
-  for (sqlite3_stmt* s = sqlite3_next_stmt(connection.handle(), nullptr); s != nullptr;
-       s = sqlite3_next_stmt(connection.handle(), s))
-    ++count;
-  return count;
-}
-
 TEST(StatementCache, KeepsWhatIsInUseAndDropsWhatWasLongUnused) {
   Connection memory(nullptr);
   Statement& often = memory.prepare("SELECT 0");
@@ -26,7 +18,7 @@ TEST(StatementCache, KeepsWhatIsInUseAndDropsWhatWasLongUnused) {
     kept = kept && &memory.prepare("SELECT 0") == &often;
   }
   EXPECT_TRUE(kept) << "a statement used all along was prepared again";
-  EXPECT_LT(prepared_statements(memory), 1000);
+  EXPECT_LT(memory.prepared_statements(), 1000);
 
   Statement& first = memory.prepare("SELECT 1");  // dropped long ago: prepared again
   Reset reset(first);

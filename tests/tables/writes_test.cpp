@@ -6,7 +6,15 @@
 #include <set>
 
 #include "fixture.h"
+#include "support/store_faults.h"
 #include "tables/alias_state.h"
+
+namespace dilna {
+// What a test of the table layer looks at inside an alias.
+struct TableInternals {
+  static const AliasState& state(const Table& table) { return table.state(); }
+};
+}  // namespace dilna
 
 namespace dilna::testing {
 namespace {
@@ -47,10 +55,10 @@ TEST_F(TablesTest, BufferingModesDecideWhenOthersSeeAWrite) {
 TEST_F(TablesTest, AFailedCommitKeepsTheChangesAndConflictsAreDetected) {
   Table& t = make_lines();
   Row a = add(t, 1, "a", 1);
-  installation->faults().fail_commit_of = "data/servis/lines";
+  faults(*installation).fail_commit_of = "data/servis/lines";
   EXPECT_FALSE(t.commit());
   EXPECT_TRUE(t.changed());
-  installation->faults().fail_commit_of.clear();
+  faults(*installation).fail_commit_of.clear();
   ASSERT_TRUE(t.commit());
 
   DataSession other(connections);
@@ -127,7 +135,7 @@ TEST_F(TablesTest, AFullDiskAtCommitLosesTheWholeTransaction) {
   connections.begin();
   add(t, 1, "a", 1);
   ASSERT_TRUE(t.commit());
-  installation->faults().full_disk_at_commit = true;
+  faults(*installation).full_disk_at_commit = true;
   EXPECT_THROW(connections.end(), Error);
   EXPECT_EQ(connections.level(), 0);
   EXPECT_FALSE(t.first(lines::NAME, "A").has_value());
@@ -135,7 +143,7 @@ TEST_F(TablesTest, AFullDiskAtCommitLosesTheWholeTransaction) {
   // An abort inside a transaction makes every write fail until the outermost rollback.
   connections.begin();
   connections.begin();
-  installation->faults().full_disk_at_write = true;
+  faults(*installation).full_disk_at_write = true;
   add(t, 1, "b", 1);
   EXPECT_FALSE(t.commit());
   EXPECT_TRUE(connections.aborted());
@@ -418,7 +426,7 @@ TEST_F(TablesTest, AppendsStoredAtOnceLeaveNothingBehindAndBufferedOnesStillReso
     for (Row row : work.all()) work.remove(row);
     work.purge();
   }
-  EXPECT_TRUE(work.state().committed.empty());
+  EXPECT_TRUE(TableInternals::state(work).committed.empty());
 
   for (Buffering mode : {Buffering::row_optimistic, Buffering::table_optimistic}) {
     Table& t = make_lines(mode == Buffering::row_optimistic ? "data/row.dbf" : "data/table.dbf", mode);
@@ -500,6 +508,34 @@ TEST_F(TablesTest, TheRowWrittenThroughShowsEveryChangeOfItsRow) {
     const Row now = *t->stored(a);
     EXPECT_EQ(now[lines::amount], Decimal(7));
     EXPECT_EQ(now[lines::day], Date::ymd(2024, 4, 1));
+  }
+}
+
+}  // namespace
+}  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// Appends take the record numbers after the largest one, in turn, whoever stored rows in
+// between: two stations that commit batches by turns each find their own rows.
+TEST_F(TablesTest, AppendsOfTwoStationsByTurnsEachFindTheirOwnRows) {
+  Table& mine = make_lines();
+  DataSession other(connections);
+  Table& theirs =
+      other.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "o", .buffering = Buffering::table_optimistic});
+  for (int round = 0; round < 4; ++round) {
+    for (Table* t : {&mine, &theirs}) {
+      const Int doc = round * 10 + (t == &mine ? 1 : 2);
+      std::vector<Row> appended;
+      for (int i = 0; i < 19; ++i) appended.push_back(add(*t, doc, "r", i));
+      ASSERT_TRUE(t->commit());
+      for (int i = 0; i < 19; ++i) {
+        const Row stored = t->stored(appended[static_cast<std::size_t>(i)]).value();
+        EXPECT_EQ(stored[lines::doc], doc);
+        EXPECT_EQ(stored[lines::amount], Decimal(i));
+      }
+    }
   }
 }
 

@@ -11,14 +11,10 @@
 namespace dilna {
 
 bool GatedReads::kept(const Table& table) const {
-  const AliasState& state = table.state();
-  return gate_ != nullptr && state.installation != nullptr && &state.installation->gate() == gate_;
+  return gate_ != nullptr && table.installation() != nullptr && &table.installation()->gate() == gate_;
 }
 
-GatedReads::Source GatedReads::source_of(const Table& table) {
-  const AliasState& state = table.state();
-  return {&table, state.hide_deleted != nullptr && *state.hide_deleted};
-}
+GatedReads::Source GatedReads::source_of(const Table& table) { return {&table, table.hides_deleted()}; }
 
 const Row& GatedReads::settings(Table& uc_nast) {
   const Source source = source_of(uc_nast);

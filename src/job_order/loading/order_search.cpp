@@ -109,9 +109,8 @@ bool objzakazky::holds(const Text& czak) const {
 }
 
 std::vector<Row> rows_matching(const Table& table, std::string_view tag_name, const Value& value) {
-  const StoredTag& stored = table.state().layout->tag_or_raise(tag_name);
+  const FieldInfo& first = table.key_field(tag_name);
   const Tag tag(tag_name, FieldInfo{});  // a lookup reads the table's own key parts
-  const FieldInfo& first = table.state().layout->fields[static_cast<std::size_t>(stored.parts.front().field)];
   std::vector<Row> rows;
   const bool text_key = first.kind == FieldKind::text || first.kind == FieldKind::memo;
   if (const Text* wanted = value.get_if<Text>(); wanted && text_key && first.width > 0) {

@@ -12,6 +12,7 @@
 #include "schema/invoices.h"
 #include "schema/open_items.h"
 #include "schema/system_company.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -139,10 +140,10 @@ TEST_F(IsdocRulesTest, TheIdentifierRowIsStoredWholeOrNotAtAll) {
   EXPECT_EQ(guids.buffering(), Buffering::none);
 
   // A store that refuses the row fails the export and leaves neither a row nor a pending one.
-  installation_->faults().fail_commit_of = guids.name();
+  faults(*installation_).fail_commit_of = guids.name();
   exports._isdoc_file.clear();
   EXPECT_THROW(run(id), Error);
-  installation_->faults().fail_commit_of.clear();
+  faults(*installation_).fail_commit_of.clear();
   EXPECT_EQ(guid_rows(id), 1u);
   EXPECT_FALSE(guids.changed());
   EXPECT_EQ(guids.buffering(), Buffering::none);

@@ -4,6 +4,7 @@
 #include "accounting/exports/isdoc/vat_breakdown.h"
 #include "export_fixture.h"
 #include "schema/invoices.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(VatBreakdownTest, RefusalsLeaveAWarning) {
 TEST_F(VatBreakdownTest, AFailedCommitReturnsFalse) {
   const Int id = store_invoice({}, {row("P", "21", "100", "21")});
   session.close_all();
-  installation_->faults().fail_commit_of = installation_->table_name(layout.accounting_table(fi_hlav::table));
+  faults(*installation_).fail_commit_of = installation_->table_name(layout.accounting_table(fi_hlav::table));
   EXPECT_FALSE(_dopocet_fa(context, invoice, Int{id}));
 }
 

@@ -6,6 +6,7 @@
 #include "schema/cash.h"
 #include "schema/invoices.h"
 #include "support/accounting_fixture.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -525,10 +526,10 @@ TEST_F(AdvanceMoveTest, RefusalsOfTheMove) {
 
 TEST_F(AdvanceMoveTest, AFailedCommitMovesNothing) {
   open_as_host("fi_radky");
-  installation().faults().fail_commit_of = stored_name("fi_radky");
+  faults(installation()).fail_commit_of = stored_name("fi_radky");
   zalohy q(context);
   EXPECT_FALSE(q.change_advance(Int{51}, Text("Z000123"), Text("Z000200"), std::nullopt));
-  installation().faults().fail_commit_of.clear();
+  faults(installation()).fail_commit_of.clear();
   EXPECT_EQ(q.result.kodchyby, result_code::advance_not_moved);
   EXPECT_FALSE(session.table("fi_radky").changed());
   session.close("fi_radky");

@@ -10,6 +10,7 @@
 #include "io/files.h"
 #include "schema/code_lists.h"
 #include "support/accounting_fixture.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -130,9 +131,9 @@ TEST_F(TableSessionTest, AFailedCountedCommitStoresNone) {
     for (const char* alias : {"fi_polo", "fi_plat", "fi_hlav"}) change(alias);
     change(failing);
     const std::size_t codes_before = stored_rows("ci_polo");
-    installation().faults().fail_commit_of = stored_name(failing);
+    faults(installation()).fail_commit_of = stored_name(failing);
     EXPECT_FALSE(cash.konec_lokal(true));
-    installation().faults().fail_commit_of.clear();
+    faults(installation()).fail_commit_of.clear();
 
     EXPECT_EQ(cash.result().kodchyby, result_code::not_stored);
     EXPECT_EQ(cash.result().popischyby, "Doklad se nepodařilo uložit.");
@@ -152,9 +153,9 @@ TEST_F(TableSessionTest, AFailedSettingsCommitDoesNotFailTheDocument) {
   ASSERT_TRUE(cash.zacatek());
   change("fi_plat");
   change("uc_nast");
-  installation().faults().fail_commit_of = stored_name("uc_nast");
+  faults(installation()).fail_commit_of = stored_name("uc_nast");
   EXPECT_TRUE(cash.konec_lokal(true));
-  installation().faults().fail_commit_of.clear();
+  faults(installation()).fail_commit_of.clear();
   EXPECT_EQ(cash.result().kodchyby, result_code::ok);
   EXPECT_EQ(stored_rows("fi_plat"), 1U);
   EXPECT_EQ(stored_rows("uc_nast"), 1U);  // the sample's row alone
@@ -165,7 +166,7 @@ TEST_F(TableSessionTest, AFullDiskAtCommitStoresNone) {
   ASSERT_TRUE(cash.zacatek());
   change("fi_polo");
   change("fi_plat");
-  installation().faults().full_disk_at_commit = true;
+  faults(installation()).full_disk_at_commit = true;
   EXPECT_FALSE(cash.konec_lokal(true));
   EXPECT_EQ(cash.result().kodchyby, result_code::not_stored);
   EXPECT_EQ(stored_rows("fi_polo"), 0U);
@@ -181,9 +182,9 @@ TEST_F(TableSessionTest, InsideTheCallersTransactionTheCallerDecides) {
   EXPECT_TRUE(cash.konec_lokal(true));
   EXPECT_EQ(connections.level(), 1);  // not ended by the object
   change("fi_polo");
-  installation().faults().fail_commit_of = stored_name("fi_polo");
+  faults(installation()).fail_commit_of = stored_name("fi_polo");
   EXPECT_FALSE(cash.konec_lokal(true));
-  installation().faults().fail_commit_of.clear();
+  faults(installation()).fail_commit_of.clear();
   EXPECT_EQ(connections.level(), 1);                // not rolled back by the object
   EXPECT_TRUE(session.table("fi_polo").changed());  // nor its changes dropped
   connections.end();
@@ -197,9 +198,9 @@ TEST_F(TableSessionTest, AFailedCommitCanKeepTheNumbersOfAStoredDocument) {
   cash.state.common.result.noveID = 41;
   cash.state.common.result.noveCislo = Text("PP2400041");
   change("fi_plat");
-  installation().faults().fail_commit_of = stored_name("fi_plat");
+  faults(installation()).fail_commit_of = stored_name("fi_plat");
   EXPECT_FALSE(konec_lokal(context, cash.state, true, FailedCommit::keeps_numbers));
-  installation().faults().fail_commit_of.clear();
+  faults(installation()).fail_commit_of.clear();
   EXPECT_EQ(cash.result().kodchyby, result_code::not_stored);
   EXPECT_EQ(cash.result().noveID, 41);
   EXPECT_EQ(cash.result().noveCislo, DocumentNumber{Text("PP2400041")});

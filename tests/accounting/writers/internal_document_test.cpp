@@ -9,6 +9,7 @@
 #include "invoice_fixture.h"
 #include "schema/cash.h"
 #include "schema/ledger.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -438,7 +439,7 @@ TEST_F(InternalDocumentTest, TransactionOutcomes) {
   std::size_t before = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    installation().faults().fail_commit_of = c.fail_journal ? stored_name("uc_radky") : "";
+    faults(installation()).fail_commit_of = c.fail_journal ? stored_name("uc_radky") : "";
     interni_doklad doc(context);
     fill(doc);
     doc.state.in._end_my_trans = c.owner == Owner::left_open;
@@ -463,7 +464,7 @@ TEST_F(InternalDocumentTest, TransactionOutcomes) {
     }
     before += c.journals;
     EXPECT_EQ(stored_rows("uc_hlav"), before);
-    installation().faults().fail_commit_of.clear();
+    faults(installation()).fail_commit_of.clear();
     session.close_all();
   }
 }
@@ -490,7 +491,7 @@ TEST_F(InternalDocumentTest, TheHistoryFollowsEverySaveAndItsFailureKeepsTheDocu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    installation().faults().fail_commit_of = c.fail_journal ? stored_name("uc_radky") : "";
+    faults(installation()).fail_commit_of = c.fail_journal ? stored_name("uc_radky") : "";
     interni_doklad doc(context);
     fill(doc);
     doc.state.in._xml_gener_history = true;
@@ -511,7 +512,7 @@ TEST_F(InternalDocumentTest, TheHistoryFollowsEverySaveAndItsFailureKeepsTheDocu
       EXPECT_GT(doc.result().noveID, 0);
       EXPECT_EQ(doc.result().radekchyby, 0);
     }
-    installation().faults().fail_commit_of.clear();
+    faults(installation()).fail_commit_of.clear();
     if (c.result && c.module) {
       // The host's own call of the export sets -1 in place of the document after a failure.
       doc.writer.exports.vehicles = nullptr;

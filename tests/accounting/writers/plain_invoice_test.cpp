@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "invoice_fixture.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -218,7 +219,7 @@ TEST_F(PlainInvoiceTest, TransactionOutcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool stores = c.code == 0;
-    installation().faults().fail_commit_of = c.fault == Fault::table_commit ? stored_name("fi_radky") : "";
+    faults(installation()).fail_commit_of = c.fault == Fault::table_commit ? stored_name("fi_radky") : "";
     if (c.fault == Fault::confirmation) numbering->script().fail_next_confirmation();
     if (c.fault == Fault::numbering) {
       // The series test passes; each of the three rounds is refused.
@@ -255,7 +256,7 @@ TEST_F(PlainInvoiceTest, TransactionOutcomes) {
           if (Table* t = session.find(alias)) t->revert();
       }
     }
-    installation().faults().fail_commit_of.clear();
+    faults(installation()).fail_commit_of.clear();
     session.close_all();
     if (stores) ++invoices;
     EXPECT_EQ(stored("fi_hlav").size(), invoices);
@@ -268,7 +269,7 @@ TEST_F(PlainInvoiceTest, TransactionOutcomes) {
 // A COMMIT that the disk refuses stores nothing and is refused as not stored; what the store said
 // is in the error log, as the refusal gives no reason.
 TEST_F(PlainInvoiceTest, AFailedCommitIsRefusedAndItsReasonLogged) {
-  installation().faults().full_disk_at_commit = true;
+  faults(installation()).full_disk_at_commit = true;
   pohledavka invoice(context);
   fill(invoice);
   EXPECT_FALSE(invoice.zapispohledavku());
