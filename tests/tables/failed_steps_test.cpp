@@ -72,13 +72,13 @@ TEST_F(TablesTest, EveryWayOffAHeldRowThatCannotBeStoredKeepsItForTheNextTry) {
        Buffering::table_optimistic},
       {"to another row", [](Table& t, Row& other) { t.go(other.recno()); }, Buffering::row_optimistic},
   };
-  const std::pair<const char*, std::function<void(Faults&)>> faults[] = {
+  const std::pair<const char*, std::function<void(Faults&)>> fault_kinds[] = {
       {"refused row", [](Faults& f) { f.fail_commit_of = "data/servis/lines"; }},
       {"full disk", [](Faults& f) { f.full_disk_at_write = true; }},
   };
   int round = 0;
   for (const Leave& l : leaves) {
-    for (const auto& [fault, make] : faults) {
+    for (const auto& [fault, make] : fault_kinds) {
       SCOPED_TRACE(std::string(l.name) + ", " + fault);
       const std::string relative = "data/servis/lines" + std::to_string(++round) + ".dbf";
       Table& t = make_lines(relative, Buffering::none);
