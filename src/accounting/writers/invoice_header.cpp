@@ -368,7 +368,9 @@ bool write_header(InvoiceWrite& write) {
   headers.set(header, fi_hlav::dat_ucto, in._dat_ucto.value_or(Date{}));
   headers.set(header, fi_hlav::dat_dane, in._dat_ucto.value_or(Date{}));
   headers.set(header, fi_hlav::druh_fak, kind.code);
-  write.extra._druh_fak = kind.code;
+  // The host reads the kind and the number as the header's fields hold them: cut and padded to
+  // their widths.
+  write.extra._druh_fak = header.as_stored(fi_hlav::druh_fak);
   headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
   headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
   headers.set(header, fi_hlav::evc_fak, or_empty(in._evc_fak));
@@ -390,7 +392,7 @@ bool write_header(InvoiceWrite& write) {
 
   DocumentResult& result = write.result();
   result.noveID = write.header_id;
-  result.noveCislo = text::trim(header[fi_hlav::cis_fak]);
+  result.noveCislo = header.as_stored(fi_hlav::cis_fak);
   result.popischyby.clear();
   result.radekchyby = 0;
   result.kodchyby = result_code::ok;
