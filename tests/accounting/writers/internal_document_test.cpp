@@ -603,6 +603,24 @@ TEST_F(InternalDocumentTest, PlantAndCentreComeFromTheCaller) {
   }
 }
 
+// The card record that the document leaves in a card table the host holds is dropped, and the
+// host's own pending record stays the host's to store.
+TEST_F(InternalDocumentTest, ItsCardRecordGoesAndTheHostsOwnStays) {
+  Table& host_cards = open_as_host("fi_karty", Buffering::table_optimistic, "");
+  Row own = host_cards.append();
+  host_cards.set(own, fi_karty::doklad, Text("HOST1"));
+  interni_doklad doc(context);
+  fill(doc);
+  doc.state.in._zp_platby = "K";
+  doc.writer._karta_cis = Text("4111111111111111");
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  ASSERT_TRUE(host_cards.changed());
+  ASSERT_TRUE(host_cards.commit());
+  const std::vector<Row> cards = stored("fi_karty");
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(text::trim(cards[0][fi_karty::doklad]), "HOST1");
+}
+
 // Outside internal mode the kind comes from list 202: the showroom's row whose series is the
 // head of the operation id, the used-car desk's general row of the operation (the invoice's
 // search by cost centre is not the internal document's). An advance document is not posted,
