@@ -131,6 +131,31 @@ TEST_F(InternalDocumentTest, IsPostedUnderItsNumberAndKeptInItsCursors) {
   EXPECT_NE(*next.result().number_text(), *number);
 }
 
+// 2 h at 500 at 21 % on a tax document: the item's base is not posted, its VAT of 210.00 is
+// owed by the header's account under the job order and credited to the rate's VAT account
+// with the row's base, text and VAT code.
+TEST_F(InternalDocumentTest, IsPostedLineByLine) {
+  interni_doklad doc(context);
+  fill(doc);
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  const std::vector<Row> lines = stored("uc_radky");
+  ASSERT_EQ(lines.size(), 2u);
+  const Row& debit = lines[0];
+  EXPECT_EQ(text::trim(debit[uc_radky::strana]), "M");
+  EXPECT_EQ(text::trim(debit[uc_radky::ucet]), "311000");
+  EXPECT_EQ(debit[uc_radky::castka], Decimal(210));
+  EXPECT_EQ(text::trim(debit[uc_radky::text]), "zak č.: Z000123");
+  const Row& credit = lines[1];
+  EXPECT_EQ(text::trim(credit[uc_radky::strana]), "D");
+  EXPECT_EQ(text::trim(credit[uc_radky::ucet]), "343021");
+  EXPECT_EQ(credit[uc_radky::castka], Decimal(210));
+  EXPECT_EQ(credit[uc_radky::dan_zakl], Decimal(1000));
+  EXPECT_EQ(text::trim(credit[uc_radky::text]), "Oprava služebního vozu");
+  EXPECT_EQ(text::trim(credit[uc_radky::zakazka]), "Z000123");
+  EXPECT_EQ(text::trim(credit[uc_radky::dph_kod]), "21");
+  EXPECT_EQ(credit[uc_radky::duzp_dat], Date::ymd(2024, 3, 15));
+}
+
 // A deposit applied at 12 % is taxed at 12 %, as the line sums counted it; the basic rate of the
 // document's items would tax it at 21 % and leave the stated totals short.
 TEST_F(InternalDocumentTest, AppliedDepositIsTaxedAtItsOwnRate) {
