@@ -7,6 +7,7 @@
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/missing_values.h"
+#include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -17,10 +18,6 @@
 
 namespace dilna {
 namespace {
-
-// The temporary number of a new invoice: "New" and eight characters. The header's id is unique
-// across stations and restarts, so the number is too.
-Text temporary_number(Int id) { return fmt::format("New{:08d}", id % 100000000); }
 
 bool has_own_tries(Int application) {
   return application::by_series(application) || application == application::new_cars ||
@@ -355,7 +352,7 @@ bool write_header(InvoiceWrite& write) {
     header = headers.append();
     write.header_recno = header.recno();
     write.header_id = header[fi_hlav::id_fak];
-    write.number = write.ponechcislo ? kept : temporary_number(write.header_id);
+    write.number = write.ponechcislo ? kept : temporary_invoice_number(write.header_id);
     headers.set(header, fi_hlav::subsystem, Text(ledger_subsystem::issued_invoices));
     headers.set(header, fi_hlav::cis_fak, write.number);
     headers.set(header, fi_hlav::id_rady, in._cislo_fak.value_or(0));
