@@ -757,6 +757,30 @@ void Table::revert() {
 
 bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
 
+struct Table::PendingChanges {
+  std::map<Int, Pending> rows;
+  Int buffered_row = 0;
+};
+
+std::shared_ptr<const Table::PendingChanges> Table::pending_changes() const {
+  const AliasState& a = *state_;
+  return std::make_shared<const PendingChanges>(PendingChanges{a.pending, a.buffered_row});
+}
+
+void Table::restore_pending(const PendingChanges& before) {
+  AliasState& a = *state_;
+  a.settle();
+  std::map<Int, Pending> kept;
+  for (const auto& [recno, p] : a.pending) {
+    if (auto was = before.rows.find(recno); was != before.rows.end())
+      kept.emplace(recno, was->second);
+    else if (recno > 0)
+      a.release_write_lock(recno);
+  }
+  a.pending = std::move(kept);
+  a.buffered_row = a.pending.contains(before.buffered_row) ? before.buffered_row : 0;
+}
+
 namespace {
 
 // Removing rows wholesale needs the table to itself, nothing pending and, for a stored table, a

@@ -139,6 +139,14 @@ class Table {
   int refusal() const;
   void revert();  // drops the pending changes
   bool changed() const;
+  // The pending changes as they stand, for a step that may have to drop its own changes later
+  // and keep what was pending before it (a host's edits in a table it shares with the step).
+  struct PendingChanges;
+  std::shared_ptr<const PendingChanges> pending_changes() const;
+  // Drops every change made since `before` was taken and puts back what it held: a row
+  // changed since gets its state of then, a row made or first changed since is dropped. A row
+  // that is no longer pending (stored meanwhile) stays as it is.
+  void restore_pending(const PendingChanges& before);
   // Removes the rows marked deleted for good; needs exclusive use.
   void purge();
   // Removes every row for good, as marking each deleted and purging does; needs exclusive use.

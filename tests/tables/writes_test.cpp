@@ -111,6 +111,45 @@ TEST_F(TablesTest, CommittingARowStoresThatRowAloneAndAConflictKeepsItPending) {
   EXPECT_TRUE(t.commit_row(t.blank()));  // a row without changes has nothing to store
 }
 
+// Putting back the pending changes of an earlier moment drops what came since and keeps what
+// was pending then, as it was then; a row stored meanwhile stays stored.
+TEST_F(TablesTest, PendingChangesOfAnEarlierMomentComeBack) {
+  Table& t = make_lines();
+  Row a = add(t, 1, "a", 1);
+  Row b = add(t, 1, "b", 2);
+  ASSERT_TRUE(t.commit());
+  a = *t.get(a.recno());
+  b = *t.get(b.recno());
+  t.set(a, lines::amount, 10);  // pending before the moment
+  Row early = add(t, 2, "early", 3);
+  const auto before = t.pending_changes();
+
+  t.set(a, lines::amount, 11);  // changed again since
+  t.set(b, lines::amount, 20);  // first changed since
+  t.remove(b);
+  Row late = add(t, 3, "late", 4);
+  t.restore_pending(*before);
+
+  EXPECT_EQ(t.get(a.recno()).value()[lines::amount], Decimal(10));
+  EXPECT_EQ(t.get(b.recno()).value()[lines::amount], Decimal(2));
+  EXPECT_FALSE(t.get(b.recno()).value().deleted());
+  EXPECT_FALSE(t.get(late.recno()).has_value());
+  ASSERT_TRUE(t.commit());
+  std::vector<std::string> names;
+  for (const Row& row : t.all()) names.push_back(row[lines::name]);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "early"}));
+  EXPECT_EQ(t.stored(a).value()[lines::amount], Decimal(10));
+
+  // A row stored after the moment is not made pending again.
+  Row stored_since = add(t, 4, "since", 5);
+  const auto empty = t.pending_changes();
+  ASSERT_TRUE(t.commit());
+  t.restore_pending(*empty);
+  EXPECT_FALSE(t.changed());
+  EXPECT_EQ(t.stored(*t.get(stored_since.recno())).value()[lines::name], "since");
+  (void)early;
+}
+
 TEST_F(TablesTest, TransactionsNestAndRollBackWithoutTouchingBuffers) {
   Table& t = make_lines();
   connections.begin();

@@ -6,6 +6,7 @@
 // Inputs begin with an underscore, as the host names them. An input that an operation tests
 // for being missing is optional; it starts missing.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "base/date.h"
 #include "base/decimal.h"
 #include "host/vat.h"
+#include "tables/table.h"
 
 namespace dilna {
 
@@ -39,9 +41,9 @@ struct TableSessionState {
   std::array<bool, session_table_count> use_{};
   // The tables this object opened itself and has not closed since.
   std::array<bool, session_table_count> opened{};
-  // The tables that held pending changes when the session opened: the caller's edits, which a
-  // refused write leaves alone.
-  std::array<bool, session_table_count> pending_at_start{};
+  // The pending changes of each table found open, as they stood when the session opened: the
+  // caller's edits, which a refused write puts back while it drops its own.
+  std::array<std::shared_ptr<const Table::PendingChanges>, session_table_count> pending_at_start{};
   Text database;  // current when the session opened its tables
 
   bool found_open(SessionTable t) const { return use_[static_cast<std::size_t>(t)]; }

@@ -54,14 +54,14 @@ void open_one(Context& context, DocumentCommon& document, SessionTable t) {
   if (Table* open = data.find(table.alias)) {
     data.select(table.alias);
     session.use_[index(t)] = true;
-    session.pending_at_start[index(t)] = open->changed();
+    session.pending_at_start[index(t)] = open->changed() ? open->pending_changes() : nullptr;
     return;
   }
   const std::filesystem::path path = table_path(context, document, table);
   if (table.only_if_stored && !data.exists(path)) return;
   data.open(path, open_options(table));
   session.opened[index(t)] = true;
-  session.pending_at_start[index(t)] = false;
+  session.pending_at_start[index(t)] = nullptr;
 }
 
 // Two copies of code list 13 (VAT codes), in code order.
@@ -290,11 +290,17 @@ void release_tables(Context& context, DocumentCommon& document) {
 
 void revert_refused_write(Context& context, DocumentCommon& document, bool caller_owns_transaction) {
   if (caller_owns_transaction) return;
-  DataSession& data = *context.data;
-  for (std::size_t i = 0; i < session_table_count; ++i) {
-    if (document.session.pending_at_start[i]) continue;  // the caller's edits stay
-    if (Table* table = data.find(alias_of(static_cast<SessionTable>(i))); table && table->changed()) table->revert();
-  }
+  for (std::size_t i = 0; i < session_table_count; ++i)
+    drop_operation_changes(context, document, static_cast<SessionTable>(i));
+}
+
+void drop_operation_changes(Context& context, const DocumentCommon& document, SessionTable t) {
+  Table* table = context.data->find(alias_of(t));
+  if (table == nullptr || !table->changed()) return;
+  if (const auto& callers = document.session.pending_at_start[index(t)])
+    table->restore_pending(*callers);  // the caller's edits stay, the operation's go
+  else
+    table->revert();
 }
 
 Date dej_uc_mes(const Date& dDatum) { return dDatum.first_of_month(); }

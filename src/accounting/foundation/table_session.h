@@ -60,9 +60,13 @@ bool end_for_host(Context& context, DocumentCommon& document, bool store);
 // Releasing the object: closes the plan's release tables that the object opened itself.
 void release_tables(Context& context, DocumentCommon& document);
 
-// Drops the pending changes of every table of the session that holds any, for a write that was
-// refused after it changed rows. Nothing is dropped when the caller owns the transaction.
+// Drops the changes that a write refused after it changed rows made in the session's tables; a
+// table that held the caller's pending changes when the session opened gets them back as they
+// were. Nothing is dropped when the caller owns the transaction.
 void revert_refused_write(Context& context, DocumentCommon& document, bool caller_owns_transaction);
+// Drops the changes that the operation made in one table of the session, keeping the caller's
+// pending changes of when the session opened.
+void drop_operation_changes(Context& context, const DocumentCommon& document, SessionTable table);
 
 // The accounting month of a date: the first day of its month; the empty date stays empty.
 Date dej_uc_mes(const Date& dDatum);

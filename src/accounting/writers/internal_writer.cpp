@@ -189,10 +189,11 @@ bool check_internal_header(InvoiceWrite& write) {
 }
 
 // What the internal document leaves in the register, the open items and the card records names
-// a document that is stored nowhere, so none of it may reach a later commit.
+// a document that is stored nowhere, so none of it may reach a later commit; what the host had
+// pending there stays the host's.
 void discard_document_links(InvoiceWrite& write) {
-  for (std::string_view alias : {"fi_karty", "fi_zaloh", "fi_parov"})
-    if (Table* table = write.context.data->find(alias); table && table->changed()) table->revert();
+  for (SessionTable t : {SessionTable::fi_karty, SessionTable::fi_zaloh, SessionTable::fi_parov})
+    drop_operation_changes(write.context, write.internal->common, t);
 }
 
 bool commit_ledger(InvoiceWrite& write) {

@@ -251,7 +251,7 @@ void copy_source_header(Reversal& r) {
     if (headers.has(*f)) headers.set_value(h, f->name, s.value(f->name));
   write.header_recno = h.recno();
   write.header_id = h[fi_hlav::id_fak];
-  write.number = fmt::format("New{:08d}", write.header_id % 100000000);
+  write.number = temporary_invoice_number(write.header_id);
   for (const Field<Decimal>* f : {&fi_hlav::cast_cel, &fi_hlav::cast_dane, &fi_hlav::cast_sum, &fi_hlav::cast_kc_z,
                                   &fi_hlav::dph_zak_z, &fi_hlav::dph_zak_d, &fi_hlav::dph_sni_z, &fi_hlav::dph_sni_d,
                                   &fi_hlav::dph_bez_z, &fi_hlav::dph_zvl_z, &fi_hlav::dph_zvl_d})

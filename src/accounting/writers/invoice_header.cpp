@@ -7,6 +7,7 @@
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/missing_values.h"
+#include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/code_lists.h"
@@ -17,10 +18,6 @@
 
 namespace dilna {
 namespace {
-
-// The temporary number of a new invoice: "New" and eight characters. The header's id is unique
-// across stations and restarts, so the number is too.
-Text temporary_number(Int id) { return fmt::format("New{:08d}", id % 100000000); }
 
 bool has_own_tries(Int application) {
   return application::by_series(application) || application == application::new_cars ||
@@ -355,7 +352,7 @@ bool write_header(InvoiceWrite& write) {
     header = headers.append();
     write.header_recno = header.recno();
     write.header_id = header[fi_hlav::id_fak];
-    write.number = write.ponechcislo ? kept : temporary_number(write.header_id);
+    write.number = write.ponechcislo ? kept : temporary_invoice_number(write.header_id);
     headers.set(header, fi_hlav::subsystem, Text(ledger_subsystem::issued_invoices));
     headers.set(header, fi_hlav::cis_fak, write.number);
     headers.set(header, fi_hlav::id_rady, in._cislo_fak.value_or(0));
@@ -368,7 +365,9 @@ bool write_header(InvoiceWrite& write) {
   headers.set(header, fi_hlav::dat_ucto, in._dat_ucto.value_or(Date{}));
   headers.set(header, fi_hlav::dat_dane, in._dat_ucto.value_or(Date{}));
   headers.set(header, fi_hlav::druh_fak, kind.code);
-  write.extra._druh_fak = kind.code;
+  // The host reads the kind and the number as the header's fields hold them: cut and padded to
+  // their widths.
+  write.extra._druh_fak = header.as_stored(fi_hlav::druh_fak);
   headers.set(header, fi_hlav::id_organ, in._id_organ.value_or(0));
   headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
   headers.set(header, fi_hlav::evc_fak, or_empty(in._evc_fak));
@@ -390,7 +389,7 @@ bool write_header(InvoiceWrite& write) {
 
   DocumentResult& result = write.result();
   result.noveID = write.header_id;
-  result.noveCislo = text::trim(header[fi_hlav::cis_fak]);
+  result.noveCislo = header.as_stored(fi_hlav::cis_fak);
   result.popischyby.clear();
   result.radekchyby = 0;
   result.kodchyby = result_code::ok;

@@ -1,5 +1,7 @@
 #include "accounting/writers/renumbering.h"
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
@@ -190,6 +192,8 @@ const RenumberStep journal_steps[] = {
 };
 
 }  // namespace
+
+Text temporary_invoice_number(Int header_id) { return fmt::format("New{:08d}", header_id % 100000000); }
 
 const RenumberingRules invoice_renumbering{.subsystem = Text(ledger_subsystem::issued_invoices),
                                            .pairing_symbol = PairingSymbolRule::begins_with_new,

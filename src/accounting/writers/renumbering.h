@@ -93,6 +93,10 @@ Text renumbered_pairing_symbol(PairingSymbolRule rule, const Text& value, const 
                                const Text& final_number);
 Text renumbered_journal_text(JournalTextRule rule, const Text& value, const Text& temporary, const Text& final_number);
 
+// The temporary number of an invoice, a cancellation or a credit note: "New" and the last eight
+// digits of its header's id. The id is unique across stations and restarts, so the number is.
+Text temporary_invoice_number(Int header_id);
+
 // The three writers' tables.
 extern const RenumberingRules invoice_renumbering;
 extern const RenumberingRules reversal_renumbering;

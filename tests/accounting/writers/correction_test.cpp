@@ -172,6 +172,27 @@ TEST_F(CorrectionTest, ARefusedCorrectionLeavesTheHostsBuffersAsTheyWere) {
   EXPECT_EQ(stored_rows("fi_parov"), 1u);
 }
 
+// The host's own pending change in a table the refused write also changed stays the host's, and
+// only the write's changes are dropped: its next commit stores its new row and deletes nothing.
+TEST_F(CorrectionTest, ARefusedCorrectionKeepsTheHostsOwnPendingChanges) {
+  pohledavka original(context);
+  fill(original);
+  const auto [id, number] = write(original);
+  Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+  Row own = open_items.append();
+  open_items.set(own, fi_parov::doklad_1, Text("HOST1"));
+  pohledavka corrected(context);
+  fill(corrected);
+  three_hours(corrected);
+  EXPECT_FALSE(corrected.zapispohledavku({.oprava = true, .cis_opr_fa = number}));
+  EXPECT_EQ(corrected.result().kodchyby, 3);
+  EXPECT_TRUE(open_items.changed());
+  ASSERT_TRUE(open_items.commit());
+  std::vector<Text> numbers;
+  for (const Row& row : stored("fi_parov")) numbers.push_back(text::trim(row[fi_parov::doklad_1]));
+  EXPECT_EQ(numbers, (std::vector<Text>{number, "HOST1"}));
+}
+
 TEST_F(CorrectionTest, AnInvoiceThatDoesNotExistIsNotCorrected) {
   pohledavka corrected(context);
   fill(corrected);

@@ -56,8 +56,9 @@ TEST_F(HostEntriesTest, TheInvoiceWriterPublishesTheHeaderItWrote) {
   ASSERT_EQ(headers.size(), 1u);
   EXPECT_EQ(invoice->writer.pra_cis_fa, *invoice->result().number_text());
   EXPECT_EQ(invoice->writer.pra_id_fa, headers[0][fi_hlav::id_fak]);
-  // Application 106 with operation 0 names the receivable kind "FV" in list 202.
-  EXPECT_EQ(invoice->writer._druh_fak, "FV");
+  // Application 106 with operation 0 names the receivable kind "FV" in list 202; the host reads
+  // it as the header's field of ten characters holds it.
+  EXPECT_EQ(invoice->writer._druh_fak, "FV        ");
   EXPECT_EQ(text::trim(headers[0][fi_hlav::druh_fak]), "FV");
 }
 

@@ -132,6 +132,31 @@ TEST_F(InternalDocumentTest, IsPostedUnderItsNumberAndKeptInItsCursors) {
   EXPECT_NE(*next.result().number_text(), *number);
 }
 
+// 2 h at 500 at 21 % on a tax document: the item's base is not posted, its VAT of 210.00 is
+// owed by the header's account under the job order and credited to the rate's VAT account
+// with the row's base, text and VAT code.
+TEST_F(InternalDocumentTest, IsPostedLineByLine) {
+  interni_doklad doc(context);
+  fill(doc);
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  const std::vector<Row> lines = stored("uc_radky");
+  ASSERT_EQ(lines.size(), 2u);
+  const Row& debit = lines[0];
+  EXPECT_EQ(text::trim(debit[uc_radky::strana]), "M");
+  EXPECT_EQ(text::trim(debit[uc_radky::ucet]), "311000");
+  EXPECT_EQ(debit[uc_radky::castka], Decimal(210));
+  EXPECT_EQ(text::trim(debit[uc_radky::text]), "zak č.: Z000123");
+  const Row& credit = lines[1];
+  EXPECT_EQ(text::trim(credit[uc_radky::strana]), "D");
+  EXPECT_EQ(text::trim(credit[uc_radky::ucet]), "343021");
+  EXPECT_EQ(credit[uc_radky::castka], Decimal(210));
+  EXPECT_EQ(credit[uc_radky::dan_zakl], Decimal(1000));
+  EXPECT_EQ(text::trim(credit[uc_radky::text]), "Oprava služebního vozu");
+  EXPECT_EQ(text::trim(credit[uc_radky::zakazka]), "Z000123");
+  EXPECT_EQ(text::trim(credit[uc_radky::dph_kod]), "21");
+  EXPECT_EQ(credit[uc_radky::duzp_dat], Date::ymd(2024, 3, 15));
+}
+
 // A deposit applied at 12 % is taxed at 12 %, as the line sums counted it; the basic rate of the
 // document's items would tax it at 21 % and leave the stated totals short.
 TEST_F(InternalDocumentTest, AppliedDepositIsTaxedAtItsOwnRate) {
@@ -602,6 +627,24 @@ TEST_F(InternalDocumentTest, PlantAndCentreComeFromTheCaller) {
     expect_no_invoice_records();
     session.close_all();
   }
+}
+
+// The card record that the document leaves in a card table the host holds is dropped, and the
+// host's own pending record stays the host's to store.
+TEST_F(InternalDocumentTest, ItsCardRecordGoesAndTheHostsOwnStays) {
+  Table& host_cards = open_as_host("fi_karty", Buffering::table_optimistic, "");
+  Row own = host_cards.append();
+  host_cards.set(own, fi_karty::doklad, Text("HOST1"));
+  interni_doklad doc(context);
+  fill(doc);
+  doc.state.in._zp_platby = "K";
+  doc.writer._karta_cis = Text("4111111111111111");
+  ASSERT_TRUE(doc.zapispohledavku()) << doc.result().kodchyby << " " << doc.result().popischyby;
+  ASSERT_TRUE(host_cards.changed());
+  ASSERT_TRUE(host_cards.commit());
+  const std::vector<Row> cards = stored("fi_karty");
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(text::trim(cards[0][fi_karty::doklad]), "HOST1");
 }
 
 // Outside internal mode the kind comes from list 202: the showroom's row whose series is the
