@@ -178,7 +178,7 @@ void take_orderer_card(JobOrder& order, const LoadRun* run, const CustomerCard& 
   const bool new_order = run == nullptr || run->tiStatus == 0;
   if (new_order) {
     o.orderer.ObjCis = card.z_ObjCis;
-  } else if (Table* aozak = open_alias(order.context, "aozak")) {
+  } else if (Table* aozak = open_alias(order.context, aozak::table.name)) {
     o.orderer.ObjCis = aozak->current()[aozak::objcis];
   }
   o.orderer.pozn = card.z_pozn;
@@ -229,7 +229,7 @@ bool register_rows(JobOrder& order, std::string_view key, const Value& value, st
     order.context.ui.message_box({error, box_style::exclamation_icon, Text(failure_title)});
     return false;
   }
-  Table* customers = open_alias(order.context, "zakaz_ev");
+  Table* customers = open_alias(order.context, zakaz_ev::table.name);
   if (customers == nullptr) return false;
   auto found = key == "z_id" ? customers->find(zakaz_ev::Z_ID, value.get_if<Int>() ? *value.get_if<Int>() : Int{0})
                              : customers->find(zakaz_ev::ICO, text_of(value));
@@ -238,7 +238,7 @@ bool register_rows(JobOrder& order, std::string_view key, const Value& value, st
 }
 
 void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run) {
-  Table* relations = open_alias(order.context, "zak_relat");
+  Table* relations = open_alias(order.context, zak_relat::table.name);
   if (relations == nullptr) return;
   const std::optional<Row> relation = relations->first(zak_relat::Z_ID_R_TYP, order.s.order.aozak_id, Int{1});
   const Int leasing_id = relation ? (*relation)[zak_relat::r_id] : 0;
@@ -324,7 +324,7 @@ int urci_koncoveho_odberatele(JobOrder& order, int load_status) {
     }
   }
   if (candidate == 0)
-    if (Table* payers = open_alias(order.context, "vzkz"))
+    if (Table* payers = open_alias(order.context, vzkz::table.name))
       if (auto row = payers->first(vzkz::DZK_TZK, order.s.prepared.dzk_id, order.s.prepared.tzk_id))
         candidate = (*row)[vzkz::z_id];
   if (candidate > 0) take_final_customer(order, candidate);

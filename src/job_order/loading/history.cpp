@@ -213,8 +213,8 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
 
 bool historie_vozidla(JobOrder& order, std::optional<Int> bits) {
   const Int wanted = bits.value_or(history_want::customer | history_want::vehicle);
-  Table* archive = open_alias(order.context, "_aozak");
-  Table* open = open_alias(order.context, "aozak");
+  Table* archive = open_alias(order.context, _aozak::table.name);
+  Table* open = open_alias(order.context, aozak::table.name);
   if (archive == nullptr || open == nullptr) return true;
   if (order.oVyhledavac)
     history_from_searcher(order, wanted, *open, *archive);
