@@ -76,7 +76,7 @@ std::vector<Int> customers_of(JobOrder& order) {
   const Text ico = text::trim(order.s.order.orderer.ico);
   if (text::length(ico) != 8) return {own};
   std::vector<RegisterRow> rows;
-  if (!register_rows(order, "z_ico", Value(order.s.order.orderer.ico), rows,
+  if (!register_rows(order, RegisterKey::registration_number, Value(order.s.order.orderer.ico), rows,
                      "Nepodařilo se načíst data relevantních zákazníků") ||
       rows.empty())
     return {own};
