@@ -1,6 +1,7 @@
 #pragma once
 // The host's error handler: unexpected errors are recorded here. With lPreskocDialog set
 // the handler records without showing a dialog.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ class ErrorHandler {
 
   bool lPreskocDialog = false;
   std::string _apl_vrs;  // the application's version text
+  // The exception a quiet query caught last, for the host to inspect; none until one is.
+  std::optional<Error> oException;
 
  protected:
   // Records one error; with lPreskocDialog set it shows no dialog.

@@ -408,6 +408,12 @@ using namespace c_polozky;
 inline constexpr TableDef table{"c_historie", c_polozky::fields};
 }  // namespace c_historie
 
+// The host's copy of the popup's order-text lines, without their leading blanks.
+namespace c_textzak {
+using namespace c_polozky;
+inline constexpr TableDef table{"c_textzak", c_polozky::fields};
+}  // namespace c_textzak
+
 // The final bill, one row per line; six work tables share its layout.
 namespace rekapitu {
 inline constexpr Field<Int> konecs{"konecs", 1};
@@ -498,6 +504,11 @@ inline constexpr TableDef table{"REKAPIPA", rekapitu::fields};
 }
 namespace rekapismlc {
 inline constexpr TableDef table{"REKAPISMLC", rekapitu::fields};
+}
+// The grouped material lines are kept in memory; a work table of that name left open by the
+// host is closed before a run.
+namespace rekapisi {
+inline constexpr TableDef table{"REKAPISI", rekapitu::fields};
 }
 
 }  // namespace dilna

@@ -205,10 +205,15 @@ TEST_F(EetCodeQuery, NothingIsAskedWithoutAnInvoiceDateOrForAnInternalDocument) 
 TEST_F(EetCodeQuery, AFailedQueryIsRecordedAndKeepsTheCodes) {
   eet.succeed = false;
   ask();
+  // The handler holds the exception it was handed.
+  ASSERT_TRUE(shop.host.context.goEr.oException.has_value());
+  EXPECT_EQ(shop.host.context.goEr.oException->number(), 1098);
+  EXPECT_STREQ(shop.host.context.goEr.oException->what(), "Metoda get_eet() hlásí neúspěch: Doklad nenalezen");
   eet.raises_its_own = true;
   EXPECT_NO_THROW(ask());
   shop.host.context.modules.eet = nullptr;  // the components are not installed
   ask();
+  EXPECT_EQ(shop.host.context.goEr.oException->number(), 1733);
   EXPECT_EQ(order.s.eet.cEET_kod_1, "dřívější");
   EXPECT_EQ(order.s.eet.cEET_kod_2, "");
   const std::vector<devhost::ErrorEntry> recorded = shop.host.errors.entries();

@@ -24,8 +24,13 @@ class FailingRegister final : public CustomerRegister {
 class AnsweringRegister final : public CustomerRegister {
  public:
   int calls = 0;
-  int zakaznik_get(std::string_view, const Value&, std::vector<RegisterRow>& rows, std::string&) override {
+  std::string key;
+  Value value;
+  int zakaznik_get(std::string_view asked_key, const Value& asked_value, std::vector<RegisterRow>& rows,
+                   std::string&) override {
     ++calls;
+    key = asked_key;
+    value = asked_value;
     rows = {{501, "12345678", ""}, {502, "12345678", ""}};
     return 1;
   }
@@ -158,6 +163,9 @@ TEST_F(VisitHistory, WhenTheCustomerServiceFailsTheOrdererCountsAloneAfterTheMes
   load(order);
   EXPECT_EQ(order.s.order.orderer.poc_na, 5);
   EXPECT_EQ(order.s.order.orderer.obrat, Decimal(2100));
+  // The service is asked by the register's field of the registration number.
+  EXPECT_EQ(answering.key, "z_ico");
+  EXPECT_EQ(answering.value, Value(Text("12345678")));
 }
 
 TEST_F(VisitHistory, WithoutTheSearcherTheOrderSearchListsThem) {

@@ -99,12 +99,13 @@ void remember_popup_line(const Table& popup, ActiveForm* active) {
 }  // namespace
 
 void osetri_tabulky_rekapitu(DataSession& session, ActiveForm* active) {
-  if (const Table* popup = session.find("c_polozky")) remember_popup_line(*popup, active);
+  if (const Table* popup = session.find(c_polozky::table.name)) remember_popup_line(*popup, active);
   // c_historie keeps its rows: the history view adds to it.
-  for (std::string_view alias :
-       {"c_polozky", "c_textzak", "REKAPITU", "REKAPISK", "REKAPIZA", "REKAPIRE", "REKAPIPO", "REKAPIPA", "REKAPISMLC"})
-    if (Table* table = session.find(alias)) empty_table(*table);
-  if (session.is_open("REKAPISI")) session.close("REKAPISI");
+  for (const TableDef* emptied :
+       {&c_polozky::table, &c_textzak::table, &rekapitu::table, &rekapisk::table, &rekapiza::table, &rekapire::table,
+        &rekapipo::table, &rekapipa::table, &rekapismlc::table})
+    if (Table* table = session.find(emptied->name)) empty_table(*table);
+  if (session.is_open(rekapisi::table.name)) session.close(rekapisi::table.name);
 }
 
 }  // namespace dilna

@@ -95,7 +95,8 @@ int mode_of_form(const JobOrder& order, const Text& form) {
 
 int choose_mode(const JobOrder& order, const Decimal& amount) {
   std::optional<Row> stored;
-  if (Table* aozak = open_alias(order.context, "aozak")) stored = aozak->first(aozak::CZAK, order.s.order.czak);
+  if (Table* aozak = open_alias(order.context, aozak::table.name))
+    stored = aozak->first(aozak::CZAK, order.s.order.czak);
   const bool invoiced = stored && !(*stored)[aozak::adatfa].empty();
   if (!invoiced) {
     if (order.s.currency.me_cizi) return rounding_mode::cents;

@@ -258,7 +258,7 @@ struct LabourSection {
 // The positions the run takes, in the bill's order, into c_aopozice.
 bool LabourSection::build_positions() {
   DataSession& session = *context().data;
-  if (session.is_open("c_aopozice")) session.close("c_aopozice");
+  if (session.is_open(c_aopozice::table.name)) session.close(c_aopozice::table.name);
   run.positions = nullptr;
   Table* source = open_alias(context(), run.tlArchiv ? "_aopozic" : "aopozice");
   if (source == nullptr) return false;
@@ -279,7 +279,7 @@ bool LabourSection::build_positions() {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& x, const Row& y) { return x[a::skupina] < y[a::skupina]; });
   }
-  Table& cursor = session.create_cursor("c_aopozice", c_aopozice::table);
+  Table& cursor = session.create_cursor(c_aopozice::table.name, c_aopozice::table);
   for (const Row& row : rows) cursor_rows.push_back(cursor.append(row));
   run.positions = &cursor;
   return true;
@@ -492,7 +492,7 @@ void labour_section(JobOrder& order, BillRun& run) {
   order.s.bill.iPocetPozici = 0;
   run.printed_labour = Decimal();
   section.popup(PopupLine{host_text(order.context, "QOR69"), row_style::heading});
-  if (open_alias(order.context, "aopozice") == nullptr) {
+  if (open_alias(order.context, aopozice::table.name) == nullptr) {
     section.popup(PopupLine{"", row_style::subtotal});
     section.popup(PopupLine{host_text(order.context, "QOR70"), row_style::error});
   } else if (!section.build_positions()) {

@@ -123,7 +123,7 @@ class Warehouses {
 
  private:
   std::optional<Row> read(Int warehouse) const {
-    Table* warehouses = open_alias(context_, "sklady");
+    Table* warehouses = open_alias(context_, sklady::table.name);
     return warehouses == nullptr ? std::nullopt : warehouses->first(sklady::SKLAD_ID, warehouse);
   }
 
@@ -176,7 +176,7 @@ struct MaterialSection {
 
 bool MaterialSection::select() {
   DataSession& session = *context().data;
-  if (session.is_open("c_skarty")) session.close("c_skarty");
+  if (session.is_open(c_skarty::table.name)) session.close(c_skarty::table.name);
   run.movements = nullptr;
   // An archived order reads the archive of movements: without it no cursor results.
   Table* source = open_alias(context(), run.tlArchiv ? _skarty::table.name : skarty::table.name);
@@ -192,7 +192,7 @@ bool MaterialSection::select() {
       return std::tuple(x[k::sklad_id], x[number]) < std::tuple(y[k::sklad_id], y[number]);
     });
   }
-  Table& cursor = session.create_cursor("c_skarty", c_skarty::table);
+  Table& cursor = session.create_cursor(c_skarty::table.name, c_skarty::table);
   for (const Row& row : rows) cursor_rows.push_back(cursor.append(row));
   run.movements = &cursor;
   return true;
@@ -215,7 +215,7 @@ Text tyre_label_of(const Context& context, const Row& card) {
 Movement MaterialSection::describe(Row& row) {
   Table& cursor = *run.movements;
   Movement m{row};
-  if (Table* cards = open_alias(context(), "sklad")) {
+  if (Table* cards = open_alias(context(), sklad::table.name)) {
     if (const std::optional<Row> card = cards->first(sklad::POLOZ_ID, row[k::poloz_id])) {
       m.card = *card;
       m.location = (*card)[sklad::smisto];
@@ -318,7 +318,7 @@ Text second_popup_line(const Context& context, const Movement& m) {
 
 // A movement on an issue slip that is not yet closed.
 bool MaterialSection::on_open_slip(const Row& movement) const {
-  Table* slips = open_alias(context(), "skzakvyd");
+  Table* slips = open_alias(context(), skzakvyd::table.name);
   if (slips == nullptr) return false;
   const std::optional<Row> slip = slips->first(skzakvyd::CVYD, movement[k::cvyd]);
   return slip && (*slip)[skzakvyd::auzav] == 0;
@@ -603,7 +603,7 @@ void material_section(JobOrder& order, BillRun& run) {
   order.s.bill.hmate = {};
   order.s.bill.iPocetMaterialu = 0;
   section.popup(PopupLine{host_text(order.context, "QOR107"), row_style::heading});
-  if (open_alias(order.context, "skarty") == nullptr) {
+  if (open_alias(order.context, skarty::table.name) == nullptr) {
     section.popup(PopupLine{"", row_style::subtotal});
     section.popup(PopupLine{"Soubor vydaného materiálu exklusivně obsazen jiným uživatelem.", row_style::error});
   } else if (!section.select()) {

@@ -19,6 +19,9 @@ namespace a = aopozice;
 
 constexpr char separator = '\x1f';
 
+// The merged lines live in a work cursor of the position layout while the merge runs.
+constexpr std::string_view merged_lines = "c_pom_pozice";
+
 // The key of a line: everything that must be equal for two positions to merge. The VAT type
 // is part of it, so that a line never shows another position's rate; a type outside 1 to 5
 // counts as 1.
@@ -94,7 +97,7 @@ void sloucit_pozice(JobOrder& order, BillRun& run) {
 
   // The merged lines as rows of their own: the first row with the sums in place.
   DataSession& session = *order.context.data;
-  Table& merged = session.create_cursor("c_pom_pozice", c_aopozice::table);
+  Table& merged = session.create_cursor(merged_lines, c_aopozice::table);
   run.lnPozice = 1;
   for (const MergedLine& line : lines) {
     const LabourSlotFields& f = labour_slot(line.parent ? run.slot : 0);
@@ -129,7 +132,7 @@ void sloucit_pozice(JobOrder& order, BillRun& run) {
     write_labour_headings(order.context, run);
     write_position_line(order, run, row, v, true);
   }
-  session.close("c_pom_pozice");
+  session.close(merged_lines);
 }
 
 }  // namespace dilna

@@ -19,6 +19,7 @@
 #include "job_order/bill/totals.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
+#include "schema/line_sources.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -26,7 +27,7 @@ namespace dilna {
 
 namespace {
 
-Table* aozak_table(const JobOrder& order) { return open_alias(order.context, "aozak"); }
+Table* aozak_table(const JobOrder& order) { return open_alias(order.context, aozak::table.name); }
 
 // The start of a run: the action, the emptied tables, the order number and the reload.
 void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
@@ -45,13 +46,13 @@ void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
     run.tcCzak = aozak->current()[aozak::czak];
   }
   if (run.tiAkce == bill_action::history) {
-    run.popup = session.find("c_historie");
+    run.popup = session.find(c_historie::table.name);
   } else {
     vyprazdneni(order, clear_status::existing_order);
     if (run.tiAkce == bill_action::closing) flags = load_flag::closing | load_flag::read_deposits;
     if (run.tiAkce == bill_action::negative) flags = load_flag::read_deposits;
     naplneni(order, 1, run.tcCzak, flags.value_or(0));
-    run.popup = session.find("c_polozky");
+    run.popup = session.find(c_polozky::table.name);
   }
 }
 
@@ -71,7 +72,7 @@ void set_up(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   const Context& context = order.context;
   DataSession& session = *context.data;
-  s.host.lUsedCmechanici = session.is_open("cMechanici");
+  s.host.lUsedCmechanici = session.is_open(cmechanici::table.name);
   s.bill.lZobrazitPrevedene = shows_transferred_lines(context);
   bool preloaded = true;
   if (context.goTC.oSql_support != nullptr) {
@@ -96,11 +97,11 @@ void set_up(JobOrder& order, BillRun& run) {
   if (const Table* aozak = aozak_table(order)) run.aozak_recno = aozak->recno();
   s.header_kept.zak_nakup_mat = Decimal();
   s.bill.iPocetRadkuText = 0;
-  run.bill = session.find("REKAPITU");
-  run.packages = session.find("REKAPIPA");
-  run.material = session.find("REKAPISK");
-  run.brand600 = session.find("REKAPIRE");
-  run.deposits = session.find("REKAPIZA");
+  run.bill = session.find(rekapitu::table.name);
+  run.packages = session.find(rekapipa::table.name);
+  run.material = session.find(rekapisk::table.name);
+  run.brand600 = session.find(rekapire::table.name);
+  run.deposits = session.find(rekapiza::table.name);
   check_document_sources(order, run, preloaded);
 }
 

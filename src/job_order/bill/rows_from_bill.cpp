@@ -104,11 +104,11 @@ BilledLine material_row(const LineRun& r, const BillSettings& settings, const Ro
                         Int kind) {
   const Context& context = r.order.context;
   const std::optional<Row> card = [&]() -> std::optional<Row> {
-    Table* cards = open_alias(context, "sklad");
+    Table* cards = open_alias(context, sklad::table.name);
     return cards ? cards->first(sklad::POLOZ_ID, movement[k::poloz_id]) : std::nullopt;
   }();
   const std::optional<Row> warehouse = [&]() -> std::optional<Row> {
-    Table* warehouses = open_alias(context, "sklady");
+    Table* warehouses = open_alias(context, sklady::table.name);
     return warehouses ? warehouses->first(sklady::SKLAD_ID, movement[k::sklad_id]) : std::nullopt;
   }();
   const MovementPrice price = price_for_order(r, movement);

@@ -113,7 +113,7 @@ struct StockSection {
 };
 
 Table* StockSection::source() {
-  if (!phase.orders) return open_alias(context(), "skrezer");
+  if (!phase.orders) return open_alias(context(), skrezer::table.name);
   return open_alias(context(), type6() ? "skkobjed" : "skobjed");
 }
 
@@ -134,11 +134,11 @@ Text StockSection::ordered_part(const Row& row) {
 // The state of a purchase-order line: the expected arrival for a brand-7 warehouse, else the
 // state code with its text for the warehouse's brand and the warehouse, or the code alone.
 Text StockSection::state_text(const Row& row) {
-  Table* warehouses = open_alias(context(), "sklady");
+  Table* warehouses = open_alias(context(), sklady::table.name);
   const std::optional<Row> found = warehouses ? warehouses->first(sklady::SKLAD_ID, row[l::sklad_id]) : std::nullopt;
   const Int brand = found ? Int((*found)[sklady::znacka_id]) : Int{0};
   if (brand == 7) return row[skobjed::eta].dmy();
-  Table* states = open_alias(context(), "objederr");
+  Table* states = open_alias(context(), objederr::table.name);
   if (states == nullptr) return {};
   const Text code = row[skobjed::kod_stav];
   for (const Row& state : states->find(objederr::KOD_STAV, code))
@@ -203,7 +203,7 @@ void StockSection::bill_rows(const Row& row, const StockLine& line, const Decima
   };
   Text location;
   if (!phase.orders)
-    if (Table* cards = open_alias(context(), "sklad"))
+    if (Table* cards = open_alias(context(), sklad::table.name))
       if (const std::optional<Row> card = cards->first(sklad::POLOZ_ID, row[l::poloz_id]))
         location = (*card)[sklad::smisto];
   if (is_package_item(run, row[l::paket])) {
@@ -271,7 +271,7 @@ void StockSection::line(Row& row) {
   const Int line_warehouse = row[l::sklad_id];
   if (line_warehouse != warehouse) {
     warehouse = line_warehouse;
-    Table* warehouses = open_alias(context(), "sklady");
+    Table* warehouses = open_alias(context(), sklady::table.name);
     const std::optional<Row> found = warehouses ? warehouses->first(sklady::SKLAD_ID, warehouse) : std::nullopt;
     popup(
         PopupLine{text("QOR95") + std::to_string(warehouse) + " - " + (found ? Text((*found)[sklady::nazev]) : Text()),

@@ -79,7 +79,7 @@ std::optional<Row> brand_text_row(const JobOrder& order) {
   const Value wanted = settings->value(nast_znacky::p_zaktext.name);
   if (!(wanted.is<Int>() && wanted.get<Int>() == 0)) return std::nullopt;
   Table* brand_texts = open_alias(context, ZakText005::table.name);
-  Table* aozak = open_alias(context, "aozak");
+  Table* aozak = open_alias(context, aozak::table.name);
   if (brand_texts == nullptr || aozak == nullptr || aozak->eof()) return std::nullopt;
   return brand_texts->first(ZakText005::CZAK, aozak->current()[aozak::czak]);
 }
@@ -126,7 +126,7 @@ constexpr std::size_t brand_text_piece = 51;
 
 void _zaktext005(JobOrder& order, BillRun& run, const Text& value, int& style, Int job) {
   if (text::trim(value).empty()) return;
-  TextLines lines{order, run, open_alias(order.context, "c_textzak"), style};
+  TextLines lines{order, run, open_alias(order.context, c_textzak::table.name), style};
   for (const Text& piece : {text::left(value, brand_text_piece), text::mid(value, brand_text_piece)}) {
     if (text::trim(piece).empty()) continue;
     lines.show(piece, 0);
@@ -172,7 +172,7 @@ void rekapitu_text_zakazky(JobOrder& order, BillRun& run) {
     } else {
       Row title = add_bill_row(bill, bill_section::order_text, bill_row::heading);
       bill.set(title, b::ctext, host_text(context, "QOR67"));
-      TextLines lines{order, run, open_alias(context, "c_textzak"), style};
+      TextLines lines{order, run, open_alias(context, c_textzak::table.name), style};
       std::vector<Row*> all;
       all.reserve(rows.size());
       for (Row& row : rows) all.push_back(&row);

@@ -66,9 +66,9 @@ void rekapitu_finalni_hodnoty(JobOrder& order) {
 }
 
 bool zapocitej_financni_polozky(JobOrder& order, BillRun& run) {
-  Table* items = open_alias(order.context, "zak_finpol");
+  Table* items = open_alias(order.context, zak_finpol::table.name);
   if (items == nullptr) return false;
-  Table* code_list = open_alias(order.context, "dfinpol");
+  Table* code_list = open_alias(order.context, dfinpol::table.name);
   JobOrderState& s = order.s;
   std::vector<std::pair<Row, Row>> selected;
   for (const Row& item : items->find(zak_finpol::AOZAK_ID, s.order.aozak_id)) {

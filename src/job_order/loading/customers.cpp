@@ -178,7 +178,7 @@ void take_orderer_card(JobOrder& order, const LoadRun* run, const CustomerCard& 
   const bool new_order = run == nullptr || run->tiStatus == 0;
   if (new_order) {
     o.orderer.ObjCis = card.z_ObjCis;
-  } else if (Table* aozak = open_alias(order.context, "aozak")) {
+  } else if (Table* aozak = open_alias(order.context, aozak::table.name)) {
     o.orderer.ObjCis = aozak->current()[aozak::objcis];
   }
   o.orderer.pozn = card.z_pozn;
@@ -220,31 +220,34 @@ void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const Custo
   napln_vlastnosti_zakaznika_leasing(order, run);
 }
 
-bool register_rows(JobOrder& order, std::string_view key, const Value& value, std::vector<RegisterRow>& rows,
+bool register_rows(JobOrder& order, RegisterKey key, const Value& value, std::vector<RegisterRow>& rows,
                    std::string_view failure_title) {
+  const bool by_id = key == RegisterKey::customer_id;
   const TechnicalContext& tc = order.context.goTC;
   if (!tc.aPlatforma.empty() && tc.aPlatforma.front() > 0 && tc.goJP != nullptr) {
+    // The service names its key by the register's field.
+    const std::string_view field = by_id ? zakaz_ev::z_id.name : zakaz_ev::z_ico.name;
     std::string error;
-    if (tc.goJP->zakaznik_get(key, value, rows, error) == 1) return true;
+    if (tc.goJP->zakaznik_get(field, value, rows, error) == 1) return true;
     order.context.ui.message_box({error, box_style::exclamation_icon, Text(failure_title)});
     return false;
   }
-  Table* customers = open_alias(order.context, "zakaz_ev");
+  Table* customers = open_alias(order.context, zakaz_ev::table.name);
   if (customers == nullptr) return false;
-  auto found = key == "z_id" ? customers->find(zakaz_ev::Z_ID, value.get_if<Int>() ? *value.get_if<Int>() : Int{0})
-                             : customers->find(zakaz_ev::ICO, text_of(value));
+  auto found = by_id ? customers->find(zakaz_ev::Z_ID, value.get_if<Int>() ? *value.get_if<Int>() : Int{0})
+                     : customers->find(zakaz_ev::ICO, text_of(value));
   for (const Row& row : found) rows.push_back({row[zakaz_ev::z_id], row[zakaz_ev::z_ico], row[zakaz_ev::z_hledat]});
   return true;
 }
 
 void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run) {
-  Table* relations = open_alias(order.context, "zak_relat");
+  Table* relations = open_alias(order.context, zak_relat::table.name);
   if (relations == nullptr) return;
   const std::optional<Row> relation = relations->first(zak_relat::Z_ID_R_TYP, order.s.order.aozak_id, Int{1});
   const Int leasing_id = relation ? (*relation)[zak_relat::r_id] : 0;
   if (leasing_id > 0) {
     std::vector<RegisterRow> rows;
-    if (register_rows(order, "z_id", Value(leasing_id), rows,
+    if (register_rows(order, RegisterKey::customer_id, Value(leasing_id), rows,
                       "Nepodařilo se načíst některá data týkající se zákazníka") &&
         !rows.empty()) {
       order.s.order.leasing.leas_id = rows.front().z_id;
@@ -324,7 +327,7 @@ int urci_koncoveho_odberatele(JobOrder& order, int load_status) {
     }
   }
   if (candidate == 0)
-    if (Table* payers = open_alias(order.context, "vzkz"))
+    if (Table* payers = open_alias(order.context, vzkz::table.name))
       if (auto row = payers->first(vzkz::DZK_TZK, order.s.prepared.dzk_id, order.s.prepared.tzk_id))
         candidate = (*row)[vzkz::z_id];
   if (candidate > 0) take_final_customer(order, candidate);

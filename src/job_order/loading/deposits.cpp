@@ -76,7 +76,7 @@ void store_tax_base(const Context& context, Table& values, Int order_id, Int kin
 
 void update_order(JobOrder& order) {
   const OrderHeader& h = order.s.order.header;
-  Table* aozak = open_alias(order.context, "aozak");
+  Table* aozak = open_alias(order.context, aozak::table.name);
   if (aozak == nullptr) return;
   if (std::optional<Row> row = aozak->first(aozak::CZAK, order.s.order.czak)) {
     if ((*row)[aozak::azaloha] != h.zak_zaloha || (*row)[aozak::azakdanzal] != h.zak_zakl_danove_zalohy ||
@@ -87,7 +87,7 @@ void update_order(JobOrder& order) {
       commit_order_row_unforced(order, *aozak, *row);
     }
   }
-  if (Table* values = open_alias(order.context, "zak_values")) {
+  if (Table* values = open_alias(order.context, zak_values::table.name)) {
     store_tax_base(order.context, *values, order.s.order.aozak_id, class_1_tax_base, h.zak_zakl_danove_zalohy_1);
     store_tax_base(order.context, *values, order.s.order.aozak_id, class_2_tax_base, h.zak_zakl_danove_zalohy_2);
   }

@@ -93,6 +93,7 @@ void eet_dotaz_na_kody(JobOrder& order) {
     }
     eet = fresh;
   } catch (const Error& e) {
+    context.goEr.oException = e;
     handle_quietly(context.goEr, "cuszakazka", e, context.data_session_id);
   }
 }

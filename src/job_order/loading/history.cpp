@@ -76,7 +76,7 @@ std::vector<Int> customers_of(JobOrder& order) {
   const Text ico = text::trim(order.s.order.orderer.ico);
   if (text::length(ico) != 8) return {own};
   std::vector<RegisterRow> rows;
-  if (!register_rows(order, "z_ico", Value(order.s.order.orderer.ico), rows,
+  if (!register_rows(order, RegisterKey::registration_number, Value(order.s.order.orderer.ico), rows,
                      "Nepodařilo se načíst data relevantních zákazníků") ||
       rows.empty())
     return {own};
@@ -213,8 +213,8 @@ void history_by_search(JobOrder& order, Int wanted, Table& open, Table& archive)
 
 bool historie_vozidla(JobOrder& order, std::optional<Int> bits) {
   const Int wanted = bits.value_or(history_want::customer | history_want::vehicle);
-  Table* archive = open_alias(order.context, "_aozak");
-  Table* open = open_alias(order.context, "aozak");
+  Table* archive = open_alias(order.context, _aozak::table.name);
+  Table* open = open_alias(order.context, aozak::table.name);
   if (archive == nullptr || open == nullptr) return true;
   if (order.oVyhledavac)
     history_from_searcher(order, wanted, *open, *archive);

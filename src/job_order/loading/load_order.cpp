@@ -11,6 +11,7 @@
 #include "job_order/loading/steps.h"
 #include "schema/code_lists.h"
 #include "schema/job_orders.h"
+#include "schema/order_extras.h"
 #include "schema/settings.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -64,7 +65,7 @@ void load_variant(JobOrder& order, LoadRun& run, Table& vzk_table, const Custome
   h.zak_typslevy = discount_type::none;
   rabat_skup(order, run, orderer_card);
   if (s.prepared.f_id != 0) return;
-  Table* default_payers = open_alias(order.context, "vzkz");
+  Table* default_payers = open_alias(order.context, vzkz::table.name);
   if (default_payers == nullptr) return;
   const std::optional<Row> payer = default_payers->first(vzkz::DZK_TZK, s.prepared.dzk_id, s.prepared.tzk_id);
   if (payer && (*payer)[vzkz::z_id] > 0) take_final_customer(order, (*payer)[vzkz::z_id]);
@@ -237,7 +238,7 @@ void take_stored_deposits(JobOrder& order, const Row& r) {
   h.zak_nedanova_zaloha = r[aozak::anedanzal];
   h.zak_zakl_danove_zalohy_1 = Decimal();
   h.zak_zakl_danove_zalohy_2 = Decimal();
-  if (Table* values = open_alias(order.context, "zak_values")) {
+  if (Table* values = open_alias(order.context, zak_values::table.name)) {
     if (auto v = values->first(zak_values::RECTYPVAL, order.s.order.aozak_id, Int{6}))
       h.zak_zakl_danove_zalohy_1 = stored_number((*v)[zak_values::zv_value]);
     if (auto v = values->first(zak_values::RECTYPVAL, order.s.order.aozak_id, Int{7}))
@@ -380,7 +381,7 @@ void load_history(JobOrder& order, const LoadRun& run) {
   if (statistics == 1 || (statistics == 2 && is_new)) bits |= history_want::customer;
   if (history == 1 || (history == 2 && is_new)) bits |= history_want::vehicle;
   if ((bits & history_want::vehicle) == 0)
-    if (Table* listed = open_alias(order.context, "cHistorie"))
+    if (Table* listed = open_alias(order.context, cHistorie::table.name))
       for (Row row : listed->all()) listed->remove(row);
   if (bits != 0) historie_vozidla(order, bits);
 }
@@ -390,8 +391,8 @@ void load_history(JobOrder& order, const LoadRun& run) {
 void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optional<Int> tiFlags, bool with_invoice) {
   Context& context = order.context;
   DataSession& session = *context.data;
-  Table& aozak = session.table("aozak");
-  Table& vzk_table = session.table("vzk");
+  Table& aozak = session.table(aozak::table.name);
+  Table& vzk_table = session.table(vzk::table.name);
   LoadRun run{.tiStatus = tiStatus, .tcZakazka = tcZakazka, .tiFlags = tiFlags.value_or(0)};
   run.with_invoice = with_invoice;
   order.s.switches.iBuffAozak = static_cast<int>(aozak.buffering());
@@ -453,7 +454,7 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
   smluvni_cena_zakazky(order);
   if (order.s.order.totals.lSmluvniCena) order.s.order.work.lDjmAutomaticky = false;
   eet_dotaz_na_kody(order);
-  session.select("aozak");
+  session.select(aozak::table.name);
 }
 
 }  // namespace dilna

@@ -62,8 +62,8 @@ void skupiny(JobOrder& order) {
     mark_stored_groups(order, *groups);
   const OrderReset& o = order.s.order;
   const Int brand = o.header.zak_znacka_id == every_brand ? o.vehicle.v_znacka_id : o.header.zak_znacka_id;
-  const OfferedFor offered{order.context.data->table("aozak").current()[aozak::tzk_tzk], order.s.prepared.dzk_id,
-                           order.s.prepared.tzk_id, brand};
+  const OfferedFor offered{order.context.data->table(aozak::table.name).current()[aozak::tzk_tzk],
+                           order.s.prepared.dzk_id, order.s.prepared.tzk_id, brand};
   groups->set_filter([offered](const Row& row) { return offered.fits(row); });
   groups->go_top();
 }

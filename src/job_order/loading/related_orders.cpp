@@ -12,7 +12,7 @@ namespace {
 const Field<Text>* const derived_numbers[] = {&aozak::czak1, &aozak::czak2, &aozak::czak3,
                                               &aozak::czak4, &aozak::czak5, &aozak::czak6};
 
-Table& orders(JobOrder& order) { return order.context.data->table("aozak"); }
+Table& orders(JobOrder& order) { return order.context.data->table(aozak::table.name); }
 
 std::optional<Row> order_named(JobOrder& order, const Text& czak) {
   if (text::trim(czak).empty()) return std::nullopt;

@@ -85,9 +85,12 @@ void marketing_marks(JobOrder& order);
 // "OPEN" in any case opens the customer register tables; anything else closes them.
 bool database_zakazniku(JobOrder& order, std::string_view action);
 
-// The register rows of a customer by "z_id" or "z_ico": through the host's service on
-// platforms that have it (a failure shown under the title), else from zakaz_ev when open.
-bool register_rows(JobOrder& order, std::string_view key, const Value& value, std::vector<RegisterRow>& rows,
+// What the customer register is asked by: the customer's id or the registration number.
+enum class RegisterKey { customer_id, registration_number };
+
+// The register rows of a customer by the key: through the host's service on platforms that
+// have it (a failure shown under the title), else from zakaz_ev when open.
+bool register_rows(JobOrder& order, RegisterKey key, const Value& value, std::vector<RegisterRow>& rows,
                    std::string_view failure_title);
 
 // ---- Discounts.

@@ -39,8 +39,8 @@ void write_values(JobOrder& order, Table& positions, Row& row, const Decimal& va
 
 void napln_djm(JobOrder& order) {
   Context& context = order.context;
-  Table& positions = context.data->table("aopozice");
-  Table& aozak = context.data->table("aozak");
+  Table& positions = context.data->table(aopozice::table.name);
+  Table& aozak = context.data->table(aozak::table.name);
   const Text czak = aozak.current()[aozak::czak];
   std::optional<Row> position = positions.first(aopozice::CZAKBKODS, czak, surcharge_kind);
   const Decimal carried = position ? (*position)[aopozice::bscnc] : Decimal();
@@ -65,7 +65,7 @@ void napln_djm(JobOrder& order) {
     if (id != 0) positions.set(row, aopozice::id, id);
   }
   order.s.order.header.zak_djm = value;
-  context.data->select("aopozice");
+  context.data->select(aopozice::table.name);
 }
 
 }  // namespace dilna
