@@ -26,6 +26,7 @@
 #include "job_order/cuszakazka.h"
 #include "schema/invoices.h"
 #include "schema/job_orders.h"
+#include "schema/ledger.h"
 #include "tables/connections.h"
 #include "tables/data_session.h"
 #include "tables/installation.h"
@@ -216,7 +217,8 @@ std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
     const Text number = text::trim(order[aozak::adoklad]);
     if (order[aozak::adatfa].empty() || number.empty() || exported.contains(number)) continue;
     for (const Row& header : headers.find(fi_hlav::CIS_FAK, number))
-      if (text::trim(header[fi_hlav::subsystem]) == "VYF" && text::trim(header[fi_hlav::typ_fak]) == "F")
+      if (text::trim(header[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices &&
+          text::trim(header[fi_hlav::typ_fak]) == "F")
         missing.push_back(header[fi_hlav::id_fak]);
   }
   context.data->close("dh_fi_hlav");

@@ -49,7 +49,8 @@ void packprocess(PackingProgress& progress, const std::string& archive, const st
   window.file_line = "Komprimovaný soubor: " + text::lower(file);
   window.percent = 0;
   if (progress.pitotalsize && !progress.pitotalsize->is_zero())
-    window.percent = static_cast<int>((done / *progress.pitotalsize * Decimal(100)).rounded(0).to_int());
+    window.percent = static_cast<int>(
+        (done / *progress.pitotalsize * Decimal(100)).rounded(0, Rounding::half_away_from_zero).to_int());
 }
 
 void zaloha(Context& context, const std::string& archive, const std::vector<std::string>& folders,

@@ -50,10 +50,10 @@ Decimal OKRC(const Row& settings, const Decimal& amount) {
   const bool away = how == direction::away_from_zero && !amount.is_zero();
   if (away || how == direction::towards_zero) {
     if (decimals < 0 || decimals > 2) return amount;
-    return amount.rounded(2).rounded(static_cast<int>(decimals),
-                                     away ? Rounding::away_from_zero : Rounding::toward_zero);
+    return amount.rounded(2, Rounding::half_away_from_zero)
+        .rounded(static_cast<int>(decimals), away ? Rounding::away_from_zero : Rounding::toward_zero);
   }
-  return amount.rounded(static_cast<int>(decimals));
+  return amount.rounded(static_cast<int>(decimals), Rounding::half_away_from_zero);
 }
 
 HourlyRates HOD_SAZBA(const Row& position, Table& rate_types, const std::string& variant) {

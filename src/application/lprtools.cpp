@@ -33,7 +33,7 @@ Value ccase(const Value& value, const std::vector<Value>& pairs) {
   return i < pairs.size() ? pairs[i] : Value();
 }
 
-std::string AlltStr(const Decimal& number) { return number.rounded(0).to_string(0); }
+std::string AlltStr(const Decimal& number) { return number.rounded(0, Rounding::half_away_from_zero).to_string(0); }
 
 Decimal ctoy(std::string_view t) { return string2value(t, FieldKind::decimal).get<Decimal>(); }
 

@@ -25,7 +25,7 @@ Decimal rounded_vat(const Decimal& vat, int rounding, int decimals) {
     case vat_rounding::none:
       return vat;
     default:
-      return vat.rounded(decimals);
+      return vat.rounded(decimals, Rounding::half_away_from_zero);
   }
 }
 
@@ -52,9 +52,10 @@ Decimal dph(const Context& context, const Decimal& amount, const Decimal& rate, 
   if (method != vat_method::from_net && method != vat_method::coefficient) method = defaults.idph_tcal;
   if (rounding < vat_rounding::up || rounding > vat_rounding::arithmetic) rounding = defaults.idph_zaok;
   const int places = decimals.value_or(defaults.idph_desm);
-  const Decimal coefficient =
-      method == vat_method::from_net ? (rate / Decimal(100)).rounded(4) : cdph::coefficient(rate);
-  return rounded_vat(amount.rounded(4) * coefficient, rounding, places);
+  const Decimal coefficient = method == vat_method::from_net
+                                  ? (rate / Decimal(100)).rounded(4, Rounding::half_away_from_zero)
+                                  : cdph::coefficient(rate);
+  return rounded_vat(amount.rounded(4, Rounding::half_away_from_zero) * coefficient, rounding, places);
 }
 
 std::string ytoc(const Context& context, const Value& amount) {

@@ -74,7 +74,7 @@ Value string2value(std::string_view text, FieldKind kind) {
     case FieldKind::memo:
       return Value(std::string(text));
     case FieldKind::integer:
-      return Value(leading_number(text).rounded(0).to_int());
+      return Value(leading_number(text).rounded(0, Rounding::half_away_from_zero).to_int());
     case FieldKind::decimal:
       return Value(leading_number(text));
     case FieldKind::logical:
@@ -113,7 +113,7 @@ std::string value2string(const Value& value, std::string_view point) {
 
 int fewest_decimals(const Decimal& number, int most, int fallback) {
   for (int d = 0; d <= most; ++d)
-    if (number.rounded(d) == number) return d;
+    if (number.rounded(d, Rounding::half_away_from_zero) == number) return d;
   return fallback;
 }
 

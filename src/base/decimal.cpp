@@ -249,7 +249,7 @@ Decimal Decimal::fraction() const {
 
 std::string Decimal::to_string(int decimals) const {
   // Rounding leaves no more places than asked for; plain_text pads to exactly that many.
-  Parts p = parts_of(raw(rounded(decimals)));
+  Parts p = parts_of(raw(rounded(decimals, Rounding::half_away_from_zero)));
   return plain_text(p, std::max(decimals, 0));
 }
 

@@ -47,9 +47,9 @@ class Decimal {
   friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
   // Rounded to `decimals` places (may be negative: -1 rounds to tens).
-  Decimal rounded(int decimals, Rounding rule = Rounding::half_away_from_zero) const;
+  Decimal rounded(int decimals, Rounding rule) const;
   // Rounded to 2 decimals, half away from zero: money.
-  Decimal money() const { return rounded(2); }
+  Decimal money() const { return rounded(2, Rounding::half_away_from_zero); }
 
   Decimal abs() const;
   bool is_zero() const;

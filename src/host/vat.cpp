@@ -11,7 +11,7 @@ const Decimal hundred{100};
 
 // The amount is taken to 4 decimals before any method, so that a long computed amount and
 // its stored twin give the same VAT.
-Decimal working_amount(const Decimal& amount) { return amount.abs().rounded(4); }
+Decimal working_amount(const Decimal& amount) { return amount.abs().rounded(4, Rounding::half_away_from_zero); }
 
 Decimal unrounded_vat(const Decimal& amount, const Decimal& rate, int method) {
   switch (method) {
@@ -53,7 +53,9 @@ Decimal rounded_vat(const Decimal& vat, int rounding, int decimals) {
 
 }  // namespace
 
-Decimal cdph::coefficient(const Decimal& rate) { return (rate / (hundred + rate)).rounded(4); }
+Decimal cdph::coefficient(const Decimal& rate) {
+  return (rate / (hundred + rate)).rounded(4, Rounding::half_away_from_zero);
+}
 
 Decimal cdph::dph(const Decimal& amount, const Decimal& rate, int method, int rounding, int decimals) const {
   if (decimals < vat_decimals_halves || decimals > 2)

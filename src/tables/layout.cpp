@@ -344,11 +344,11 @@ Value fitted(const FieldInfo& f, const Value& v) {
     }
     case FieldKind::integer:
       if (v.is<Int>()) return v;
-      if (v.is<Decimal>()) return Value(v.get<Decimal>().rounded(0).to_int());
+      if (v.is<Decimal>()) return Value(v.get<Decimal>().rounded(0, Rounding::half_away_from_zero).to_int());
       return mismatch();
     case FieldKind::decimal:
-      if (v.is<Int>()) return Value(Decimal(v.get<Int>()).rounded(f.decimals));
-      if (v.is<Decimal>()) return Value(v.get<Decimal>().rounded(f.decimals));
+      if (v.is<Int>()) return Value(Decimal(v.get<Int>()).rounded(f.decimals, Rounding::half_away_from_zero));
+      if (v.is<Decimal>()) return Value(v.get<Decimal>().rounded(f.decimals, Rounding::half_away_from_zero));
       return mismatch();
     case FieldKind::date:
       if (v.is<Date>()) return v;

@@ -169,7 +169,9 @@ class EuroDisplay final : public SecondCurrencyService {
   int state = 1;
   int n_Stav() const override { return state; }
   Text napis(int) const override { return "1 EUR = 25 Kč"; }
-  Text y2c(const Decimal& amount) const override { return (amount / 25).rounded(2).to_string(2) + " EUR"; }
+  Text y2c(const Decimal& amount) const override {
+    return (amount / 25).rounded(2, Rounding::half_away_from_zero).to_string(2) + " EUR";
+  }
 };
 
 TEST_F(PopupMarks, FinalPriceInTheSecondCurrency) {

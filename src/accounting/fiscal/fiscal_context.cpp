@@ -82,7 +82,7 @@ bool FiscalContext::status_test_on() const {
 }
 
 std::chrono::milliseconds FiscalContext::time_wait() const {
-  return std::chrono::milliseconds((TIME_WAIT * 1000).rounded(0).to_int());
+  return std::chrono::milliseconds((TIME_WAIT * 1000).rounded(0, Rounding::half_away_from_zero).to_int());
 }
 
 FiscalContext read_fiscal_settings(std::string_view ini_text) {

@@ -30,7 +30,7 @@ const Text& units_word(const DigitWords& w, Group group, bool teen) {
 }  // namespace
 
 Text amount_in_words(const WordTable& words, const Decimal& amount) {
-  const Decimal whole = amount.rounded(2).abs().rounded(0, Rounding::toward_zero);
+  const Decimal whole = amount.rounded(2, Rounding::half_away_from_zero).abs().rounded(0, Rounding::toward_zero);
   if (whole > Decimal(999999999)) return {};
   const std::string digits = fmt::format("{:09}", whole.to_int());
   Text out = " ";

@@ -132,7 +132,8 @@ struct RoundingRows {
   }
 
   std::string rate_text(const Decimal& rate) const {
-    if (rate == rate.rounded(0)) return rate.rounded(0).to_string(0);
+    if (rate == rate.rounded(0, Rounding::half_away_from_zero))
+      return rate.rounded(0, Rounding::half_away_from_zero).to_string(0);
     return text::replace_all(rate.to_string(2), ".", context.goTC.cnumber_point);
   }
 

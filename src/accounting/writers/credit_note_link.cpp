@@ -10,7 +10,7 @@
 namespace dilna {
 namespace {
 
-Decimal whole_units(const Decimal& amount) { return amount.rounded(0); }
+Decimal whole_units(const Decimal& amount) { return amount.rounded(0, Rounding::half_away_from_zero); }
 
 // The credited invoice's job orders are cleared, so that the orders can be billed again; the last
 // one cleared is kept for the exports of the note.

@@ -189,7 +189,7 @@ void write_internal_vat_row(InvoiceWrite& write, const Decimal& rate, const Deci
   set(fi_radky::cis_radku, reserved_row::rounding);
   set(fi_radky::druh_radku, Text(row_kind::vat_rounding));
   // The rate stands as a whole number, whatever its decimals.
-  set(fi_radky::pol_text, "zaokrouhlení DPH " + rate.rounded(0).to_string(0) + "%");
+  set(fi_radky::pol_text, "zaokrouhlení DPH " + rate.rounded(0, Rounding::half_away_from_zero).to_string(0) + "%");
   set(fi_radky::dph_proc, rate);
   set(fi_radky::zavod, plant);
   set(fi_radky::stredisko, centre);

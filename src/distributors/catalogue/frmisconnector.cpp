@@ -32,7 +32,8 @@ constexpr std::pair<std::string_view, std::string_view> card_rows[] = {
 // A card value as the list shows it: numbers as whole numbers, dates as the host writes them.
 std::string shown(const Value& value) {
   if (const Int* n = value.get_if<Int>()) return std::to_string(*n);
-  if (const Decimal* d = value.get_if<Decimal>()) return std::to_string(d->rounded(0).to_int());
+  if (const Decimal* d = value.get_if<Decimal>())
+    return std::to_string(d->rounded(0, Rounding::half_away_from_zero).to_int());
   if (const Date* d = value.get_if<Date>()) return d->empty() ? std::string() : d->dmy();
   if (const Text* t = value.get_if<Text>()) return *t;
   return value.is_null() ? std::string() : value.to_string();

@@ -50,7 +50,7 @@ IdArgument id_argument(const std::optional<Value>& value) {
   if (!value || value->is_null()) return {};
   if (const Int* n = value->get_if<Int>()) return {*n != 0, *n};
   if (const Decimal* d = value->get_if<Decimal>()) {
-    const Int n = d->rounded(0).to_int();
+    const Int n = d->rounded(0, Rounding::half_away_from_zero).to_int();
     return {n != 0, n};
   }
   if (const Text* t = value->get_if<Text>()) {

@@ -369,7 +369,7 @@ Value column_value(const FieldInfo& f, const std::string& text) {
   // A number column holds its width less the point and the decimals before the point.
   Decimal limit(1);
   for (int i = 0; i < f.width - f.decimals - (f.decimals > 0 ? 1 : 0); ++i) limit *= Decimal(10);
-  if (number.rounded(f.decimals).abs() >= limit) throw Overflow{std::string(f.name)};
+  if (number.rounded(f.decimals, Rounding::half_away_from_zero).abs() >= limit) throw Overflow{std::string(f.name)};
   return Value(number);
 }
 

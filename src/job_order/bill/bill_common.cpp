@@ -21,7 +21,7 @@ int decimals_of(const Decimal& value) {
   return point == std::string::npos ? 0 : static_cast<int>(plain.size() - point - 1);
 }
 
-Text percent_text(const Decimal& share) { return (share * 100).rounded(0).to_string(0); }
+Text percent_text(const Decimal& share) { return (share * 100).rounded(0, Rounding::half_away_from_zero).to_string(0); }
 
 Text mechanic_mark(Int mechanic, const char* lead, bool padded) {
   const Text digits = text::right(std::to_string(mechanic), 5);

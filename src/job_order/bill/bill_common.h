@@ -32,8 +32,10 @@ inline VatClass bill_vat_class(const JobOrderState& state, Int vat_type) {
   return vat_class_of(state, vat_type, vat_class_rule::item_line);
 }
 
-// Money as the bill sums it: a currency value of 4 decimals, then 2 decimals.
-inline Decimal money(const Decimal& x) { return x.rounded(4).rounded(2); }
+// Money as the bill sums it: a currency value of 4 decimals, then 2 decimals, both half away from zero.
+inline Decimal money(const Decimal& x) {
+  return x.rounded(4, Rounding::half_away_from_zero).rounded(2, Rounding::half_away_from_zero);
+}
 
 // A number right-aligned in `width` characters with `decimals` places.
 Text number_text(const Decimal& value, std::size_t width, int decimals);

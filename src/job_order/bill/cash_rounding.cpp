@@ -40,15 +40,15 @@ Decimal round_to_twentieths(const Decimal& amount) {
 Decimal round_cash(const Decimal& amount, int mode) {
   switch (mode) {
     case rounding_mode::tenths:
-      return amount.rounded(1);
+      return amount.rounded(1, Rounding::half_away_from_zero);
     case rounding_mode::halves:
       return round_to_halves(amount);
     case rounding_mode::units:
-      return amount.rounded(0);
+      return amount.rounded(0, Rounding::half_away_from_zero);
     case rounding_mode::twentieths:
       return round_to_twentieths(amount);
     default:
-      return amount.rounded(2);
+      return amount.rounded(2, Rounding::half_away_from_zero);
   }
 }
 

@@ -47,7 +47,7 @@ void whole_cent_prices(MovementValues& v, const Decimal& standard_rate) {
   if (v.discount >= 100) return;
   const Decimal gross_factor = 1 + standard_rate / 100;
   const Decimal gross = (v.net_price.money() * gross_factor).money();
-  v.net_price = (gross / gross_factor).rounded(4);
+  v.net_price = (gross / gross_factor).rounded(4, Rounding::half_away_from_zero);
   v.base_price = v.net_price / (1 - v.discount / 100);
 }
 

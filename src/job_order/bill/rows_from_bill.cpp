@@ -152,7 +152,7 @@ BilledLine material_row(const LineRun& r, const BillSettings& settings, const Ro
   // The cash row converts the bill's amount, also when the item-level VAT recomputes it.
   row.cash_currency_base = amount;
   if (r.state().host.lDph_polozkove) {
-    const Decimal taxed = (quantity * price.unit_price * f).rounded(4).money();
+    const Decimal taxed = (quantity * price.unit_price * f).rounded(4, Rounding::half_away_from_zero).money();
     add_cash_item_vat(r.state(), movement[k::typdph], taxed, price.unit_price * f, quantity, row);
   }
   return row;

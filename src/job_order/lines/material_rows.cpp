@@ -17,7 +17,7 @@ Text cash_name_of(const Row& movement, const Decimal& q, const std::optional<Row
   const Text name = text::rtrim(movement[k::sjkpov]) + " " + movement[k::snazev];
   if (movement[k::spocet].abs() == Decimal(1)) return name;
   const Text unit = card ? text::rtrim((*card)[sklad::sjedno]) : Text();
-  return q.rounded(0).to_string(0) + " " + unit + " " + name;
+  return q.rounded(0, Rounding::half_away_from_zero).to_string(0) + " " + unit + " " + name;
 }
 
 BilledLine stock_line(const LineRun& r, const Row& movement, const MovementRowValues& v, const std::optional<Row>& card,
@@ -75,7 +75,8 @@ void add_cash_item_vat(const JobOrderState& state, Int vat_type, const Decimal& 
     return;
   }
   const Decimal gross = Decimal(1) + rate / Decimal(100);
-  const Decimal whole = ((unit_price.abs().rounded(4) * gross).money() * q.abs()).money();
+  const Decimal whole =
+      ((unit_price.abs().rounded(4, Rounding::half_away_from_zero) * gross).money() * q.abs()).money();
   const Decimal net = (whole / gross).money();
   line.cash_amount = net * sign;
   line.cash_vat_amount = (whole - net) * sign;

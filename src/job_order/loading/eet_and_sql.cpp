@@ -4,6 +4,7 @@
 #include "application/app_serw.h"
 #include "host/failure_paths.h"
 #include "job_order/loading/steps.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -78,8 +79,11 @@ void eet_dotaz_na_kody(JobOrder& order) {
     if (components == nullptr) throw Error(1733, "get_eet");
     EetPrintCodes codes;
     std::string warning;
-    const bool found = as_run_time_error(
-        [&] { return components->get_EET(h.zak_doklad, h.zak_uct_objekt == 1 ? "VYF" : "POK", codes, warning); });
+    const bool found = as_run_time_error([&] {
+      return components->get_EET(h.zak_doklad,
+                                 h.zak_uct_objekt == 1 ? ledger_subsystem::issued_invoices : ledger_subsystem::cash,
+                                 codes, warning);
+    });
     if (!found) throw Error(1098, "Metoda get_eet() hlásí neúspěch: " + warning);
     EetCodes fresh = eet;
     fresh.cEET_kod_1 = codes._tisk_eet_bkp;

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -67,12 +68,12 @@ void write_order_references(Run& run, io::xml::Element invoice) {
   std::optional<Date> latest;
   const Table& records = run.context.data->table(fi_hobj::table.name);
   auto take = [&](const Row& row) {
-    if (row[fi_hobj::subsystem] == "VYF" && text::rtrim(row[fi_hobj::cis_obj]) == order &&
+    if (row[fi_hobj::subsystem] == ledger_subsystem::issued_invoices && text::rtrim(row[fi_hobj::cis_obj]) == order &&
         (!latest || row[fi_hobj::dat_zap] > *latest))
       latest = row[fi_hobj::dat_zap];
   };
   if (records.has_tag(fi_hobj::SUBS_OBJ.name)) {
-    for (const Row& row : records.find(fi_hobj::SUBS_OBJ, Text("VYF"), order)) take(row);
+    for (const Row& row : records.find(fi_hobj::SUBS_OBJ, Text(ledger_subsystem::issued_invoices), order)) take(row);
   } else {
     // A table that could not be given its key yet (read only, or in use) is walked whole.
     for (const Row& row : records.all()) take(row);

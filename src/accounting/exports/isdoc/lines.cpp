@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "schema/open_items.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -124,7 +125,7 @@ std::optional<Int> deposit_method(Run& run, const Row& row) {
       entry = z;
       break;
     }
-  if (!entry || (*entry)[fi_zaloh::subsystem_zal] != "VYF") return std::nullopt;
+  if (!entry || (*entry)[fi_zaloh::subsystem_zal] != ledger_subsystem::issued_invoices) return std::nullopt;
   const std::optional<Row> deposit =
       data.table(fi_hlav::table.name).first(fi_hlav::XID_FAK, (*entry)[fi_zaloh::id_zal]);
   if (!deposit) return std::nullopt;

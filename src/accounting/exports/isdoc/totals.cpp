@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "schema/open_items.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -118,7 +119,9 @@ void write_cash_details(Run& run, io::xml::Element details) {
   std::optional<Date> date;
   // The latest number and the latest date, each on its own.
   for (const Row& p : pairings.find(fi_parov::XID_1, run.header[fi_hlav::id_fak])) {
-    if (p[fi_parov::subsystem_1] != "VYF" || p[fi_parov::subsystem_2] != "POK") continue;
+    if (p[fi_parov::subsystem_1] != ledger_subsystem::issued_invoices ||
+        p[fi_parov::subsystem_2] != ledger_subsystem::cash)
+      continue;
     if (!document || p[fi_parov::doklad_2] > *document) document = p[fi_parov::doklad_2];
     if (!date || p[fi_parov::datum_2] > *date) date = p[fi_parov::datum_2];
   }

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -91,7 +92,7 @@ bool _dopocet_fa(Context& context, InvoiceState& invoice, const std::optional<st
   }
   std::vector<Row> found;
   const auto take = [&](const Row& h) {
-    if (h[fi_hlav::subsystem] == "VYF") found.push_back(h);
+    if (h[fi_hlav::subsystem] == ledger_subsystem::issued_invoices) found.push_back(h);
   };
   if (const Int* id = std::get_if<Int>(&*Par_doklad))
     for (const Row& h : headers->find(fi_hlav::XID_FAK, *id)) take(h);

@@ -13,6 +13,7 @@
 #include "io/files.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -194,7 +195,8 @@ std::vector<Row> cash_rows(const Context& context, const Row& header, CashVersio
   std::vector<Row> out;
   for (const Row& row : context.data->table(fi_polo::table.name).find(fi_polo::ID_FAK, header[fi_plat::id_doklad])) {
     if (version == CashVersion::h2007 && row.deleted()) continue;
-    if (row[fi_polo::subsystem] == "POK" && row[fi_polo::cis_radku] != reserved_row::cash_cost) out.push_back(row);
+    if (row[fi_polo::subsystem] == ledger_subsystem::cash && row[fi_polo::cis_radku] != reserved_row::cash_cost)
+      out.push_back(row);
   }
   return out;
 }
@@ -217,7 +219,7 @@ std::optional<Row> named_document(Table& headers, const std::variant<Int, Text>&
   // A table that could not be given the text id's key yet (read only, or in use) is walked.
   RowRange rows = headers.has_tag(fi_plat::CID_DOKLAD.name) ? headers.find(fi_plat::CID_DOKLAD, cid) : headers.all();
   for (const Row& row : rows)
-    if (text::trim(row[fi_plat::cid_doklad]) == cid && row[fi_plat::subsystem] == "POK") return row;
+    if (text::trim(row[fi_plat::cid_doklad]) == cid && row[fi_plat::subsystem] == ledger_subsystem::cash) return row;
   return std::nullopt;
 }
 

@@ -33,9 +33,10 @@ Text form_text(Form form, const Value& value, int decimals) {
     case Form::text:
       return value.is<Text>() ? text::trim(value.get<Text>()) : Text{};
     case Form::integer:
-      return as_decimal(value).rounded(0).to_string(0);
+      return as_decimal(value).rounded(0, Rounding::half_away_from_zero).to_string(0);
     case Form::number:
-      return text::replace_all(as_decimal(value).rounded(decimals).to_string(decimals), ".", ",");
+      return text::replace_all(as_decimal(value).rounded(decimals, Rounding::half_away_from_zero).to_string(decimals),
+                               ".", ",");
     case Form::date:
       return as_date(value).dmy();
     case Form::logical:

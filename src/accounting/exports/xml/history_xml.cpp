@@ -22,6 +22,7 @@
 #include "io/paths.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -59,11 +60,11 @@ std::optional<Int> stored_document_id(Context& context, const InternalState& int
     if (internal.uct_objekt == 1) {
       for (const Row& h :
            open_accounting(context, internal.common.folders, fi_hlav::table).find(fi_hlav::CIS_FAK, wanted))
-        if (h[fi_hlav::subsystem] == "VYF") return h[fi_hlav::id_fak];
+        if (h[fi_hlav::subsystem] == ledger_subsystem::issued_invoices) return h[fi_hlav::id_fak];
     } else if (internal.uct_objekt == 2) {
       for (const Row& p :
            open_accounting(context, internal.common.folders, fi_plat::table).find(fi_plat::CIS_DOKLAD, wanted))
-        if (p[fi_plat::subsystem] == "POK") return p[fi_plat::id_doklad];
+        if (p[fi_plat::subsystem] == ledger_subsystem::cash) return p[fi_plat::id_doklad];
     }
   } catch (const std::exception&) {  // Error included: whatever fails gives no id
   }

@@ -22,6 +22,7 @@
 #include "io/paths.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -325,7 +326,7 @@ std::optional<io::xml::Element> write_rows(io::xml::Element parent, const Source
   const auto write = [&](const Row& row) {
     if (row[fi_radky::druh_radku] == row_kind::cost) return;
     if (is_history(s.version) && row.deleted()) return;
-    if (s.version == Version::h2008 && row[fi_radky::subsystem] != "VYF") return;
+    if (s.version == Version::h2008 && row[fi_radky::subsystem] != ledger_subsystem::issued_invoices) return;
     const InvoiceLine* item = position < s.items.size() ? &s.items[position] : nullptr;
     ++position;
     io::xml::Element radek = parent.add("Radek");
