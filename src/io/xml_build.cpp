@@ -63,7 +63,9 @@ void append_escaped(std::string& out, std::string_view text, ReferenceOf referen
   out.append(text, plain);
 }
 
-// Content keeps quotes as they are; a CR goes out as a reference, or a reader would make it LF.
+// Content keeps quotes as they are. A CR goes out as a reference, or a reader would make it LF;
+// so does an LF, so that the file's own line breaks are only those between elements and a
+// copy joined into one line (the e-invoice inside a document XML) keeps every text whole.
 std::string_view content_reference(char c) {
   switch (c) {
     case '<':
@@ -74,18 +76,17 @@ std::string_view content_reference(char c) {
       return "&amp;";
     case '\r':
       return "&#13;";
+    case '\n':
+      return "&#10;";
     default:
       return {};
   }
 }
 
-// A reader turns a raw tab, LF or CR in an attribute into a blank, so those go out as references.
+// A reader turns a raw tab, LF or CR in an attribute into a blank, so those go out as references
+// (LF and CR as in content).
 std::string_view attribute_reference(char c) {
   switch (c) {
-    case '\n':
-      return "&#10;";
-    case '\r':
-      return "&#13;";
     case '\t':
       return "&#9;";
     case '"':

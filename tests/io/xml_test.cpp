@@ -143,7 +143,7 @@ TEST(XmlDocument, EscapesTextAttributesAndCdata) {
   EXPECT_EQ(document.bytes("UTF-8"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<r>\n"
-            "  <t>a&lt;b&gt;&amp;\"c\"&#13;\n\td</t>\n"
+            "  <t>a&lt;b&gt;&amp;\"c\"&#13;&#10;\td</t>\n"
             "  <q x=\"a&lt;b&gt;&amp;&quot;c&quot;&#13;&#10;&#9;d\"/>\n"
             "  <s><![CDATA[one]]]]><![CDATA[>two]]></s>\n"
             "  <z><![CDATA[]]></z>\n"
