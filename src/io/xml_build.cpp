@@ -3,6 +3,7 @@
 // e-invoice of a thousand elements costs a few allocations, not thousands.
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -202,6 +203,35 @@ struct Document::Impl {
     attributes.push_back(Attribute{.name = kept_name, .value = keep(value)});
   }
 
+  // A prefixed name needs its prefix declared on its element or above it ("xml" always is), and a
+  // declaration needs a namespace: otherwise no namespace-aware reader takes the file.
+  void check_prefixes_declared(std::uint32_t element, std::vector<std::string_view>& declared) const {
+    const std::size_t outer = declared.size();
+    const Item& item = items[element];
+    constexpr std::string_view declaration = "xmlns:";
+    for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next) {
+      const std::string_view name = view(attributes[a].name);
+      if (!name.starts_with(declaration)) continue;
+      if (attributes[a].value.size == 0)
+        fail(error_number::general, "\"" + std::string(name) + "\" declares no namespace");
+      declared.push_back(name.substr(declaration.size()));
+    }
+    const auto check = [&](std::string_view name, bool attribute) {
+      const std::size_t colon = name.find(':');
+      if (colon == std::string_view::npos) return;
+      const std::string_view prefix = name.substr(0, colon);
+      if (prefix == "xml" || (attribute && prefix == "xmlns")) return;
+      if (std::find(declared.begin(), declared.end(), prefix) == declared.end())
+        fail(error_number::general, "\"" + std::string(name) + "\" has a prefix that nothing declares");
+    };
+    check(view(item.name), false);
+    for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next)
+      check(view(attributes[a].name), true);
+    for (std::uint32_t c = item.first_child; c != none; c = items[c].next)
+      if (items[c].kind == Kind::element) check_prefixes_declared(c, declared);
+    declared.resize(outer);
+  }
+
   // Windows-1250 can write no character it lacks in a name: a reference is no part of a name.
   void check_names_fit_cp1250() const {
     auto check = [&](Span name) {
@@ -371,6 +401,8 @@ std::string Document::bytes(std::string_view encoding) const {
   const bool utf8 = text::equal_ignoring_case(encoding, "UTF-8");
   if (!utf8 && !text::equal_ignoring_case(encoding, "windows-1250"))
     fail(error_number::general, "XML document could not be written in " + std::string(encoding));
+  std::vector<std::string_view> declared;
+  impl_->check_prefixes_declared(0, declared);
   if (!utf8) impl_->check_names_fit_cp1250();
   return Writer(impl_->chars, impl_->items, impl_->attributes, !utf8).write(encoding);
 }

@@ -304,7 +304,7 @@ TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {
 // file is left that a reader would refuse.
 TEST_F(InvoiceXmlTest, AHostNodeWhoseNameIsNoXmlNameWritesNoFile) {
   const Int id = store_shared_invoice();
-  for (const char* name : {"Servis kod", "1abc", "a x=\"1\"/><Id_Fak>999</Id_Fak><b"}) {
+  for (const char* name : {"Servis kod", "1abc", "a x=\"1\"/><Id_Fak>999</Id_Fak><b", "Servis:Kod"}) {
     exports._head_other = std::vector<HostNode>{{.nodeName = name, .nodeValue = "A"}};
     invoice.in._xml_file = "earlier.xml";
     EXPECT_THROW(export_xml(context, invoice, exports, header(id)), Error) << name;
