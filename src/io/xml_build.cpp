@@ -3,6 +3,7 @@
 // e-invoice of a thousand elements costs a few allocations, not thousands.
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -63,7 +64,9 @@ void append_escaped(std::string& out, std::string_view text, ReferenceOf referen
   out.append(text, plain);
 }
 
-// Content keeps quotes as they are; a CR goes out as a reference, or a reader would make it LF.
+// Content keeps quotes as they are. A CR goes out as a reference, or a reader would make it LF;
+// so does an LF, so that the file's own line breaks are only those between elements and a
+// copy joined into one line (the e-invoice inside a document XML) keeps every text whole.
 std::string_view content_reference(char c) {
   switch (c) {
     case '<':
@@ -74,18 +77,17 @@ std::string_view content_reference(char c) {
       return "&amp;";
     case '\r':
       return "&#13;";
+    case '\n':
+      return "&#10;";
     default:
       return {};
   }
 }
 
-// A reader turns a raw tab, LF or CR in an attribute into a blank, so those go out as references.
+// A reader turns a raw tab, LF or CR in an attribute into a blank, so those go out as references
+// (LF and CR as in content).
 std::string_view attribute_reference(char c) {
   switch (c) {
-    case '\n':
-      return "&#10;";
-    case '\r':
-      return "&#13;";
     case '\t':
       return "&#9;";
     case '"':
@@ -199,6 +201,35 @@ struct Document::Impl {
     const Span kept_name = keep_name(wanted);
     *link = static_cast<std::uint32_t>(attributes.size());
     attributes.push_back(Attribute{.name = kept_name, .value = keep(value)});
+  }
+
+  // A prefixed name needs its prefix declared on its element or above it ("xml" always is), and a
+  // declaration needs a namespace: otherwise no namespace-aware reader takes the file.
+  void check_prefixes_declared(std::uint32_t element, std::vector<std::string_view>& declared) const {
+    const std::size_t outer = declared.size();
+    const Item& item = items[element];
+    constexpr std::string_view declaration = "xmlns:";
+    for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next) {
+      const std::string_view name = view(attributes[a].name);
+      if (!name.starts_with(declaration)) continue;
+      if (attributes[a].value.size == 0)
+        fail(error_number::general, "\"" + std::string(name) + "\" declares no namespace");
+      declared.push_back(name.substr(declaration.size()));
+    }
+    const auto check = [&](std::string_view name, bool attribute) {
+      const std::size_t colon = name.find(':');
+      if (colon == std::string_view::npos) return;
+      const std::string_view prefix = name.substr(0, colon);
+      if (prefix == "xml" || (attribute && prefix == "xmlns")) return;
+      if (std::find(declared.begin(), declared.end(), prefix) == declared.end())
+        fail(error_number::general, "\"" + std::string(name) + "\" has a prefix that nothing declares");
+    };
+    check(view(item.name), false);
+    for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next)
+      check(view(attributes[a].name), true);
+    for (std::uint32_t c = item.first_child; c != none; c = items[c].next)
+      if (items[c].kind == Kind::element) check_prefixes_declared(c, declared);
+    declared.resize(outer);
   }
 
   // Windows-1250 can write no character it lacks in a name: a reference is no part of a name.
@@ -370,6 +401,8 @@ std::string Document::bytes(std::string_view encoding) const {
   const bool utf8 = text::equal_ignoring_case(encoding, "UTF-8");
   if (!utf8 && !text::equal_ignoring_case(encoding, "windows-1250"))
     fail(error_number::general, "XML document could not be written in " + std::string(encoding));
+  std::vector<std::string_view> declared;
+  impl_->check_prefixes_declared(0, declared);
   if (!utf8) impl_->check_names_fit_cp1250();
   return Writer(impl_->chars, impl_->items, impl_->attributes, !utf8).write(encoding);
 }

@@ -143,7 +143,7 @@ TEST(XmlDocument, EscapesTextAttributesAndCdata) {
   EXPECT_EQ(document.bytes("UTF-8"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<r>\n"
-            "  <t>a&lt;b&gt;&amp;\"c\"&#13;\n\td</t>\n"
+            "  <t>a&lt;b&gt;&amp;\"c\"&#13;&#10;\td</t>\n"
             "  <q x=\"a&lt;b&gt;&amp;&quot;c&quot;&#13;&#10;&#9;d\"/>\n"
             "  <s><![CDATA[one]]]]><![CDATA[>two]]></s>\n"
             "  <z><![CDATA[]]></z>\n"
@@ -219,6 +219,30 @@ TEST(XmlDocument, RefusesANameThatIsNoXmlName) {
   document.root().set_attribute("xmlns:ino", "http://example.org/ino");
   document.root().add("Položka_1.a-b", "x");
   EXPECT_TRUE(parse(document.bytes("UTF-8")).root);
+}
+
+// A prefix is part of a name only where an element at or above it declares it: otherwise a
+// namespace-aware reader refuses the file.
+TEST(XmlDocument, RefusesAPrefixThatNothingDeclares) {
+  for (const auto& [element, attribute] : std::vector<std::pair<const char*, const char*>>{
+           {"Servis:Kod", "typ"}, {"Kod", "s:typ"}, {"xmlns:Kod", "typ"}}) {
+    Document document("r");
+    document.root().add(element).set_attribute(attribute, "x");
+    EXPECT_THROW(document.bytes("UTF-8"), Error) << element << " " << attribute;
+    EXPECT_THROW(document.bytes("windows-1250"), Error) << element << " " << attribute;
+  }
+  Document empty_uri("r");
+  empty_uri.root().set_attribute("xmlns:s", "");
+  EXPECT_THROW(empty_uri.bytes("UTF-8"), Error);
+  // Declared on the element itself or above it, and the reserved "xml": read back.
+  Document declared("r");
+  declared.root().set_attribute("xmlns:s", "http://example.org/s");
+  declared.root().add("s:Kod").set_attribute("s:typ", "x");
+  Element own = declared.root().add("t:Kod");
+  own.set_attribute("xmlns:t", "http://example.org/t");
+  own.set_attribute("xml:lang", "cs");
+  EXPECT_TRUE(parse(declared.bytes("UTF-8")).root);
+  EXPECT_TRUE(parse(declared.bytes("windows-1250")).root);
 }
 
 // A name that windows-1250 lacks a character of cannot be written there: a character reference

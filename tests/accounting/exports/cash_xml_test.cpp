@@ -1,7 +1,9 @@
 // The cash document's XML 1.001 and its history 2.007.
 #include <gtest/gtest.h>
 
+#include "accounting/documents/pokladna.h"
 #include "accounting/exports/xml/cash_xml.h"
+#include "base/codepage.h"
 #include "export_fixture.h"
 #include "io/files.h"
 #include "schema/cash.h"
@@ -138,6 +140,137 @@ TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   EXPECT_EQ(cash.common.result.noveID, -1);
   EXPECT_EQ(cash.in._xml_file_history, "");
   EXPECT_TRUE(accounting(fi_plat::table).eof());
+}
+
+// A cash document exported through the host's object, held byte for byte against the file
+// worked out from the layout: element order, the forms (comma decimals, the blank date, T/F),
+// half-away rounding of a negative amount, the rows without the cost row, the item array's
+// values and the host's node after Zak_Text.
+TEST_F(CashXmlTest, TheHostsCashObjectWritesTheLayoutByteForByte) {
+  store_cash(43, "D",
+             {{1, "P", Decimal(2), Decimal(0), Decimal(250), Decimal::from_text("52.50"), "ks", "Z000200"},
+              {999998, "N", Decimal(1), Decimal(180), Decimal(180), Decimal(0)},
+              {999999, "D", Decimal(0), Decimal(0), Decimal(0), Decimal::from_text("0.30")}});
+  Table& headers = accounting(fi_plat::table);
+  Row h = headers.current();
+  headers.set(h, fi_plat::id_organ, Int{1001});
+  headers.set(h, fi_plat::ico, "27081753");
+  headers.set(h, fi_plat::mena, "EUR");
+  headers.set(h, fi_plat::kurz, Decimal::from_text("25.125"));
+  headers.set(h, fi_plat::jednotka, Int{1});
+  headers.set(h, fi_plat::cast_kc_z, Decimal::from_text("-4.815"));
+  headers.set(h, fi_plat::dph_proc, Decimal(21));
+  headers.set(h, fi_plat::poznamka, "  za hotové ");
+  headers.set(h, fi_plat::zauctovano, true);
+  ASSERT_TRUE(headers.commit());
+  Table& lines = accounting(fi_polo::table);
+  std::vector<Int> ids;
+  for (Row row : lines.find(fi_polo::ID_FAK, Int{43}).all()) {
+    if (row[fi_polo::cis_radku] == 1) lines.set(row, fi_polo::dph_proc, Decimal(21));
+    if (row[fi_polo::cis_radku] != 999998) ids.push_back(row[fi_polo::id_radek]);
+  }
+  ASSERT_TRUE(lines.commit());
+  ASSERT_EQ(ids.size(), 2u);
+
+  std::unique_ptr<pokladna> object = host.registry.create_as<pokladna>("pokladna", context);
+  ASSERT_NE(object, nullptr);
+  object->state.in._xml_path = out_folder("pokladna");
+  object->state.in._zak_text = "Výměna oleje";
+  object->state.in._stav_km = 48210;
+  object->state.in._dat_prijat = Date::ymd(2024, 3, 12);
+  object->state.in._zalohy_cel = Decimal(500);
+  object->state.in._fleet_cislo = "FL-7";
+  object->state.in._id_ws_partnera = 25;
+  object->state.in._kalkul_vz_old = "M01  ";
+  object->state._polozky = cash._polozky;
+  object->writer.exports._head_other =
+      std::vector<HostNode>{{.nodeName = "Servis",
+                             .nodeValue = "A",
+                             .childNodes = std::vector<HostNode>{{.nodeName = "Kod", .nodeValue = "12"}},
+                             .Attributes = std::vector<HostAttribute>{{.nodeName = "typ", .nodeValue = "x"}}}};
+  headers.seek(Int{43});
+  ASSERT_TRUE(object->export_xml());
+  ASSERT_EQ(object->state.in._xml_file, out_folder("pokladna") + "0421_28456712_PP24000043.xml");
+
+  const std::string expected = std::string("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n") +
+                               "<Faktura Version=\"1.001\">\n"
+                               "  <Doklad>\n"
+                               "    <Id_Fak>43</Id_Fak>\n"
+                               "    <Dat_Ucto>15.03.2024</Dat_Ucto>\n"
+                               "    <Dat_Dane>  .  .    </Dat_Dane>\n"
+                               "    <Subsystem>POK</Subsystem>\n"
+                               "    <Cis_Fak>PP24000043</Cis_Fak>\n"
+                               "    <Druh_Fak>P</Druh_Fak>\n"
+                               "    <Typ_Fak>F</Typ_Fak>\n"
+                               "    <Id_Organ>1001</Id_Organ>\n"
+                               "    <Ico_Organ>27081753</Ico_Organ>\n"
+                               "    <Naz_Organ1>Ing. Jana Dvořáková</Naz_Organ1>\n"
+                               "    <Varib_Sym/>\n"
+                               "    <Zp_Platby>H</Zp_Platby>\n"
+                               "    <Dan_Udaj>D</Dan_Udaj>\n"
+                               "    <Mena>EUR</Mena>\n"
+                               "    <Kurz>25,1250</Kurz>\n"
+                               "    <Jednotka>1</Jednotka>\n"
+                               "    <Cast_Cel>121,00</Cast_Cel>\n"
+                               "    <Cast_Dane>21,00</Cast_Dane>\n"
+                               "    <Cast_Sum>142,00</Cast_Sum>\n"
+                               "    <Cast_Kc_Z>-4,82</Cast_Kc_Z>\n"
+                               "    <Dph_Proc>21,00</Dph_Proc>\n"
+                               "    <Dat_Pr_Od>15.03.2024</Dat_Pr_Od>\n"
+                               "    <Dat_Zd_Pl>15.03.2024</Dat_Zd_Pl>\n"
+                               "    <Dat_Splat>15.03.2024</Dat_Splat>\n"
+                               "    <Poznamka>Olej za hotové</Poznamka>\n"
+                               "    <Zauctovano>T</Zauctovano>\n"
+                               "    <Stornovano>F</Stornovano>\n"
+                               "    <Stav_Km>48210</Stav_Km>\n"
+                               "    <Dat_Prijat>12.03.2024</Dat_Prijat>\n"
+                               "    <Zalohy_Cel>500,00</Zalohy_Cel>\n"
+                               "    <CFS>FL-7</CFS>\n"
+                               "    <Zak_Text>Výměna oleje</Zak_Text>\n"
+                               "    <Servis typ=\"x\">A<Kod>12</Kod></Servis>\n"
+                               "    <Id_Ws_Partnera>25</Id_Ws_Partnera>\n"
+                               "    <Radek>\n"
+                               "      <Id_Radek>" +
+                               std::to_string(ids[0]) +
+                               "</Id_Radek>\n"
+                               "      <Id_Fak>43</Id_Fak>\n"
+                               "      <Subsystem>POK</Subsystem>\n"
+                               "      <Dat_Ucto>  .  .    </Dat_Ucto>\n"
+                               "      <Cis_Fak>PP24000043</Cis_Fak>\n"
+                               "      <Cis_Radku>1</Cis_Radku>\n"
+                               "      <Druh_Radku>P</Druh_Radku>\n"
+                               "      <Pol_Text>Motorový olej</Pol_Text>\n"
+                               "      <Mnozstvi>2,0000</Mnozstvi>\n"
+                               "      <Tj>ks</Tj>\n"
+                               "      <Cast_B_D>250,0000</Cast_B_D>\n"
+                               "      <Dph_Proc>21,0000</Dph_Proc>\n"
+                               "      <Cast_Kc>302,5000</Cast_Kc>\n"
+                               "      <Cast_Dph>52,5000</Cast_Dph>\n"
+                               "      <Zakazka>Z000200</Zakazka>\n"
+                               "      <Kalkul_Vz>M01</Kalkul_Vz>\n"
+                               "      <Id_Skl_Pol>3301</Id_Skl_Pol>\n"
+                               "      <Kod_Poloz>OLEJ-5W30</Kod_Poloz>\n"
+                               "    </Radek>\n"
+                               "    <Radek>\n"
+                               "      <Id_Radek>" +
+                               std::to_string(ids[1]) +
+                               "</Id_Radek>\n"
+                               "      <Id_Fak>43</Id_Fak>\n"
+                               "      <Subsystem>POK</Subsystem>\n"
+                               "      <Dat_Ucto>  .  .    </Dat_Ucto>\n"
+                               "      <Cis_Fak>PP24000043</Cis_Fak>\n"
+                               "      <Cis_Radku>999999</Cis_Radku>\n"
+                               "      <Druh_Radku>D</Druh_Radku>\n"
+                               "      <Pol_Text>Motorový olej</Pol_Text>\n"
+                               "      <Mnozstvi>1</Mnozstvi>\n"
+                               "      <Tj>x</Tj>\n"
+                               "      <Cast_Kc>0,3000</Cast_Kc>\n"
+                               "      <Cast_Dph>0,3000</Cast_Dph>\n"
+                               "      <Kalkul_Vz>M01</Kalkul_Vz>\n"
+                               "    </Radek>\n"
+                               "  </Doklad>\n"
+                               "</Faktura>\n";
+  EXPECT_EQ(read(object->state.in._xml_file), codepage::to_cp1250(expected));
 }
 
 // The history leaves deleted rows out even where the session shows them.

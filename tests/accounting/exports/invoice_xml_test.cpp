@@ -304,7 +304,7 @@ TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {
 // file is left that a reader would refuse.
 TEST_F(InvoiceXmlTest, AHostNodeWhoseNameIsNoXmlNameWritesNoFile) {
   const Int id = store_shared_invoice();
-  for (const char* name : {"Servis kod", "1abc", "a x=\"1\"/><Id_Fak>999</Id_Fak><b"}) {
+  for (const char* name : {"Servis kod", "1abc", "a x=\"1\"/><Id_Fak>999</Id_Fak><b", "Servis:Kod"}) {
     exports._head_other = std::vector<HostNode>{{.nodeName = name, .nodeValue = "A"}};
     invoice.in._xml_file = "earlier.xml";
     EXPECT_THROW(export_xml(context, invoice, exports, header(id)), Error) << name;
@@ -330,6 +330,25 @@ TEST_F(InvoiceXmlTest, TheEmbeddingStandsInItsOwnSectionWhateverTheTextsBeforeIt
   EXPECT_EQ(text::left(last_row->own_text(), 38), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   EXPECT_TRUE(io::xml::parse(last_row->own_text()).root);
   EXPECT_EQ(written.find("<![CDATA["), written.rfind("<![CDATA["));
+}
+
+// Joining the e-invoice into one line drops the line breaks between its elements, never those
+// inside a text: a row text of two lines reads the same in the embedded copy.
+TEST_F(InvoiceXmlTest, TheEmbeddingKeepsLineBreaksInsideTexts) {
+  for (const char* stored : {"Výměna oleje\r\na filtru", "Výměna oleje\na filtru"}) {
+    SCOPED_TRACE(stored);
+    const Int id = store_invoice({}, {{.kind = "P", .number = 1, .text = stored}});
+    exports._xml_with_isdoc = true;
+    ASSERT_TRUE(export_xml(context, invoice, exports, header(id)));
+    const io::xml::Node doc = read_xml(read(invoice.in._xml_file));
+    // The section's bytes are the e-invoice's own UTF-8, read here as windows-1250.
+    const io::xml::Parsed embedded = io::xml::parse(codepage::to_cp1250(doc.last_descendant("Radek")->own_text()));
+    ASSERT_TRUE(embedded.root) << embedded.error;
+    const io::xml::Node* line = embedded.root->last_descendant("InvoiceLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->child("Note")->text(), stored);
+    EXPECT_EQ(line->at("Item/Description")->text(), stored);
+  }
 }
 
 TEST_F(InvoiceXmlTest, AFailedEmbeddingLeavesTheFileWithoutCdata) {

@@ -484,6 +484,34 @@ TEST_F(IsdocRulesTest, HostNodesBecomeExtensionsOfTheJobOrdersTheyName) {
     EXPECT_EQ(line->children_named("Extensions").size(), 1u);
 }
 
+// A host's node whose name, or whose attribute's name, is no XML name in the e-invoice (a blank,
+// a leading digit, a prefix of its own) is refused: the error reaches the host and the export
+// names no file.
+TEST_F(IsdocRulesTest, AnExtensionNodeWhoseNameIsNoXmlNameNamesNoFile) {
+  const Int id = store_shared_invoice();
+  const auto node = [](const char* name, const char* attribute) {
+    return std::vector<HostNode>{
+        {.nodeName = name,
+         .nodeValue = "Z000123",
+         .Attributes = std::vector<HostAttribute>{{.nodeName = attribute, .nodeValue = "servis"}}}};
+  };
+  for (const auto& [name, attribute] : std::vector<std::pair<const char*, const char*>>{
+           {"kod x", "typ"}, {"1abc", "typ"}, {"x:y", "typ"}, {"kod", "s:typ"}, {"kod", "a b"}}) {
+    for (const bool in_line : {false, true}) {
+      SCOPED_TRACE(std::string(name) + " " + attribute + (in_line ? " line" : " header"));
+      exports._isDoc_head = in_line ? HostNodes{} : HostNodes{node(name, attribute)};
+      exports._isDoc_Item = in_line ? HostNodes{node(name, attribute)} : HostNodes{};
+      exports._isdoc_file = "earlier.isdoc";
+      EXPECT_THROW(run(id), Error);
+      EXPECT_EQ(exports._isdoc_file, "");
+    }
+  }
+  exports._isDoc_head = node("kod", "typ");
+  exports._isDoc_Item.reset();
+  EXPECT_TRUE(run(id));
+  EXPECT_TRUE(io::xml::parse(read(exports._isdoc_file)).root);
+}
+
 TEST_F(IsdocRulesTest, ALeftoverFilterHidesNoRowAndTheHeadersEndOnTheExportedInvoice) {
   const Int id = store_shared_invoice();
   Table& headers = accounting(fi_hlav::table);
