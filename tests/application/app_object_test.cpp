@@ -8,8 +8,8 @@
 #include "application/app_serw.h"
 #include "application/site_flags.h"
 #include "sample_company.h"
-#include "support/store_faults.h"
 #include "schema/settings.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {

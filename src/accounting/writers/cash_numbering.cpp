@@ -3,8 +3,8 @@
 // confirmation of the number; and the writer's end, which maps its failure.
 #include <fmt/format.h>
 
-#include "accounting/foundation/class_names.h"
 #include "accounting/exports/xml/export_failures.h"
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/settings_defaults.h"
 #include "accounting/foundation/table_session.h"
 #include "accounting/posting/transaction_end.h"

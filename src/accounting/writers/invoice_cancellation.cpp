@@ -4,8 +4,8 @@
 // the invoice applied, take a final number and store everything in one transaction.
 #include <fmt/format.h>
 
-#include "accounting/foundation/class_names.h"
 #include "accounting/exports/xml/export_failures.h"
+#include "accounting/foundation/class_names.h"
 #include "accounting/foundation/closed_months.h"
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
