@@ -567,6 +567,7 @@ TEST_F(TablesTest, AppendsOfTwoStationsByTurnsEachFindTheirOwnRows) {
     for (Table* t : {&mine, &theirs}) {
       const Int doc = round * 10 + (t == &mine ? 1 : 2);
       std::vector<Row> appended;
+      appended.reserve(19);
       for (int i = 0; i < 19; ++i) appended.push_back(add(*t, doc, "r", i));
       ASSERT_TRUE(t->commit());
       for (int i = 0; i < 19; ++i) {
