@@ -152,7 +152,9 @@ struct Document::Impl {
   }
   Span keep_name(std::string_view name) {
     const std::string_view kept = until_nul(name);
-    if (!is_xml_name(kept)) fail(error_number::general, "\"" + text::repaired_utf8(kept) + "\" is not an XML name");
+    // A byte that is not UTF-8 would be written as "?", which no name may hold.
+    if (!text::valid_utf8(kept) || !is_xml_name(kept))
+      fail(error_number::general, "\"" + text::repaired_utf8(kept) + "\" is not an XML name");
     return keep(kept);
   }
   Span keep_bytes(std::string_view bytes) {
