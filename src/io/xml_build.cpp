@@ -322,23 +322,26 @@ class Writer {
     if (indented) out_ += '\n';
   }
 
-  // A "]]>" inside the text splits it into two sections, between "]]" and ">".
+  // A "]]>" inside the text splits it into two sections, between "]]" and ">". A CR, which a
+  // reader turns into a line feed inside a section, stands between two sections as a reference.
   static void write_cdata(std::string& out, std::string_view text) {
     if (text.empty()) {
       out += "<![CDATA[]]>";
       return;
     }
-    std::size_t start = 0;
-    for (std::size_t end = text.find("]]>"); end != std::string_view::npos; end = text.find("]]>", start)) {
+    while (!text.empty()) {
+      if (text.front() == '\r') {
+        out += "&#13;";
+        text.remove_prefix(1);
+        continue;
+      }
+      std::size_t end = std::min(text.find('\r'), text.size());
+      const std::size_t split = text.substr(0, end).find("]]>");
+      if (split != std::string_view::npos) end = split + 2;
       out += "<![CDATA[";
-      out.append(text, start, end + 2 - start);
+      out.append(text.substr(0, end));
       out += "]]>";
-      start = end + 2;
-    }
-    if (start < text.size()) {
-      out += "<![CDATA[";
-      out.append(text, start);
-      out += "]]>";
+      text.remove_prefix(end);
     }
   }
 
