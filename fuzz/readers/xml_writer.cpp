@@ -35,7 +35,10 @@ void expect_texts_read_back(const dilna::io::xml::Node& root, const std::vector<
     const dilna::io::xml::Node* cdata = element.child("c");
     expect(cdata != nullptr);
     const std::string text = element.own_text();
-    if (utf8) expect(cdata->text() == text);
+    // Blanks alone beside a child element are layout to the reader, which drops them; the
+    // exports write no text beside child elements.
+    const bool blanks_only = cdata->text().find_first_not_of(" \t\r\n") == std::string::npos;
+    if (utf8 && !(blanks_only && text.empty())) expect(cdata->text() == text);
     if (line + 1 < lines.size() && !element.attributes.empty()) expect(element.attributes.back().second == text);
     if (lines[line].find("&#") == std::string_view::npos) expect(cdata->text().find("&#") == std::string::npos);
     line += 2;
