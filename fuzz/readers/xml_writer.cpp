@@ -38,8 +38,9 @@ void expect_texts_read_back(const dilna::io::xml::Node& root, const std::vector<
     // Blanks alone beside a child element are layout to the reader, which drops them; the
     // exports write no text beside child elements.
     const bool blanks_only = cdata->text().find_first_not_of(" \t\r\n") == std::string::npos;
-    if (utf8 && !(blanks_only && text.empty())) expect(cdata->text() == text);
-    if (line + 1 < lines.size() && !element.attributes.empty()) expect(element.attributes.back().second == text);
+    const std::string kept = blanks_only && text.empty() ? cdata->text() : text;
+    if (utf8) expect(cdata->text() == kept);
+    if (line + 1 < lines.size() && !element.attributes.empty()) expect(element.attributes.back().second == kept);
     if (lines[line].find("&#") == std::string_view::npos) expect(cdata->text().find("&#") == std::string::npos);
     line += 2;
   }
