@@ -13,16 +13,30 @@
 
 namespace {
 
-// One folder for the whole run, with a drive folder and a program folder below it.
+// One folder for the whole run, with a drive folder and a program folder below it; it goes
+// when the run ends, so that runs leave nothing in the temporary folder.
+struct RunFolder {
+  std::string path;
+  dilna::io::PathRoots roots;
+
+  RunFolder() {
+    path = (std::filesystem::temp_directory_path() / "dilna-fuzz-paths-XXXXXX").string();
+    if (mkdtemp(path.data()) == nullptr) std::abort();
+    std::filesystem::create_directories(path + "/drives/c/Nuvel");
+    std::filesystem::create_directories(path + "/prog");
+    roots = dilna::io::PathRoots{path + "/drives", path + "/prog"};
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  ~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 const dilna::io::PathRoots& roots() {
-  static const dilna::io::PathRoots made = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dilna-fuzz-paths-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::filesystem::create_directories(pattern + "/drives/c/Nuvel");
-    std::filesystem::create_directories(pattern + "/prog");
-    return dilna::io::PathRoots{pattern + "/drives", pattern + "/prog"};
-  }();
-  return made;
+  static const RunFolder folder;
+  return folder.roots;
 }
 
 bool has_drive(std::string_view path) {
