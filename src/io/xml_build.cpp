@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "io/xml.h"
+#include "io/xml_escaping.h"
 
 namespace dilna::io::xml {
 
@@ -50,54 +51,6 @@ struct Attribute {
 
 // Names and texts end at a NUL byte: the files have always been written so.
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-// Appends `text` with the characters that `reference_of` names replaced by their references; a
-// lambda, so that the test of each character is inlined.
-template <class ReferenceOf>
-void append_escaped(std::string& out, std::string_view text, ReferenceOf reference_of) {
-  std::size_t plain = 0;  // start of the run copied as it stands
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const std::string_view reference = reference_of(text[at]);
-    if (reference.empty()) continue;
-    out.append(text, plain, at - plain);
-    out += reference;
-    plain = at + 1;
-  }
-  out.append(text, plain);
-}
-
-// Content keeps quotes as they are. A CR goes out as a reference, or a reader would make it LF;
-// so does an LF, so that the file's own line breaks are only those between elements and a
-// copy joined into one line (the e-invoice inside a document XML) keeps every text whole.
-std::string_view content_reference(char c) {
-  switch (c) {
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '&':
-      return "&amp;";
-    case '\r':
-      return "&#13;";
-    case '\n':
-      return "&#10;";
-    default:
-      return {};
-  }
-}
-
-// A reader turns a raw tab, LF or CR in an attribute into a blank, so those go out as references
-// (LF and CR as in content).
-std::string_view attribute_reference(char c) {
-  switch (c) {
-    case '\t':
-      return "&#9;";
-    case '"':
-      return "&quot;";
-    default:
-      return content_reference(c);
-  }
-}
 
 // XML allows no control character but tab, LF and CR, and neither U+FFFE nor U+FFFF, not even
 // as a reference: any other one in a name or text (a stray byte of a customer's name) would make
@@ -346,7 +299,7 @@ class Writer {
       out_ += ' ';
       out_ += view(attribute.name);
       out_ += "=\"";
-      append_escaped(out_, view(attribute.value), [](char c) { return attribute_reference(c); });
+      append_escaped(out_, view(attribute.value), built_attribute);
       out_ += '"';
     }
     if (element.first_child == none) {
@@ -372,7 +325,7 @@ class Writer {
         write_element(index, level, indented);
         break;
       case Kind::text:
-        append_escaped(out_, view(child.name), [](char c) { return content_reference(c); });
+        append_escaped(out_, view(child.name), built_content);
         break;
       case Kind::cdata:
         // A CDATA section holds no character reference, so what the code page lacks is "?".
