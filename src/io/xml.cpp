@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "io/xml_escaping.h"
+
 namespace dilna::io::xml {
 
 namespace {
@@ -100,30 +102,9 @@ void collect(const Node& node, std::string_view name, bool any_prefix, std::vect
   }
 }
 
-// Escaped text that reads back as it stands: a reader turns a raw CR in content into LF, and
-// a raw tab, LF or CR in an attribute into a blank, so those go out as character references.
-std::string escape_keeping(std::string_view text, bool attribute) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t plain = 0;  // start of the run of characters that `escape` handles
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    const char* reference = c == '\r'                ? "&#13;"
-                            : attribute && c == '\n' ? "&#10;"
-                            : attribute && c == '\t' ? "&#9;"
-                                                     : nullptr;
-    if (reference == nullptr) continue;
-    out += escape(text.substr(plain, at - plain));
-    out += reference;
-    plain = at + 1;
-  }
-  out += escape(text.substr(plain));
-  return out;
-}
-
 void write(const Node& node, std::string& out) {
   if (node.is_text()) {
-    out += escape_keeping(node.value, false);
+    append_escaped(out, node.value, tree_text);
     return;
   }
   out += '<';
@@ -132,7 +113,7 @@ void write(const Node& node, std::string& out) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += escape_keeping(value, true);
+    append_escaped(out, value, tree_attribute);
     out += '"';
   }
   if (node.children.empty()) {
@@ -265,27 +246,7 @@ Parsed parse(std::string_view document) {
 std::string escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
+  append_escaped(out, text, markup);
   return out;
 }
 

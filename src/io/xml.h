@@ -78,7 +78,8 @@ class Document {
   // byte-order mark. Each element stands on its own line, indented by two blanks a level (at most
   // 30 levels), except inside an element that holds text or CDATA, whose content is written as it
   // stands. An empty element is written "<name/>". Raises Error when a name cannot be written in
-  // the encoding, so that no file that a reader refuses is made.
+  // the encoding, a prefix is not declared, or two attributes of an element name one namespace
+  // and local name, so that no file that a reader refuses is made.
   std::string bytes(std::string_view encoding) const;
 
  private:
@@ -97,7 +98,10 @@ class Element {
   // A new last child element, empty or with a text. Texts are escaped when saved.
   Element add(std::string_view name);
   Element add(std::string_view name, std::string_view text);
-  // Sets the attribute, in place when the element has it already.
+  // Sets the attribute, in place when the element has it already. A namespace declaration
+  // ("xmlns", "xmlns:p") that a namespace-aware reader refuses raises Error at once, as a name
+  // that is not an XML name does: an empty namespace for a prefix, the reserved "xml" and
+  // "xmlns" bound otherwise than to their own, or a value that is no URI reference.
   void set_attribute(std::string_view name, std::string_view value);
   void add_text(std::string_view text);
   void add_cdata(std::string_view text);

@@ -2,15 +2,18 @@
 // attribute value lies in one buffer, and the elements in one array, so that building an
 // e-invoice of a thousand elements costs a few allocations, not thousands.
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "base/codepage.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "io/xml.h"
+#include "io/xml_escaping.h"
 
 namespace dilna::io::xml {
 
@@ -49,54 +52,6 @@ struct Attribute {
 // Names and texts end at a NUL byte: the files have always been written so.
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-// Appends `text` with the characters that `reference_of` names replaced by their references; a
-// lambda, so that the test of each character is inlined.
-template <class ReferenceOf>
-void append_escaped(std::string& out, std::string_view text, ReferenceOf reference_of) {
-  std::size_t plain = 0;  // start of the run copied as it stands
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const std::string_view reference = reference_of(text[at]);
-    if (reference.empty()) continue;
-    out.append(text, plain, at - plain);
-    out += reference;
-    plain = at + 1;
-  }
-  out.append(text, plain);
-}
-
-// Content keeps quotes as they are. A CR goes out as a reference, or a reader would make it LF;
-// so does an LF, so that the file's own line breaks are only those between elements and a
-// copy joined into one line (the e-invoice inside a document XML) keeps every text whole.
-std::string_view content_reference(char c) {
-  switch (c) {
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '&':
-      return "&amp;";
-    case '\r':
-      return "&#13;";
-    case '\n':
-      return "&#10;";
-    default:
-      return {};
-  }
-}
-
-// A reader turns a raw tab, LF or CR in an attribute into a blank, so those go out as references
-// (LF and CR as in content).
-std::string_view attribute_reference(char c) {
-  switch (c) {
-    case '\t':
-      return "&#9;";
-    case '"':
-      return "&quot;";
-    default:
-      return content_reference(c);
-  }
-}
-
 // XML allows no control character but tab, LF and CR, and neither U+FFFE nor U+FFFF, not even
 // as a reference: any other one in a name or text (a stray byte of a customer's name) would make
 // a file that no reader takes, so it is written as "?", as a character that an encoding lacks is
@@ -125,6 +80,35 @@ bool is_xml_name(std::string_view name) {
   return !terminated.empty() && xmlValidateQName(reinterpret_cast<const xmlChar*>(terminated.c_str()), 0) == 0;
 }
 
+constexpr std::string_view xml_namespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view xmlns_namespace = "http://www.w3.org/2000/xmlns/";
+
+// An attribute "xmlns" declares the default namespace, "xmlns:p" the prefix p.
+bool is_declaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
+
+// The reader checks a namespace by its URI parser, and sees an ampersand there as the reference
+// "&#38;" (it keeps it so in a declaration), so the check is made on the same text.
+bool reader_takes_uri(std::string_view uri) {
+  std::string seen;
+  for (const char c : uri) seen += c == '&' ? std::string_view("&#38;") : std::string_view(&c, 1);
+  xmlURIPtr parsed = xmlParseURI(seen.c_str());
+  if (parsed == nullptr) return false;
+  xmlFreeURI(parsed);
+  return true;
+}
+
+// Why a namespace-aware reader refuses the declaration of `prefix` (empty for the default
+// namespace) as `uri`, or nothing when it takes it. The two reserved namespaces belong to their
+// own prefixes only, and a prefix cannot be undeclared.
+std::string_view declaration_fault(std::string_view prefix, std::string_view uri) {
+  if (prefix == "xml") return uri == xml_namespace ? std::string_view() : "binds \"xml\" to another namespace";
+  if (uri == xml_namespace) return "binds the namespace of \"xml\" to another prefix";
+  if (prefix == "xmlns" || uri == xmlns_namespace) return "redeclares the reserved \"xmlns\"";
+  if (uri.empty()) return prefix.empty() ? std::string_view() : "declares no namespace";
+  if (!reader_takes_uri(uri)) return "declares a namespace that is no URI";
+  return {};
+}
+
 bool all_ascii(std::string_view text) {
   for (const char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -139,6 +123,12 @@ std::string within_cp1250(std::string_view text) {
 }  // namespace
 
 struct Document::Impl {
+  // A prefix in scope and the namespace it stands for.
+  struct Declared {
+    std::string_view prefix;
+    std::string_view uri;
+  };
+
   std::string chars;
   std::vector<Item> items;
   std::vector<Attribute> attributes;
@@ -196,39 +186,65 @@ struct Document::Impl {
     for (; *link != none; link = &attributes[*link].next) {
       Attribute& attribute = attributes[*link];
       if (view(attribute.name) == wanted) {
-        attribute.value = keep(value);
+        attribute.value = keep_value(wanted, value);
         return;
       }
     }
     const Span kept_name = keep_name(wanted);
+    const Span kept_value = keep_value(wanted, value);
     *link = static_cast<std::uint32_t>(attributes.size());
-    attributes.push_back(Attribute{.name = kept_name, .value = keep(value)});
+    attributes.push_back(Attribute{.name = kept_name, .value = kept_value});
   }
 
-  // A prefixed name needs its prefix declared on its element or above it ("xml" always is), and a
-  // declaration needs a namespace: otherwise no namespace-aware reader takes the file.
-  void check_prefixes_declared(std::uint32_t element, std::vector<std::string_view>& declared) const {
+  // An attribute's value as it will be written. A namespace declaration that the reader would
+  // refuse is refused here, as a name that is no XML name is.
+  Span keep_value(std::string_view name, std::string_view value) {
+    const Span kept = keep(value);
+    if (!is_declaration(name)) return kept;
+    const std::string_view prefix = name == "xmlns" ? std::string_view() : name.substr(6);
+    const std::string_view fault = declaration_fault(prefix, view(kept));
+    if (!fault.empty()) fail(error_number::general, "\"" + std::string(name) + "\" " + std::string(fault));
+    return kept;
+  }
+
+  // A prefixed name needs its prefix declared on its element or above it ("xml" always is), and
+  // no two attributes of an element may name one namespace and local name, even through two
+  // prefixes: otherwise no namespace-aware reader takes the file. `declared` holds the prefixes
+  // in scope with their namespaces, the innermost last.
+  void check_prefixes_declared(std::uint32_t element, std::vector<Declared>& declared) const {
     const std::size_t outer = declared.size();
     const Item& item = items[element];
     constexpr std::string_view declaration = "xmlns:";
     for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next) {
       const std::string_view name = view(attributes[a].name);
-      if (!name.starts_with(declaration)) continue;
-      if (attributes[a].value.size == 0)
-        fail(error_number::general, "\"" + std::string(name) + "\" declares no namespace");
-      declared.push_back(name.substr(declaration.size()));
+      if (name.starts_with(declaration))
+        declared.push_back(Declared{name.substr(declaration.size()), view(attributes[a].value)});
     }
-    const auto check = [&](std::string_view name, bool attribute) {
+    const auto namespace_of = [&](std::string_view name, bool attribute) -> std::optional<std::string_view> {
       const std::size_t colon = name.find(':');
-      if (colon == std::string_view::npos) return;
+      if (colon == std::string_view::npos) return std::nullopt;
       const std::string_view prefix = name.substr(0, colon);
-      if (prefix == "xml" || (attribute && prefix == "xmlns")) return;
-      if (std::find(declared.begin(), declared.end(), prefix) == declared.end())
+      if (prefix == "xml") return xml_namespace;
+      if (attribute && prefix == "xmlns") return std::nullopt;
+      const auto found =
+          std::find_if(declared.rbegin(), declared.rend(), [&](const Declared& d) { return d.prefix == prefix; });
+      if (found == declared.rend())
         fail(error_number::general, "\"" + std::string(name) + "\" has a prefix that nothing declares");
+      return found->uri;
     };
-    check(view(item.name), false);
-    for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next)
-      check(view(attributes[a].name), true);
+    namespace_of(view(item.name), false);
+    for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next) {
+      const std::string_view name = view(attributes[a].name);
+      const std::optional<std::string_view> uri = namespace_of(name, true);
+      if (!uri) continue;
+      const std::string_view local = name.substr(name.find(':') + 1);
+      for (std::uint32_t b = item.first_attribute; b != a; b = attributes[b].next) {
+        const std::string_view other = view(attributes[b].name);
+        if (other.substr(other.find(':') + 1) == local && namespace_of(other, true) == uri)
+          fail(error_number::general,
+               "\"" + std::string(name) + "\" names the attribute \"" + std::string(other) + "\" again");
+      }
+    }
     for (std::uint32_t c = item.first_child; c != none; c = items[c].next)
       if (items[c].kind == Kind::element) check_prefixes_declared(c, declared);
     declared.resize(outer);
@@ -283,7 +299,7 @@ class Writer {
       out_ += ' ';
       out_ += view(attribute.name);
       out_ += "=\"";
-      append_escaped(out_, view(attribute.value), [](char c) { return attribute_reference(c); });
+      append_escaped(out_, view(attribute.value), built_attribute);
       out_ += '"';
     }
     if (element.first_child == none) {
@@ -309,7 +325,7 @@ class Writer {
         write_element(index, level, indented);
         break;
       case Kind::text:
-        append_escaped(out_, view(child.name), [](char c) { return content_reference(c); });
+        append_escaped(out_, view(child.name), built_content);
         break;
       case Kind::cdata:
         // A CDATA section holds no character reference, so what the code page lacks is "?".
@@ -406,7 +422,7 @@ std::string Document::bytes(std::string_view encoding) const {
   const bool utf8 = text::equal_ignoring_case(encoding, "UTF-8");
   if (!utf8 && !text::equal_ignoring_case(encoding, "windows-1250"))
     fail(error_number::general, "XML document could not be written in " + std::string(encoding));
-  std::vector<std::string_view> declared;
+  std::vector<Impl::Declared> declared;
   impl_->check_prefixes_declared(0, declared);
   if (!utf8) impl_->check_names_fit_cp1250();
   return Writer(impl_->chars, impl_->items, impl_->attributes, !utf8).write(encoding);

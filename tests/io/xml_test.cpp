@@ -231,9 +231,6 @@ TEST(XmlDocument, RefusesAPrefixThatNothingDeclares) {
     EXPECT_THROW(document.bytes("UTF-8"), Error) << element << " " << attribute;
     EXPECT_THROW(document.bytes("windows-1250"), Error) << element << " " << attribute;
   }
-  Document empty_uri("r");
-  empty_uri.root().set_attribute("xmlns:s", "");
-  EXPECT_THROW(empty_uri.bytes("UTF-8"), Error);
   // Declared on the element itself or above it, and the reserved "xml": read back.
   Document declared("r");
   declared.root().set_attribute("xmlns:s", "http://example.org/s");
@@ -243,6 +240,80 @@ TEST(XmlDocument, RefusesAPrefixThatNothingDeclares) {
   own.set_attribute("xml:lang", "cs");
   EXPECT_TRUE(parse(declared.bytes("UTF-8")).root);
   EXPECT_TRUE(parse(declared.bytes("windows-1250")).root);
+}
+
+// A namespace declaration from outside (a host's extension node's attribute) is written only
+// when a namespace-aware reader takes it; one it refuses is refused at once, as a name that is no
+// XML name is, and the document stays as it was.
+TEST(XmlDocument, RefusesANamespaceDeclarationThatAReaderRefuses) {
+  struct Case {
+    const char* name;
+    const char* value;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"xmlns:s", "", false},                                       // a prefix cannot be undeclared
+      {"xmlns", "", true},                                          // the default namespace can
+      {"xmlns:xml", "http://example.org/x", false},                 // "xml" has its own namespace
+      {"xmlns:xml", "http://www.w3.org/XML/1998/namespace", true},  // ... and may say so
+      {"xmlns:s", "http://www.w3.org/XML/1998/namespace", false},   // which no other prefix takes
+      {"xmlns", "http://www.w3.org/XML/1998/namespace", false},
+      {"xmlns:xmlns", "http://example.org/x", false},
+      {"xmlns", "http://www.w3.org/2000/xmlns/", false},
+      {"xmlns:s", "http://www.w3.org/2000/xmlns/", false},
+      {"xmlns:s", "[", false},  // no URI reference
+      {"xmlns", "a b", false},
+      {"xmlns:s", "a\tb", false},
+      {"xmlns:s", "a{b", false},
+      {"xmlns:s", "http://example.org/\xC4\x8D", false},  // not ASCII
+      {"xmlns:s", "u\xC8", true},                         // an odd byte is written "?": a query
+      {"xmlns:s", "a&b#c", false},                        // the reader sees "a&#38;b#c"
+      {"xmlns:s", "a&b", true},
+      {"xmlns:s", "urn:x", true},
+      {"xmlns:s", "x", true},  // relative: a warning only
+      {"xmlns:s", "http://[::1]/a%20b?c#d", true},
+  };
+  for (const Case& c : cases) {
+    Document document("r");
+    if (c.taken) {
+      document.root().set_attribute(c.name, c.value);
+      const std::string bytes = document.bytes("UTF-8");
+      EXPECT_TRUE(parse(bytes).root) << c.name << "=" << c.value << "\n" << bytes;
+    } else {
+      EXPECT_THROW(document.root().set_attribute(c.name, c.value), Error) << c.name << "=" << c.value;
+      EXPECT_EQ(document.bytes("UTF-8"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>\n") << c.name;
+    }
+  }
+  // A declaration set again is checked again, and a refused value leaves the one before.
+  Document document("r");
+  document.root().set_attribute("xmlns:s", "urn:first");
+  EXPECT_THROW(document.root().set_attribute("xmlns:s", "a b"), Error);
+  EXPECT_EQ(parse(document.bytes("UTF-8")).root->attribute("xmlns:s"), "urn:first");
+}
+
+// Two prefixes of one namespace make one attribute of two names: a reader refuses the pair.
+TEST(XmlDocument, RefusesAnAttributeNamedTwiceThroughTwoPrefixes) {
+  Document twice("r");
+  twice.root().set_attribute("xmlns:a", "urn:u");
+  twice.root().set_attribute("xmlns:b", "urn:u");
+  Element element = twice.root().add("e");
+  element.set_attribute("a:x", "1");
+  element.set_attribute("b:x", "2");
+  EXPECT_THROW(twice.bytes("UTF-8"), Error);
+  // Another namespace, another local name, or a prefix redeclared below: distinct attributes.
+  Document distinct("r");
+  distinct.root().set_attribute("xmlns:a", "urn:u");
+  distinct.root().set_attribute("xmlns:b", "urn:v");
+  Element one = distinct.root().add("e");
+  one.set_attribute("a:x", "1");
+  one.set_attribute("b:x", "2");
+  one.set_attribute("a:y", "3");
+  Element inner = distinct.root().add("f");
+  inner.set_attribute("xmlns:b", "urn:u");
+  inner.set_attribute("a:x", "1");
+  inner.set_attribute("xmlns:a", "urn:w");
+  inner.set_attribute("b:x", "2");
+  EXPECT_TRUE(parse(distinct.bytes("UTF-8")).root) << distinct.bytes("UTF-8");
 }
 
 // A name that windows-1250 lacks a character of cannot be written there: a character reference

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <span>
 
 #include "accounting/exports/isdoc/export_tables.h"
 #include "accounting/exports/isdoc/isdoc_export.h"
@@ -43,16 +44,16 @@ struct RowSources {
 
 struct HeaderElement {
   std::string_view name;
-  std::string_view field;  // of the header; empty when `property` gives the value
+  const FieldInfo* field;  // of the header
   Form form;
   Written written;
   int decimals = 0;
-  Value (*property)(const Sources&) = nullptr;
+  Value (*property)(const Sources&) = nullptr;  // the value, where the field's is not
 };
 
 struct RowElement {
   std::string_view name;
-  std::string_view field;
+  const FieldInfo* field;  // of the row; null when `value` gives the value
   Form form;
   Written written;
   int decimals = 0;
@@ -61,113 +62,115 @@ struct RowElement {
 
 // Header elements 1 to 115, in their order.
 constexpr HeaderElement header_elements[] = {
-    {"Id_Fak", "id_fak", Form::integer, Written::always},
-    {"Dat_Ucto", "dat_ucto", Form::date, Written::always},
-    {"Dat_Dane", "dat_dane", Form::date, Written::always},
-    {"Subsystem", "subsystem", Form::text, Written::always},
-    {"Cis_Fak", "cis_fak", Form::text, Written::always},
-    {"Druh_Fak", "druh_fak", Form::text, Written::always},
-    {"Typ_Fak", "typ_fak", Form::text, Written::always},
-    {"Id_Organ", "id_organ", Form::integer, Written::always},
-    {"Ico_Organ", "ico_organ", Form::text, Written::not_empty},
-    {"Dic_Organ", "dic_organ", Form::text, Written::not_empty},
-    {"Naz_Organ1", "naz_organ1", Form::text, Written::not_empty},
-    {"Naz_Organ2", "naz_organ2", Form::text, Written::not_empty},
-    {"Ulice1", "ulice1", Form::text, Written::not_empty},
-    {"Ulice2", "ulice2", Form::text, Written::not_empty},
-    {"Psc", "psc", Form::text, Written::not_empty},
-    {"Misto", "misto", Form::text, Written::not_empty},
-    {"Stat", "stat", Form::text, Written::not_empty},
-    {"Id_Organk", "id_organk", Form::integer, Written::always},
-    {"Ico_Organk", "ico_organk", Form::text, Written::not_empty},
-    {"Dic_Organk", "dic_organk", Form::text, Written::not_empty},
-    {"K_Organ1", "k_organ1", Form::text, Written::not_empty},
-    {"K_Organ2", "k_organ2", Form::text, Written::not_empty},
-    {"K_Ulice1", "k_ulice1", Form::text, Written::not_empty},
-    {"K_Ulice2", "k_ulice2", Form::text, Written::not_empty},
-    {"K_Psc", "k_psc", Form::text, Written::not_empty},
-    {"K_Misto", "k_misto", Form::text, Written::not_empty},
-    {"K_Stat", "k_stat", Form::text, Written::not_empty},
-    {"Fyz_Osoba", "fyz_osoba", Form::integer, Written::always},
-    {"Id_Konecny", "id_konecny", Form::integer, Written::always},
-    {"Id_Registr", "id_registr", Form::integer, Written::always},
-    {"Id_Postovni", "id_postovn", Form::integer, Written::always},
-    {"Varib_Sym", "varib_sym", Form::text, Written::always},
-    {"Objednavka", "objednavka", Form::text, Written::not_empty},
-    {"Konst_Sym", "konst_sym", Form::text, Written::not_empty},
-    {"Spec_Sym", "spec_sym", Form::text, Written::always},
-    {"Cis_U_Plat", "cis_u_plat", Form::text, Written::not_empty},
-    {"Smer_K_Ban", "smer_k_ban", Form::text, Written::not_empty},
-    {"Banka", "banka", Form::text, Written::not_empty},
-    {"Zp_Platby", "zp_platby", Form::text, Written::not_empty},
-    {"Zp_Doprav", "zp_doprav", Form::text, Written::not_empty},
-    {"Dan_Udaj", "dan_udaj", Form::text, Written::not_empty},
-    {"Mena", "mena", Form::text, Written::not_empty},
-    {"Kurz", "kurz", Form::number, Written::not_empty, 4},
-    {"Kurz_Vyst", "kurz_vyst", Form::number, Written::not_empty, 4},
-    {"Jednotka", "jednotka", Form::integer, Written::not_empty},
-    {"Druh_Za_Fa", "druh_za_fa", Form::integer, Written::not_empty},
-    {"Cast_Cel", "cast_cel", Form::number, Written::always, 2},
-    {"Cast_Dane", "cast_dane", Form::number, Written::always, 2},
-    {"Cast_Sum", "cast_sum", Form::number, Written::always, 2,
+    {"Id_Fak", &fi_hlav::id_fak, Form::integer, Written::always},
+    {"Dat_Ucto", &fi_hlav::dat_ucto, Form::date, Written::always},
+    {"Dat_Dane", &fi_hlav::dat_dane, Form::date, Written::always},
+    {"Subsystem", &fi_hlav::subsystem, Form::text, Written::always},
+    {"Cis_Fak", &fi_hlav::cis_fak, Form::text, Written::always},
+    {"Druh_Fak", &fi_hlav::druh_fak, Form::text, Written::always},
+    {"Typ_Fak", &fi_hlav::typ_fak, Form::text, Written::always},
+    {"Id_Organ", &fi_hlav::id_organ, Form::integer, Written::always},
+    {"Ico_Organ", &fi_hlav::ico_organ, Form::text, Written::not_empty},
+    {"Dic_Organ", &fi_hlav::dic_organ, Form::text, Written::not_empty},
+    {"Naz_Organ1", &fi_hlav::naz_organ1, Form::text, Written::not_empty},
+    {"Naz_Organ2", &fi_hlav::naz_organ2, Form::text, Written::not_empty},
+    {"Ulice1", &fi_hlav::ulice1, Form::text, Written::not_empty},
+    {"Ulice2", &fi_hlav::ulice2, Form::text, Written::not_empty},
+    {"Psc", &fi_hlav::psc, Form::text, Written::not_empty},
+    {"Misto", &fi_hlav::misto, Form::text, Written::not_empty},
+    {"Stat", &fi_hlav::stat, Form::text, Written::not_empty},
+    {"Id_Organk", &fi_hlav::id_organk, Form::integer, Written::always},
+    {"Ico_Organk", &fi_hlav::ico_organk, Form::text, Written::not_empty},
+    {"Dic_Organk", &fi_hlav::dic_organk, Form::text, Written::not_empty},
+    {"K_Organ1", &fi_hlav::k_organ1, Form::text, Written::not_empty},
+    {"K_Organ2", &fi_hlav::k_organ2, Form::text, Written::not_empty},
+    {"K_Ulice1", &fi_hlav::k_ulice1, Form::text, Written::not_empty},
+    {"K_Ulice2", &fi_hlav::k_ulice2, Form::text, Written::not_empty},
+    {"K_Psc", &fi_hlav::k_psc, Form::text, Written::not_empty},
+    {"K_Misto", &fi_hlav::k_misto, Form::text, Written::not_empty},
+    {"K_Stat", &fi_hlav::k_stat, Form::text, Written::not_empty},
+    {"Fyz_Osoba", &fi_hlav::fyz_osoba, Form::integer, Written::always},
+    {"Id_Konecny", &fi_hlav::id_konecny, Form::integer, Written::always},
+    {"Id_Registr", &fi_hlav::id_registr, Form::integer, Written::always},
+    {"Id_Postovni", &fi_hlav::id_postovn, Form::integer, Written::always},
+    {"Varib_Sym", &fi_hlav::varib_sym, Form::text, Written::always},
+    {"Objednavka", &fi_hlav::objednavka, Form::text, Written::not_empty},
+    {"Konst_Sym", &fi_hlav::konst_sym, Form::text, Written::not_empty},
+    {"Spec_Sym", &fi_hlav::spec_sym, Form::text, Written::always},
+    {"Cis_U_Plat", &fi_hlav::cis_u_plat, Form::text, Written::not_empty},
+    {"Smer_K_Ban", &fi_hlav::smer_k_ban, Form::text, Written::not_empty},
+    {"Banka", &fi_hlav::banka, Form::text, Written::not_empty},
+    {"Zp_Platby", &fi_hlav::zp_platby, Form::text, Written::not_empty},
+    {"Zp_Doprav", &fi_hlav::zp_doprav, Form::text, Written::not_empty},
+    {"Dan_Udaj", &fi_hlav::dan_udaj, Form::text, Written::not_empty},
+    {"Mena", &fi_hlav::mena, Form::text, Written::not_empty},
+    {"Kurz", &fi_hlav::kurz, Form::number, Written::not_empty, 4},
+    {"Kurz_Vyst", &fi_hlav::kurz_vyst, Form::number, Written::not_empty, 4},
+    {"Jednotka", &fi_hlav::jednotka, Form::integer, Written::not_empty},
+    {"Druh_Za_Fa", &fi_hlav::druh_za_fa, Form::integer, Written::not_empty},
+    {"Cast_Cel", &fi_hlav::cast_cel, Form::number, Written::always, 2},
+    {"Cast_Dane", &fi_hlav::cast_dane, Form::number, Written::always, 2},
+    {"Cast_Sum", &fi_hlav::cast_sum, Form::number, Written::always, 2,
      [](const Sources& s) {
        // The internal document's cursor leaves cast_sum empty: its sum is the two amounts.
        if (s.version != Version::h2008) return s.header.value(fi_hlav::cast_sum.name);
        return Value(s.header[fi_hlav::cast_cel] + s.header[fi_hlav::cast_dane]);
      }},
-    {"Cast_Kc_Z", "cast_kc_z", Form::number, Written::not_empty, 2},
-    {"Dph_Proc", "dph_proc", Form::number, Written::not_empty, 2},
-    {"Dph_Vyp", "dph_vyp", Form::integer, Written::not_empty},
-    {"Dph_Dovoz", "dph_dovoz", Form::integer, Written::not_empty},
-    {"Zaok", "zaok", Form::integer, Written::always},
-    {"Ucet", "ucet", Form::text, Written::not_empty},
-    {"Zavod", "zavod", Form::text, Written::not_empty},
-    {"Stredisko", "stredisko", Form::text, Written::not_empty},
-    {"Dat_Pr_Od", "dat_pr_od", Form::date, Written::always},
-    {"Dat_Zd_Pl", "dat_zd_pl", Form::date, Written::not_empty},
-    {"Dat_Splat", "dat_splat", Form::date, Written::not_empty},
-    {"Sparovano", "sparovano", Form::text, Written::always},
-    {"Proc_Penal", "proc_penal", Form::number, Written::not_empty, 3},
-    {"Poc_Priloh", "poc_priloh", Form::integer, Written::not_empty},
-    {"Dod_List", "dod_list", Form::integer, Written::not_empty},
-    {"Poznamka", "poznamka", Form::text, Written::not_empty},
-    {"Penale_Dat", "penale_dat", Form::date, Written::not_empty},
-    {"Upominka", "upominka", Form::integer, Written::not_empty},
-    {"Vin_Kod", "vin_kod", Form::text, Written::not_empty},
-    {"Spz_Kod", "spz_kod", Form::text, Written::not_empty},
-    {"Zakazka", "zakazka", Form::text, Written::not_empty},
-    {"Ucet_Pred", "ucet_pred", Form::text, Written::not_empty},
-    {"Dph_Zak_Z", "dph_zak_z", Form::number, Written::not_empty, 2},
-    {"Dph_Sni_Z", "dph_sni_z", Form::number, Written::not_empty, 2},
-    {"Dph_Zvl_Z", "dph_zvl_z", Form::number, Written::when_in_table, 2},
-    {"Dph_Bez_Z", "dph_bez_z", Form::number, Written::not_empty, 2},
-    {"Dph_Zak_D", "dph_zak_d", Form::number, Written::not_empty, 2},
-    {"Dph_Sni_D", "dph_sni_d", Form::number, Written::not_empty, 2},
-    {"Dph_Zvl_D", "dph_zvl_d", Form::number, Written::when_in_table, 2},
-    {"Uhrazeno", "uhrazeno", Form::number, Written::not_empty, 2},
-    {"Dat_Uhrady", "dat_uhrady", Form::date, Written::not_empty},
-    {"Platba", "platba", Form::text, Written::not_empty},
-    {"Odeslano", "odeslano", Form::integer, Written::not_empty},
-    {"Leasing", "leasing", Form::integer, Written::not_empty},
-    {"Export", "export", Form::integer, Written::not_empty},
-    {"Vystavil", "vystavil", Form::text, Written::not_empty},
-    {"Externi", "externi", Form::logical, Written::not_empty},
-    {"Memo_1", "memo_1", Form::text, Written::not_empty},
-    {"Memo_2", "memo_2", Form::text, Written::not_empty},
-    {"Memo_3", "memo_3", Form::text, Written::not_empty},
-    {"Uzi_Id", "uzi_id", Form::integer, Written::not_empty},
-    {"Uzi_Id_O", "uzi_id_o", Form::integer, Written::not_empty},
-    {"Uzi_Dat", "uzi_dat", Form::date, Written::not_empty},
-    {"Uzi_Dat_O", "uzi_dat_o", Form::date, Written::not_empty},
-    {"Zauctovano", "zauctovano", Form::logical, Written::always},
-    {"Stornovano", "stornovano", Form::logical, Written::always},
-    {"Storno_Id", "storno_id", Form::integer, Written::not_empty},
-    {"Storno_Dr", "storno_dr", Form::integer, Written::not_empty},
-    {"Storno_Text", "storno_text", Form::text, Written::not_empty, 0,
-     [](const Sources& s) { return s.header.value(s.version == Version::h2008 ? "storno_tex" : "storno_text"); }},
-    {"Id_Zap", "id_zap", Form::integer, Written::not_empty},
-    {"Id_Prikaz", "id_prikaz", Form::integer, Written::not_empty},
-    {"Vyber", "vyber", Form::integer, Written::not_empty},
+    {"Cast_Kc_Z", &fi_hlav::cast_kc_z, Form::number, Written::not_empty, 2},
+    {"Dph_Proc", &fi_hlav::dph_proc, Form::number, Written::not_empty, 2},
+    {"Dph_Vyp", &fi_hlav::dph_vyp, Form::integer, Written::not_empty},
+    {"Dph_Dovoz", &fi_hlav::dph_dovoz, Form::integer, Written::not_empty},
+    {"Zaok", &fi_hlav::zaok, Form::integer, Written::always},
+    {"Ucet", &fi_hlav::ucet, Form::text, Written::not_empty},
+    {"Zavod", &fi_hlav::zavod, Form::text, Written::not_empty},
+    {"Stredisko", &fi_hlav::stredisko, Form::text, Written::not_empty},
+    {"Dat_Pr_Od", &fi_hlav::dat_pr_od, Form::date, Written::always},
+    {"Dat_Zd_Pl", &fi_hlav::dat_zd_pl, Form::date, Written::not_empty},
+    {"Dat_Splat", &fi_hlav::dat_splat, Form::date, Written::not_empty},
+    {"Sparovano", &fi_hlav::sparovano, Form::text, Written::always},
+    {"Proc_Penal", &fi_hlav::proc_penal, Form::number, Written::not_empty, 3},
+    {"Poc_Priloh", &fi_hlav::poc_priloh, Form::integer, Written::not_empty},
+    {"Dod_List", &fi_hlav::dod_list, Form::integer, Written::not_empty},
+    {"Poznamka", &fi_hlav::poznamka, Form::text, Written::not_empty},
+    {"Penale_Dat", &fi_hlav::penale_dat, Form::date, Written::not_empty},
+    {"Upominka", &fi_hlav::upominka, Form::integer, Written::not_empty},
+    {"Vin_Kod", &fi_hlav::vin_kod, Form::text, Written::not_empty},
+    {"Spz_Kod", &fi_hlav::spz_kod, Form::text, Written::not_empty},
+    {"Zakazka", &fi_hlav::zakazka, Form::text, Written::not_empty},
+    {"Ucet_Pred", &fi_hlav::ucet_pred, Form::text, Written::not_empty},
+    {"Dph_Zak_Z", &fi_hlav::dph_zak_z, Form::number, Written::not_empty, 2},
+    {"Dph_Sni_Z", &fi_hlav::dph_sni_z, Form::number, Written::not_empty, 2},
+    {"Dph_Zvl_Z", &fi_hlav::dph_zvl_z, Form::number, Written::when_in_table, 2},
+    {"Dph_Bez_Z", &fi_hlav::dph_bez_z, Form::number, Written::not_empty, 2},
+    {"Dph_Zak_D", &fi_hlav::dph_zak_d, Form::number, Written::not_empty, 2},
+    {"Dph_Sni_D", &fi_hlav::dph_sni_d, Form::number, Written::not_empty, 2},
+    {"Dph_Zvl_D", &fi_hlav::dph_zvl_d, Form::number, Written::when_in_table, 2},
+    {"Uhrazeno", &fi_hlav::uhrazeno, Form::number, Written::not_empty, 2},
+    {"Dat_Uhrady", &fi_hlav::dat_uhrady, Form::date, Written::not_empty},
+    {"Platba", &fi_hlav::platba, Form::text, Written::not_empty},
+    {"Odeslano", &fi_hlav::odeslano, Form::integer, Written::not_empty},
+    {"Leasing", &fi_hlav::leasing, Form::integer, Written::not_empty},
+    {"Export", &fi_hlav::export_, Form::integer, Written::not_empty},
+    {"Vystavil", &fi_hlav::vystavil, Form::text, Written::not_empty},
+    {"Externi", &fi_hlav::externi, Form::logical, Written::not_empty},
+    {"Memo_1", &fi_hlav::memo_1, Form::text, Written::not_empty},
+    {"Memo_2", &fi_hlav::memo_2, Form::text, Written::not_empty},
+    {"Memo_3", &fi_hlav::memo_3, Form::text, Written::not_empty},
+    {"Uzi_Id", &fi_hlav::uzi_id, Form::integer, Written::not_empty},
+    {"Uzi_Id_O", &fi_hlav::uzi_id_o, Form::integer, Written::not_empty},
+    {"Uzi_Dat", &fi_hlav::uzi_dat, Form::date, Written::not_empty},
+    {"Uzi_Dat_O", &fi_hlav::uzi_dat_o, Form::date, Written::not_empty},
+    {"Zauctovano", &fi_hlav::zauctovano, Form::logical, Written::always},
+    {"Stornovano", &fi_hlav::stornovano, Form::logical, Written::always},
+    {"Storno_Id", &fi_hlav::storno_id, Form::integer, Written::not_empty},
+    {"Storno_Dr", &fi_hlav::storno_dr, Form::integer, Written::not_empty},
+    {"Storno_Text", &fi_hlav::storno_text, Form::text, Written::not_empty, 0,
+     [](const Sources& s) {
+       return s.header.value(s.version == Version::h2008 ? cfi_hlav::storno_tex.name : fi_hlav::storno_text.name);
+     }},
+    {"Id_Zap", &fi_hlav::id_zap, Form::integer, Written::not_empty},
+    {"Id_Prikaz", &fi_hlav::id_prikaz, Form::integer, Written::not_empty},
+    {"Vyber", &fi_hlav::vyber, Form::integer, Written::not_empty},
 };
 
 bool pairing_hidden(const RowSources& s) {
@@ -191,45 +194,49 @@ Value item_code(const RowSources& s) {
 }
 
 constexpr RowElement row_elements[] = {
-    {"Id_Radek", "id_radek", Form::integer, Written::always},
-    {"Id_Fak", "id_fak", Form::integer, Written::always},
-    {"Subsystem", "subsystem", Form::text, Written::always},
-    {"Dat_Ucto", "dat_ucto", Form::date, Written::always},
-    {"Cis_Fak", "cis_fak", Form::text, Written::always},
-    {"Druh_Fak", "druh_fak", Form::text, Written::always},
-    {"Cis_Radku", "cis_radku", Form::integer, Written::always},
-    {"Druh_Radku", "druh_radku", Form::text, Written::always},
-    {"Pol_Cislo", "pol_cislo", Form::text, Written::not_empty},
-    {"Pol_Text", "pol_text", Form::text, Written::not_empty},
-    {"Mnozstvi", "mnozstvi", Form::number, Written::always, 4},
-    {"Tj", "tj", Form::text, Written::not_empty},
-    {"Cena_Jed", "cena_jed", Form::number, Written::always, 4},
-    {"Cast_B_D", "cast_b_d", Form::number, Written::always, 4},
-    {"Dph_Proc", "dph_proc", Form::number, Written::always, 4},
-    {"Cast_Kc", "cast_kc", Form::number, Written::always, 4},
-    {"Cast_Dph", "cast_dph", Form::number, Written::always, 4},
-    {"Cast_Cm", "cast_cm", Form::number, Written::not_empty, 4},
-    {"Zavod", "zavod", Form::text, Written::not_empty},
-    {"Stredisko", "stredisko", Form::text, Written::not_empty},
-    {"Ucet_Pol", "ucet_pol", Form::text, Written::not_empty},
-    {"Ucet_Dph", "ucet_dph", Form::text, Written::not_empty},
-    {"Ucet_Pom", "ucet_pom", Form::text, Written::not_empty},
-    {"Dph_Kod", "dph_kod", Form::text, Written::not_empty},
-    {"Zakazka", "zakazka", Form::text, Written::not_empty},
-    {"Kalkul_Vz", "", Form::text, Written::not_empty, 0, costing_mark},
-    {"Druh_Rad", "druh_rad", Form::integer, Written::not_empty},
-    {"Id_Apl", "id_apl", Form::integer, Written::not_empty},
-    {"Kurz", "kurz", Form::number, Written::not_empty, 4},
-    {"Sklad", "sklad", Form::integer, Written::not_empty},
-    {"Id_Skl_Pol", "", Form::integer, Written::not_empty, 0, stock_item_id},
-    {"Exter_Dok", "", Form::text, Written::not_empty, 0,
+    {"Id_Radek", &fi_radky::id_radek, Form::integer, Written::always},
+    {"Id_Fak", &fi_radky::id_fak, Form::integer, Written::always},
+    {"Subsystem", &fi_radky::subsystem, Form::text, Written::always},
+    {"Dat_Ucto", &fi_radky::dat_ucto, Form::date, Written::always},
+    {"Cis_Fak", &fi_radky::cis_fak, Form::text, Written::always},
+    {"Druh_Fak", &fi_radky::druh_fak, Form::text, Written::always},
+    {"Cis_Radku", &fi_radky::cis_radku, Form::integer, Written::always},
+    {"Druh_Radku", &fi_radky::druh_radku, Form::text, Written::always},
+    {"Pol_Cislo", &fi_radky::pol_cislo, Form::text, Written::not_empty},
+    {"Pol_Text", &fi_radky::pol_text, Form::text, Written::not_empty},
+    {"Mnozstvi", &fi_radky::mnozstvi, Form::number, Written::always, 4},
+    {"Tj", &fi_radky::tj, Form::text, Written::not_empty},
+    {"Cena_Jed", &fi_radky::cena_jed, Form::number, Written::always, 4},
+    {"Cast_B_D", &fi_radky::cast_b_d, Form::number, Written::always, 4},
+    {"Dph_Proc", &fi_radky::dph_proc, Form::number, Written::always, 4},
+    {"Cast_Kc", &fi_radky::cast_kc, Form::number, Written::always, 4},
+    {"Cast_Dph", &fi_radky::cast_dph, Form::number, Written::always, 4},
+    {"Cast_Cm", &fi_radky::cast_cm, Form::number, Written::not_empty, 4},
+    {"Zavod", &fi_radky::zavod, Form::text, Written::not_empty},
+    {"Stredisko", &fi_radky::stredisko, Form::text, Written::not_empty},
+    {"Ucet_Pol", &fi_radky::ucet_pol, Form::text, Written::not_empty},
+    {"Ucet_Dph", &fi_radky::ucet_dph, Form::text, Written::not_empty},
+    {"Ucet_Pom", &fi_radky::ucet_pom, Form::text, Written::not_empty},
+    {"Dph_Kod", &fi_radky::dph_kod, Form::text, Written::not_empty},
+    {"Zakazka", &fi_radky::zakazka, Form::text, Written::not_empty},
+    {"Kalkul_Vz", nullptr, Form::text, Written::not_empty, 0, costing_mark},
+    {"Druh_Rad", &fi_radky::druh_rad, Form::integer, Written::not_empty},
+    {"Id_Apl", &fi_radky::id_apl, Form::integer, Written::not_empty},
+    {"Kurz", &fi_radky::kurz, Form::number, Written::not_empty, 4},
+    {"Sklad", &fi_radky::sklad, Form::integer, Written::not_empty},
+    {"Id_Skl_Pol", nullptr, Form::integer, Written::not_empty, 0, stock_item_id},
+    {"Exter_Dok", nullptr, Form::text, Written::not_empty, 0,
      [](const RowSources& s) { return Value(s.item && s.item->exter_dok ? text::trim(*s.item->exter_dok) : Text{}); }},
-    {"Parov_Sym", "parov_sym", Form::text, Written::not_empty},
-    {"Parov_Dat", "parov_dat", Form::date, Written::not_empty},
-    {"Kod_Poloz", "", Form::text, Written::not_empty, 0, item_code},
-    {"Sleva", "", Form::number, Written::not_empty, 2,
+    {"Parov_Sym", &fi_radky::parov_sym, Form::text, Written::not_empty},
+    {"Parov_Dat", &fi_radky::parov_dat, Form::date, Written::not_empty},
+    {"Kod_Poloz", nullptr, Form::text, Written::not_empty, 0, item_code},
+    {"Sleva", nullptr, Form::number, Written::not_empty, 2,
      [](const RowSources& s) { return s.item && s.item->sleva ? Value(*s.item->sleva) : Value(Decimal(0)); }},
 };
+
+// Each element reads its field, or a value of its own.
+static_assert(std::ranges::all_of(header_elements, [](const HeaderElement& e) { return e.field != nullptr; }));
+static_assert(std::ranges::all_of(row_elements, [](const RowElement& e) { return e.field || e.value; }));
 
 // Where the layouts depart from the 2.002 rule of an element: the element left out, or a rule
 // of its own.
@@ -238,44 +245,50 @@ struct Rule {
   std::optional<Written> written;  // nothing: the element's own
 };
 
-constexpr std::string_view always_in_invoice_history[] = {"Konst_Sym", "Spec_Sym",  "Cis_U_Plat", "Smer_K_Ban",
-                                                          "Banka",     "Zp_Platby", "Mena"};
+// The fields of the header that the invoice's history writes whatever their value.
+constexpr const FieldInfo* always_in_invoice_history[] = {
+    &fi_hlav::konst_sym, &fi_hlav::spec_sym,  &fi_hlav::cis_u_plat, &fi_hlav::smer_k_ban,
+    &fi_hlav::banka,     &fi_hlav::zp_platby, &fi_hlav::mena};
 
-Rule header_rule(Version v, std::string_view name) {
-  if (name == "Spec_Sym" && v != Version::h2010) return {.present = false};
-  if (name == "Kurz_Vyst" && v == Version::h2008) return {.present = false};
+bool is_one_of(const FieldInfo* field, std::span<const FieldInfo* const> fields) {
+  return field != nullptr && std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
+Rule header_rule(Version v, const HeaderElement& e) {
+  if (e.field == &fi_hlav::spec_sym && v != Version::h2010) return {.present = false};
+  if (e.field == &fi_hlav::kurz_vyst && v == Version::h2008) return {.present = false};
   // 1.006 writes every element but the partner id.
   if (v == Version::v1006) return {.written = Written::always};
-  if (v == Version::h2010)
-    for (std::string_view n : always_in_invoice_history)
-      if (n == name) return {.written = Written::always};
+  if (v == Version::h2010 && is_one_of(e.field, always_in_invoice_history)) return {.written = Written::always};
   return {};
 }
 
 // Rule P1: the customer's name and address lines of the history carry their text only when the
 // object or the site allows it; a filled line is otherwise written empty.
-bool privacy_hides(const Sources& s, std::string_view name) {
-  static constexpr std::string_view lines[] = {"Naz_Organ1", "Naz_Organ2", "Ulice1", "Ulice2", "Psc", "Misto", "Stat"};
+bool privacy_hides(const Sources& s, const HeaderElement& e) {
+  static constexpr const FieldInfo* lines[] = {&fi_hlav::naz_organ1, &fi_hlav::naz_organ2, &fi_hlav::ulice1,
+                                               &fi_hlav::ulice2,     &fi_hlav::psc,        &fi_hlav::misto,
+                                               &fi_hlav::stat};
   if (!is_history(s.version) || document_xml::full_address_allowed(s.context, s.job._gdpr_povolit)) return false;
-  return std::find(std::begin(lines), std::end(lines), name) != std::end(lines);
+  return is_one_of(e.field, lines);
 }
 
 void write_header(io::xml::Element parent, const Sources& s, const Text& email) {
   const Version version = s.version;
   for (const HeaderElement& e : header_elements) {
-    const Rule rule = header_rule(version, e.name);
+    const Rule rule = header_rule(version, e);
     if (!rule.present) continue;
     const Written written = rule.written.value_or(e.written);
-    const Value value = e.property ? e.property(s) : s.header.value(e.field);
+    const Value value = e.property ? e.property(s) : s.header.value(e.field->name);
     bool write = written == Written::always || !document_xml::is_empty(value);
     // Older data lack the special-rate columns: 2.002 and the histories leave them out, 1.006
     // writes them as zero.
-    if (e.written == Written::when_in_table && version != Version::v1006 && !s.header.has(e.field)) write = false;
-    if (write && privacy_hides(s, e.name))
+    if (e.written == Written::when_in_table && version != Version::v1006 && !s.header.has(*e.field)) write = false;
+    if (write && privacy_hides(s, e))
       parent.add(e.name);
     else
       document_xml::add_element(parent, e.name, e.form, value, e.decimals, write);
-    if (version == Version::v1006 && e.name == "Stat") parent.add("Email", email);
+    if (version == Version::v1006 && e.field == &fi_hlav::stat) parent.add("Email", email);
   }
   document_xml::write_job_order_block(parent, s.job, s.exports, version == Version::v1006);
   if (version == Version::v2002) document_xml::write_supplier(parent, s.context, true);
@@ -290,25 +303,29 @@ std::optional<Decimal> item_quantity(const RowSources& rs) {
   return q;
 }
 
+// The row amounts that the histories leave out when they are empty, and the pairing that the
+// pairing exception hides.
+constexpr const FieldInfo* not_empty_in_history[] = {&fi_radky::cast_b_d, &fi_radky::dph_proc, &fi_radky::cast_kc,
+                                                     &fi_radky::cast_dph, &fi_radky::cena_jed};
+constexpr const FieldInfo* pairing_fields[] = {&fi_radky::parov_sym, &fi_radky::parov_dat};
+
 void write_row(io::xml::Element radek, const RowSources& rs) {
   const Version version = rs.document.version;
   const bool hidden = pairing_hidden(rs);
   const std::optional<Decimal> quantity = item_quantity(rs);
   for (const RowElement& e : row_elements) {
-    Value value = e.value ? e.value(rs) : rs.row.value(e.field);
+    Value value = e.value ? e.value(rs) : rs.row.value(e.field->name);
     Written written = e.written;
     if (version == Version::v1006) written = Written::always;
-    if (is_history(version) && (e.name == "Cast_B_D" || e.name == "Dph_Proc" || e.name == "Cast_Kc" ||
-                                e.name == "Cast_Dph" || e.name == "Cena_Jed"))
-      written = Written::not_empty;
-    if (quantity && e.name == "Mnozstvi") value = *quantity;
+    if (is_history(version) && is_one_of(e.field, not_empty_in_history)) written = Written::not_empty;
+    if (quantity && e.field == &fi_radky::mnozstvi) value = *quantity;
     // The unit price of the history is the amount per item unit when the line knows its units.
-    if (quantity && e.name == "Cena_Jed") {
+    if (quantity && e.field == &fi_radky::cena_jed) {
       value = rs.row[fi_radky::cast_b_d] / *quantity;
       written = Written::always;
     }
     bool write = written == Written::always || !document_xml::is_empty(value);
-    if (e.name == "Parov_Sym" || e.name == "Parov_Dat") write = write && !hidden;
+    if (is_one_of(e.field, pairing_fields)) write = write && !hidden;
     document_xml::add_element(radek, e.name, e.form, value, e.decimals, write);
   }
 }
