@@ -30,6 +30,10 @@ Text mechanic_mark(Int mechanic, const char* lead, bool padded) {
 
 Text host_text(const Context& context, std::string_view key) { return context.goLn.PS(key); }
 
+Text ordered_part_note(const Context& context, const Text& ordered, std::size_t width) {
+  return "(" + host_text(context, "QOR30726") + " " + text::padded(text::trim(ordered) + ")", width);
+}
+
 void write_section_heading(const Context& context, Table& bill, Int kod, std::string_view title_key,
                            std::initializer_list<ColumnCaption> captions) {
   Row title = add_bill_row(bill, kod, bill_row::heading);

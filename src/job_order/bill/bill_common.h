@@ -49,6 +49,10 @@ Text mechanic_mark(Int mechanic, const char* lead, bool padded);
 
 // A host language text.
 Text host_text(const Context& context, std::string_view key);
+// The popup's note of the number a substituted part was ordered under: "(", the host's word, a
+// blank, and the number with its ")" padded to `width` on its own, so that the word does not cut
+// the number short.
+Text ordered_part_note(const Context& context, const Text& ordered, std::size_t width);
 // The host's platform number is above 0.
 bool platform_set(const Context& context);
 

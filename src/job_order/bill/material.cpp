@@ -305,9 +305,7 @@ Text first_popup_line(const Context& context, const JobOrderState& s, const Move
 
 Text second_popup_line(const Context& context, const Movement& m) {
   const Row& r = m.row;
-  const Text ordered = m.ordered.empty()
-                           ? Text()
-                           : text::padded("(" + host_text(context, "QOR30726") + " " + text::trim(m.ordered) + ")", 20);
+  const Text ordered = m.ordered.empty() ? Text() : ordered_part_note(context, m.ordered, 20);
   Text line = text::repeat(" ", 16);
   if (text::trim(r[k::snazed]).empty())
     line += text::padded(r[k::snazev], 30) + " " + text::padded(ordered, 35);
