@@ -260,7 +260,7 @@ bool LabourSection::build_positions() {
   DataSession& session = *context().data;
   if (session.is_open(c_aopozice::table.name)) session.close(c_aopozice::table.name);
   run.positions = nullptr;
-  Table* source = open_alias(context(), run.tlArchiv ? "_aopozic" : "aopozice");
+  Table* source = open_alias(context(), run.tlArchiv ? _aopozic::table.name : aopozice::table.name);
   if (source == nullptr) return false;
   std::vector<Row> rows;
   for (const Row& row : source->find(a::CZAK, run.tcCzak))

@@ -114,7 +114,7 @@ struct StockSection {
 
 Table* StockSection::source() {
   if (!phase.orders) return open_alias(context(), skrezer::table.name);
-  return open_alias(context(), type6() ? "skkobjed" : "skobjed");
+  return open_alias(context(), type6() ? skkobjed::table.name : skobjed::table.name);
 }
 
 void StockSection::headings() {
