@@ -4,6 +4,9 @@
 // rounded to whole crowns with the rounding's VAT moved into the basic class.
 #include <gtest/gtest.h>
 
+#include "accounting/documents/interni_doklad.h"
+#include "accounting/documents/pohledavka.h"
+#include "accounting/documents/pokladna.h"
 #include "job_order/cuszakazka.h"
 #include "schema/settings.h"
 #include "support/stock_workshop.h"
@@ -26,7 +29,7 @@ constexpr const char* czak = "ZK260100";
 // The order, as its form holds it when the bill is asked for:
 //  labour, sorted by code:
 //   KOOP01  outside subcontract (96), 1 x 1 h at 800.00, 12 %, purchase 600, supplier invoice
-//           in its third text line: A = 1 x 1 x 800 / 1 = 800.00, class 2
+//           in its third text line, one unit done: A = 1 x 1 x 800 / 1 = 800.00, class 2
 //   OPR001  2 units of 1.5 h, mechanics 101 (2.0 h) and 102 (1.5 h), 1000.00/h less 10 %, 21 %:
 //           H = 3.5, A = 3.5 x 1000 x 0.9 = 3150.00, B x s = 3500, S = 350.00, class 1
 //   ˙DJM    the surcharge position (97) at 150.00, 21 %, not counted
@@ -76,6 +79,7 @@ class HandWorkedBill : public ::testing::Test {
         .set(a::bvyx, dec("1"))
         .set(a::bnh, dec("1"))
         .set(a::bmj, "x")
+        .set(a::bskut, dec("1"))
         .set(a::bscnc, dec("800"))
         .set(a::bkcnc, dec("800"))
         .set(a::bmcn, dec("600"))
@@ -121,9 +125,26 @@ class HandWorkedBill : public ::testing::Test {
     order->rekapitu(arguments);
   }
   const BillTotals& t() const { return order->s.order.totals; }
+  // The same bill with the three documents given, as the order form closes an order.
+  void bill_into_documents() {
+    order = shop.host.registry.create_as<cuszakazka>("cuszakazka", shop.host.context);
+    invoice = shop.host.registry.create_as<pohledavka>("pohledavka", shop.host.context);
+    cash = shop.host.registry.create_as<pokladna>("pokladna", shop.host.context);
+    internal = shop.host.registry.create_as<interni_doklad>("interni_doklad", shop.host.context);
+    ASSERT_TRUE(order && invoice && cash && internal);
+    BillArguments arguments;
+    arguments.tcCzak = czak;
+    arguments.toVyfa = invoice.get();
+    arguments.toPOK = cash.get();
+    arguments.toInt = internal.get();
+    order->rekapitu(arguments);
+  }
 
   StockWorkshop shop;
   std::unique_ptr<cuszakazka> order;
+  std::unique_ptr<pohledavka> invoice;
+  std::unique_ptr<pokladna> cash;
+  std::unique_ptr<interni_doklad> internal;
 };
 
 TEST_F(HandWorkedBill, SectionTotals) {
@@ -306,6 +327,79 @@ TEST_F(HandWorkedBill, LabourLineOfThePopupList) {
                      "  101" + "," + "102";
   EXPECT_EQ(lines[0], first);
   EXPECT_EQ(lines[1], text::repeat(" ", 10) + "Výměna destiček");
+}
+
+// The documents get the two positions, the three parts, the surcharge and the rounding without its
+// VAT; no labour breakdown by mechanic (the accounting settings are not at hand). The reservation
+// is billed but never posted. Discounted lines come as one unit at their whole amount.
+TEST_F(HandWorkedBill, DocumentRowsOfTheBill) {
+  bill_into_documents();
+  struct Expected {
+    Text name;
+    Decimal quantity, unit_price, vat_rate;
+    Int kind, mechanic;
+    Decimal purchase;     // invoice column 14
+    Decimal cash_amount;  // cash column 3
+    Decimal cash_purchase;
+  };
+  const Text surcharge = shop.host.texts.PS("QOR295");
+  const Text rounding = shop.host.texts.PS("1061293");
+  const std::vector<Expected> expected = {
+      // 96 below z_skupkoop 3 is kind 4; 800 / 1 a unit; the purchase price 600 / 1 goes along.
+      {"KOOP01 Geometrie ", dec("1"), dec("800"), dec("12"), 4, 0, dec("600"), dec("800"), dec("600")},
+      // 10 % off: one unit at 1000 x 0.9 x 3.5 h = 3150.
+      {"OPR001 Výměna destiček ", dec("1"), dec("3150"), dec("21"), 1, 101, {}, dec("3150"), {}},
+      // 10 % off: one unit at 2 x 450 = 900, purchase 300 x 2.
+      {"BRZ-100 Díl BRZ-100", dec("1"), dec("900"), dec("12"), 2, 0, dec("600"), dec("900"), dec("600")},
+      // 5 % off: one unit at 3 x 117.2775; the cash row rounds it.
+      {"FILTR-7 Díl FILTR-7", dec("1"), dec("351.8325"), dec("21"), 2, 0, dec("240"), dec("351.83"), dec("240")},
+      // No discount: 4 at 250, the purchase price per unit, the cash row's in all.
+      {"OLEJ-5W30 Díl OLEJ-5W30", dec("4"), dec("250"), dec("21"), 2, 0, dec("180"), dec("1000"), dec("720")},
+      {surcharge, dec("1"), dec("150"), dec("21"), 5, 0, {}, dec("150"), {}},
+      // 0.47 of rounding less its 0.08 of VAT.
+      {rounding, dec("1"), dec("0.39"), dec("21"), 53, 0, {}, dec("0.39"), {}},
+  };
+  const std::vector<InvoiceLine>& rows = invoice->state._polozky;
+  const std::vector<CashLine>& cash_rows = cash->state._polozky;
+  ASSERT_EQ(rows.size(), expected.size());
+  ASSERT_EQ(cash_rows.size(), expected.size());
+  ASSERT_EQ(internal->state._polozky.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Expected& e = expected[i];
+    const InvoiceLine& row = rows[i];
+    EXPECT_EQ(row.name, e.name);
+    EXPECT_EQ(row.quantity, e.quantity);
+    EXPECT_EQ(row.unit_price, e.unit_price);
+    EXPECT_EQ(row.vat_rate, e.vat_rate);
+    EXPECT_EQ(row.kind_code, e.kind);
+    EXPECT_EQ(row.mechanic.value_or(0), e.mechanic);
+    EXPECT_EQ(row.purchase_price.value_or(Decimal()), e.purchase);
+    EXPECT_EQ(row.job_order, Text(czak));
+    const CashLine& c = cash_rows[i];
+    EXPECT_EQ(c.amount, e.cash_amount);
+    EXPECT_EQ(c.vat_rate, e.vat_rate);
+    EXPECT_EQ(c.purchase_total.value_or(Decimal()), e.cash_purchase);
+  }
+  EXPECT_EQ(cash_rows[5].kind_code, 5);  // the cash rounding row takes the surcharge's kind
+  EXPECT_EQ(cash_rows[6].kind_code, 5);
+  // The subcontract carries its supplier invoice; the parts name their quantity on the cash row.
+  EXPECT_EQ(rows[0].issue_slip, "FA-2026-77");
+  EXPECT_EQ(rows[0].exter_dok, "FA-2026-77");
+  EXPECT_EQ(cash_rows[2].name, "2  BRZ-100 Díl BRZ-100");  // no stock card, so no unit
+  EXPECT_EQ(cash_rows[0].name, "KOOP01 Geometrie ");
+  // The row objects: the amount and the units the row stands for.
+  EXPECT_EQ(rows[1].object->polozka_bezdph, dec("3150"));
+  EXPECT_EQ(rows[1].object->polozka_mnozstvi, dec("3.5"));
+  EXPECT_EQ(rows[1].object->kategorie_prace, 1);
+  EXPECT_EQ(rows[3].object->polozka_bezdph, dec("351.8325"));
+  EXPECT_EQ(cash_rows[3].object->polozka_bezdph, dec("351.83"));
+  EXPECT_EQ(rows[3].sleva, dec("5"));
+  // The rows add up to what the bill posts: its total after discount without the reservation and
+  // the deposit's base, and the rounding's share without VAT.
+  Decimal posted;
+  for (const InvoiceLine& row : rows) posted += *row.quantity * *row.unit_price;
+  EXPECT_EQ(posted, dec("6352.2225"));  // 6693.83 - 342 + 0.39, unrounded
 }
 
 }  // namespace
