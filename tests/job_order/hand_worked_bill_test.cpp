@@ -286,6 +286,8 @@ TEST_F(HandWorkedBill, EveryRowOfTheBill) {
   // The two mechanics' position: kind, quantity x actual time at the rate, 3150 x 1.21.
   const Row& labour = rows[8];
   EXPECT_EQ(labour[b::bpoz], "1");
+  // Quantity x actual time, the unit at its stored width of 3, the rate per unit.
+  EXPECT_EQ(labour[b::btext], "     2.000 x   3.50 h   á 1000.00" + shop.host.tc.ccurrency_symbol + "/h");
   EXPECT_EQ(labour[b::bsazba], dec("1000"));
   EXPECT_EQ(labour[b::bskut], dec("1.5"));
   EXPECT_EQ(labour[b::bskutskut], dec("3.5"));

@@ -126,8 +126,9 @@ void fill_position_columns(const JobOrder& order, Table& t, Row& row, const Row&
 Text rate_quantity_text(const Context& context, const Row& position, const Decimal& rate) {
   const Decimal quantity = position[a::bvyx];
   const int places = std::min(decimals_of(quantity), 4);
-  return text::repeat(" ", 13) + number_text(rate, 7, 2) + context.goTC.ccurrency_symbol + "/" + position[a::bmj] +
-         number_text(quantity, 10, places) + " " + position[a::bmj];
+  const Text unit = position.as_stored(a::bmj);
+  return text::repeat(" ", 13) + number_text(rate, 7, 2) + context.goTC.ccurrency_symbol + "/" + unit +
+         number_text(quantity, 10, places) + " " + unit;
 }
 
 }  // namespace
@@ -140,7 +141,9 @@ void write_position_line(const JobOrder& order, BillRun& run, const Row& positio
   fill_position_columns(order, t, row, position, v);
   const Int kind = position[a::bkods];
   const Text& symbol = context.goTC.ccurrency_symbol;
-  const Text unit = position[a::bmj];
+  // The unit stands in the quantity text at its stored width, so that the rates of all lines
+  // stand in one column whatever their unit.
+  const Text unit = position.as_stored(a::bmj);
   if (kind == work_kind::own_subcontract || kind == work_kind::outside_subcontract || kind == work_kind::flat_price) {
     t.set(row, b::bpoz, Text("98"));
     if (!merged) t.set(row, b::btext, number_text(position[a::bvyx], 10, 3));
