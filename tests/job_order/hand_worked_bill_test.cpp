@@ -8,6 +8,8 @@
 #include "accounting/documents/pohledavka.h"
 #include "accounting/documents/pokladna.h"
 #include "job_order/cuszakazka.h"
+#include "schema/cash.h"
+#include "schema/invoices.h"
 #include "schema/settings.h"
 #include "support/stock_workshop.h"
 
@@ -125,8 +127,38 @@ class HandWorkedBill : public ::testing::Test {
     order->rekapitu(arguments);
   }
   const BillTotals& t() const { return order->s.order.totals; }
+  // The tax deposit as the accounting library holds it: an issued deposit invoice of 1000 and
+  // 210 of VAT at 21 %, whose row names the order.
+  void store_the_deposit() {
+    const auto company = shop.host.folder.path() / "inst/company";
+    shop.host.tc.cfn_tcdata = company.string() + "/";
+    const auto folder = company / "nuvelw/nuvel";
+    // The query reads the cash documents' deposits beside the invoices'.
+    for (const TableDef* def : {&fi_plat::table, &fi_polo::table, &afi_plat::table, &afi_polo::table}) {
+      shop.session.create(folder / std::string(def->name), *def);
+      shop.session.close(def->name);
+    }
+    Table& headers = shop.session.create(folder / "fi_hlav", fi_hlav::table);
+    Row h = headers.append();
+    headers.set(h, fi_hlav::id_fak, Int{41});
+    headers.set(h, fi_hlav::subsystem, Text("VYF"));
+    headers.set(h, fi_hlav::typ_fak, Text("Z"));
+    headers.set(h, fi_hlav::cis_fak, Text("ZV240001"));
+    headers.set(h, fi_hlav::dat_pr_od, Date::ymd(2024, 3, 2));
+    headers.set(h, fi_hlav::cast_cel, dec("1000"));
+    headers.set(h, fi_hlav::cast_dane, dec("210"));
+    headers.set(h, fi_hlav::dan_udaj, Text("D"));
+    Table& rows = shop.session.create(folder / "fi_radky", fi_radky::table);
+    Row r = rows.append();
+    rows.set(r, fi_radky::id_fak, Int{41});
+    rows.set(r, fi_radky::subsystem, Text("VYF"));
+    rows.set(r, fi_radky::cis_fak, Text("ZV240001"));
+    rows.set(r, fi_radky::kalkul_vz, Text(czak));
+    rows.set(r, fi_radky::dph_proc, dec("21"));
+    for (const TableDef* def : {&fi_hlav::table, &fi_radky::table}) shop.session.close(def->name);
+  }
   // The same bill with the three documents given, as the order form closes an order.
-  void bill_into_documents() {
+  void bill_into_documents(int action = bill_action::complete) {
     order = shop.host.registry.create_as<cuszakazka>("cuszakazka", shop.host.context);
     invoice = shop.host.registry.create_as<pohledavka>("pohledavka", shop.host.context);
     cash = shop.host.registry.create_as<pokladna>("pokladna", shop.host.context);
@@ -134,6 +166,7 @@ class HandWorkedBill : public ::testing::Test {
     ASSERT_TRUE(order && invoice && cash && internal);
     BillArguments arguments;
     arguments.tcCzak = czak;
+    arguments.tiAkce = action;
     arguments.toVyfa = invoice.get();
     arguments.toPOK = cash.get();
     arguments.toInt = internal.get();
@@ -402,6 +435,46 @@ TEST_F(HandWorkedBill, DocumentRowsOfTheBill) {
   Decimal posted;
   for (const InvoiceLine& row : rows) posted += *row.quantity * *row.unit_price;
   EXPECT_EQ(posted, dec("6352.2225"));  // 6693.83 - 342 + 0.39, unrounded
+}
+
+// Closing the order reads its deposit again: the bill's totals stay as worked out above, the
+// deposit applies on the documents after the parts and before the surcharge, and its lines
+// close the bill.
+TEST_F(HandWorkedBill, ClosingReadsTheDepositAndAppliesIt) {
+  store_the_deposit();
+  bill_into_documents(bill_action::closing);
+  EXPECT_FALSE(order->s.order.work.lNenactena_zaloha);
+  EXPECT_EQ(t().koncova_cena, dec("6737"));
+  EXPECT_EQ(t().zaro_vcdph, dec("7947"));
+  EXPECT_EQ(order->s.order.header.zak_zakl_danove_zalohy_1, dec("1000"));
+  const std::vector<InvoiceLine>& rows = invoice->state._polozky;
+  ASSERT_EQ(rows.size(), 8u);
+  const InvoiceLine& deposit = rows[5];
+  ASSERT_TRUE(deposit.kind.has_value());
+  EXPECT_EQ(deposit.kind->code(), "Z");
+  EXPECT_EQ(deposit.name, "ZV240001");
+  EXPECT_EQ(deposit.unit, "VYF");
+  EXPECT_EQ(deposit.quantity, dec("1"));
+  EXPECT_EQ(deposit.unit_price, dec("-1000"));
+  EXPECT_EQ(deposit.vat_rate, dec("21"));
+  EXPECT_EQ(deposit.kind_code, 0);
+  EXPECT_EQ(deposit.mechanic, 41);
+  EXPECT_EQ(deposit.vat_amount, dec("-210"));
+  const CashLine& cash_deposit = cash->state._polozky.at(5);
+  EXPECT_EQ(cash_deposit.amount, dec("-1000"));
+  EXPECT_EQ(cash_deposit.kind_code, 99);
+  EXPECT_EQ(cash_deposit.issue_slip, "VYF");
+  EXPECT_EQ(rows[6].kind_code, 5);   // the surcharge
+  EXPECT_EQ(rows[7].kind_code, 53);  // the rounding
+  // The documents now come to the final price: 6352.2225 less 1000 and 21 % VAT on the rest.
+  Decimal posted;
+  for (const InvoiceLine& row : rows) posted += *row.quantity * *row.unit_price;
+  EXPECT_EQ(posted, dec("5352.2225"));
+  // The deposit's lines close the bill, after the repair description.
+  const std::vector<Row> bill = shop.bill_rows();
+  std::vector<Int> tail;
+  for (auto it = bill.end() - 4; it != bill.end(); ++it) tail.push_back((*it)[b::kod]);
+  EXPECT_EQ(tail, (std::vector<Int>{7, 10, 10, 10}));
 }
 
 }  // namespace
