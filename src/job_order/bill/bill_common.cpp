@@ -118,6 +118,20 @@ Decimal movement_share_of_slot(const Row& row, int slot) {
   return slot == 0 ? Decimal() : row[*movement_slot(slot).share];
 }
 
+bool reads_parent_rows(const JobOrderState& state, const BillRun& run) {
+  return !text::trim(run.tcCzakR).empty() && state.order.header.zak_typ != 7;
+}
+
+std::vector<Row> billed_rows(const JobOrderState& state, const BillRun& run, const Table& source, const Tag& by_order,
+                             Decimal (*share_of_slot)(const Row&, int)) {
+  std::vector<Row> rows;
+  for (const Row& row : source.find(by_order, run.tcCzak)) rows.push_back(row);
+  if (reads_parent_rows(state, run))
+    for (const Row& row : source.find(by_order, run.tcCzakR))
+      if (share_of_slot(row, run.slot) > 0) rows.push_back(row);
+  return rows;
+}
+
 Text share_entries(const Row& row, bool parent_row, const BillRun& run, bool labour) {
   auto share_of = [&](int slot) { return labour ? row[*labour_slot(slot).share] : row[*movement_slot(slot).share]; };
   Text entries;

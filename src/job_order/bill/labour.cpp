@@ -265,14 +265,9 @@ bool LabourSection::build_positions() {
   run.positions = nullptr;
   Table* source = open_alias(context(), run.tlArchiv ? _aopozic::table.name : aopozice::table.name);
   if (source == nullptr) return false;
-  std::vector<Row> rows;
-  for (const Row& row : source->find(a::CZAK, run.tcCzak))
-    if (text::rtrim(row[a::bpol]) != invisible_code) rows.push_back(row);
-  const bool with_parent = !text::trim(run.tcCzakR).empty() && s().order.header.zak_typ != 7;
-  if (with_parent)
-    for (const Row& row : source->find(a::CZAK, run.tcCzakR))
-      if (text::rtrim(row[a::bpol]) != invisible_code && labour_share_of_slot(row, run.slot) > 0) rows.push_back(row);
-  const bool by_group = run.settings.z_sortskup == 1 && !with_parent;
+  std::vector<Row> rows = billed_rows(s(), run, *source, a::CZAK, labour_share_of_slot);
+  std::erase_if(rows, [](const Row& row) { return text::rtrim(row[a::bpol]) == invisible_code; });
+  const bool by_group = run.settings.z_sortskup == 1 && !reads_parent_rows(s(), run);
   if (run.sort_items) {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
       if (by_group && x[a::skupina] != y[a::skupina]) return x[a::skupina] < y[a::skupina];
