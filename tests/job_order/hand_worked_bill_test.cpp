@@ -442,7 +442,19 @@ TEST_F(HandWorkedBill, DocumentRowsOfTheBill) {
 // close the bill.
 TEST_F(HandWorkedBill, ClosingReadsTheDepositAndAppliesIt) {
   store_the_deposit();
+  // The order form holds its orders and positions buffered, with an unsaved edit of another
+  // order and one of a position: closing this order stores neither.
+  shop.taxable_order("ZK260101").store();
+  shop.aozak->set_buffering(Buffering::table_optimistic);
+  Row other = *shop.aozak->first(aozak::CZAK, Text("ZK260101"));
+  shop.aozak->set(other, aozak::atachom, Text("2222"));
+  shop.positions->set_buffering(Buffering::table_optimistic);
+  Row position = *shop.positions->first(a::CZAK, Text(czak));
+  shop.positions->set(position, a::btext2, Text("neuloženo"));
   bill_into_documents(bill_action::closing);
+  EXPECT_EQ(shop.aozak->stored(other).value()[aozak::atachom], "");
+  EXPECT_EQ(shop.aozak->get(other.recno()).value()[aozak::atachom], "2222");
+  EXPECT_EQ(shop.positions->stored(position).value()[a::btext2], "");
   EXPECT_FALSE(order->s.order.work.lNenactena_zaloha);
   EXPECT_EQ(t().koncova_cena, dec("6737"));
   EXPECT_EQ(t().zaro_vcdph, dec("7947"));
