@@ -144,7 +144,7 @@ TEST_F(LabourOnTheBill, BillLinesInCodeOrderWithTextsAndSubtotal) {
     EXPECT_EQ(rows[i][b::ccena], expected[i].ccena);
     EXPECT_EQ(rows[i][b::cenavcdph], expected[i].cenavcdph);
   }
-  EXPECT_EQ(rows[2][b::btext], "     2.000 x   3.00 h á  800.00" + symbol + "/h");
+  EXPECT_EQ(rows[2][b::btext], "     2.000 x   3.00 h   á  800.00" + symbol + "/h");
   EXPECT_EQ(rows[2][b::bpoz], "0");
   EXPECT_EQ(rows[2][b::bsleva], dec("10"));
   EXPECT_EQ(rows[4][b::bpoz], "98");
@@ -152,7 +152,7 @@ TEST_F(LabourOnTheBill, BillLinesInCodeOrderWithTextsAndSubtotal) {
   EXPECT_EQ(rows[6][b::kulc], dec("0.5"));
   EXPECT_EQ(rows[9][b::bpoz], "99");
   EXPECT_EQ(rows[9][b::cdph], dec("21"));
-  EXPECT_EQ(rows[9][b::btext], text::repeat(" ", 13) + " 333.33" + symbol + "/h       1.5 h");
+  EXPECT_EQ(rows[9][b::btext], text::repeat(" ", 13) + " 333.33" + symbol + "/h         1.5 h");
 }
 
 TEST_F(LabourOnTheBill, NegativeBillTurnsSharesAndAmounts) {
@@ -251,7 +251,7 @@ TEST(MergedPositions, EqualPositionsMakeOneLine) {
   EXPECT_EQ(lines[0][b::id], 21);
   EXPECT_EQ(lines[0][b::bcmech1], 7);
   EXPECT_EQ(lines[0][b::cdph], dec("21"));
-  EXPECT_EQ(lines[0][b::btext], "     2.000 x   0.50 h á  900.00" + shop.host.tc.ccurrency_symbol + "/h");
+  EXPECT_EQ(lines[0][b::btext], "     2.000 x   0.50 h   á  900.00" + shop.host.tc.ccurrency_symbol + "/h");
   EXPECT_EQ(lines[1][b::ccena], dec("450"));
   EXPECT_EQ(lines[1][b::cdph], dec("12"));
   // The totals stay one per position: 3 x 0.5 h x 900.

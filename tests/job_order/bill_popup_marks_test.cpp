@@ -3,6 +3,7 @@
 // closed, and the final price in the second currency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "application/app.h"
@@ -225,6 +226,35 @@ TEST_F(PopupMarks, ALineWithoutShareShowsUnlessGoAppHidesIt) {
   EXPECT_TRUE(listed(11));
   EXPECT_FALSE(listed(12));
   shop.host.context.goApp = host_app;
+}
+
+// A substituted part shows the number it was ordered under: "(", the host's word, a blank, and
+// the number with its ")" padded on its own, so that a long number is not cut. A movement's
+// suffix pads the number to 20, a reservation's and an order line's to 15.
+TEST_F(PopupMarks, OrderedNumberOfASubstitutedPartStandsWhole) {
+  const Text ordered = "1K0698151A-XYZ9";  // 15 characters
+  Table& links = create("skidro", skidro::table);
+  Row link = links.append();
+  links.set(link, skidro::id, Int{101});
+  links.set(link, skidro::skobjed_id, Int{77});
+  shop.order_line("ZA000009", 77, "A", "1", "10").set(skobjed::sjkpovn, ordered).store();
+  shop.issue("ZA000001", 101, 1, "A", "1", "10", "10").set(k::snazed, "druhý").store();
+  shop.reservation("ZA000001", 11, "A", "1", "10").set(skrezer::skobjed_id, Int{77}).store();
+  bill();
+  const Text word = "(" + shop.host.texts.PS("QOR30726") + " ";
+  const std::vector<Row> issued = popup("S");
+  const auto movement = std::find_if(issued.begin(), issued.end(), [](const Row& r) { return r[p::c_id] == 101; });
+  ASSERT_NE(movement, issued.end());
+  const Row& movement_names = *(movement + 1);
+  EXPECT_EQ(movement_names[p::c_prompt],
+            text::repeat(" ", 16) + text::padded("Díl A", 15) + " " + text::padded("druhý", 15) + word + ordered + ")");
+  const std::vector<Row> reserved = popup("R");
+  const auto reservation =
+      std::find_if(reserved.begin(), reserved.end(), [](const Row& r) { return r[p::c_id] == 11; });
+  ASSERT_NE(reservation, reserved.end());
+  const Row& reservation_names = *(reservation + 1);
+  EXPECT_EQ(reservation_names[p::c_prompt],
+            text::repeat(" ", 23) + text::padded("", 15) + text::repeat(" ", 9) + word + text::left(ordered + ")", 15));
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ Text mechanic_mark(Int mechanic, const char* lead, bool padded) {
 
 Text host_text(const Context& context, std::string_view key) { return context.goLn.PS(key); }
 
+Text ordered_part_note(const Context& context, const Text& ordered, std::size_t width) {
+  return "(" + host_text(context, "QOR30726") + " " + text::padded(text::trim(ordered) + ")", width);
+}
+
 void write_section_heading(const Context& context, Table& bill, Int kod, std::string_view title_key,
                            std::initializer_list<ColumnCaption> captions) {
   Row title = add_bill_row(bill, kod, bill_row::heading);
@@ -112,6 +116,20 @@ Decimal labour_share_of_slot(const Row& row, int slot) { return slot == 0 ? Deci
 
 Decimal movement_share_of_slot(const Row& row, int slot) {
   return slot == 0 ? Decimal() : row[*movement_slot(slot).share];
+}
+
+bool reads_parent_rows(const JobOrderState& state, const BillRun& run) {
+  return !text::trim(run.tcCzakR).empty() && state.order.header.zak_typ != 7;
+}
+
+std::vector<Row> billed_rows(const JobOrderState& state, const BillRun& run, const Table& source, const Tag& by_order,
+                             Decimal (*share_of_slot)(const Row&, int)) {
+  std::vector<Row> rows;
+  for (const Row& row : source.find(by_order, run.tcCzak)) rows.push_back(row);
+  if (reads_parent_rows(state, run))
+    for (const Row& row : source.find(by_order, run.tcCzakR))
+      if (share_of_slot(row, run.slot) > 0) rows.push_back(row);
+  return rows;
 }
 
 Text share_entries(const Row& row, bool parent_row, const BillRun& run, bool labour) {

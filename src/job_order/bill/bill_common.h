@@ -3,6 +3,7 @@
 // shared rows and the operations classifier.
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "base/decimal.h"
 #include "base/text.h"
@@ -49,6 +50,10 @@ Text mechanic_mark(Int mechanic, const char* lead, bool padded);
 
 // A host language text.
 Text host_text(const Context& context, std::string_view key);
+// The popup's note of the number a substituted part was ordered under: "(", the host's word, a
+// blank, and the number with its ")" padded to `width` on its own, so that the word does not cut
+// the number short.
+Text ordered_part_note(const Context& context, const Text& ordered, std::size_t width);
 // The host's platform number is above 0.
 bool platform_set(const Context& context);
 
@@ -81,6 +86,14 @@ const MovementSlotFields& movement_slot(int slot);
 // The share of a row for a slot: 0 for no slot.
 Decimal labour_share_of_slot(const Row& row, int slot);
 Decimal movement_share_of_slot(const Row& row, int slot);
+
+// A derived order bills its parent's rows shared with its slot beside its own; an order of type
+// 7 bills only its own.
+bool reads_parent_rows(const JobOrderState& state, const BillRun& run);
+// The rows a section bills, looked up by the order number's tag: the order's own, then, where
+// the order reads them, its parent's whose share for the order's slot is above 0.
+std::vector<Row> billed_rows(const JobOrderState& state, const BillRun& run, const Table& source, const Tag& by_order,
+                             Decimal (*share_of_slot)(const Row&, int));
 
 // The entries of a popup share text for the other orders that share a row: "CZAK: 50%  ".
 Text share_entries(const Row& row, bool parent_row, const BillRun& run, bool labour);

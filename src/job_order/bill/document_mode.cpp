@@ -40,9 +40,10 @@ void check_document_sources(const JobOrder& order, const BillRun& run, bool prel
   if (!preloaded)
     fail(line_error::no_documents,
          "The rows of the order " + number + " could not be read from the SQL server; its documents are not filled.");
-  for (const char* alias : {run.tlArchiv ? "_aopozic" : "aopozice", run.tlArchiv ? "_skarty" : "skarty"})
+  for (const std::string_view alias : {run.tlArchiv ? _aopozic::table.name : aopozice::table.name,
+                                       run.tlArchiv ? _skarty::table.name : skarty::table.name})
     if (open_alias(order.context, alias) == nullptr)
-      fail(line_error::no_documents, std::string("The table ") + alias + " is not open; the documents of the order " +
+      fail(line_error::no_documents, "The table " + std::string(alias) + " is not open; the documents of the order " +
                                          number + " would miss its rows.");
   require_exchange_rate(order.s);
 }

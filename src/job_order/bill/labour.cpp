@@ -126,8 +126,9 @@ void fill_position_columns(const JobOrder& order, Table& t, Row& row, const Row&
 Text rate_quantity_text(const Context& context, const Row& position, const Decimal& rate) {
   const Decimal quantity = position[a::bvyx];
   const int places = std::min(decimals_of(quantity), 4);
-  return text::repeat(" ", 13) + number_text(rate, 7, 2) + context.goTC.ccurrency_symbol + "/" + position[a::bmj] +
-         number_text(quantity, 10, places) + " " + position[a::bmj];
+  const Text unit = position.as_stored(a::bmj);
+  return text::repeat(" ", 13) + number_text(rate, 7, 2) + context.goTC.ccurrency_symbol + "/" + unit +
+         number_text(quantity, 10, places) + " " + unit;
 }
 
 }  // namespace
@@ -140,7 +141,9 @@ void write_position_line(const JobOrder& order, BillRun& run, const Row& positio
   fill_position_columns(order, t, row, position, v);
   const Int kind = position[a::bkods];
   const Text& symbol = context.goTC.ccurrency_symbol;
-  const Text unit = position[a::bmj];
+  // The unit stands in the quantity text at its stored width, so that the rates of all lines
+  // stand in one column whatever their unit.
+  const Text unit = position.as_stored(a::bmj);
   if (kind == work_kind::own_subcontract || kind == work_kind::outside_subcontract || kind == work_kind::flat_price) {
     t.set(row, b::bpoz, Text("98"));
     if (!merged) t.set(row, b::btext, number_text(position[a::bvyx], 10, 3));
@@ -260,16 +263,11 @@ bool LabourSection::build_positions() {
   DataSession& session = *context().data;
   if (session.is_open(c_aopozice::table.name)) session.close(c_aopozice::table.name);
   run.positions = nullptr;
-  Table* source = open_alias(context(), run.tlArchiv ? "_aopozic" : "aopozice");
+  Table* source = open_alias(context(), run.tlArchiv ? _aopozic::table.name : aopozice::table.name);
   if (source == nullptr) return false;
-  std::vector<Row> rows;
-  for (const Row& row : source->find(a::CZAK, run.tcCzak))
-    if (text::rtrim(row[a::bpol]) != invisible_code) rows.push_back(row);
-  const bool with_parent = !text::trim(run.tcCzakR).empty() && s().order.header.zak_typ != 7;
-  if (with_parent)
-    for (const Row& row : source->find(a::CZAK, run.tcCzakR))
-      if (text::rtrim(row[a::bpol]) != invisible_code && labour_share_of_slot(row, run.slot) > 0) rows.push_back(row);
-  const bool by_group = run.settings.z_sortskup == 1 && !with_parent;
+  std::vector<Row> rows = billed_rows(s(), run, *source, a::CZAK, labour_share_of_slot);
+  std::erase_if(rows, [](const Row& row) { return text::rtrim(row[a::bpol]) == invisible_code; });
+  const bool by_group = run.settings.z_sortskup == 1 && !reads_parent_rows(s(), run);
   if (run.sort_items) {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
       if (by_group && x[a::skupina] != y[a::skupina]) return x[a::skupina] < y[a::skupina];

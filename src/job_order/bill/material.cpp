@@ -181,11 +181,7 @@ bool MaterialSection::select() {
   // An archived order reads the archive of movements: without it no cursor results.
   Table* source = open_alias(context(), run.tlArchiv ? _skarty::table.name : skarty::table.name);
   if (source == nullptr) return false;
-  std::vector<Row> rows;
-  for (const Row& row : source->find(k::CZAK_A, run.tcCzak)) rows.push_back(row);
-  if (!text::trim(run.tcCzakR).empty() && s().order.header.zak_typ != 7)
-    for (const Row& row : source->find(k::CZAK_A, run.tcCzakR))
-      if (movement_share_of_slot(row, run.slot) > 0) rows.push_back(row);
+  std::vector<Row> rows = billed_rows(s(), run, *source, k::CZAK_A, movement_share_of_slot);
   if (run.sort_items || run.settings.z_tvydskl == 1) {
     const auto& number = run.settings.z_tvyrskl == 2 ? k::scislo : k::sjkpov;
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
@@ -305,9 +301,7 @@ Text first_popup_line(const Context& context, const JobOrderState& s, const Move
 
 Text second_popup_line(const Context& context, const Movement& m) {
   const Row& r = m.row;
-  const Text ordered = m.ordered.empty()
-                           ? Text()
-                           : text::padded("(" + host_text(context, "QOR30726") + " " + text::trim(m.ordered) + ")", 20);
+  const Text ordered = m.ordered.empty() ? Text() : ordered_part_note(context, m.ordered, 20);
   Text line = text::repeat(" ", 16);
   if (text::trim(r[k::snazed]).empty())
     line += text::padded(r[k::snazev], 30) + " " + text::padded(ordered, 35);

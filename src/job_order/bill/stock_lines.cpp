@@ -114,7 +114,7 @@ struct StockSection {
 
 Table* StockSection::source() {
   if (!phase.orders) return open_alias(context(), skrezer::table.name);
-  return open_alias(context(), type6() ? "skkobjed" : "skobjed");
+  return open_alias(context(), type6() ? skkobjed::table.name : skobjed::table.name);
 }
 
 void StockSection::headings() {
@@ -150,9 +150,7 @@ Text StockSection::state_text(const Row& row) {
 void StockSection::popup_rows(const Row& row, const StockLine& line, Int id) {
   const Text& symbol = context().goTC.ccurrency_symbol;
   const Text ordered = ordered_part(row);
-  const Text suffix = ordered.empty() ? Text()
-                                      : text::repeat(" ", 9) +
-                                            text::padded("(" + text("QOR30726") + " " + text::trim(ordered) + ")", 15);
+  const Text suffix = ordered.empty() ? Text() : text::repeat(" ", 9) + ordered_part_note(context(), ordered, 15);
   Text first = "  " + text::padded(row[l::sjkpov], 20) + " " + text::padded(row[l::snazev], 15) + " ";
   Text second;
   PopupLine shown{"", style, id, -1};

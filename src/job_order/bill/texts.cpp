@@ -20,7 +20,7 @@ constexpr Int order_text = 0;
 constexpr Int repair_description = 1;
 
 Table* text_table(const JobOrder& order, const BillRun& run) {
-  return open_alias(order.context, run.tlArchiv ? "_aotext" : "aotext");
+  return open_alias(order.context, run.tlArchiv ? _aotext::table.name : aotext::table.name);
 }
 
 // The section's text rows without an id get one for good, all stored at once.
