@@ -118,8 +118,7 @@ class HostileInputTest : public ExportTest {
 // out of the file, so each one writes a file that reads.
 TEST_F(HostileInputTest, EveryExportOfAStoredTextOfAnyBytesWritesAFileThatReads) {
   const std::vector<std::string> texts = {
-      "Ku\xE8"
-      "era",                     // windows-1250 bytes
+      "Ku\xE8\x65ra",            // windows-1250 bytes: "Kučera"
       "\xED\xA0\x80 surrogate",  // an encoded surrogate
       "\xF4\x90\x80\x80 above",  // above U+10FFFF
       "\xC0\x80 overlong",
