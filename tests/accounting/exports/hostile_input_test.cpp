@@ -212,15 +212,21 @@ TEST_F(HostileInputTest, HostNodesThatAReaderRefusesAreRefusedAndTheOthersWritte
       SCOPED_TRACE(in_line ? "line extension" : "header extension");
       (in_line ? in._isDoc_Item : in._isDoc_head) = std::vector<HostNode>{extension};
       (in_line ? in._isDoc_head : in._isDoc_Item).reset();
-      in._isdoc_file = "earlier.isdoc";
-      bool refused = false;
-      try {
-        refused = !object->export_xmlisdoc523(id);
-      } catch (const Error&) {
-        refused = true;
+      stand_on(id);
+      // The documents that embed the e-invoice stop with it; the others do not see the nodes.
+      std::vector<std::pair<std::string, Outcome>> with_isdoc = export_all(id);
+      std::vector<std::pair<std::string, Outcome>> without;
+      for (auto it = with_isdoc.begin(); it != with_isdoc.end();) {
+        const bool embeds = it->first == "ISDOC 5.2.3" || it->first.ends_with("embedded");
+        if (embeds) {
+          ++it;
+        } else {
+          without.push_back(*it);
+          it = with_isdoc.erase(it);
+        }
       }
-      const Outcome outcome = outcome_of(refused, in._isdoc_file);
-      expect_sound({{"ISDOC 5.2.3", outcome}}, c.isdoc_refused.value_or(c.refused));
+      expect_sound(with_isdoc, c.isdoc_refused.value_or(c.refused));
+      expect_sound(without, false);
     }
     in._isDoc_head.reset();
     in._isDoc_Item.reset();
