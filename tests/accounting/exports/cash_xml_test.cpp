@@ -107,6 +107,21 @@ TEST_F(CashXmlTest, Version1001NamesTheCashValuesLikeAnInvoice) {
   EXPECT_EQ(rows[2]->child("Kod_Poloz"), nullptr);
 }
 
+// A host node whose name is no XML name: the document XML's error reaches the host and it names
+// no file, not even the one an earlier export of the object wrote; the history reports code 201.
+TEST_F(CashXmlTest, AHostNodeWhoseNameIsNoXmlNameNamesNoFile) {
+  store_cash(41, "D", sale());
+  ASSERT_TRUE(export_xml(context, cash, exports));
+  ASSERT_FALSE(cash.in._xml_file.empty());
+  exports._head_other = std::vector<HostNode>{{.nodeName = "Servis kod", .nodeValue = "A"}};
+  EXPECT_THROW(export_xml(context, cash, exports), Error);
+  EXPECT_EQ(cash.in._xml_file, "");
+  cash.in._xml_file_history = "earlier.xml";
+  EXPECT_FALSE(export_xml_history(context, cash, exports, std::nullopt));
+  EXPECT_EQ(cash.common.result.kodchyby, 201);
+  EXPECT_EQ(cash.in._xml_file_history, "");
+}
+
 TEST_F(CashXmlTest, TheHistoryFindsItsDocumentAndDerivesUnitPrices) {
   store_cash(41, "D", sale());
   store_cash(42, "D", {{1, "P", Decimal(2), Decimal(0), Decimal(300), Decimal(63), "ks", "Z000777"}});

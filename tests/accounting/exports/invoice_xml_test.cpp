@@ -308,6 +308,7 @@ TEST_F(InvoiceXmlTest, AHostNodeWhoseNameIsNoXmlNameWritesNoFile) {
     exports._head_other = std::vector<HostNode>{{.nodeName = name, .nodeValue = "A"}};
     invoice.in._xml_file = "earlier.xml";
     EXPECT_THROW(export_xml(context, invoice, exports, header(id)), Error) << name;
+    EXPECT_EQ(invoice.in._xml_file, "") << name;  // the earlier file is not this export's
     EXPECT_FALSE(io::exists(real_suite_path(context, out_folder("xml") + "0421_28456712_FV2400017.xml"))) << name;
   }
   exports._head_other = std::vector<HostNode>{

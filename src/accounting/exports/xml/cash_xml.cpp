@@ -239,11 +239,11 @@ std::optional<Row> chosen_document(Context& context, const std::optional<std::va
 
 bool export_xml(Context& context, CashState& cash, ExportInputs& exports) {
   CashInputs& in = cash.in;
+  // The result names this export's file only: an error on the way leaves it empty, not naming
+  // the file of an earlier export.
+  in._xml_file.clear();
   // Without a folder there is no file: a backslash alone would name the root.
-  if (document_xml::names_no_folder(in._xml_path)) {
-    in._xml_file.clear();
-    return true;
-  }
+  if (document_xml::names_no_folder(in._xml_path)) return true;
   const Row header = context.data->table(fi_plat::table.name).current();
   const std::vector<Row> rows = cash_rows(context, header, CashVersion::v1001);
   const document_xml::JobOrder job = document_xml::job_order_of(cash.in);

@@ -49,11 +49,11 @@ bool write_invoice_xml(Context& context, InvoiceState& invoice, ExportInputs& ex
                        Version version) {
   const bool v2002 = version == Version::v2002;
   const Text folder = v2002 ? invoice.in._xml_path : invoice.in._xml_path2;
+  // The result names this export's file only: an error on the way leaves it empty, not naming
+  // the file of an earlier export.
+  if (v2002) invoice.in._xml_file.clear();
   // Without a folder there is no file: a backslash alone would name the root.
-  if (document_xml::names_no_folder(folder)) {
-    if (v2002) invoice.in._xml_file.clear();
-    return true;
-  }
+  if (document_xml::names_no_folder(folder)) return true;
   document_xml::XmlWindow window(context, exports.xml_window, invoice.in._xml_logo,
                                  v2002 ? "Export faktury [export_xml]" : "Export faktury [export_xml2]");
   io::xml::Document document("Faktura");
