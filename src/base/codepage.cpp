@@ -108,6 +108,10 @@ std::string to_cp1250_xml(std::string_view utf8) {
       utf8, [](std::string_view in, std::size_t at, std::string& out) { return replace_character(in, at, out, true); });
 }
 
+bool undefined_in_cp1250(unsigned char byte) {
+  return byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98;
+}
+
 std::string from_cp1250(std::string_view bytes) {
   return cp1250_to_utf8().convert(bytes, [](std::string_view, std::size_t, std::string& out) {
     out += '?';

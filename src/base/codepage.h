@@ -13,6 +13,8 @@ std::string to_cp1250(std::string_view utf8);
 std::string to_cp1250_xml(std::string_view utf8);
 // Windows-1250 to UTF-8. The five bytes the code page leaves undefined become "?".
 std::string from_cp1250(std::string_view bytes);
+// Whether Windows-1250 leaves the byte undefined: 0x81, 0x83, 0x88, 0x90 and 0x98.
+bool undefined_in_cp1250(unsigned char byte);
 
 // UTF-8 to Kamenický and back, by a table of our own. Unknown characters become "?".
 std::string to_kamenicky(std::string_view utf8);

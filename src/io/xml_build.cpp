@@ -340,18 +340,26 @@ class Writer {
 
   // A "]]>" inside the text splits it into two sections, between "]]" and ">". A CR, which a
   // reader turns into a line feed inside a section, stands between two sections as a reference.
-  static void write_cdata(std::string& out, std::string_view text) {
+  // So does, in the raw bytes of a windows-1250 file, each of the five bytes that code page leaves
+  // undefined (an embedded UTF-8 text holds them: "Ř" is C5 98): a strict reader refuses the file
+  // over such a byte, and the reference names the character that the host's code page reads for it,
+  // so that a reader turning the text back into windows-1250 bytes gets the embedded bytes back.
+  static void write_cdata(std::string& out, std::string_view text, bool undefined_as_references = false) {
     if (text.empty()) {
       out += "<![CDATA[]]>";
       return;
     }
+    const auto as_reference = [undefined_as_references](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte == '\r' || (undefined_as_references && codepage::undefined_in_cp1250(byte));
+    };
     while (!text.empty()) {
-      if (text.front() == '\r') {
-        out += "&#13;";
+      if (as_reference(text.front())) {
+        out += "&#" + std::to_string(static_cast<unsigned char>(text.front())) + ";";
         text.remove_prefix(1);
         continue;
       }
-      std::size_t end = std::min(text.find('\r'), text.size());
+      std::size_t end = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), as_reference) - text.begin());
       const std::size_t split = text.substr(0, end).find("]]>");
       if (split != std::string_view::npos) end = split + 2;
       out += "<![CDATA[";
@@ -371,7 +379,7 @@ class Writer {
     std::size_t from = 0;
     for (const RawSection& raw : raw_) {
       bytes += encode(std::string_view(out_).substr(from, raw.at - from));
-      write_cdata(bytes, view(raw.bytes));
+      write_cdata(bytes, view(raw.bytes), cp1250_);
       from = raw.at;
     }
     bytes += encode(std::string_view(out_).substr(from));

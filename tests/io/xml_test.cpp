@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/codepage.h"
 #include "base/error.h"
 
 namespace dilna::io::xml {
@@ -379,7 +380,7 @@ TEST(XmlDocument, PutsRawCdataBytesAtTheirOwnPlace) {
   document.root().add("note", embedded);
   document.root().add("row").add_cdata_bytes(embedded);
   const std::string bytes = document.bytes("windows-1250");
-  EXPECT_NE(bytes.find("<row><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>\xc5\x98"
+  EXPECT_NE(bytes.find("<row><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>\xc5]]>&#152;<![CDATA["
                        "e\xc5\x99"
                        "icha ]]]]><![CDATA[> x</Invoice>]]></row>"),
             std::string::npos)
@@ -392,6 +393,42 @@ TEST(XmlDocument, PutsRawCdataBytesAtTheirOwnPlace) {
   const Parsed p = parse(plain.bytes("UTF-8"));
   ASSERT_TRUE(p.root) << p.error;
   EXPECT_EQ(p.root->at("row")->text(), embedded);
+}
+
+// Raw UTF-8 bytes in a windows-1250 file: the bytes the code page leaves undefined ("Ř" is C5 98,
+// "ň" C5 88, "Á" C3 81) stand between sections as references to the characters that code page reads
+// for them, so a strict reader takes the file, and the text turned back into windows-1250 bytes is
+// the embedded document as it was.
+TEST(XmlDocument, RawBytesThatWindows1250LacksReadBackAsThoseBytes) {
+  const std::string embedded = "<Invoice>\xc5\x98\x65ka, Plze\xc5\x88, \xc3\x81\r\n</Invoice>";
+  Document document("r");
+  document.root().add("row").add_cdata_bytes(embedded);
+  const std::string bytes = document.bytes("windows-1250");
+  EXPECT_NE(bytes.find("<row><![CDATA[<Invoice>\xc5]]>&#152;<![CDATA[eka, Plze\xc5]]>&#136;<![CDATA[, \xc3]]>"
+                       "&#129;&#13;<![CDATA[\n</Invoice>]]></row>"),
+            std::string::npos)
+      << bytes;
+  const Parsed p = parse(bytes);
+  ASSERT_TRUE(p.root) << p.error;
+  // What a reader of the host's code page does: each character back to its windows-1250 byte,
+  // the undefined ones to the byte of the same number.
+  std::string back;
+  const std::string text = p.root->at("row")->text();
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      back += text[i++];
+      continue;
+    }
+    const std::size_t length = lead >= 0xe0 ? 3 : 2;
+    const std::string character = text.substr(i, length);
+    i += length;
+    if (lead == 0xc2 && codepage::undefined_in_cp1250(static_cast<unsigned char>(character[1])))
+      back += character[1];
+    else
+      back += codepage::to_cp1250(character);
+  }
+  EXPECT_EQ(back, embedded);
 }
 
 }  // namespace

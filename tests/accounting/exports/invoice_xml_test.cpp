@@ -295,7 +295,13 @@ TEST_F(InvoiceXmlTest, LettersTheCodePageLacksTravelAsUtf8BytesInTheEmbedding) {
   const std::string written = read(invoice.in._xml_file);
   const std::size_t cdata = written.find("<![CDATA[");
   ASSERT_NE(cdata, std::string::npos);
-  EXPECT_NE(written.find("<Name>\xC5\x98\xC3\x81\xC4\x8E \xC5\x88\xC5\xAF</Name>", cdata), std::string::npos);
+  // The bytes windows-1250 leaves undefined (98, 81, 88) stand between sections as references.
+  EXPECT_NE(
+      written.find("<Name>\xC5]]>&#152;<![CDATA[\xC3]]>&#129;<![CDATA[\xC4\x8E \xC5]]>&#136;<![CDATA[\xC5\xAF</Name>",
+                   cdata),
+      std::string::npos)
+      << written;
+  read_xml(written);  // well-formed in its declared encoding
   // Outside the section the same name is windows-1250.
   EXPECT_NE(written.find("<Naz_Organ1>" + codepage::to_cp1250("ŘÁĎ ňů") + "</Naz_Organ1>"), std::string::npos);
 }
