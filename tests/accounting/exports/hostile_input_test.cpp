@@ -129,6 +129,7 @@ TEST_F(HostileInputTest, EveryExportOfAStoredTextOfAnyBytesWritesAFileThatReads)
       "\r\n\t\r line breaks",
       "\xF0\x9F\x9A\x97 中 outside windows-1250",
       "@@dilna-embedded-isdoc@@",
+      "Řeka, Plzeň, Ávo",  // UTF-8 bytes that windows-1250 leaves undefined, in the embedded e-invoice
   };
   for (const std::string& hostile : texts) {
     SCOPED_TRACE(::testing::PrintToString(hostile));
