@@ -31,10 +31,9 @@ namespace {
 constexpr std::string_view document_tables[] = {"fi_polo", "fi_plat",  "fi_plat_et", "fi_fina", "fi_zaloh",
                                                 "uc_hlav", "uc_radky", "fi_parov",   "fi_hlav"};
 
-void discard(DataSession& session) {
-  for (std::string_view alias : document_tables)
-    if (Table* table = session.find(alias)) table->revert();
-}
+// What the write changed in the document's tables goes; the host's own pending changes there
+// stay, also those that a commit into a transaction rolled back since had taken.
+void discard(Context& context, const CashState& cash) { drop_operation_changes(context, cash.common, document_tables); }
 
 // The deposits the document applied, linked to the rows that deduct them: one deducting row,
 // marked "u", to one register row at most; 999 where no row deducts it. Only the register rows of
@@ -104,7 +103,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
     result.kodchyby = cash_code::numbering_failed;
     result.radekchyby = result.noveID = -1;
     result.noveCislo = Int{-1};
-    discard(session);
+    discard(context, cash);
     return false;
   };
   if (!usable_number(answer)) return fail(true);
@@ -113,7 +112,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   const Text* temporary = result.number_text();
   const Text final_number = text::trim(answer.cCisloDokladu);
   if (!renumber(session, cash, result.noveID, temporary ? *temporary : Text{}, final_number)) {
-    discard(session);
+    discard(context, cash);
     return false;
   }
   // The sale is registered under its final number, before the commit; a refusal before sending
@@ -121,7 +120,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   if (cash.in._eet_gener && !zapis_eet(context, cash) && result.kodchyby >= 300 && result.kodchyby <= 309) {
     result.radekchyby = result.noveID = -1;
     result.noveCislo = Int{-1};
-    discard(session);
+    discard(context, cash);
     return false;
   }
 
@@ -129,24 +128,9 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   const bool own = connections.level() == 0;
   if (own) connections.begin();
   const bool stored = commit_in_order(session, document_tables) && numbering->ulozcisla();
-  if (!stored) {
-    if (own) {
-      connections.rollback();
-      discard(session);
-    }
-    return false;
-  }
-  result.noveCislo = final_number;
-  if (own) {
-    try {
-      connections.end();
-    } catch (const Error& error) {  // a failed COMMIT rolled everything back
-      discard(session);
-      log_failed_commit(context, class_name(DocumentKind::cash), error);
-      return false;
-    }
-  }
-  return true;
+  if (stored) result.noveCislo = final_number;
+  if (own) return end_own_write_transaction(context, cash.common, stored, document_tables) && stored;
+  return stored;
 }
 
 bool number_and_end(CashWrite& write) {

@@ -634,8 +634,7 @@ bool cancel_invoice(InvoiceWrite& write) {
     return write.ok;
   }
   bool stored = write.ok;
-  if (own &&
-      !end_own_write_transaction(write.context, class_name(DocumentKind::invoice), write.ok, invoice_write_tables)) {
+  if (own && !end_own_write_transaction(write.context, write.invoice.common, write.ok, invoice_write_tables)) {
     fail_storing(write);
     stored = false;
   }

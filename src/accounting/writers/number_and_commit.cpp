@@ -206,8 +206,7 @@ void run_exports(InvoiceWrite& write, StoredDocumentExports& run) {
 // one left open for the caller stays open.
 bool end_write(InvoiceWrite& write, bool own) {
   if (write.invoice.in._end_my_trans) return write.ok;
-  if (own &&
-      !end_own_write_transaction(write.context, class_name(write.invoice.common.kind), write.ok, invoice_write_tables))
+  if (own && !end_own_write_transaction(write.context, write.invoice.common, write.ok, invoice_write_tables))
     fail_storing(write);
   return konec_lokal(write.context, write.invoice, write.ok);
 }

@@ -5,6 +5,8 @@
 
 #include "cash_fixture.h"
 #include "io/paths.h"
+#include "support/host_pending_rows.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -180,6 +182,29 @@ TEST_F(CashWriterTest, RefusalsStoreNothing) {
   // The numbers refused or rolled back are handed out again.
   EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
 }
+
+// A COMMIT that the disk refuses takes back what the write's commits had stored, the host's own
+// pending open items among them: they are pending again, and nothing of the document is left.
+TEST_F(CashWriterTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
+  Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+  hold_host_rows(open_items, "doklad_1");
+  faults(installation()).full_disk_at_commit = true;
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  EXPECT_FALSE(cash.zapisdoklad());
+  EXPECT_EQ(cash.result().kodchyby, 99);
+  EXPECT_EQ(cash.result().popischyby, "Nepodařilo se provést změnu čísla dokladu");
+  EXPECT_EQ(cash.result().noveID, -1);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(stored("fi_plat").empty());
+  EXPECT_TRUE(stored("uc_hlav").empty());
+  EXPECT_TRUE(desk_lines().empty());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST0"}));
+  ASSERT_TRUE(open_items.changed());
+  ASSERT_TRUE(open_items.commit());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
+}
+
 
 TEST_F(CashWriterTest, FaultyItemLinesAreRefusedWithTheirRowNumber) {
   struct Case {
@@ -451,6 +476,7 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
                                                        {"343021", Decimal(-420)},
                                                        {"602000", Decimal(-3000)}}));
 }
+
 
 // A deposit the register does not know is deducted on the deposit account with the line's
 // VAT; the workshop's switch books it on the document's centre, as it does the items.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "invoice_fixture.h"
+#include "support/host_pending_rows.h"
 #include "support/store_faults.h"
 
 namespace dilna::testing {
@@ -282,6 +283,27 @@ TEST_F(PlainInvoiceTest, AFailedCommitIsRefusedAndItsReasonLogged) {
   EXPECT_EQ(logged[0].number, error_number::disk_full);
   EXPECT_FALSE(logged[0].dialog);
 }
+
+// A COMMIT that the disk refuses takes back what the write's commits had stored, the host's own
+// pending open items among them: they are pending again, and nothing of the invoice is left.
+TEST_F(PlainInvoiceTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
+  Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+  hold_host_rows(open_items, "doklad_1");
+  faults(installation()).full_disk_at_commit = true;
+  pohledavka invoice(context);
+  fill(invoice);
+  EXPECT_FALSE(invoice.zapispohledavku());
+  EXPECT_EQ(invoice.result().kodchyby, 99);
+  EXPECT_EQ(invoice.result().noveID, -1);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(stored("fi_hlav").empty());
+  EXPECT_TRUE(stored("uc_hlav").empty());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST0"}));
+  ASSERT_TRUE(open_items.changed());
+  ASSERT_TRUE(open_items.commit());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
+}
+
 
 TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {
   // The series test before the write passes; every request for a number is refused.
