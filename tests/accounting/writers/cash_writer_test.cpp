@@ -477,6 +477,60 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
                                                        {"602000", Decimal(-3000)}}));
 }
 
+// Summarised posting of a final receipt that deducts an advance: the work and the deduction
+// differ in account, item kind and pairing symbol, so each is a group of its own with its base
+// and VAT line, on the receipt's credit side with its own sign, and the desk takes the rest.
+// Ordinary groups carry no row reference; a group text is cut to the work table's 40 characters.
+TEST_F(CashWriterTest, ASummarisedFinalReceiptPostsTheDeductionAsAGroupOfItsOwn) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  settings.set(settings.all().all().front(), uc_nast::ob_suma_exp, Int{1});
+  session.close("uc_nast");
+  pokladna advance(context);
+  fill(advance, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(advance.zapisdoklad()) << advance.result().popischyby;
+  const Int advance_id = stored("fi_plat").front()[fi_plat::id_doklad];
+
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 20), Decimal(3000), true);
+  cash.state._polozky.push_back({.name = Text("Záloha"),
+                                 .amount = Decimal(-1000),
+                                 .vat_rate = Decimal(21),
+                                 .plant = Text("1"),
+                                 .cost_centre = Text("100"),
+                                 .kind_code = item_kind::cash_deposit_application,
+                                 .mechanic = advance_id,
+                                 .issue_slip = Text("POK")});
+  cash.state.in._dph_zak_z = Decimal(2000);
+  cash.state.in._dph_zak_d = Decimal(420);
+  cash.state.in._cast_cel = Decimal(2420);
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  ASSERT_EQ(*cash.result().number_text(), "PP2400002");
+
+  struct Line {
+    Text account, side;
+    Decimal amount;
+    Text text;
+    Int row_id, row_number;
+    bool operator<(const Line& o) const {
+      return std::tie(account, side, amount) < std::tie(o.account, o.side, o.amount);
+    }
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> lines;
+  for (const Row& r : stored("uc_radky"))
+    if (text::trim(r[uc_radky::cis_dok]) == "PP2400002")
+      lines.push_back({text::trim(r[uc_radky::ucet]), text::trim(r[uc_radky::strana]), r[uc_radky::castka],
+                       text::trim(r[uc_radky::text]), r[uc_radky::por_ext_dok], r[uc_radky::por_na_dok]});
+  std::sort(lines.begin(), lines.end());
+  const Text deduction = "Odpočet zálohy PP2400001 ze dne: 15.03.2";
+  EXPECT_EQ(lines, (std::vector<Line>{{"211000", "M", Decimal(2420), "pokladní dok.: PP2400002", 0, 0},
+                                      {"324000", "D", Decimal(-1000), deduction, 0, 0},
+                                      {"343021", "D", Decimal(-210), deduction, 0, 0},
+                                      {"343021", "D", Decimal(630), "Výměna oleje", 0, 0},
+                                      {"602000", "D", Decimal(3000), "Výměna oleje", 0, 0}}));
+}
 
 // A deposit the register does not know is deducted on the deposit account with the line's
 // VAT; the workshop's switch books it on the document's centre, as it does the items.
