@@ -205,7 +205,6 @@ TEST_F(CashWriterTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
   EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
 }
 
-
 TEST_F(CashWriterTest, FaultyItemLinesAreRefusedWithTheirRowNumber) {
   struct Case {
     std::function<void(pokladna&)> change;

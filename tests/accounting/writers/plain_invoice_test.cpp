@@ -304,7 +304,6 @@ TEST_F(PlainInvoiceTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
   EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
 }
 
-
 TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {
   // The series test before the write passes; every request for a number is refused.
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
