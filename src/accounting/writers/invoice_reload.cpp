@@ -113,8 +113,9 @@ void load_eet_fields(Context& context, InvoiceState& invoice, const Row& header)
        {&in._tisk_eet_rezim, &in._tisk_eet_provoz, &in._tisk_eet_pokladna, &in._tisk_eet_bkp, &in._tisk_eet_kod})
     *f = Text{};
   const Int fiskal = header[fi_hlav::fiskal];
+  if (fiskal <= 0) return;  // never registered: nothing to read, and nothing is opened for it
   Table* submissions = open_for_host(context, invoice.common, SessionTable::fi_plat_et);
-  if (fiskal <= 0 || submissions == nullptr) return;
+  if (submissions == nullptr) return;
   std::optional<Row> chosen;
   for (const Row& row : submissions->find(fi_plat_et::ID_DOKLAD, header[fi_hlav::id_fak])) {
     if (row[fi_plat_et::id_radek] == fiskal) {
