@@ -574,13 +574,7 @@ bool reverse(Reversal& r) {
   r.day = document_day(write);
   r.month = dej_uc_mes(r.day);
   const Text wanted = text::trim(write.args.cis_opr_fa.value_or(Text{}));
-  std::optional<Row> source;
-  if (!wanted.empty())
-    for (const Row& row : r.table("fi_hlav").find(fi_hlav::CIS_FAK, wanted))
-      if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) {
-        source = row;
-        break;
-      }
+  const std::optional<Row> source = wanted.empty() ? std::nullopt : issued_invoice(write, wanted);
   if (!source) {
     write_protocol(write, protocol_tag::not_found);
     return refuse(write, cancellation_code::not_found, write.text("NUV4") + wanted + write.text("NUV5"));

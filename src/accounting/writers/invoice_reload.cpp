@@ -97,12 +97,7 @@ std::optional<Loaded> load_rows(Context& context, InvoiceState& invoice, const R
 std::optional<Row> find_header(Context& context, const std::variant<Int, Text>& key) {
   Table& headers = context.data->table("fi_hlav");
   if (const Int* id = std::get_if<Int>(&key)) return headers.first(fi_hlav::XID_FAK, *id);
-  std::optional<Row> first;
-  for (const Row& row : headers.find(fi_hlav::CIS_FAK, text::trim(std::get<Text>(key)))) {
-    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
-    if (!first) first = row;
-  }
-  return first;
+  return invoice_of_number(headers, std::get<Text>(key));
 }
 
 // The EET print fields of a registered invoice, from the submission the header names; another
@@ -231,6 +226,15 @@ bool refuse_reload(InvoiceState& invoice, Int code, const Text& text) {
 }
 
 }  // namespace
+
+std::optional<Row> invoice_of_number(const Table& headers, std::string_view number) {
+  std::optional<Row> first;
+  for (const Row& row : headers.find(fi_hlav::CIS_FAK, text::trim(number))) {
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
+    if (!first) first = row;
+  }
+  return first;
+}
 
 bool _napln_fa(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, ReloadedInvoice& loaded,
                const std::optional<std::variant<Int, Text>>& cis_opr_fa) {
