@@ -205,6 +205,67 @@ TEST_F(CashWriterTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
   EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
 }
 
+// The host's numbering objects, made by the sample's service, with a fault: one that raises when
+// the final number is taken, after the series test passed.
+struct NumberingThatRaises final : NumberingService {
+  NumberingService& real;
+  explicit NumberingThatRaises(NumberingService& service) : real(service) {}
+  std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) override {
+    struct Object final : DocumentNumbering {
+      std::unique_ptr<DocumentNumbering> inner;
+      void NoveCislo(Int, int, const Date&, NumberResult&) override { fail(error_number::general, "Řada je zamčena"); }
+      void CisloDokladu(Int series, int request, NumberResult& result) override {
+        inner->CisloDokladu(series, request, result);
+      }
+      bool ulozcisla() override { return inner->ulozcisla(); }
+    };
+    auto object = std::make_unique<Object>();
+    object->inner = real.DoklRady_Cislovac(session);
+    return object;
+  }
+};
+
+// A numbering that raises, when the number is taken or when it is confirmed, refuses the write
+// as a failed numbering: nothing of the document is stored or left pending, no transaction
+// stays open, the host's own pending changes stay its own, and the error is in the log.
+TEST_F(CashWriterTest, ANumberingThatRaisesRefusesTheWrite) {
+  NumberingThatRaises raising(*numbering);
+  struct Case {
+    const char* name;
+    bool at_confirmation;
+    const char* text;
+  } cases[] = {{"taking the number", false, "Řada je zamčena; 0"},
+               {"confirming it", true, "Nepodařilo se provést změnu čísla dokladu"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.tc.numbering = c.at_confirmation ? static_cast<NumberingService*>(numbering.get()) : &raising;
+    numbering->store_on_confirmation([&](const std::string&) -> bool {
+      if (c.at_confirmation) fail(error_number::general, "Řada je zamčena");
+      return true;
+    });
+    Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+    Row own = open_items.append();
+    open_items.set(own, fi_parov::doklad_1, Text("HOST1"));
+    const std::size_t logged = host.errors.entries().size();
+    pokladna cash(context);
+    fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+    cash.state.common.tichy_chod = true;
+    bool written = true;
+    EXPECT_NO_THROW(written = cash.zapisdoklad());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(cash.result().kodchyby, 99);
+    EXPECT_EQ(cash.result().popischyby, c.text);
+    EXPECT_EQ(cash.result().noveID, -1);
+    EXPECT_EQ(connections.level(), 0);
+    EXPECT_TRUE(stored("fi_plat").empty());
+    EXPECT_TRUE(stored("fi_polo").empty());
+    EXPECT_EQ(host.errors.entries().size(), logged + 1);
+    EXPECT_EQ(texts_of(open_items.all().all(), "doklad_1"), (std::vector<Text>{"HOST1"}));
+    open_items.revert();
+    session.close_all();
+  }
+}
+
 TEST_F(CashWriterTest, FaultyItemLinesAreRefusedWithTheirRowNumber) {
   struct Case {
     std::function<void(pokladna&)> change;
