@@ -11,6 +11,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/cash_fiscal.h"
 #include "accounting/writers/cash_write.h"
+#include "accounting/writers/numbering_calls.h"
 #include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -84,36 +85,16 @@ Date numbering_date(Context& context, CashState& cash) {
   return context.clock.local_now().date();
 }
 
-// What the host's numbering raised, quietly to the error log: the write refuses and says so.
-void record_numbering_error(Context& context, const Error& error) {
-  log_failed_commit(context, class_name(DocumentKind::cash), error);
-}
-
-// The numbers made permanent; a service that raises confirms nothing, and the write is undone.
-bool confirmed(Context& context, DocumentNumbering& numbering) {
-  try {
-    return numbering.ulozcisla();
-  } catch (const Error& error) {
-    record_numbering_error(context, error);
-    return false;
-  }
-}
-
 }  // namespace
 
 bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_rady) {
   if (!id_NEW_rady) return false;
   DocumentResult& result = cash.common.result;
   DataSession& session = *context.data;
-  std::unique_ptr<DocumentNumbering> numbering;
-  NumberResult answer;
-  try {
-    numbering = context.goTC.DoklRady_Cislovac(session);
-    answer = take_number(*numbering, *id_NEW_rady, numbering_date(context, cash));
-  } catch (const Error& error) {  // the host's numbering raised: no number, a refusal like any other
-    record_numbering_error(context, error);
-    answer = NumberResult{.cHlaseni = error.what()};
-  }
+  const std::string_view object = class_name(DocumentKind::cash);
+  std::unique_ptr<DocumentNumbering> numbering = context.goTC.DoklRady_Cislovac(session);
+  const NumberResult answer =
+      number_or_refusal(context, object, *numbering, *id_NEW_rady, numbering_date(context, cash));
   const auto fail = [&](bool with_text) {
     if (with_text) {
       result.popischyby = fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek);
@@ -149,7 +130,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   Connections& connections = session.connections();
   const bool own = connections.level() == 0;
   if (own) connections.begin();
-  const bool stored = commit_in_order(session, document_tables) && confirmed(context, *numbering);
+  const bool stored = commit_in_order(session, document_tables) && numbers_confirmed(context, object, *numbering);
   if (stored) result.noveCislo = final_number;
   if (own) return end_own_write_transaction(context, cash.common, stored, document_tables) && stored;
   return stored;

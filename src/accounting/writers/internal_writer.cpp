@@ -22,6 +22,7 @@
 #include "accounting/posting/transaction_end.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/missing_values.h"
+#include "accounting/writers/numbering_calls.h"
 #include "accounting/writers/posting_view.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -227,7 +228,8 @@ bool post_and_commit(InvoiceWrite& write) {
   const bool own = connections.level() == 0;
   if (own) connections.begin();
   if (write.ok && !commit_ledger(write)) fail_storing(write);
-  if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
+  if (write.ok && !numbers_confirmed(write.context, class_name(DocumentKind::internal), *write.numbering))
+    fail_storing(write);
   discard_document_links(write);
   // The history export runs whatever the outcome, inside the transaction. Its failure leaves
   // code 201 and its text, and keeps the document's id, number and row.

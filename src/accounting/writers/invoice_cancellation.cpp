@@ -17,6 +17,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/numbering_calls.h"
 #include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -540,7 +541,8 @@ bool renumber_reversal(Reversal& r, const Text& final_number) {
 void number_reversal(Reversal& r) {
   InvoiceWrite& write = r.write;
   // A reversal is numbered for its own document date.
-  const NumberResult answer = take_number(*write.numbering, r.series, r.day);
+  const NumberResult answer =
+      number_or_refusal(write.context, class_name(DocumentKind::invoice), *write.numbering, r.series, r.day);
   if (!usable_number(answer)) {
     write.ok = false;
     write.result().refuse(writer_code::numbering_failed, fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek));
@@ -621,7 +623,8 @@ bool cancel_invoice(InvoiceWrite& write) {
   }
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
-  if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
+  if (write.ok && !numbers_confirmed(write.context, class_name(DocumentKind::invoice), *write.numbering))
+    fail_storing(write);
   if (!write.ok) write.result().noveID = write.result().radekchyby = -1;
   if (write.invoice.in._end_my_trans) {
     write_protocol(write, protocol_tag::final_line, write.ok);

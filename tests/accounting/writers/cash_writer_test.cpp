@@ -6,6 +6,7 @@
 #include "cash_fixture.h"
 #include "io/paths.h"
 #include "support/host_pending_rows.h"
+#include "support/raising_numbering.h"
 #include "support/store_faults.h"
 
 namespace dilna::testing {
@@ -204,26 +205,6 @@ TEST_F(CashWriterTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
   ASSERT_TRUE(open_items.commit());
   EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
 }
-
-// The host's numbering objects, made by the sample's service, with a fault: one that raises when
-// the final number is taken, after the series test passed.
-struct NumberingThatRaises final : NumberingService {
-  NumberingService& real;
-  explicit NumberingThatRaises(NumberingService& service) : real(service) {}
-  std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) override {
-    struct Object final : DocumentNumbering {
-      std::unique_ptr<DocumentNumbering> inner;
-      void NoveCislo(Int, int, const Date&, NumberResult&) override { fail(error_number::general, "Řada je zamčena"); }
-      void CisloDokladu(Int series, int request, NumberResult& result) override {
-        inner->CisloDokladu(series, request, result);
-      }
-      bool ulozcisla() override { return inner->ulozcisla(); }
-    };
-    auto object = std::make_unique<Object>();
-    object->inner = real.DoklRady_Cislovac(session);
-    return object;
-  }
-};
 
 // A numbering that raises, when the number is taken or when it is confirmed, refuses the write
 // as a failed numbering: nothing of the document is stored or left pending, no transaction
