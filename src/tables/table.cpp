@@ -767,6 +767,33 @@ std::shared_ptr<const Table::PendingChanges> Table::pending_changes() const {
   return std::make_shared<const PendingChanges>(PendingChanges{a.pending, a.buffered_row});
 }
 
+namespace {
+
+// Whether the store holds a change that a commit took from the buffer: a transaction rolled back
+// since (a full disk at COMMIT) has taken it back out, and the buffer is then all that has it.
+bool still_stored(AliasState& a, Int recno, const Pending& p) {
+  if (recno < 0) {
+    const auto index = static_cast<std::size_t>(-recno - 1);
+    return index >= a.committed.size() || a.committed[index] == 0 || a.stored_row(a.committed[index]).has_value();
+  }
+  const std::optional<Row> stored = a.stored_row(recno);
+  if (!stored || stored->deleted() != p.deleted) return false;
+  const std::vector<Value>& values = RowAccess::values(*stored);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (p.changed[i] && !(values[i] == p.values[i])) return false;
+  return true;
+}
+
+// An append whose storing was lost is an append again: its record number leads to no stored row.
+void forget_lost_append(AliasState& a, Int recno) {
+  const auto index = static_cast<std::size_t>(-recno - 1);
+  if (index >= a.committed.size()) return;
+  if (!a.current.blank() && a.current.recno() == a.committed[index]) RowAccess::set_recno(a.current, recno);
+  a.committed[index] = 0;
+}
+
+}  // namespace
+
 void Table::restore_pending(const PendingChanges& before) {
   AliasState& a = *state_;
   a.settle();
@@ -776,6 +803,11 @@ void Table::restore_pending(const PendingChanges& before) {
       kept.emplace(recno, was->second);
     else if (recno > 0)
       a.release_write_lock(recno);
+  }
+  for (const auto& [recno, p] : before.rows) {
+    if (kept.contains(recno) || still_stored(a, recno, p)) continue;
+    if (recno < 0) forget_lost_append(a, recno);
+    kept.emplace(recno, p);
   }
   a.pending = std::move(kept);
   a.buffered_row = a.pending.contains(before.buffered_row) ? before.buffered_row : 0;

@@ -150,6 +150,49 @@ TEST_F(TablesTest, PendingChangesOfAnEarlierMomentComeBack) {
   (void)early;
 }
 
+// A commit whose transaction is then lost (a full disk at COMMIT) has not stored what it took
+// from the buffer: putting back the earlier moment makes those changes pending again, an append
+// as an append, and drops what came since, stored into that transaction or not.
+TEST_F(TablesTest, PendingChangesStoredIntoALostTransactionComeBack) {
+  Table& t = make_lines();
+  Row a = add(t, 1, "a", 1);
+  Row b = add(t, 1, "b", 2);
+  Row c = add(t, 1, "c", 3);
+  ASSERT_TRUE(t.commit());
+  a = *t.get(a.recno());
+  b = *t.get(b.recno());
+  c = *t.get(c.recno());
+  t.set(a, lines::amount, 10);
+  t.remove(b);
+  Row early = add(t, 2, "early", 4);
+  const auto before = t.pending_changes();
+
+  t.set(a, lines::amount, 11);
+  t.set(c, lines::amount, 30);
+  Row late = add(t, 3, "late", 5);
+  connections.begin();
+  ASSERT_TRUE(t.commit());
+  Row later = add(t, 3, "later", 6);  // still pending when the transaction goes
+  faults(*installation).full_disk_at_commit = true;
+  EXPECT_THROW(connections.end(), Error);
+  t.restore_pending(*before);
+
+  EXPECT_TRUE(t.changed());
+  EXPECT_EQ(t.get(a.recno()).value()[lines::amount], Decimal(10));
+  EXPECT_TRUE(t.get(b.recno()).value().deleted());
+  EXPECT_EQ(t.get(c.recno()).value()[lines::amount], Decimal(3));
+  EXPECT_EQ(t.get(early.recno()).value()[lines::name], "early");
+  EXPECT_FALSE(t.get(late.recno()).has_value());
+  EXPECT_FALSE(t.get(later.recno()).has_value());
+  ASSERT_TRUE(t.commit());
+  std::vector<std::string> names;
+  for (const Row& row : t.all()) names.push_back(row[lines::name]);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "early"}));
+  EXPECT_EQ(t.stored(a).value()[lines::amount], Decimal(10));
+  EXPECT_EQ(t.stored(c).value()[lines::amount], Decimal(3));
+  EXPECT_EQ(t.stored(*t.get(early.recno())).value()[lines::amount], Decimal(4));
+}
+
 TEST_F(TablesTest, TransactionsNestAndRollBackWithoutTouchingBuffers) {
   Table& t = make_lines();
   connections.begin();

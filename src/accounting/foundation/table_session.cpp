@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "accounting/foundation/class_names.h"
 #include "accounting/foundation/code_lists.h"
@@ -25,6 +26,12 @@ namespace {
 constexpr std::string_view vat_code_snapshots[] = {"xxCis_13", "xxxCis_13"};
 
 std::size_t index(SessionTable t) { return static_cast<std::size_t>(t); }
+
+std::optional<SessionTable> session_table_named(std::string_view alias) {
+  for (std::size_t i = 0; i < session_table_count; ++i)
+    if (alias_of(static_cast<SessionTable>(i)) == alias) return static_cast<SessionTable>(i);
+  return std::nullopt;
+}
 
 std::filesystem::path table_path(const Context& context, const DocumentCommon& document,
                                  const SessionTableInfo& table) {
@@ -121,7 +128,8 @@ void report_not_stored(DocumentResult& result, FailedCommit failed) {
 
 // Commits the steps in one transaction, the object's own when none is open. After the first
 // counted failure nothing more is tried. A failure inside the own transaction rolls it back and
-// drops what is still pending, so that nothing of the operation reaches a later commit.
+// drops what the operation left pending, so that nothing of it reaches a later commit; the
+// caller's own pending changes stay the caller's.
 bool commit_steps(Context& context, DocumentCommon& document, std::span<const CommitStep> steps, FailedCommit failed) {
   DataSession& data = *context.data;
   Connections& connections = data.connections();
@@ -149,8 +157,7 @@ bool commit_steps(Context& context, DocumentCommon& document, std::span<const Co
   }
   if (!stored) {
     if (own)
-      for (const CommitStep& step : steps)
-        if (Table* table = data.find(alias_of(step.table))) table->revert();
+      for (const CommitStep& step : steps) drop_operation_changes(context, document, step.table);
     report_not_stored(document.result, failed);
   }
   return stored;
@@ -296,11 +303,23 @@ void revert_refused_write(Context& context, DocumentCommon& document, bool calle
 
 void drop_operation_changes(Context& context, const DocumentCommon& document, SessionTable t) {
   Table* table = context.data->find(alias_of(t));
-  if (table == nullptr || !table->changed()) return;
+  if (table == nullptr) return;
+  // With nothing pending the caller's edits may still need putting back: a commit took them
+  // into a transaction that was rolled back since.
   if (const auto& callers = document.session.pending_at_start[index(t)])
     table->restore_pending(*callers);  // the caller's edits stay, the operation's go
-  else
+  else if (table->changed())
     table->revert();
+}
+
+void drop_operation_changes(Context& context, const DocumentCommon& document,
+                            std::span<const std::string_view> aliases) {
+  for (std::string_view alias : aliases) {
+    if (const std::optional<SessionTable> t = session_table_named(alias))
+      drop_operation_changes(context, document, *t);
+    else if (Table* table = context.data->find(alias))
+      table->revert();
+  }
 }
 
 Date dej_uc_mes(const Date& dDatum) { return dDatum.first_of_month(); }

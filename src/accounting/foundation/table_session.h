@@ -65,8 +65,14 @@ void release_tables(Context& context, DocumentCommon& document);
 // were. Nothing is dropped when the caller owns the transaction.
 void revert_refused_write(Context& context, DocumentCommon& document, bool caller_owns_transaction);
 // Drops the changes that the operation made in one table of the session, keeping the caller's
-// pending changes of when the session opened.
+// pending changes of when the session opened. After the operation's own transaction was rolled
+// back, the caller's changes that its commits had taken into that transaction are pending again:
+// a write that fails at COMMIT loses nothing of what the caller had not stored yet.
 void drop_operation_changes(Context& context, const DocumentCommon& document, SessionTable table);
+// The same for each open table among `aliases`; a table the session does not know loses all
+// its pending changes.
+void drop_operation_changes(Context& context, const DocumentCommon& document,
+                            std::span<const std::string_view> aliases);
 
 // The accounting month of a date: the first day of its month; the empty date stays empty.
 Date dej_uc_mes(const Date& dDatum);

@@ -11,6 +11,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/cash_fiscal.h"
 #include "accounting/writers/cash_write.h"
+#include "accounting/writers/numbering_calls.h"
 #include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -31,10 +32,9 @@ namespace {
 constexpr std::string_view document_tables[] = {"fi_polo", "fi_plat",  "fi_plat_et", "fi_fina", "fi_zaloh",
                                                 "uc_hlav", "uc_radky", "fi_parov",   "fi_hlav"};
 
-void discard(DataSession& session) {
-  for (std::string_view alias : document_tables)
-    if (Table* table = session.find(alias)) table->revert();
-}
+// What the write changed in the document's tables goes; the host's own pending changes there
+// stay, also those that a commit into a transaction rolled back since had taken.
+void discard(Context& context, const CashState& cash) { drop_operation_changes(context, cash.common, document_tables); }
 
 // The deposits the document applied, linked to the rows that deduct them: one deducting row,
 // marked "u", to one register row at most; 999 where no row deducts it. Only the register rows of
@@ -91,8 +91,10 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   if (!id_NEW_rady) return false;
   DocumentResult& result = cash.common.result;
   DataSession& session = *context.data;
+  const std::string_view object = class_name(DocumentKind::cash);
   std::unique_ptr<DocumentNumbering> numbering = context.goTC.DoklRady_Cislovac(session);
-  const NumberResult answer = take_number(*numbering, *id_NEW_rady, numbering_date(context, cash));
+  const NumberResult answer =
+      number_or_refusal(context, object, *numbering, *id_NEW_rady, numbering_date(context, cash));
   const auto fail = [&](bool with_text) {
     if (with_text) {
       result.popischyby = fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek);
@@ -104,7 +106,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
     result.kodchyby = cash_code::numbering_failed;
     result.radekchyby = result.noveID = -1;
     result.noveCislo = Int{-1};
-    discard(session);
+    discard(context, cash);
     return false;
   };
   if (!usable_number(answer)) return fail(true);
@@ -113,7 +115,7 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   const Text* temporary = result.number_text();
   const Text final_number = text::trim(answer.cCisloDokladu);
   if (!renumber(session, cash, result.noveID, temporary ? *temporary : Text{}, final_number)) {
-    discard(session);
+    discard(context, cash);
     return false;
   }
   // The sale is registered under its final number, before the commit; a refusal before sending
@@ -121,32 +123,17 @@ bool precislovat(Context& context, CashState& cash, std::optional<Int> id_NEW_ra
   if (cash.in._eet_gener && !zapis_eet(context, cash) && result.kodchyby >= 300 && result.kodchyby <= 309) {
     result.radekchyby = result.noveID = -1;
     result.noveCislo = Int{-1};
-    discard(session);
+    discard(context, cash);
     return false;
   }
 
   Connections& connections = session.connections();
   const bool own = connections.level() == 0;
   if (own) connections.begin();
-  const bool stored = commit_in_order(session, document_tables) && numbering->ulozcisla();
-  if (!stored) {
-    if (own) {
-      connections.rollback();
-      discard(session);
-    }
-    return false;
-  }
-  result.noveCislo = final_number;
-  if (own) {
-    try {
-      connections.end();
-    } catch (const Error& error) {  // a failed COMMIT rolled everything back
-      discard(session);
-      log_failed_commit(context, class_name(DocumentKind::cash), error);
-      return false;
-    }
-  }
-  return true;
+  const bool stored = commit_in_order(session, document_tables) && numbers_confirmed(context, object, *numbering);
+  if (stored) result.noveCislo = final_number;
+  if (own) return end_own_write_transaction(context, cash.common, stored, document_tables) && stored;
+  return stored;
 }
 
 bool number_and_end(CashWrite& write) {

@@ -69,10 +69,9 @@ bool zmenazakaznika(Context& context, InvoiceState& invoice, std::optional<Int> 
   // The customer's legal form comes with the customer, so a natural person is printed as one.
   write_customer(headers, *header, card, invoice.in._k_id.value_or(0));
   write_other_addresses(headers, *header, card);
-  if (!store_header(context, headers)) {
-    headers.revert();
+  // The refusal drops the change and gives the host back its own pending headers.
+  if (!store_header(context, headers))
     return refuse_change(context, invoice, not_stored, "Změnu zákazníka se nepodařilo uložit.", errmsg);
-  }
   DocumentResult& result = invoice.common.result;
   result.radekchyby = 0;
   result.noveID = id;

@@ -22,6 +22,7 @@
 #include "accounting/posting/transaction_end.h"
 #include "accounting/writers/invoice_write.h"
 #include "accounting/writers/missing_values.h"
+#include "accounting/writers/numbering_calls.h"
 #include "accounting/writers/posting_view.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -196,10 +197,11 @@ void discard_document_links(InvoiceWrite& write) {
     drop_operation_changes(write.context, write.internal->common, t);
 }
 
-bool commit_ledger(InvoiceWrite& write) {
-  static constexpr std::string_view order[] = {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"};
-  return commit_in_order(*write.context.data, order);
-}
+// What the internal document commits, in this order: its posting is all that it stores. A failed
+// write drops its changes in these tables and gives the host back its own.
+constexpr std::string_view committed_tables[] = {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"};
+
+bool commit_ledger(InvoiceWrite& write) { return commit_in_order(*write.context.data, committed_tables); }
 
 // Posted under "SKL" unless it is an advance document or only its history is rebuilt; a refused
 // posting fails the write, since the posting is all that is stored.
@@ -226,7 +228,8 @@ bool post_and_commit(InvoiceWrite& write) {
   const bool own = connections.level() == 0;
   if (own) connections.begin();
   if (write.ok && !commit_ledger(write)) fail_storing(write);
-  if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
+  if (write.ok && !numbers_confirmed(write.context, class_name(DocumentKind::internal), *write.numbering))
+    fail_storing(write);
   discard_document_links(write);
   // The history export runs whatever the outcome, inside the transaction. Its failure leaves
   // code 201 and its text, and keeps the document's id, number and row.
@@ -236,9 +239,7 @@ bool post_and_commit(InvoiceWrite& write) {
     exports.report();
     return write.ok;
   }
-  if (own &&
-      !end_own_write_transaction(write.context, class_name(DocumentKind::internal), write.ok, internal_write_tables))
-    fail_storing(write);
+  if (own && !end_own_write_transaction(write.context, doc.common, write.ok, committed_tables)) fail_storing(write);
   const bool stored = konec_lokal(write.context, doc, write.ok);
   exports.report();
   return stored;

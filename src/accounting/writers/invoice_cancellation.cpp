@@ -17,6 +17,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/card_address.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/numbering_calls.h"
 #include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
@@ -540,7 +541,8 @@ bool renumber_reversal(Reversal& r, const Text& final_number) {
 void number_reversal(Reversal& r) {
   InvoiceWrite& write = r.write;
   // A reversal is numbered for its own document date.
-  const NumberResult answer = take_number(*write.numbering, r.series, r.day);
+  const NumberResult answer =
+      number_or_refusal(write.context, class_name(DocumentKind::invoice), *write.numbering, r.series, r.day);
   if (!usable_number(answer)) {
     write.ok = false;
     write.result().refuse(writer_code::numbering_failed, fmt::format("{}; {}", answer.cHlaseni, answer.iVysledek));
@@ -574,13 +576,7 @@ bool reverse(Reversal& r) {
   r.day = document_day(write);
   r.month = dej_uc_mes(r.day);
   const Text wanted = text::trim(write.args.cis_opr_fa.value_or(Text{}));
-  std::optional<Row> source;
-  if (!wanted.empty())
-    for (const Row& row : r.table("fi_hlav").find(fi_hlav::CIS_FAK, wanted))
-      if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) {
-        source = row;
-        break;
-      }
+  const std::optional<Row> source = wanted.empty() ? std::nullopt : issued_invoice(write, wanted);
   if (!source) {
     write_protocol(write, protocol_tag::not_found);
     return refuse(write, cancellation_code::not_found, write.text("NUV4") + wanted + write.text("NUV5"));
@@ -627,15 +623,15 @@ bool cancel_invoice(InvoiceWrite& write) {
   }
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
-  if (write.ok && !write.numbering->ulozcisla()) fail_storing(write);
+  if (write.ok && !numbers_confirmed(write.context, class_name(DocumentKind::invoice), *write.numbering))
+    fail_storing(write);
   if (!write.ok) write.result().noveID = write.result().radekchyby = -1;
   if (write.invoice.in._end_my_trans) {
     write_protocol(write, protocol_tag::final_line, write.ok);
     return write.ok;
   }
   bool stored = write.ok;
-  if (own &&
-      !end_own_write_transaction(write.context, class_name(DocumentKind::invoice), write.ok, invoice_write_tables)) {
+  if (own && !end_own_write_transaction(write.context, write.invoice.common, write.ok, invoice_write_tables)) {
     fail_storing(write);
     stored = false;
   }

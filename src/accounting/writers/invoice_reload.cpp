@@ -97,12 +97,7 @@ std::optional<Loaded> load_rows(Context& context, InvoiceState& invoice, const R
 std::optional<Row> find_header(Context& context, const std::variant<Int, Text>& key) {
   Table& headers = context.data->table("fi_hlav");
   if (const Int* id = std::get_if<Int>(&key)) return headers.first(fi_hlav::XID_FAK, *id);
-  std::optional<Row> first;
-  for (const Row& row : headers.find(fi_hlav::CIS_FAK, text::trim(std::get<Text>(key)))) {
-    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
-    if (!first) first = row;
-  }
-  return first;
+  return invoice_of_number(headers, std::get<Text>(key));
 }
 
 // The EET print fields of a registered invoice, from the submission the header names; another
@@ -113,8 +108,9 @@ void load_eet_fields(Context& context, InvoiceState& invoice, const Row& header)
        {&in._tisk_eet_rezim, &in._tisk_eet_provoz, &in._tisk_eet_pokladna, &in._tisk_eet_bkp, &in._tisk_eet_kod})
     *f = Text{};
   const Int fiskal = header[fi_hlav::fiskal];
+  if (fiskal <= 0) return;  // never registered: nothing to read, and nothing is opened for it
   Table* submissions = open_for_host(context, invoice.common, SessionTable::fi_plat_et);
-  if (fiskal <= 0 || submissions == nullptr) return;
+  if (submissions == nullptr) return;
   std::optional<Row> chosen;
   for (const Row& row : submissions->find(fi_plat_et::ID_DOKLAD, header[fi_hlav::id_fak])) {
     if (row[fi_plat_et::id_radek] == fiskal) {
@@ -230,6 +226,15 @@ bool refuse_reload(InvoiceState& invoice, Int code, const Text& text) {
 }
 
 }  // namespace
+
+std::optional<Row> invoice_of_number(const Table& headers, std::string_view number) {
+  std::optional<Row> first;
+  for (const Row& row : headers.find(fi_hlav::CIS_FAK, text::trim(number))) {
+    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
+    if (!first) first = row;
+  }
+  return first;
+}
 
 bool _napln_fa(Context& context, InvoiceState& invoice, InvoiceWriterInputs& extra, ReloadedInvoice& loaded,
                const std::optional<std::variant<Int, Text>>& cis_opr_fa) {

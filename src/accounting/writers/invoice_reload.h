@@ -3,6 +3,7 @@
 // item lines, to be shown, printed with its EET codes or written again. A stored VAT breakdown
 // that disagrees with the header's VAT total is repaired from the rows, left pending.
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "accounting/foundation/document_state.h"
@@ -11,6 +12,7 @@
 namespace dilna {
 
 struct Context;
+class Table;
 
 // What a reload or a reopening test gives besides the inputs a write reads: the stored
 // header's own values.
@@ -28,6 +30,11 @@ inline constexpr Int no_key = 1;     // neither an id nor a number, or an empty 
 inline constexpr Int not_found = 2;  // no such invoice
 inline constexpr Int no_lines = 3;   // no row that makes an item line, or a cost row before any item
 }  // namespace reload_code
+
+// The stored header whose trimmed number is `number` as a whole: an issued invoice wins over
+// another document of the same number, else the first found. The reload and the reopening
+// tests look an invoice up by its number so.
+std::optional<Row> invoice_of_number(const Table& headers, std::string_view number);
 
 // The invoice by its id (a number) or its number (a text). False with the result properties set
 // when it cannot be loaded; the object is then unchanged.

@@ -29,16 +29,6 @@ inline constexpr Int month_closed = 7;
 inline constexpr Int not_stored = 99;
 }  // namespace reopening_code
 
-// The header of that number: an issued invoice wins over another document of the number.
-std::optional<Row> invoice_of_number(Table& headers, const Text& number) {
-  std::optional<Row> first;
-  for (const Row& row : headers.find(fi_hlav::CIS_FAK, number)) {
-    if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
-    if (!first) first = row;
-  }
-  return first;
-}
-
 // The header's values for the host and a following correction.
 void copy_into_inputs(InvoiceInputs& in, InvoiceWriterInputs& extra, ReloadedInvoice& loaded, const Row& h) {
   in._cis_fak = text::trim(h[fi_hlav::cis_fak]);

@@ -11,6 +11,7 @@
 #include "accounting/posting/transaction_end.h"
 #include "accounting/registration/eet_registration.h"
 #include "accounting/writers/invoice_write.h"
+#include "accounting/writers/numbering_calls.h"
 #include "accounting/writers/posting_view.h"
 #include "accounting/writers/renumbering.h"
 #include "base/text.h"
@@ -164,7 +165,8 @@ void post(InvoiceWrite& write) {
 }
 
 NumberResult request_number(InvoiceWrite& write, Int series) {
-  return take_number(*write.numbering, series, write.ldatcis);
+  return number_or_refusal(write.context, class_name(write.invoice.common.kind), *write.numbering, series,
+                           write.ldatcis);
 }
 
 // A failure after the invoice was prepared: nothing of it is stored.
@@ -206,8 +208,7 @@ void run_exports(InvoiceWrite& write, StoredDocumentExports& run) {
 // one left open for the caller stays open.
 bool end_write(InvoiceWrite& write, bool own) {
   if (write.invoice.in._end_my_trans) return write.ok;
-  if (own &&
-      !end_own_write_transaction(write.context, class_name(write.invoice.common.kind), write.ok, invoice_write_tables))
+  if (own && !end_own_write_transaction(write.context, write.invoice.common, write.ok, invoice_write_tables))
     fail_storing(write);
   return konec_lokal(write.context, write.invoice, write.ok);
 }
@@ -224,7 +225,9 @@ bool post_number_and_commit(InvoiceWrite& write) {
   const bool own = connections.level() == 0;
   if (own) connections.begin();
   if (write.ok && !commit_tables(write)) fail_storing(write);
-  if (write.ok && write.took_number && !write.numbering->ulozcisla()) fail_storing(write);
+  if (write.ok && write.took_number &&
+      !numbers_confirmed(write.context, class_name(write.invoice.common.kind), *write.numbering))
+    fail_storing(write);
   StoredDocumentExports exports(write.context, write.result(), class_name(DocumentKind::invoice));
   if (write.ok) run_exports(write, exports);
   if (write.args.oprava) log_invoice_state(write, change_action::after_correction);

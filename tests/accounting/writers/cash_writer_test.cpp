@@ -5,6 +5,9 @@
 
 #include "cash_fixture.h"
 #include "io/paths.h"
+#include "support/host_pending_rows.h"
+#include "support/raising_numbering.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -179,6 +182,69 @@ TEST_F(CashWriterTest, RefusalsStoreNothing) {
   }
   // The numbers refused or rolled back are handed out again.
   EXPECT_EQ(write(Date::ymd(2024, 3, 15), Decimal(1000), true), "PP2400001");
+}
+
+// A COMMIT that the disk refuses takes back what the write's commits had stored, the host's own
+// pending open items among them: they are pending again, and nothing of the document is left.
+TEST_F(CashWriterTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
+  Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+  hold_host_rows(open_items, "doklad_1");
+  faults(installation()).full_disk_at_commit = true;
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  EXPECT_FALSE(cash.zapisdoklad());
+  EXPECT_EQ(cash.result().kodchyby, 99);
+  EXPECT_EQ(cash.result().popischyby, "Nepodařilo se provést změnu čísla dokladu");
+  EXPECT_EQ(cash.result().noveID, -1);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(stored("fi_plat").empty());
+  EXPECT_TRUE(stored("uc_hlav").empty());
+  EXPECT_TRUE(desk_lines().empty());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST0"}));
+  ASSERT_TRUE(open_items.changed());
+  ASSERT_TRUE(open_items.commit());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
+}
+
+// A numbering that raises, when the number is taken or when it is confirmed, refuses the write
+// as a failed numbering: nothing of the document is stored or left pending, no transaction
+// stays open, the host's own pending changes stay its own, and the error is in the log.
+TEST_F(CashWriterTest, ANumberingThatRaisesRefusesTheWrite) {
+  NumberingThatRaises raising(*numbering);
+  struct Case {
+    const char* name;
+    bool at_confirmation;
+    const char* text;
+  } cases[] = {{"taking the number", false, "Řada je zamčena; 0"},
+               {"confirming it", true, "Nepodařilo se provést změnu čísla dokladu"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.tc.numbering = c.at_confirmation ? static_cast<NumberingService*>(numbering.get()) : &raising;
+    numbering->store_on_confirmation([&](const std::string&) -> bool {
+      if (c.at_confirmation) fail(error_number::general, "Řada je zamčena");
+      return true;
+    });
+    Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+    Row own = open_items.append();
+    open_items.set(own, fi_parov::doklad_1, Text("HOST1"));
+    const std::size_t logged = host.errors.entries().size();
+    pokladna cash(context);
+    fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
+    cash.state.common.tichy_chod = true;
+    bool written = true;
+    EXPECT_NO_THROW(written = cash.zapisdoklad());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(cash.result().kodchyby, 99);
+    EXPECT_EQ(cash.result().popischyby, c.text);
+    EXPECT_EQ(cash.result().noveID, -1);
+    EXPECT_EQ(connections.level(), 0);
+    EXPECT_TRUE(stored("fi_plat").empty());
+    EXPECT_TRUE(stored("fi_polo").empty());
+    EXPECT_EQ(host.errors.entries().size(), logged + 1);
+    EXPECT_EQ(texts_of(open_items.all().all(), "doklad_1"), (std::vector<Text>{"HOST1"}));
+    open_items.revert();
+    session.close_all();
+  }
 }
 
 TEST_F(CashWriterTest, FaultyItemLinesAreRefusedWithTheirRowNumber) {
@@ -450,6 +516,61 @@ TEST_F(CashWriterTest, AFinalReceiptDeductsTheAdvanceAndUsesItUp) {
                                                        {"324000", Decimal(1000)},
                                                        {"343021", Decimal(-420)},
                                                        {"602000", Decimal(-3000)}}));
+}
+
+// Summarised posting of a final receipt that deducts an advance: the work and the deduction
+// differ in account, item kind and pairing symbol, so each is a group of its own with its base
+// and VAT line, on the receipt's credit side with its own sign, and the desk takes the rest.
+// Ordinary groups carry no row reference; a group text is cut to the work table's 40 characters.
+TEST_F(CashWriterTest, ASummarisedFinalReceiptPostsTheDeductionAsAGroupOfItsOwn) {
+  Table& settings = open_as_host("uc_nast", Buffering::none);
+  settings.set(settings.all().all().front(), uc_nast::ob_suma_exp, Int{1});
+  session.close("uc_nast");
+  pokladna advance(context);
+  fill(advance, Date::ymd(2024, 3, 15), Decimal(1000), true);
+  advance.state.in._typ_dok = "Z";
+  advance.state._polozky[0].costing_order = Text("Z240017");
+  ASSERT_TRUE(advance.zapisdoklad()) << advance.result().popischyby;
+  const Int advance_id = stored("fi_plat").front()[fi_plat::id_doklad];
+
+  pokladna cash(context);
+  fill(cash, Date::ymd(2024, 3, 20), Decimal(3000), true);
+  cash.state._polozky.push_back({.name = Text("Záloha"),
+                                 .amount = Decimal(-1000),
+                                 .vat_rate = Decimal(21),
+                                 .plant = Text("1"),
+                                 .cost_centre = Text("100"),
+                                 .kind_code = item_kind::cash_deposit_application,
+                                 .mechanic = advance_id,
+                                 .issue_slip = Text("POK")});
+  cash.state.in._dph_zak_z = Decimal(2000);
+  cash.state.in._dph_zak_d = Decimal(420);
+  cash.state.in._cast_cel = Decimal(2420);
+  ASSERT_TRUE(cash.zapisdoklad()) << cash.result().popischyby;
+  ASSERT_EQ(*cash.result().number_text(), "PP2400002");
+
+  struct Line {
+    Text account, side;
+    Decimal amount;
+    Text text;
+    Int row_id, row_number;
+    bool operator<(const Line& o) const {
+      return std::tie(account, side, amount) < std::tie(o.account, o.side, o.amount);
+    }
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> lines;
+  for (const Row& r : stored("uc_radky"))
+    if (text::trim(r[uc_radky::cis_dok]) == "PP2400002")
+      lines.push_back({text::trim(r[uc_radky::ucet]), text::trim(r[uc_radky::strana]), r[uc_radky::castka],
+                       text::trim(r[uc_radky::text]), r[uc_radky::por_ext_dok], r[uc_radky::por_na_dok]});
+  std::sort(lines.begin(), lines.end());
+  const Text deduction = "Odpočet zálohy PP2400001 ze dne: 15.03.2";
+  EXPECT_EQ(lines, (std::vector<Line>{{"211000", "M", Decimal(2420), "pokladní dok.: PP2400002", 0, 0},
+                                      {"324000", "D", Decimal(-1000), deduction, 0, 0},
+                                      {"343021", "D", Decimal(-210), deduction, 0, 0},
+                                      {"343021", "D", Decimal(630), "Výměna oleje", 0, 0},
+                                      {"602000", "D", Decimal(3000), "Výměna oleje", 0, 0}}));
 }
 
 // A deposit the register does not know is deducted on the deposit account with the line's

@@ -3,6 +3,8 @@
 
 #include "cash_fixture.h"
 #include "invoice_fixture.h"
+#include "support/host_pending_rows.h"
+#include "support/store_faults.h"
 
 namespace dilna::testing {
 namespace {
@@ -48,6 +50,28 @@ TEST_F(CustomerChangeTest, AMissingInvoiceOrCustomerIsRefusedWithItsText) {
     EXPECT_TRUE(errmsg.ends_with(c.text)) << errmsg;
     EXPECT_EQ(stored("fi_hlav").front()[fi_hlav::id_organ], devhost::sample_customer::company);
   }
+}
+
+// A change whose COMMIT the disk refuses stores nothing, and the host's own pending changes of
+// the headers, which the change's commit had taken, are the host's again.
+TEST_F(CustomerChangeTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
+  pohledavka invoice(context);
+  fill(invoice);
+  ASSERT_TRUE(invoice.zapispohledavku());
+  const Int id = invoice.result().noveID;
+  const Text number = *invoice.result().number_text();
+  Table& headers = open_as_host("fi_hlav", Buffering::table_optimistic, "");
+  hold_host_rows(headers, "cis_fak");
+  faults(installation()).full_disk_at_commit = true;
+  pohledavka change(context);
+  Text errmsg;
+  EXPECT_FALSE(change.zmenazakaznika(id, devhost::sample_customer::natural_person, errmsg));
+  EXPECT_EQ(change.result().kodchyby, 99);
+  EXPECT_EQ(texts_of(stored("fi_hlav"), "cis_fak"), (std::vector<Text>{number, "HOST0"}));
+  ASSERT_TRUE(headers.changed());
+  ASSERT_TRUE(headers.commit());
+  EXPECT_EQ(texts_of(stored("fi_hlav"), "cis_fak"), (std::vector<Text>{number, "HOST1", "HOST2"}));
+  EXPECT_EQ(stored("fi_hlav").front()[fi_hlav::id_organ], devhost::sample_customer::company);
 }
 
 class CashCustomerChangeTest : public CashTest {

@@ -9,6 +9,7 @@
 #include "invoice_fixture.h"
 #include "schema/cash.h"
 #include "schema/ledger.h"
+#include "support/host_pending_rows.h"
 #include "support/store_faults.h"
 
 namespace dilna::testing {
@@ -645,6 +646,24 @@ TEST_F(InternalDocumentTest, ItsCardRecordGoesAndTheHostsOwnStays) {
   const std::vector<Row> cards = stored("fi_karty");
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_EQ(text::trim(cards[0][fi_karty::doklad]), "HOST1");
+}
+
+// A COMMIT that the disk refuses takes back the posting and what the write's commits had stored
+// of the host's own pending journal changes: those are pending again, the posting is gone.
+TEST_F(InternalDocumentTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
+  Table& journals = open_as_host("uc_hlav", Buffering::table_optimistic, "");
+  hold_host_rows(journals, "cis_dok");
+  faults(installation()).full_disk_at_commit = true;
+  interni_doklad doc(context);
+  fill(doc);
+  EXPECT_FALSE(doc.zapispohledavku());
+  EXPECT_EQ(doc.result().kodchyby, 99);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(stored("uc_radky").empty());
+  EXPECT_EQ(texts_of(stored("uc_hlav"), "cis_dok"), (std::vector<Text>{"HOST0"}));
+  ASSERT_TRUE(journals.changed());
+  ASSERT_TRUE(journals.commit());
+  EXPECT_EQ(texts_of(stored("uc_hlav"), "cis_dok"), (std::vector<Text>{"HOST1", "HOST2"}));
 }
 
 // Outside internal mode the kind comes from list 202: the showroom's row whose series is the

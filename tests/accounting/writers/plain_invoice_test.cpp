@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "invoice_fixture.h"
+#include "support/host_pending_rows.h"
+#include "support/raising_numbering.h"
 #include "support/store_faults.h"
 
 namespace dilna::testing {
@@ -281,6 +283,59 @@ TEST_F(PlainInvoiceTest, AFailedCommitIsRefusedAndItsReasonLogged) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0].number, error_number::disk_full);
   EXPECT_FALSE(logged[0].dialog);
+}
+
+// A COMMIT that the disk refuses takes back what the write's commits had stored, the host's own
+// pending open items among them: they are pending again, and nothing of the invoice is left.
+TEST_F(PlainInvoiceTest, AFailedCommitLeavesTheHostsPendingChangesPending) {
+  Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+  hold_host_rows(open_items, "doklad_1");
+  faults(installation()).full_disk_at_commit = true;
+  pohledavka invoice(context);
+  fill(invoice);
+  EXPECT_FALSE(invoice.zapispohledavku());
+  EXPECT_EQ(invoice.result().kodchyby, 99);
+  EXPECT_EQ(invoice.result().noveID, -1);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(stored("fi_hlav").empty());
+  EXPECT_TRUE(stored("uc_hlav").empty());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST0"}));
+  ASSERT_TRUE(open_items.changed());
+  ASSERT_TRUE(open_items.commit());
+  EXPECT_EQ(texts_of(stored("fi_parov"), "doklad_1"), (std::vector<Text>{"HOST1", "HOST2"}));
+}
+
+// A numbering that raises, when the final number is taken or when it is confirmed, refuses the
+// invoice as not stored: nothing of it is stored or left pending, no transaction stays open, the
+// host's own pending changes stay its own, and the error is in the log.
+TEST_F(PlainInvoiceTest, ANumberingThatRaisesRefusesTheInvoice) {
+  NumberingThatRaises raising(*numbering);
+  for (const bool at_confirmation : {false, true}) {
+    SCOPED_TRACE(at_confirmation ? "confirming the number" : "taking it");
+    host.tc.numbering = at_confirmation ? static_cast<NumberingService*>(numbering.get()) : &raising;
+    numbering->store_on_confirmation([&](const std::string&) -> bool {
+      if (at_confirmation) fail(error_number::general, "Řada je zamčena");
+      return true;
+    });
+    Table& open_items = open_as_host("fi_parov", Buffering::table_optimistic, "");
+    Row own = open_items.append();
+    open_items.set(own, fi_parov::doklad_1, Text("HOST1"));
+    const std::size_t logged = host.errors.entries().size();
+    pohledavka invoice(context);
+    fill(invoice);
+    bool written = true;
+    EXPECT_NO_THROW(written = invoice.zapispohledavku());
+    EXPECT_FALSE(written);
+    EXPECT_NE(invoice.result().kodchyby, 0);
+    EXPECT_EQ(invoice.result().noveID, -1);
+    EXPECT_EQ(connections.level(), 0);
+    EXPECT_TRUE(stored("fi_hlav").empty());
+    EXPECT_TRUE(stored("uc_hlav").empty());
+    EXPECT_GT(host.errors.entries().size(), logged);  // each raised request; the writer asks three times
+    EXPECT_EQ(texts_of(open_items.all().all(), "doklad_1"), (std::vector<Text>{"HOST1"}));
+    open_items.revert();
+    session.close_all();
+  }
 }
 
 TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {

@@ -122,6 +122,17 @@ TEST_F(ReloadTest, EetFieldsComeFromTheSubmissionTheHeaderNames) {
   ASSERT_TRUE(reloaded._napln_fa(number)) << reloaded.result().popischyby;
   EXPECT_EQ(reloaded.state.in._tisk_eet_kod, Text("Test - b3a09b52-7c87-4014-a496-4c7a53cf9125-ff"));
   EXPECT_NE(session.find("fi_plat_et"), nullptr);
+
+  // An invoice that was never registered has no submission to read: the reload leaves the
+  // submissions closed.
+  const auto [plain_id, plain_number] = write_invoice();
+  session.close_all();
+  open_as_host("fi_hlav");
+  open_as_host("fi_radky");
+  pohledavka plain(context);
+  ASSERT_TRUE(plain._napln_fa(plain_number)) << plain.result().popischyby;
+  EXPECT_EQ(plain.state.in._tisk_eet_kod, Text(""));
+  EXPECT_EQ(session.find("fi_plat_et"), nullptr);
 }
 
 // A stored row kind comes back as it is stored, one the writers do not write included.
