@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <utility>
 
 #include "base/error.h"
 #include "tables/alias_state.h"
@@ -515,7 +516,7 @@ void AliasState::settle_committed(const CommitBatch& batch, const std::vector<In
                                   std::optional<WrittenRow> written, std::optional<Int> only) {
   for (Int rowid : batch.edits) {
     if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) release_write_lock(rowid);
-    pending.erase(rowid);
+    let_go(rowid, rowid);
   }
   if (cursor && batch.size() == 1 && batch.edits.empty()) {
     Pending& p = pending.at(batch.fresh_rows.empty() ? batch.appends.front() : batch.fresh_rows.front());
@@ -532,10 +533,64 @@ void AliasState::settle_committed(const CommitBatch& batch, const std::vector<In
   for (std::size_t i = 0; i < batch.appends.size(); ++i) {
     remember_append(batch.appends[i], new_rowids[i]);
     if (current.recno() == batch.appends[i]) RowAccess::set_recno(current, new_rowids[i]);
-    pending.erase(batch.appends[i]);
+    let_go(batch.appends[i], new_rowids[i]);
   }
   if (only ? resolve(buffered_row) == resolve(*only) : true) buffered_row = 0;
   if (!current.blank()) RowAccess::set_recno(current, resolve(current.recno()));
+}
+
+void AliasState::let_go(Int recno, Int rowid) {
+  auto it = pending.find(recno);
+  if (installation != nullptr && table_buffered() && connection->level() > 0) {
+    if (!committed_inside) committed_inside = std::make_shared<CommittedInside>(*this);
+    if (!std::exchange(committed_inside->told, true)) connection->tell_how_levels_end(committed_inside);
+    committed_inside->entries.push_back({connection->level(), rowid, std::move(it->second)});
+  }
+  pending.erase(it);
+}
+
+void AliasState::put_back(CommittedInside::Entry entry) {
+  if (!table_buffered()) return;  // the alias holds no changes any more
+  Pending& p = entry.change;
+  const bool appended = p.seq != 0;
+  const Int recno = appended ? -p.seq : entry.rowid;
+  if (auto later = pending.find(entry.rowid); later != pending.end()) {
+    p.values = std::move(later->second.values);
+    p.deleted = later->second.deleted;
+    for (std::size_t i = 0; i < p.changed.size(); ++i) p.changed[i] = p.changed[i] || later->second.changed[i];
+    pending.erase(later);
+    if (appended) release_write_lock(entry.rowid);  // that row is not stored any more
+  } else if (!appended && buffering == Buffering::table_pessimistic && locks) {
+    // The commit let go of the row's lock; the changes held again hold it again where they can.
+    locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", layout->table, entry.rowid)), true);
+  }
+  if (appended) {
+    committed[static_cast<std::size_t>(p.seq - 1)] = 0;  // callers' rows name it by its sequence again
+    if (current.recno() == entry.rowid) RowAccess::set_recno(current, recno);
+  }
+  p.keys.clear();
+  note_change(p);
+  pending.insert_or_assign(recno, std::move(p));
+}
+
+void CommittedInside::level_stored(int level) {
+  if (level == 1) {
+    entries.clear();
+    told = false;
+    return;
+  }
+  for (Entry& entry : entries)
+    if (entry.level == level) entry.level = level - 1;
+}
+
+// Levels only grow towards the end of the entries, so the rolled-back ones are the last.
+void CommittedInside::level_rolled_back(int level) {
+  while (!entries.empty() && entries.back().level >= level) {
+    Entry entry = std::move(entries.back());
+    entries.pop_back();
+    alias.put_back(std::move(entry));
+  }
+  if (level == 1) told = false;
 }
 
 // A commit checks what it can before the first write, writes the whole batch in one level of
@@ -753,6 +808,9 @@ void Table::revert() {
     if (recno > 0) a.release_write_lock(recno);
   a.pending.clear();
   a.buffered_row = 0;
+  // What the alias committed inside an open transaction goes as well: a rollback brings back
+  // nothing that a revert dropped.
+  if (a.committed_inside) a.committed_inside->entries.clear();
 }
 
 bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
