@@ -132,6 +132,23 @@ class AliasState {
   // fields on each row. Any other row takes every value, in its own storage where it can.
   void refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const;
   Pending& pending_for(const Row& row);
+  // The pending row that the last write found, for the next write of the same row: a bill sets
+  // dozens of fields of each row in turn. Whatever takes rows out of `pending` forgets it.
+  Pending* last_found = nullptr;
+  Int last_found_recno = 0;
+  void forget_found() { last_found = nullptr; }
+  Pending& remember_found(Int recno, Pending& p) {
+    last_found_recno = recno;
+    return *(last_found = &p);
+  }
+  // Writes a value that is fitted to its field already into the field's slot in the layout,
+  // buffered, locked and stored by the alias's mode.
+  void write_slot(Row& row, std::size_t slot, Value fit);
+  // The place of a field in the layout; a field the table lacks raises error_number::field_missing.
+  std::size_t slot_of(std::string_view field_name) const;
+  // The values of a blank row of the layout, made once.
+  const std::vector<Value>& blank_values() const;
+  mutable std::vector<Value> blank;
   // Stores or holds a write by the buffering mode; returns the row's record number after it.
   Int after_write(Int recno);
   // Notes the rowid that a committed append got, for the callers that hold its temporary number.
@@ -227,5 +244,12 @@ class AliasState {
     return *p.keys[place];
   }
 };
+
+// The count of rows that a connection has changed, and whether a change of it is final: a
+// cursor's row kept from its last write is the stored one only while both hold.
+inline long long changes_of(Connection& connection) { return connection.total_changes(); }
+inline bool nothing_to_undo(Connection& connection) {
+  return connection.level() == 0 && !connection.in_sql_transaction();
+}
 
 }  // namespace dilna
