@@ -18,13 +18,24 @@ Row Table::append() { return append(Row()); }
 
 namespace {
 
-// The values of a row to append, copied by field name from `from`. A row of this very layout
-// gives its values by slot: they were fitted to these fields when they were stored or set.
+// The values of a row of this very layout, by slot: they were fitted to these fields when they
+// were stored or set. Only a text that its cut left with a trailing blank is fitted again, as a
+// copy by name fits it.
+std::vector<Value> values_by_slot(const Layout& l, const std::vector<Value>& from) {
+  std::vector<Value> values = from;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (const Text* text = values[i].get_if<Text>(); text != nullptr && !text->empty() && text->back() == ' ')
+      values[i] = fitted(l.fields[i], values[i]);
+  return values;
+}
+
+// The values of a row to append, copied by field name from `from`.
 std::vector<Value> copied_values(const AliasState& a, const Row& from) {
   const Layout& l = *a.layout;
   const Layout* from_layout = RowAccess::layout(from);
   if (from_layout == nullptr) return a.blank_values();
-  if (from_layout == &l && RowAccess::values(from).size() == l.fields.size()) return RowAccess::values(from);
+  if (from_layout == &l && RowAccess::values(from).size() == l.fields.size())
+    return values_by_slot(l, RowAccess::values(from));
   std::vector<Value> values;
   values.reserve(l.fields.size());
   for (const FieldInfo& f : l.fields)
