@@ -180,6 +180,11 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
     if (connections.level() > level) connections.rollback();
     if (table.buffering() == Buffering::none)
       for (std::size_t i = 0; i < lacking.size(); ++i) *lacking[i] = before[i];
+    else
+      // The rollback put the rows stored one by one back among the pending changes, with ids of
+      // the counter's step that it undid: those would be handed out again.
+      for (Row* row : lacking)
+        if ((*row)[id] != 0) table.set(*row, id, Int{0});
     throw;
   }
 }

@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "tables/layout.h"
+#include "tables/store.h"
 #include "tables/table.h"
 
 namespace dilna {
@@ -36,6 +37,26 @@ struct Pending {
   // The key bytes of `values` under each tag, by the tag's place, made when a walk first asks
   // for them; emptied by every change of `values`. Every walk orders the pending rows.
   mutable std::vector<std::optional<std::string>> keys;
+};
+
+class AliasState;
+
+// The changes that a table-buffered alias committed inside a transaction, kept until the
+// outermost level is stored: a rollback of the level that holds them puts them back among the
+// alias's pending changes, as they were before their commit, since the store no longer has them.
+struct CommittedInside : CommitsInside {
+  struct Entry {
+    int level = 0;   // the transaction's level when it was committed; 1 the outermost
+    Int rowid = 0;   // the stored row it became
+    Pending change;  // an append keeps its append sequence, an edit of a stored row has none
+  };
+  explicit CommittedInside(AliasState& owner) : alias(owner) {}
+  void level_stored(int level) override;
+  void level_rolled_back(int level) override;
+
+  AliasState& alias;
+  std::vector<Entry> entries;  // in the order they were committed
+  bool told = false;           // whether the connection tells it how the levels end
 };
 
 class AliasState {
@@ -111,6 +132,23 @@ class AliasState {
   // fields on each row. Any other row takes every value, in its own storage where it can.
   void refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const;
   Pending& pending_for(const Row& row);
+  // The pending row that the last write found, for the next write of the same row: a bill sets
+  // dozens of fields of each row in turn. Whatever takes rows out of `pending` forgets it.
+  Pending* last_found = nullptr;
+  Int last_found_recno = 0;
+  void forget_found() { last_found = nullptr; }
+  Pending& remember_found(Int recno, Pending& p) {
+    last_found_recno = recno;
+    return *(last_found = &p);
+  }
+  // Writes a value that is fitted to its field already into the field's slot in the layout,
+  // buffered, locked and stored by the alias's mode.
+  void write_slot(Row& row, std::size_t slot, Value fit);
+  // The place of a field in the layout; a field the table lacks raises error_number::field_missing.
+  std::size_t slot_of(std::string_view field_name) const;
+  // The values of a blank row of the layout, made once.
+  const std::vector<Value>& blank_values() const;
+  mutable std::vector<Value> blank;
   // Stores or holds a write by the buffering mode; returns the row's record number after it.
   Int after_write(Int recno);
   // Notes the rowid that a committed append got, for the callers that hold its temporary number.
@@ -169,6 +207,17 @@ class AliasState {
   // Takes what was stored out of the buffer and gives the appends their record numbers.
   void settle_committed(const CommitBatch& batch, const std::vector<Int>& new_rowids, std::optional<WrittenRow> written,
                         std::optional<Int> only);
+  bool table_buffered() const {
+    return buffering == Buffering::table_optimistic || buffering == Buffering::table_pessimistic;
+  }
+  // Takes a committed change out of the buffer. Table buffering holds the host's changes until
+  // they are stored: inside a transaction the change is kept until the outermost level is
+  // stored. Row buffering holds a row only until it is left, as a counter's step is held.
+  void let_go(Int recno, Int rowid);
+  // Puts a change committed inside a rolled-back level back among the pending changes. A row
+  // changed again since its commit keeps its later values, with the changes of both marked.
+  void put_back(CommittedInside::Entry entry);
+  std::shared_ptr<CommittedInside> committed_inside;  // made at the first commit inside a transaction
   // Why the last commit_rows that failed did: error_number::disk_full when the store refused
   // the write, file_in_use when another held the store, update_conflict otherwise.
   int refused_with = error_number::update_conflict;
@@ -195,5 +244,12 @@ class AliasState {
     return *p.keys[place];
   }
 };
+
+// The count of rows that a connection has changed, and whether a change of it is final: a
+// cursor's row kept from its last write is the stored one only while both hold.
+inline long long changes_of(Connection& connection) { return connection.total_changes(); }
+inline bool nothing_to_undo(Connection& connection) {
+  return connection.level() == 0 && !connection.in_sql_transaction();
+}
 
 }  // namespace dilna

@@ -17,8 +17,11 @@ class Connections {
   Connections& operator=(const Connections&) = delete;
 
   // Transactions nest. The outermost begin takes each installation's write gate as it is
-  // first written; the outermost end or rollback gives it back. Rolling back leaves the
-  // tables' buffers alone: reverting them is a separate act.
+  // first written; the outermost end or rollback gives it back. Rolling back a level, or an
+  // outermost COMMIT that fails, puts back among a table-buffered alias's pending changes what
+  // the alias committed inside that level, as it was before its commit; the buffers' other
+  // changes stay as they are. Reverting them is a separate act: a revert, before or after the
+  // rollback, drops them (restore_pending after it drops only what came since its record).
   void begin();
   void end();  // a failed outermost COMMIT rolls back and raises error_number::disk_full
   void rollback();

@@ -251,6 +251,7 @@ struct DataSession::Impl {
     AliasState& a = (*it)->state();
     Table& t = **it;
     if (a.cursor) {
+      a.forget_found();
       a.pending.clear();  // the cursor's rows go with it
       a.buffered_row = 0;
     } else {

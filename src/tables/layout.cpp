@@ -329,6 +329,14 @@ Value empty_value(FieldKind kind) {
   return {};
 }
 
+// Cut as a view, so that the fitted text is the only copy made.
+Value fitted_text(const FieldInfo& f, std::string_view t) {
+  if (f.kind != FieldKind::text && f.kind != FieldKind::memo) return fitted(f, Value(Text(t)));
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (f.kind == FieldKind::text) t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
+  return Value(Text(t));
+}
+
 Value fitted(const FieldInfo& f, const Value& v) {
   if (v.is_null()) return empty_value(f.kind);
   auto mismatch = [&]() -> Value { fail(type_mismatch, fmt::format("{} cannot hold {}", f.name, v.to_string())); };
@@ -336,11 +344,7 @@ Value fitted(const FieldInfo& f, const Value& v) {
     case FieldKind::text:
     case FieldKind::memo: {
       if (!v.is<Text>()) return mismatch();
-      // Cut as a view, so that the fitted text is the only copy made.
-      std::string_view t = v.get<Text>();
-      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-      if (f.kind == FieldKind::text) t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
-      return Value(Text(t));
+      return fitted_text(f, v.get<Text>());
     }
     case FieldKind::integer:
       if (v.is<Int>()) return v;

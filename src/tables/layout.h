@@ -64,6 +64,8 @@ struct Layout {
 // A value made fit for a field: the field's kind, texts cut to width without trailing
 // blanks, numbers rounded to the decimals. Null becomes the kind's empty value.
 Value fitted(const FieldInfo& field, const Value& value);
+// The same for a text, cut while it is copied.
+Value fitted_text(const FieldInfo& field, std::string_view text);
 Value empty_value(FieldKind kind);
 
 // Order-preserving key bytes of a row under a tag, and of a lookup key (`bounded` false

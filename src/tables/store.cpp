@@ -312,10 +312,17 @@ void Connection::begin() {
   ++level_;
 }
 
+void Connection::tell_how_levels_end(std::weak_ptr<CommitsInside> commits) { told_.push_back(std::move(commits)); }
+
 // Closes the innermost level; its transaction is rolled back unless it was stored.
-void Connection::close_level() {
+void Connection::close_level(bool stored) {
   levels_.pop_back();
-  if (--level_ == 0) {
+  const int closed = level_--;
+  for (const std::weak_ptr<CommitsInside>& told : told_)
+    if (const std::shared_ptr<CommitsInside> commits = told.lock())
+      stored ? commits->level_stored(closed) : commits->level_rolled_back(closed);
+  if (level_ == 0) told_.clear();
+  if (level_ == 0) {
     aborted_ = false;
     if (installation_) installation_->gate().leave();
   }
@@ -324,26 +331,26 @@ void Connection::close_level() {
 void Connection::end() {
   if (level_ == 0) return;
   if (aborted_) {
-    close_level();
+    close_level(false);
     fail(error_number::disk_full, "the transaction was aborted");
   }
   SqlTransaction& innermost = *levels_.back();
   if (!innermost.outermost()) {
     innermost.commit();
-    close_level();
+    close_level(true);
     return;
   }
   try {
     innermost.commit();
   } catch (const Error& e) {
-    close_level();
+    close_level(false);
     fail(error_number::disk_full, "the transaction could not be stored: " + std::string(e.what()));
   }
-  close_level();
+  close_level(true);
 }
 
 void Connection::rollback() {
-  if (level_ > 0) close_level();
+  if (level_ > 0) close_level(false);
 }
 
 SqlTransaction::SqlTransaction(Connection& connection) : c_(connection), outer_(connection.level() == 0) {

@@ -92,6 +92,18 @@ struct CachedStatement {
   std::list<const std::string*>::iterator place;  // among the connection's recently used
 };
 
+// What a table committed inside a transaction keeps, so that the level that holds it can give
+// it back when it is rolled back: the store's undo reaches only the store, not the tables'
+// buffers, which would otherwise have let go of changes that were never stored.
+class CommitsInside {
+ public:
+  virtual ~CommitsInside() = default;
+  // Level `level` (1 the outermost) was stored: into the level around it, or for good.
+  virtual void level_stored(int level) = 0;
+  // Level `level`, and every level inside it, was rolled back.
+  virtual void level_rolled_back(int level) = 0;
+};
+
 class Connection {
  public:
   // A connection to an installation's file, or, with no installation, to memory.
@@ -125,6 +137,9 @@ class Connection {
   void end();
   void rollback();
   void mark_aborted();
+  // Tells `commits` how each level of the open transaction ends, until the outermost does. It is
+  // forgotten once it is gone.
+  void tell_how_levels_end(std::weak_ptr<CommitsInside> commits);
 
   // Whether SQLite holds a transaction open: false after the store gave one up (a full disk).
   bool in_sql_transaction() const;
@@ -138,7 +153,7 @@ class Connection {
   friend class Statement;
   friend class SqlTransaction;
   StoreWorld& world() const;
-  void close_level();
+  void close_level(bool stored);
   void open(const std::string& file, bool durable);
   void enter_wal_mode();
   Installation* installation_ = nullptr;
@@ -150,6 +165,7 @@ class Connection {
   int level_ = 0;
   bool aborted_ = false;
   std::vector<std::unique_ptr<SqlTransaction>> levels_;  // one per level of begin()
+  std::vector<std::weak_ptr<CommitsInside>> told_;       // what hears how the levels end
 };
 
 // One level of a connection's SQL transaction for a scope: BEGIN IMMEDIATE when none is open,

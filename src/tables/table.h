@@ -115,9 +115,14 @@ class Table {
   // fresh id either way.
   Row append();
   Row append(const Row& values);
+  // A field constant's slot in the layout is found by where its name lies, so a call site finds it
+  // again at once; a text is cut to the field while it is copied, once.
   template <class T>
   void set(Row& row, const Field<T>& field, const std::type_identity_t<T>& value) {
-    set_value(row, field.name, Value(value));
+    if constexpr (std::is_same_v<T, Text>)
+      set_text(row, field, value);
+    else
+      set_value(row, field.name, Value(value));
   }
   // Sets a field by name; a field the table lacks raises error_number::field_missing.
   void set_value(Row& row, std::string_view field_name, const Value& value);
@@ -200,6 +205,8 @@ class Table {
   const FieldInfo& key_field(std::string_view tag_name) const;
 
  private:
+  void set_text(Row& row, const FieldInfo& field, std::string_view text);
+
   friend class DataSession;
   friend struct TableInternals;  // what a test of the table layer looks at
   AliasState& state() { return *state_; }

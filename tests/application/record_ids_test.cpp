@@ -177,6 +177,29 @@ TEST_F(RecordIds, ABufferedTableThatRefusesItsIdsKeepsNone) {
   EXPECT_EQ(stored_ids(texts), (std::vector<Int>{0, 70, 0}));
 }
 
+// The host's own pending rows that take their ids are stored one by one inside the counter's
+// step. When that step's COMMIT fails, they are the host's pending rows again, without the ids
+// the failed step gave, and the next call gives the same ids afresh.
+TEST_F(RecordIds, ABufferedTableWhoseCommitFailsKeepsTheHostsRowsPendingWithoutIds) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  texts.set_buffering(Buffering::table_optimistic);
+  std::vector<Row> rows = order_texts(texts);
+  std::shared_ptr<Installation> installation = Installation::at(layout.root);
+  faults(*installation).full_disk_at_commit = true;
+  std::vector<Row*> both = {&rows[0], &rows[2]};
+  EXPECT_THROW(give_record_ids(context(), texts, both, aotext::id), Error);
+  EXPECT_EQ(session.connections().level(), 0);
+  EXPECT_TRUE(texts.changed());
+  EXPECT_EQ(stored_ids(texts), (std::vector<Int>{0, 70, 0}));  // as the buffer has them
+  for (const Row& row : texts.find(aotext::CZAK, Text("Z0000001"))) EXPECT_FALSE(texts.stored(row).has_value());
+  give_record_ids(context(), texts, both, aotext::id);
+  EXPECT_EQ(rows[0][aotext::id], 1);
+  EXPECT_EQ(rows[2][aotext::id], 2);
+  ASSERT_TRUE(texts.commit());
+  // Equal keys in the order of storing: the two rows went in with their ids, the third after.
+  EXPECT_EQ(stored_ids(texts), (std::vector<Int>{1, 2, 70}));
+}
+
 // A host's own pending change of another row of the table stays pending: only the rows that
 // took their ids are stored.
 TEST_F(RecordIds, ABufferedTableStoresOnlyTheRowsThatTookTheirIds) {

@@ -32,7 +32,9 @@ TEST_F(TablesTest, ABeginThatFailsOnOneInstallationBeginsOnNone) {
   EXPECT_EQ(connections.to(*installation).level(), 0);
   EXPECT_EQ(connections.to(*other).level(), 0);
   EXPECT_FALSE(installation->gate().held_here());
-  EXPECT_FALSE(first.first(lines::NAME, "A").has_value());  // rolled back with the rest
+  // Rolled back with the rest: not stored, and pending again.
+  Row a = first.first(lines::NAME, "A").value();
+  EXPECT_FALSE(first.stored(a).has_value());
 }
 
 // Leaving row buffering stores the row it holds. When the store refuses it, the caller hears of
@@ -127,6 +129,100 @@ TEST_F(TablesTest, ABeginThatFailsOnTheFirstInstallationLeavesTheOthersAtTheirLe
   EXPECT_EQ(connections.to(*other).level(), 0);
   EXPECT_FALSE(other->gate().held_here());
   EXPECT_FALSE(installation->gate().held_here());
+}
+
+// Rows that a buffered table committed inside a transaction are stored only when the outermost
+// level is. When the store gives that level up (a full disk at COMMIT) or the caller rolls it
+// back, the rows are back among the table's pending changes, as they were before their commit:
+// neither stored nor lost, so that the next commit stores them, or a revert drops them.
+TEST_F(TablesTest, RowsCommittedInsideATransactionThatIsRolledBackArePendingAgain) {
+  const std::pair<const char*, std::function<void()>> ends[] = {
+      {"full disk at COMMIT",
+       [this] {
+         faults(*installation).full_disk_at_commit = true;
+         EXPECT_THROW(connections.end(), Error);
+       }},
+      {"rolled back", [this] { connections.rollback(); }},
+  };
+  int round = 0;
+  for (const auto& [how, end] : ends) {
+    SCOPED_TRACE(how);
+    Table& t = make_lines("data/servis/lines" + std::to_string(++round) + ".dbf");
+    Row old = add(t, 1, "old", 1);
+    ASSERT_TRUE(t.commit());
+    connections.begin();
+    Row fresh = add(t, 2, "fresh", 5);
+    t.set(old, lines::amount, Decimal(7));
+    // Flushed row by row, as a step that stores its own rows does.
+    ASSERT_TRUE(t.commit_row(fresh));
+    ASSERT_TRUE(t.commit_row(old));
+    EXPECT_FALSE(t.changed());
+    end();
+    ASSERT_EQ(connections.level(), 0);
+
+    EXPECT_TRUE(t.changed());
+    std::optional<Row> fresh_now = t.first(lines::NAME, "FRESH");
+    ASSERT_TRUE(fresh_now);
+    EXPECT_FALSE(t.stored(*fresh_now).has_value());
+    EXPECT_EQ((*fresh_now)[lines::amount], Decimal(5));
+    EXPECT_EQ(t.first(lines::NAME, "OLD").value()[lines::amount], Decimal(7));
+    EXPECT_EQ(t.stored(old).value()[lines::amount], Decimal(1));
+    // The caller's rows still name them: a change through one joins what is pending.
+    t.set(fresh, lines::amount, Decimal(6));
+    ASSERT_TRUE(t.commit());
+    EXPECT_FALSE(t.changed());
+    EXPECT_EQ(t.stored(*t.first(lines::NAME, "FRESH")).value()[lines::amount], Decimal(6));
+    EXPECT_EQ(t.stored(old).value()[lines::amount], Decimal(7));
+    session->close(t.alias());
+  }
+}
+
+// A rollback puts back what the levels it undoes committed, and nothing of the levels that stay.
+// A row committed at two levels, and changed again after its commit, comes back with every change.
+TEST_F(TablesTest, ARolledBackLevelPutsBackOnlyWhatItCommitted) {
+  Table& t = make_lines();
+  connections.begin();
+  Row outer = add(t, 1, "outer", 1);
+  ASSERT_TRUE(t.commit());
+  connections.begin();
+  Row inner = add(t, 1, "inner", 2);
+  t.set(outer, lines::amount, Decimal(3));
+  ASSERT_TRUE(t.commit());
+  t.set(inner, lines::day, Date::ymd(2024, 4, 2));  // pending after the commit
+  connections.rollback();
+  EXPECT_TRUE(t.changed());
+  Row inner_now = t.first(lines::NAME, "INNER").value();
+  EXPECT_EQ(inner_now[lines::amount], Decimal(2));
+  EXPECT_EQ(inner_now[lines::day], Date::ymd(2024, 4, 2));
+  EXPECT_FALSE(t.stored(inner_now).has_value());
+  EXPECT_EQ(t.first(lines::NAME, "OUTER").value()[lines::amount], Decimal(3));
+  EXPECT_EQ(t.stored(outer).value()[lines::amount], Decimal(1));  // its first commit stays
+  connections.end();
+  EXPECT_EQ(t.stored(outer).value()[lines::amount], Decimal(1));
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(t.stored(outer).value()[lines::amount], Decimal(3));
+  EXPECT_EQ(t.stored(*t.first(lines::NAME, "INNER")).value()[lines::day], Date::ymd(2024, 4, 2));
+}
+
+// A step that recorded the host's pending changes before it began can still drop its own after
+// a failed COMMIT: the put-back rows are pending again, so restoring the record keeps the host's
+// and drops the step's. A revert drops them all.
+TEST_F(TablesTest, AfterAFailedCommitARecordOfPendingChangesStillSortsTheHostsFromTheSteps) {
+  Table& t = make_lines();
+  Row hosts = add(t, 1, "hosts", 1);
+  const auto before = t.pending_changes();
+  connections.begin();
+  add(t, 2, "steps", 2);
+  ASSERT_TRUE(t.commit());
+  faults(*installation).full_disk_at_commit = true;
+  EXPECT_THROW(connections.end(), Error);
+  t.restore_pending(*before);
+  EXPECT_TRUE(t.first(lines::NAME, "HOSTS").has_value());
+  EXPECT_FALSE(t.first(lines::NAME, "STEPS").has_value());
+  EXPECT_FALSE(t.stored(hosts).has_value());
+  t.revert();
+  EXPECT_FALSE(t.changed());
+  EXPECT_FALSE(t.first(lines::NAME, "HOSTS").has_value());
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
   EXPECT_EQ(stored[lines::name], "Žluťoučký");  // stored without trailing blanks
   EXPECT_EQ(stored[lines::amount], Decimal::from_text("1.01"));
   EXPECT_GT(stored[lines::id], 0);
+  // A copy of the buffered row, of this layout or another, is fitted as a copy by name is.
+  Table& other = make_lines("data/servis/other.dbf");
+  for (Table* into : {&t, &other}) EXPECT_EQ(into->append(r)[lines::name], "Žluťoučký");
 }
 
 TEST_F(TablesTest, AsStoredPadsATextBackToItsWidthInCharacters) {

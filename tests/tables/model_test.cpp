@@ -1,5 +1,6 @@
 // Random appends, edits, deletes, lookups, commits, reverts and nested transactions give
-// the same answers as a plain in-memory model of a buffered table.
+// the same answers as a plain in-memory model of a buffered table, in which a rolled-back level
+// gives back to the buffer what was committed inside it.
 #include <map>
 #include <optional>
 #include <random>
@@ -20,6 +21,15 @@ struct Model {
   std::map<Int, std::optional<ModelRow>> pending;  // nothing: deleted
   std::map<Int, bool> appended;                    // pending rows not stored yet
   std::vector<std::map<Int, ModelRow>> savepoints;
+  // What commits inside a transaction took out of the buffer, with the level they were made
+  // at: a rolled-back level gives it back.
+  struct Committed {
+    std::size_t level;
+    Int id;
+    std::optional<ModelRow> row;
+    bool appended;
+  };
+  std::vector<Committed> committed;
 
   std::map<Int, ModelRow> visible() const {
     std::map<Int, ModelRow> out = stored;
@@ -31,6 +41,29 @@ struct Model {
     }
     return out;
   }
+  void revert() {
+    pending.clear();
+    appended.clear();
+    committed.clear();
+  }
+  void end() {
+    savepoints.pop_back();
+    for (Committed& c : committed)
+      if (c.level > savepoints.size()) c.level = savepoints.size();
+    if (savepoints.empty()) committed.clear();
+  }
+  // The rows committed at the rolled-back level are pending again; one changed since keeps its
+  // later state.
+  void rollback() {
+    stored = savepoints.back();
+    savepoints.pop_back();
+    while (!committed.empty() && committed.back().level > savepoints.size()) {
+      const Committed c = committed.back();
+      committed.pop_back();
+      if (!pending.count(c.id)) pending[c.id] = c.row;
+      if (c.appended) appended[c.id] = true;
+    }
+  }
   bool commit() {
     for (const auto& [id, row] : pending)
       if (!appended.count(id) && !stored.count(id)) return false;  // its stored row was rolled back
@@ -39,6 +72,7 @@ struct Model {
         stored[id] = *row;
       else
         stored.erase(id);
+      if (!savepoints.empty()) committed.push_back({savepoints.size(), id, row, appended.count(id) != 0});
     }
     pending.clear();
     appended.clear();
@@ -109,8 +143,7 @@ TEST_F(TablesTest, RandomOperationsMatchAPlainModel) {
       case 8:
         if (pick(3) == 0) {
           t.revert();
-          m.pending.clear();
-          m.appended.clear();
+          m.revert();
         }
         break;
       case 9:
@@ -122,14 +155,13 @@ TEST_F(TablesTest, RandomOperationsMatchAPlainModel) {
       case 10:
         if (!m.savepoints.empty()) {
           connections.end();
-          m.savepoints.pop_back();
+          m.end();
         }
         break;
       case 11:
         if (!m.savepoints.empty()) {
           connections.rollback();
-          m.stored = m.savepoints.back();
-          m.savepoints.pop_back();
+          m.rollback();
         }
         break;
     }
@@ -141,7 +173,7 @@ TEST_F(TablesTest, RandomOperationsMatchAPlainModel) {
   }
   while (!m.savepoints.empty()) {
     connections.end();
-    m.savepoints.pop_back();
+    m.end();
   }
   auto v = m.visible();
   std::vector<std::pair<Int, ModelRow>> all(v.begin(), v.end());

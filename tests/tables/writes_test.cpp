@@ -193,21 +193,23 @@ TEST_F(TablesTest, PendingChangesStoredIntoALostTransactionComeBack) {
   EXPECT_EQ(t.stored(*t.get(early.recno())).value()[lines::amount], Decimal(4));
 }
 
+// A rolled-back level takes its rows out of the store and leaves the buffer's other changes
+// alone; what it had committed is pending again.
 TEST_F(TablesTest, TransactionsNestAndRollBackWithoutTouchingBuffers) {
   Table& t = make_lines();
   connections.begin();
   add(t, 1, "kept", 1);
   ASSERT_TRUE(t.commit());
   connections.begin();
-  add(t, 1, "dropped", 1);
+  add(t, 1, "undone", 1);
   ASSERT_TRUE(t.commit());
   connections.rollback();
   add(t, 1, "pending", 1);
   EXPECT_EQ(connections.level(), 1);
   connections.end();
   EXPECT_EQ(connections.level(), 0);
-  EXPECT_TRUE(t.first(lines::NAME, "KEPT").has_value());
-  EXPECT_FALSE(t.first(lines::NAME, "DROPPED").has_value());
+  EXPECT_TRUE(t.stored(*t.first(lines::NAME, "KEPT")).has_value());
+  EXPECT_FALSE(t.stored(*t.first(lines::NAME, "UNDONE")).has_value());
   Row p = *t.first(lines::NAME, "PENDING");
   EXPECT_FALSE(t.stored(p).has_value());  // still only in the buffer
 }
@@ -220,7 +222,8 @@ TEST_F(TablesTest, AFullDiskAtCommitLosesTheWholeTransaction) {
   faults(*installation).full_disk_at_commit = true;
   EXPECT_THROW(connections.end(), Error);
   EXPECT_EQ(connections.level(), 0);
-  EXPECT_FALSE(t.first(lines::NAME, "A").has_value());
+  EXPECT_FALSE(t.stored(t.first(lines::NAME, "A").value()).has_value());  // pending again, not stored
+  t.revert();
 
   // An abort inside a transaction makes every write fail until the outermost rollback.
   connections.begin();

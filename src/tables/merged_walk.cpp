@@ -1,0 +1,130 @@
+#include "tables/merged_walk.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "tables/store.h"
+
+namespace dilna {
+
+namespace {
+
+constexpr Int appended_order = Int{1} << 62;  // appended rows follow every stored row
+
+// The SELECT of one batch of a walk of this shape.
+std::string walk_sql(const Layout& l, const AliasState::WalkShape& shape) {
+  std::string columns = "_recno, _deleted";
+  for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
+  std::string key = shape.tag ? sql_name(shape.tag->column) : std::string("''");
+  columns += ", " + key;
+  std::string where = "1";
+  const char* desc = shape.reverse ? " DESC" : "";
+  const char* cmp = shape.reverse ? "<" : ">";
+  if (shape.tag) {
+    where += fmt::format(" AND {} >= ?1", key);
+    if (shape.bounded) where += fmt::format(" AND {} < ?2", key);
+  }
+  if (shape.after) {
+    if (shape.tag)
+      where += fmt::format(" AND ({0} {1} ?3 OR ({0} = ?3 AND _recno {1} ?4))", key, cmp);
+    else
+      where += fmt::format(" AND _recno {} ?4", cmp);
+  }
+  if (shape.hide_deleted) where += " AND _deleted = 0";
+  std::string order = shape.tag ? fmt::format("{}{}, _recno{}", key, desc, desc) : fmt::format("_recno{}", desc);
+  return fmt::format("SELECT {} FROM {} WHERE {} ORDER BY {} LIMIT ?5", columns, sql_name(l.table), where, order);
+}
+
+}  // namespace
+
+bool before(const Position& a, const Position& b, bool reverse) {
+  if (a.key != b.key) return reverse ? a.key > b.key : a.key < b.key;
+  return reverse ? a.order > b.order : a.order < b.order;
+}
+
+Int order_of(Int recno) { return recno > 0 ? recno : appended_order - recno; }
+
+MergedSource::MergedSource(AliasState& a, const StoredTag* tag, std::string low, std::string high, bool reverse,
+                           std::optional<Position> after, std::size_t first_batch)
+    : a_(a),
+      tag_(tag),
+      low_(std::move(low)),
+      high_(std::move(high)),
+      reverse_(reverse),
+      after_(std::move(after)),
+      limit_(first_batch) {
+  a_.settle();  // a walk reads the store: a cursor's held rows are stored first
+  for (const auto& [recno, p] : a_.pending) {
+    if (a_.hidden(p.deleted)) continue;
+    Position pos{tag_ ? a_.key_of_pending(*tag_, p) : std::string(), order_of(recno)};
+    if (pos.key < low_ || (!high_.empty() && pos.key >= high_)) continue;
+    if (after_ && !before(*after_, pos, reverse_)) continue;
+    pending_.push_back({pos, a_.row_of(p, recno)});
+  }
+  std::sort(pending_.begin(), pending_.end(),
+            [&](const auto& x, const auto& y) { return before(x.first, y.first, reverse_); });
+}
+
+std::vector<Row> MergedSource::next_batch() {
+  std::vector<std::pair<Position, Row>> stored;
+  while (!stored_done_ && stored.empty()) fetch(stored);
+  std::vector<Row> out;
+  for (auto& [pos, row] : stored) {
+    while (next_ < pending_.size() && before(pending_[next_].first, pos, reverse_))
+      out.push_back(std::move(pending_[next_++].second));
+    out.push_back(std::move(row));
+  }
+  if (stored_done_)
+    while (next_ < pending_.size()) out.push_back(std::move(pending_[next_++].second));
+  return out;
+}
+
+void MergedSource::fetch(std::vector<std::pair<Position, Row>>& out) {
+  a_.settle();  // and so are those that its caller wrote during the walk
+  if (a_.layout->fields.empty() || a_.connection == nullptr) {
+    stored_done_ = true;
+    return;
+  }
+  const Layout& l = *a_.layout;
+  const AliasState::WalkShape shape{tag_, !high_.empty(), after_.has_value(),
+                                    a_.hide_deleted != nullptr && *a_.hide_deleted, reverse_};
+  std::string& sql = a_.walk_sql[shape];
+  if (sql.empty()) sql = walk_sql(l, shape);
+  Statement& s = a_.connection->prepare(sql);
+  Reset reset(s);
+  if (tag_) {
+    s.bind_blob(1, low_);
+    if (!high_.empty()) s.bind_blob(2, high_);
+  }
+  if (after_) {
+    if (tag_) s.bind_blob(3, after_->key);
+    s.bind(4, std::min(after_->order, appended_order));
+  }
+  s.bind(5, static_cast<Int>(limit_));
+  std::size_t fetched = 0;
+  int key_column = static_cast<int>(l.fields.size()) + 2;
+  while (s.step()) {
+    ++fetched;
+    ++a_.rows_read;
+    Int rowid = s.integer(0);
+    Position pos{tag_ ? s.blob(key_column) : std::string(), rowid};
+    after_ = pos;
+    if (a_.pending.count(rowid) != 0) continue;  // its buffered version is among the pending rows
+    std::vector<Value> values;
+    values.reserve(l.fields.size());
+    for (std::size_t i = 0; i < l.fields.size(); ++i)
+      values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
+    out.push_back({pos, a_.make_row(std::move(values), rowid, s.integer(1) != 0)});
+  }
+  if (fetched < limit_) stored_done_ = true;
+  limit_ = AliasState::walk_batch;
+}
+
+std::unique_ptr<RowRange::Source> AliasState::source(const StoredTag* tag, std::string low, std::string high,
+                                                     bool reverse, std::size_t first_batch) {
+  return std::make_unique<MergedSource>(*this, tag, std::move(low), std::move(high), reverse, std::nullopt,
+                                        first_batch);
+}
+
+}  // namespace dilna

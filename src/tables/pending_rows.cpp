@@ -1,0 +1,247 @@
+// An alias's buffer of pending changes: the rows it holds, how a write lands in it by the
+// buffering mode, and how the caller's rows show it.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "base/error.h"
+#include "tables/alias_state.h"
+#include "tables/installation.h"
+#include "tables/locks.h"
+#include "tables/store.h"
+
+namespace dilna {
+
+Int AliasState::resolve(Int recno) const {
+  if (recno >= 0) return recno;
+  const auto index = static_cast<std::size_t>(-recno - 1);
+  return index < committed.size() && committed[index] != 0 ? committed[index] : recno;
+}
+
+Row AliasState::make_row(std::vector<Value> values, Int recno, bool deleted) const {
+  return RowAccess::make(layout, std::move(values), recno, deleted);
+}
+
+Row AliasState::row_of(const Pending& p, Int recno) const {
+  Row row = make_row(p.values, recno, p.deleted);
+  RowAccess::set_version(row, p.version);
+  return row;
+}
+
+// Versions are counted for the whole process, so that no row of another alias, or of a
+// pending row since dropped, can pass for one that shows this one.
+void AliasState::note_change(Pending& p) {
+  static std::atomic<std::uint64_t> last_version{0};
+  p.version = last_version.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool AliasState::shows(const Row& row, const Pending& p) const {
+  return RowAccess::version(row) == p.version && RowAccess::layout(row) == layout.get() &&
+         RowAccess::values(row).size() == p.values.size();
+}
+
+void AliasState::refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const {
+  if (showed) {
+    if (field) RowAccess::values(row)[*field] = p.values[*field];
+  } else if (RowAccess::layout(row) == layout.get()) {
+    RowAccess::values(row) = p.values;  // assigning in place keeps the row's storage
+  } else {
+    row = make_row(p.values, recno, p.deleted);
+  }
+  RowAccess::set_recno(row, recno);
+  RowAccess::set_deleted(row, p.deleted);
+  RowAccess::set_version(row, p.version);
+}
+
+std::optional<Row> AliasState::stored_row(Int rowid) const {
+  if (rowid <= 0) return std::nullopt;
+  if (last_written && last_written->rowid == rowid) {
+    if (nothing_to_undo(*connection) && changes_of(*connection) == last_written->changes)
+      return make_row(last_written->values, rowid, last_written->deleted);
+    last_written.reset();
+  }
+  if (select_sql.empty()) {
+    std::string columns = "_deleted";
+    for (const FieldInfo& f : layout->fields) columns += ", " + sql_name(f.name);
+    select_sql = fmt::format("SELECT {} FROM {} WHERE _recno = ?1", columns, sql_name(layout->table));
+  }
+  Statement& s = connection->prepare(select_sql);
+  Reset reset(s);
+  s.bind(1, rowid);
+  if (!s.step()) return std::nullopt;
+  std::vector<Value> values;
+  values.reserve(layout->fields.size());
+  for (std::size_t i = 0; i < layout->fields.size(); ++i)
+    values.push_back(column_value(s, static_cast<int>(i) + 1, layout->fields[i]));
+  return make_row(std::move(values), rowid, s.integer(0) != 0);
+}
+
+std::optional<Row> AliasState::buffered_row_of(Int recno) const {
+  recno = resolve(recno);
+  auto it = pending.find(recno);
+  if (it != pending.end()) return row_of(it->second, recno);
+  return stored_row(recno);
+}
+
+Pending& AliasState::pending_for(const Row& row) {
+  Int recno = resolve(row.recno());
+  if (row.blank() || RowAccess::layout(row) == nullptr) fail(error_number::general, "no row to change (end of table)");
+  if (last_found != nullptr && last_found_recno == recno) return *last_found;
+  forget_found();
+  auto it = pending.find(recno);
+  if (it != pending.end()) return remember_found(recno, it->second);
+  std::optional<Row> stored = stored_row(recno);
+  if (!stored) fail(error_number::record_out_of_range, fmt::format("record {} is not in {}", recno, alias));
+  if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) {
+    if (locks && !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", layout->table, recno)), true))
+      fail(error_number::record_in_use, fmt::format("record {} of {} is in use by another", recno, alias));
+  }
+  Pending p;
+  p.rowid = recno;
+  p.values = std::move(RowAccess::values(*stored));
+  p.original = p.values;
+  p.changed.assign(p.values.size(), false);
+  p.deleted = p.was_deleted = stored->deleted();
+  note_change(p);
+  return remember_found(recno, pending.emplace(recno, std::move(p)).first->second);
+}
+
+void AliasState::before_write(Int recno) {
+  if (buffering == Buffering::none && installation && connection->aborted())
+    fail(error_number::disk_full, "the transaction was aborted; roll it back first");
+  bool row_mode = buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic || defers_writes();
+  if (row_mode && buffered_row != 0 && resolve(buffered_row) != resolve(recno) && !held_fresh(buffered_row))
+    store_held_row();
+}
+
+void AliasState::store_held_row() {
+  const Int held_as = buffered_row;
+  const Int held = resolve(held_as);
+  buffered_row = 0;
+  if (commit_rows(CommitMode::force, held)) return;
+  buffered_row = held_as;
+  fail(refused_with, fmt::format("the changes of record {} of {} could not be stored", held, alias));
+}
+
+Int AliasState::after_write(Int recno) {
+  recno = resolve(recno);
+  if (defers_writes()) {
+    buffered_row = recno;
+  } else if (buffering == Buffering::none) {
+    if (!commit_rows(CommitMode::force, recno)) {
+      forget_found();
+      pending.erase(recno);
+      fail(refused_with, fmt::format("record {} of {} could not be stored", recno, alias));
+    }
+    return recno < 0 ? stored_at_once : recno;
+  }
+  if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) buffered_row = recno;
+  return recno;
+}
+
+void AliasState::remember_append(Int recno, Int rowid) {
+  // An append that is stored at once leaves the table with its rowid: no caller ever holds
+  // its temporary number, so remembering it would only cost memory on every append of the
+  // alias's life (a work cursor that is emptied and filled again for each order).
+  if (buffering == Buffering::none) {
+    stored_at_once = rowid;
+    return;
+  }
+  const auto index = static_cast<std::size_t>(-recno - 1);
+  if (committed.size() <= index) committed.resize(index + 1, 0);
+  committed[index] = rowid;
+}
+
+bool AliasState::held_fresh(Int recno) const {
+  auto it = pending.find(recno);
+  return it != pending.end() && it->second.fresh;
+}
+
+void AliasState::settle() {
+  if (!defers_writes() || pending.empty()) return;
+  const Int held = buffered_row;
+  buffered_row = 0;
+  if (!commit_rows(CommitMode::force, std::nullopt))
+    fail(refused_with, fmt::format("record {} of {} could not be stored", held, alias));
+}
+
+void AliasState::forget_held_rows() {
+  if (!defers_writes()) return;
+  std::optional<Int> last_fresh;
+  for (const auto& [recno, p] : pending)
+    if (p.fresh) last_fresh = recno;  // the map runs in record-number order
+  forget_found();
+  std::erase_if(pending, [&](const auto& entry) { return entry.first != last_fresh; });
+  buffered_row = last_fresh.value_or(0);
+}
+
+void Table::revert() {
+  AliasState& a = *state_;
+  a.settle();  // an unbuffered cursor's changes count as written: nothing of them is reverted
+  for (const auto& [recno, p] : a.pending)
+    if (recno > 0) a.release_write_lock(recno);
+  a.forget_found();
+  a.pending.clear();
+  a.buffered_row = 0;
+  // What the alias committed inside an open transaction goes as well: a rollback brings back
+  // nothing that a revert dropped.
+  if (a.committed_inside) a.committed_inside->entries.clear();
+}
+
+bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
+
+struct Table::PendingChanges {
+  std::map<Int, Pending> rows;
+  Int buffered_row = 0;
+};
+
+std::shared_ptr<const Table::PendingChanges> Table::pending_changes() const {
+  const AliasState& a = *state_;
+  return std::make_shared<const PendingChanges>(PendingChanges{a.pending, a.buffered_row});
+}
+
+void Table::restore_pending(const PendingChanges& before) {
+  AliasState& a = *state_;
+  a.settle();
+  std::map<Int, Pending> kept;
+  for (const auto& [recno, p] : a.pending) {
+    if (auto was = before.rows.find(recno); was != before.rows.end())
+      kept.emplace(recno, was->second);
+    else if (recno > 0)
+      a.release_write_lock(recno);
+  }
+  a.forget_found();
+  a.pending = std::move(kept);
+  a.buffered_row = a.pending.contains(before.buffered_row) ? before.buffered_row : 0;
+}
+
+std::size_t AliasState::slot_of(std::string_view field_name) const {
+  const int i = layout->index_of(field_name);
+  if (i < 0) fail(error_number::field_missing, fmt::format("{} has no field {}", alias, field_name));
+  return static_cast<std::size_t>(i);
+}
+
+const std::vector<Value>& AliasState::blank_values() const {
+  if (blank.size() != layout->fields.size()) {
+    blank.clear();
+    blank.reserve(layout->fields.size());
+    for (const FieldInfo& f : layout->fields) blank.push_back(empty_value(f.kind));
+  }
+  return blank;
+}
+
+void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
+  before_write(row.recno());
+  Pending& p = pending_for(row);
+  const bool showed = shows(row, p);
+  p.values[slot] = std::move(fit);
+  p.keys.clear();
+  p.changed[slot] = true;
+  note_change(p);
+  const Int recno = resolve(row.recno());
+  refresh(row, p, recno, showed, slot);
+  after_write(recno);
+}
+
+}  // namespace dilna

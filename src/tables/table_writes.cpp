@@ -1,0 +1,185 @@
+// Writes through an alias: appends, field values, the deleted mark, removing rows wholesale and
+// row locks.
+#include <fmt/format.h>
+
+#include <optional>
+
+#include "base/error.h"
+#include "tables/alias_state.h"
+#include "tables/installation.h"
+#include "tables/locks.h"
+#include "tables/store.h"
+
+namespace dilna {
+
+Row Table::blank() const { return state_->make_row(state_->blank_values(), 0, false); }
+
+Row Table::append() { return append(Row()); }
+
+namespace {
+
+// The values of a row of this very layout, by slot: they were fitted to these fields when they
+// were stored or set. Only a text that its cut left with a trailing blank is fitted again, as a
+// copy by name fits it.
+std::vector<Value> values_by_slot(const Layout& l, const std::vector<Value>& from) {
+  std::vector<Value> values = from;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (const Text* text = values[i].get_if<Text>(); text != nullptr && !text->empty() && text->back() == ' ')
+      values[i] = fitted(l.fields[i], values[i]);
+  return values;
+}
+
+// The values of a row to append, copied by field name from `from`.
+std::vector<Value> copied_values(const AliasState& a, const Row& from) {
+  const Layout& l = *a.layout;
+  const Layout* from_layout = RowAccess::layout(from);
+  if (from_layout == nullptr) return a.blank_values();
+  if (from_layout == &l && RowAccess::values(from).size() == l.fields.size())
+    return values_by_slot(l, RowAccess::values(from));
+  std::vector<Value> values;
+  values.reserve(l.fields.size());
+  for (const FieldInfo& f : l.fields)
+    values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
+  return values;
+}
+
+}  // namespace
+
+Row Table::append(const Row& from) {
+  AliasState& a = *state_;
+  // A deferred append takes the record number it will be stored under, as an unbuffered
+  // write has it at once.
+  Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
+  a.before_write(recno);
+  Pending p;
+  if (a.defers_writes()) {
+    p.rowid = a.next_cursor_recno++;
+    p.fresh = true;
+  } else {
+    p.seq = a.next_seq++;
+  }
+  const Layout& l = *a.layout;
+  p.values = copied_values(a, from);
+  p.changed.assign(p.values.size(), true);
+  if (l.id_field >= 0) {
+    Int id = 0;
+    if (a.cursor) {
+      id = (*a.cursor_ids)++;
+    } else {
+      std::string column = sql_name(l.fields[static_cast<std::size_t>(l.id_field)].name);
+      Connection& c = *a.connection;
+      id = a.installation->next_id(l.table, [&]() -> Int {
+        Statement& s = c.prepare(fmt::format("SELECT max({}) FROM {}", column, sql_name(l.table)));
+        Reset reset(s);
+        return s.step() ? s.integer(0) : 0;
+      });
+    }
+    p.values[static_cast<std::size_t>(l.id_field)] = fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
+  }
+  AliasState::note_change(p);
+  Row row = a.row_of(p, recno);
+  a.pending.emplace(recno, std::move(p));
+  RowAccess::set_recno(row, a.after_write(recno));
+  return row;
+}
+
+void Table::set_value(Row& row, std::string_view field_name, const Value& value) {
+  AliasState& a = *state_;
+  const std::size_t slot = a.slot_of(field_name);
+  a.write_slot(row, slot, fitted(a.layout->fields[slot], value));
+}
+
+void Table::set_text(Row& row, const FieldInfo& field, std::string_view text) {
+  AliasState& a = *state_;
+  const std::size_t slot = a.slot_of(field.name);
+  a.write_slot(row, slot, fitted_text(a.layout->fields[slot], text));
+}
+
+void Table::copy_fields(Row& row, const Row& from) {
+  const Layout& l = *state_->layout;
+  for (std::size_t i = 0; i < l.fields.size(); ++i)
+    if (static_cast<int>(i) != l.id_field && from.has(l.fields[i].name))
+      set_value(row, l.fields[i].name, from.value(l.fields[i].name));
+}
+
+namespace {
+
+// Puts the deleted mark on or off, as a write like any other: buffered, locked and stored
+// by the alias's mode.
+void mark_deleted(AliasState& a, Row& row, bool deleted) {
+  a.before_write(row.recno());
+  Pending& p = a.pending_for(row);
+  const bool showed = a.shows(row, p);
+  p.deleted = deleted;
+  AliasState::note_change(p);
+  Int recno = a.resolve(row.recno());
+  a.refresh(row, p, recno, showed, std::nullopt);
+  a.after_write(recno);
+}
+
+}  // namespace
+
+void Table::remove(Row& row) { mark_deleted(*state_, row, true); }
+
+void Table::recall(Row& row) { mark_deleted(*state_, row, false); }
+
+namespace {
+
+// Removing rows wholesale needs the table to itself, nothing pending and, for a stored table, a
+// writable store and the installation's gate, which `gate` then holds until the delete ends.
+void ready_to_remove_rows(AliasState& a, std::string_view what, std::optional<WriteGate::Hold>& gate) {
+  a.settle();
+  if (!a.exclusive && !a.cursor)
+    fail(error_number::file_access, fmt::format("{} must be open exclusively to {} it", a.alias, what));
+  if (!a.pending.empty()) fail(error_number::general, fmt::format("{} has changes not committed", a.alias));
+  if (a.installation) {
+    a.connection->check_writable();
+    gate.emplace(a.installation->gate());
+  }
+}
+
+}  // namespace
+
+void Table::purge() {
+  AliasState& a = *state_;
+  std::optional<WriteGate::Hold> gate;
+  ready_to_remove_rows(a, "purge", gate);
+  a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
+}
+
+void Table::zap() {
+  AliasState& a = *state_;
+  a.forget_held_rows();
+  std::optional<WriteGate::Hold> gate;
+  ready_to_remove_rows(a, "empty", gate);
+  a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();
+}
+
+// The lock a write took for the row is let go, unless an alias of the session holds the row:
+// the byte is the session's, not the alias's.
+void AliasState::release_write_lock(Int rowid) {
+  if (!locks) return;
+  const std::uint64_t offset = LockFile::offset_of(fmt::format("{}#{}", layout->table, rowid));
+  if (!locks->held(offset)) locks->unlock(offset);
+}
+
+bool Table::lock(const Row& row) {
+  if (!state_->locks) return true;
+  Int rowid = state_->resolve(row.recno());
+  const std::uint64_t offset = LockFile::offset_of(fmt::format("{}#{}", name(), rowid));
+  if (state_->locked_by_caller.contains(rowid)) return true;
+  if (!state_->locks->try_lock(offset, true)) return false;
+  state_->locks->hold(offset);
+  state_->locked_by_caller.insert(rowid);
+  return true;
+}
+
+void Table::unlock(const Row& row) {
+  Int rowid = state_->resolve(row.recno());
+  if (!state_->locks) return;
+  const std::uint64_t offset = LockFile::offset_of(fmt::format("{}#{}", name(), rowid));
+  const bool mine = state_->locked_by_caller.erase(rowid) > 0;
+  if (mine ? state_->locks->release(offset) : !state_->locks->held(offset)) state_->locks->unlock(offset);
+}
+
+}  // namespace dilna
