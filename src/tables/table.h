@@ -150,8 +150,8 @@ class Table {
   std::shared_ptr<const PendingChanges> pending_changes() const;
   // Drops every change made since `before` was taken and puts back what it held: a row
   // changed since gets its state of then, a row made or first changed since is dropped. A row
-  // that is no longer pending stays as it is while the store holds what was stored of it; one
-  // whose storing a rolled-back transaction took back is pending again, an append as an append.
+  // that is no longer pending stays as it is: it was stored, for a commit that a rolled-back
+  // transaction took back leaves its rows pending again (see Connections).
   void restore_pending(const PendingChanges& before);
   // Removes the rows marked deleted for good; needs exclusive use.
   void purge();
