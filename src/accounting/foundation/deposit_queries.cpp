@@ -18,7 +18,8 @@
 namespace dilna {
 namespace {
 
-constexpr std::string_view session_tables[] = {"fi_plat", "fi_polo", "afi_plat", "afi_polo", "fi_hlav", "fi_radky"};
+constexpr std::string_view session_tables[] = {fi_plat::table.name,  fi_polo::table.name, afi_plat::table.name,
+                                               afi_polo::table.name, fi_hlav::table.name, fi_radky::table.name};
 constexpr std::string_view issued_invoices = ledger_subsystem::issued_invoices;
 constexpr std::string_view cost_row = "N";
 
@@ -346,7 +347,7 @@ bool zalohy::deposit_session() {
   if (!zacatek()) {
     failure = result_text::tables_not_opened;
   } else {
-    for (std::string_view alias : {"fi_plat", "fi_polo", "fi_hlav", "fi_radky"})
+    for (std::string_view alias : {fi_plat::table.name, fi_polo::table.name, fi_hlav::table.name, fi_radky::table.name})
       if (!data_.is_open(alias)) failure = result_text::tables_missing;
   }
   if (failure.empty()) return true;
@@ -388,8 +389,8 @@ std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, boo
                                               const Date& to) {
   const TypeLetters letters = letters_of(nOperace, for_selection);
   std::vector<DepositEntry> out;
-  const Table& invoice_headers = data_.table("fi_hlav");
-  const Pass invoices{data_.table("fi_radky"),
+  const Table& invoice_headers = data_.table(fi_hlav::table.name);
+  const Pass invoices{data_.table(fi_radky::table.name),
                       fi_radky::KAL_ID_FAK,
                       fi_radky::id_fak,
                       [&](const Row& row) {
@@ -408,7 +409,8 @@ std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, boo
                         return e;
                       }};
   invoices.run(key, from, to, out);
-  for (const auto& [rows, headers] : {std::pair{"fi_polo", "fi_plat"}, std::pair{"afi_polo", "afi_plat"}}) {
+  for (const auto& [rows, headers] :
+       {std::pair{fi_polo::table.name, fi_plat::table.name}, std::pair{afi_polo::table.name, afi_plat::table.name}}) {
     Table* row_table = data_.find(rows);
     Table* header_table = data_.find(headers);
     if (row_table == nullptr || header_table == nullptr) continue;
@@ -561,7 +563,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
   castka_dluhu = Decimal();
   poc_fak_dluh = 0;
   std::vector<DebtEntry> list;
-  const Table& headers = data_.table("fi_hlav");
+  const Table& headers = data_.table(fi_hlav::table.name);
   RowRange customer_invoices = by_number ? headers.find(fi_hlav::ICO, text::rtrim(std::get<Text>(uIdent)))
                                          : headers.find(fi_hlav::XID_ORGAN, std::get<Int>(uIdent));
   for (const Row& h : customer_invoices) {
@@ -581,7 +583,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
 // The older form runs the class's session; the newer opens the headers itself when the host
 // has not, and says so to the error handler quietly when it cannot.
 bool zalohy::open_debt_headers(DepositQuerySession& session, bool older) {
-  if (older) return zacatek() && data_.is_open("fi_hlav");
+  if (older) return zacatek() && data_.is_open(fi_hlav::table.name);
   return session.open("fi_hlav", folders.OgCesta_data + "nuvel\\fi_hlav");
 }
 
@@ -606,7 +608,7 @@ bool zalohy::dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> 
     return false;
   }
   Table& cursor = data_.create_cursor(vyfakt_layout.name, vyfakt_layout);
-  fill_invoice_cursor(cursor, invoices_asked(cCisFak, iIdFak), data_.table("fi_radky"));
+  fill_invoice_cursor(cursor, invoices_asked(cCisFak, iIdFak), data_.table(fi_radky::table.name));
   const bool found = cursor.all().begin() != cursor.all().end();
   if (!found)
     result.refuse(result_code::not_found, result_text::invoice_not_found);
@@ -624,7 +626,7 @@ bool zalohy::open_invoice_tables(DepositQuerySession& session) {
 
 // The invoice by its id, else every header with the number.
 std::vector<Row> zalohy::invoices_asked(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak) {
-  const Table& headers = data_.table("fi_hlav");
+  const Table& headers = data_.table(fi_hlav::table.name);
   if (!iIdFak) return headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
   std::vector<Row> invoices;
   if (std::optional<Row> h = headers.first(fi_hlav::XID_FAK, *iIdFak)) invoices.push_back(*h);
@@ -663,17 +665,17 @@ bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalk
     result.refuse_row_only(result_code::argument_values, result_text::value_mismatch);
     return false;
   }
-  const bool opened_here = !data_.is_open("fi_radky");
+  const bool opened_here = !data_.is_open(fi_radky::table.name);
   if (opened_here) {
     try {
       data_.open(real_suite_path(context_, folders.OgCesta_data1 + "fi_radky"),
-                 {.alias = "fi_radky", .database = std::string(accounting_database)});
+                 {.alias = std::string(fi_radky::table.name), .database = std::string(accounting_database)});
     } catch (const Error&) {
       result.refuse_row_only(result_code::rows_table_not_opened, result_text::tables_not_opened);
       return false;
     }
   }
-  Table& rows = data_.table("fi_radky");
+  Table& rows = data_.table(fi_radky::table.name);
   auto of_the_invoice = [&](const Row& row) {
     return text::matches(row[fi_radky::subsystem], issued_invoices, text::Match::whole) &&
            text::trim(row[fi_radky::kalkul_vz]) == old_order &&
@@ -705,7 +707,7 @@ bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalk
       }
     }
   }
-  if (opened_here) data_.close("fi_radky");
+  if (opened_here) data_.close(fi_radky::table.name);
   return ok;
 }
 
