@@ -105,7 +105,7 @@ void imp_pop_dokl(Context& context, const std::string& alias) {
 void import(Context& context, const std::string& alias) {
   // The method named "imp_" and the table's name: only the headings have default rows.
   const std::string name = text::lower(text::rtrim(context.data->table(alias).name()));
-  if (text::right(name, 8) == "pop_dokl") imp_pop_dokl(context, alias);
+  if (text::right(name, 8) == pop_dokl::table.name) imp_pop_dokl(context, alias);
 }
 
 }  // namespace dilna

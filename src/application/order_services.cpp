@@ -207,7 +207,7 @@ void skript_tvorba_dbps(Context& context) {
       rights.set(row, uzivpp_d::upp_sezn, list);
     }
     if (!rights.commit()) fail(error_number::update_conflict, "the rights were not stored");
-    Table& scripts = context.data->table("skripty");
+    Table& scripts = context.data->table(skripty::table.name);
     Row done = scripts.append();
     scripts.set(done, skripty::kod, "TVORBA_DBPS");
     // The host's table: only the upgrade's row is stored, the host's own changes stay pending.

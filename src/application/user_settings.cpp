@@ -81,8 +81,8 @@ bool zaloz_uzivatele_osnazak(app_serw&, Context& context, std::optional<Int> use
   error.clear();
   SessionSwitch in_session(context, session);
   try {
-    Table& settings = open_unless_open(context, "osnaza_f", settings_path);
-    Table& defaults = open_unless_open(context, "defset", defaults_path);
+    Table& settings = open_unless_open(context, osnaza_f::table.name, settings_path);
+    Table& defaults = open_unless_open(context, defset::table.name, defaults_path);
     if (std::optional<Row> own = settings.first(osnaza_f::UZI_ID, *user_id)) {
       settings.go(own->recno());
       return true;
@@ -107,7 +107,7 @@ void osobni_nastaveni(app_serw& app, Context& context) {
   TableCloser tables(*context.data);
   Table* settings = nullptr;
   try {
-    settings = &tables.use("osnaza_f", real_path_below(context, context.goTC.cfn_dataroot, settings_path));
+    settings = &tables.use(osnaza_f::table.name, real_path_below(context, context.goTC.cfn_dataroot, settings_path));
   } catch (const dilna::Error&) {
     return;  // without the table the user has no personal settings, and nobody is told
   }
