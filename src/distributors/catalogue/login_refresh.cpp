@@ -62,7 +62,7 @@ bool isc_refresh_login::aktualizuj_login() {
   // Table and file errors name paths and fields, never the values of a row.
   return step([&] {
     DataSession& session = *context.data;
-    Table& suppliers = session.table("skdoda");
+    Table& suppliers = session.table(skdoda::table.name);
     const Table& list = session.table("incislogin");
     const std::string company = at_width(context.goTC.oFirma.f_ico, incislogin::ico.width);
 
