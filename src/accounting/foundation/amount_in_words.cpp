@@ -74,7 +74,7 @@ Text castka_slovy(Context& context, const Decimal& PHODNOTA) {
   DataSession& data = *context.data;
   const Text selected = data.selected_alias();
   const AccountingFolders folders = accounting_folders(context);
-  const std::filesystem::path path = real_suite_path(context, folders.OgCesta_data2 + "castky");
+  const std::filesystem::path path = real_suite_path(context, folders.OgCesta_data2 + Text(castky::table.name));
   Text result;
   try {
     if (data.exists(path)) {

@@ -584,7 +584,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
 // has not, and says so to the error handler quietly when it cannot.
 bool zalohy::open_debt_headers(DepositQuerySession& session, bool older) {
   if (older) return zacatek() && data_.is_open(fi_hlav::table.name);
-  return session.open("fi_hlav", folders.OgCesta_data + "nuvel\\fi_hlav");
+  return session.open(fi_hlav::table.name, folders.OgCesta_data + "nuvel\\fi_hlav");
 }
 
 // ---- One invoice.
@@ -621,7 +621,8 @@ bool zalohy::dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> 
 // The invoice tables that the host has not open are opened here, and closed again at the end.
 bool zalohy::open_invoice_tables(DepositQuerySession& session) {
   const Text folder = context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\";
-  return session.open("fi_hlav", folder + "fi_hlav") && session.open("fi_radky", folder + "fi_radky");
+  return session.open(fi_hlav::table.name, folder + Text(fi_hlav::table.name)) &&
+         session.open(fi_radky::table.name, folder + Text(fi_radky::table.name));
 }
 
 // The invoice by its id, else every header with the number.
@@ -668,7 +669,7 @@ bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalk
   const bool opened_here = !data_.is_open(fi_radky::table.name);
   if (opened_here) {
     try {
-      data_.open(real_suite_path(context_, folders.OgCesta_data1 + "fi_radky"),
+      data_.open(real_suite_path(context_, folders.OgCesta_data1 + Text(fi_radky::table.name)),
                  {.alias = std::string(fi_radky::table.name), .database = std::string(accounting_database)});
     } catch (const Error&) {
       result.refuse_row_only(result_code::rows_table_not_opened, result_text::tables_not_opened);
