@@ -37,7 +37,9 @@ class OwnInstance {
  public:
   OwnInstance(DataSession& session, const std::filesystem::path& path) : session_(session), selection_(session) {
     for (int n = 1; alias_.empty(); ++n)
-      if (!session.is_open("pop_dokl_" + std::to_string(n))) alias_ = "pop_dokl_" + std::to_string(n);
+      if (const std::string alias = std::string(pop_dokl::table.name) + "_" + std::to_string(n);
+          !session.is_open(alias))
+        alias_ = alias;
     table_ = &session.open(path, {.alias = alias_});
   }
   ~OwnInstance() {

@@ -44,6 +44,7 @@ constexpr std::array<FieldInfo, 5> print_fields{{
     {"t_ro", FieldKind::text, 254},
 }};
 constexpr TableDef print_table{"tisk", print_fields};
+constexpr std::string_view print_alias = "TISK";  // the alias a report reads the print table under
 
 }  // namespace
 
@@ -70,16 +71,16 @@ Table& VYTVOR_TISK_DBF(Context& context, const std::string& cfl_temp) {
     Installation::create(path.parent_path());
   }
   DataSession& session = *context.data;
-  if (!session.exists(path)) return session.create(path, print_table, {.alias = "TISK"});
+  if (!session.exists(path)) return session.create(path, print_table, {.alias = std::string(print_alias)});
   // The table of an earlier print is made anew: emptied, as creating it over the old file would.
   {
-    Table& old = session.open(path, {.alias = "TISK", .exclusive = true});
+    Table& old = session.open(path, {.alias = std::string(print_alias), .exclusive = true});
     for (Row row : old.all().all()) old.remove(row);
     if (!old.commit(CommitMode::force)) fail(error_number::update_conflict, "the old print table was not emptied");
     old.purge();
-    session.close("TISK");
+    session.close(print_alias);
   }
-  return session.open(path, {.alias = "TISK"});
+  return session.open(path, {.alias = std::string(print_alias)});
 }
 
 void ZAVRI_DBF(DataSession& session, const std::vector<Value>& aliases) {
