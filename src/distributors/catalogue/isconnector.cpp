@@ -219,7 +219,7 @@ std::vector<VehicleDetail> vehicle_details(std::string_view reply) {
     node = node ? node->child(step) : nullptr;
   }
   if (node == nullptr) return details;
-  for (const io::xml::Node* item : node->children_named("VehicleDetailItem")) {
+  for (const io::xml::Node* item : node->children_named("VehicleDetailItem")) {  // not a table: the answer's element
     // Key and value are taken by position, not by name.
     if (item->children.size() != 2) continue;
     details.push_back({item->children[0].text(), item->children[1].text()});
