@@ -150,16 +150,16 @@ void run_block(const BrandBlock& block, app_serw& app, Context& context, Progres
 
 Record default_identity(const Context& context) {
   Record identity;
-  identity.set("Audatex", false);
-  identity.set("BD000CZ", false);
-  identity.set("BD000SK", false);
-  identity.set("BD005SK", false);
-  identity.set("Cebia", false);
-  identity.set("ICO", Value(text::trim(context.goTC.oFirma.f_ico)));
-  identity.set("WorksID", Value(""));
-  identity.set("Tech1_ID", Int{0});
-  identity.set("Tech2_ID", Int{0});
-  identity.set("cebiatypz", Value(""));
+  identity.set(identtc::audatex, false);
+  identity.set(identtc::bd000cz, false);
+  identity.set(identtc::bd000sk, false);
+  identity.set(identtc::bd005sk, false);
+  identity.set(identtc::cebia, false);
+  identity.set(identtc::ico, text::trim(context.goTC.oFirma.f_ico));
+  identity.set(identtc::worksid, Text{});
+  identity.set(identtc::tech1_id, Int{0});
+  identity.set(identtc::tech2_id, Int{0});
+  identity.set(identtc::cebiatypz, Text{});
   return identity;
 }
 
@@ -168,10 +168,10 @@ std::optional<Record> stored_identity(Context& context) {
   const std::filesystem::path path = real_path_below(context, context.goTC.cfn_systemroot, identity_path);
   DataSession& session = *context.data;
   if (!session.exists(path)) return std::nullopt;
-  Table* table = session.find("IdentTc");
+  Table* table = session.find(identtc::table.name);
   if (table == nullptr) {
     try {
-      table = &session.open(path, {.alias = "IdentTc"});
+      table = &session.open(path, {.alias = std::string(identtc::table.name)});
     } catch (const dilna::Error&) {
       return std::nullopt;
     }
@@ -185,10 +185,10 @@ std::optional<Record> stored_identity(Context& context) {
       identity = Record(row);
       break;
     }
-  if (!identity.has("BD000CZ")) {
-    identity.set("BD000CZ", false);
-    identity.set("BD000SK", false);
-    identity.set("BD005SK", false);
+  if (!identity.has(identtc::bd000cz)) {
+    identity.set(identtc::bd000cz, false);
+    identity.set(identtc::bd000sk, false);
+    identity.set(identtc::bd005sk, false);
   }
   return identity;
 }
