@@ -12,6 +12,7 @@
 #include "schema/cash.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
+#include "schema/open_items.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -22,69 +23,6 @@ constexpr std::string_view session_tables[] = {fi_plat::table.name,  fi_polo::ta
                                                afi_polo::table.name, fi_hlav::table.name, fi_radky::table.name};
 constexpr std::string_view issued_invoices = ledger_subsystem::issued_invoices;
 constexpr std::string_view cost_row = "N";
-
-// ---- Layouts of the result cursors.
-namespace stav {
-constexpr Field<Date> dat_vys{"dat_vys"};
-constexpr Field<Text> cis_dok{"cis_dok", 20};
-constexpr Field<Int> id_dok{"id_dok", 11};
-constexpr Field<Decimal> cast_zakl{"cast_zakl", 14, 2};
-constexpr Field<Decimal> cast_dane{"cast_dane", 14, 2};
-constexpr Field<Decimal> cast_sdph{"cast_sdph", 14, 2};
-constexpr Field<Text> naz_organ{"naz_organ", 40};
-constexpr Field<Int> id_organ{"id_organ", 11};
-constexpr Field<Text> subsystem{"subsystem", 3};
-constexpr Field<Int> id_apl{"id_apl", 11};
-constexpr Field<Text> kalkul_vz{"kalkul_vz", 20};
-constexpr Field<Decimal> uhrazeno{"uhrazeno", 14, 2};
-constexpr Field<Date> dat_uhrady{"dat_uhrady"};
-constexpr Field<Text> platba{"platba", 3};
-constexpr Field<Int> storno_id{"storno_id", 11};
-constexpr Field<DateTime> uzi_dat{"uzi_dat"};
-constexpr Field<Decimal> cast_cm{"cast_cm", 14, 2};
-constexpr Field<Text> mena{"mena", 3};
-constexpr Field<Decimal> kurz{"kurz", 14, 2};
-constexpr Field<Int> jednotka{"jednotka", 11};
-constexpr Field<Text> dan_udaj{"dan_udaj", 1};
-constexpr Field<Text> zp_platby{"zp_platby", 1};
-constexpr Field<Text> typ_fak{"typ_fak", 1};
-constexpr Field<Text> sparovano{"sparovano", 1};
-constexpr Field<Date> dat_zd_pl{"dat_zd_pl"};
-constexpr Field<Text> pol_text{"pol_text", 70};
-constexpr Field<Int> dph_vyp{"dph_vyp", 11};
-constexpr Field<Decimal> dph_proc{"dph_proc", 5, 2};
-constexpr Field<Int> uzi_id{"uzi_id", 11};
-constexpr FieldInfo fields[] = {dat_vys,   cis_dok,  id_dok,    cast_zakl, cast_dane,  cast_sdph, naz_organ, id_organ,
-                                subsystem, id_apl,   kalkul_vz, uhrazeno,  dat_uhrady, platba,    storno_id, uzi_dat,
-                                cast_cm,   mena,     kurz,      jednotka,  dan_udaj,   zp_platby, typ_fak,   sparovano,
-                                dat_zd_pl, pol_text, dph_vyp,   dph_proc,  uzi_id};
-}  // namespace stav
-
-namespace vyfakt {
-using namespace fi_hlav;
-constexpr Field<Text> stredis{"stredis", 7};  // the row's cost centre
-constexpr FieldInfo header_fields[] = {
-    id_fak,     dat_ucto,   dat_dane, subsystem, cis_fak,    druh_fak,  typ_fak,   id_organ,   ico_organ,  dic_organ,
-    naz_organ1, naz_organ2, ulice1,   ulice2,    psc,        misto,     stat,      id_organk,  ico_organk, dic_organk,
-    k_organ1,   k_organ2,   k_ulice1, k_ulice2,  k_psc,      k_misto,   k_stat,    objednavka, varib_sym,  konst_sym,
-    cis_u_plat, smer_k_ban, banka,    zp_platby, zp_doprav,  mena,      kurz,      jednotka,   cast_cel,   cast_dane,
-    cast_sum,   cast_kc_z,  zaok,     ucet,      stredisko,  dat_pr_od, dat_zd_pl, dat_splat,  sparovano,  proc_penal,
-    poc_priloh, dod_list,   vin_kod,  spz_kod,   dph_zak_z,  dph_sni_z, dph_bez_z, dph_zak_d,  dph_sni_d,  uhrazeno,
-    dat_uhrady, platba,     leasing,  vystavil,  storno_text};
-constexpr FieldInfo row_fields[] = {fi_radky::cis_radku, fi_radky::druh_radku, fi_radky::pol_text,  fi_radky::mnozstvi,
-                                    fi_radky::cena_jed,  fi_radky::tj,         fi_radky::cast_b_d,  fi_radky::dph_proc,
-                                    fi_radky::cast_dph,  fi_radky::cast_kc,    fi_radky::cast_cm,   stredis,
-                                    fi_radky::ucet_pol,  fi_radky::ucet_dph,   fi_radky::kalkul_vz, fi_radky::zakazka,
-                                    fi_radky::parov_sym, fi_radky::sklad};
-constexpr auto fields = [] {
-  std::array<FieldInfo, std::size(header_fields) + std::size(row_fields)> all{};
-  std::size_t i = 0;
-  for (const FieldInfo& f : header_fields) all[i++] = f;
-  for (const FieldInfo& f : row_fields) all[i++] = f;
-  return all;
-}();
-static_assert(fields.size() == 83);
-}  // namespace vyfakt
 
 // ---- The document types that `nOperace` selects.
 struct TypeLetters {
@@ -201,35 +139,35 @@ std::optional<Row> cash_header(const Table& headers, const Row& row, std::string
 
 void append_entry(Table& cursor, const DepositEntry& e) {
   Row r = cursor.append();
-  cursor.set(r, stav::dat_vys, e.dat_vys);
-  cursor.set(r, stav::cis_dok, e.cis_dok);
-  cursor.set(r, stav::id_dok, e.id_dok);
-  cursor.set(r, stav::cast_zakl, e.cast_zakl);
-  cursor.set(r, stav::cast_dane, e.cast_dane);
-  cursor.set(r, stav::cast_sdph, e.cast_sdph);
-  cursor.set(r, stav::naz_organ, e.naz_organ);
-  cursor.set(r, stav::id_organ, e.id_organ);
-  cursor.set(r, stav::subsystem, e.subsystem);
-  cursor.set(r, stav::id_apl, e.id_apl);
-  cursor.set(r, stav::kalkul_vz, e.kalkul_vz);
-  cursor.set(r, stav::uhrazeno, e.uhrazeno);
-  cursor.set(r, stav::dat_uhrady, e.dat_uhrady);
-  cursor.set(r, stav::platba, e.platba);
-  cursor.set(r, stav::storno_id, e.storno_id);
-  cursor.set(r, stav::uzi_dat, e.uzi_dat);
-  cursor.set(r, stav::cast_cm, e.cast_cm);
-  cursor.set(r, stav::mena, e.mena);
-  cursor.set(r, stav::kurz, e.kurz);
-  cursor.set(r, stav::jednotka, e.jednotka);
-  cursor.set(r, stav::dan_udaj, e.dan_udaj);
-  cursor.set(r, stav::zp_platby, e.zp_platby);
-  cursor.set(r, stav::typ_fak, e.typ_fak);
-  cursor.set(r, stav::sparovano, e.sparovano);
-  cursor.set(r, stav::dat_zd_pl, e.dat_zd_pl);
-  cursor.set(r, stav::pol_text, e.pol_text);
-  cursor.set(r, stav::dph_vyp, e.dph_vyp);
-  cursor.set(r, stav::dph_proc, e.dph_proc);
-  cursor.set(r, stav::uzi_id, e.uzi_id);
+  cursor.set(r, cstav_zaloh::dat_vys, e.dat_vys);
+  cursor.set(r, cstav_zaloh::cis_dok, e.cis_dok);
+  cursor.set(r, cstav_zaloh::id_dok, e.id_dok);
+  cursor.set(r, cstav_zaloh::cast_zakl, e.cast_zakl);
+  cursor.set(r, cstav_zaloh::cast_dane, e.cast_dane);
+  cursor.set(r, cstav_zaloh::cast_sdph, e.cast_sdph);
+  cursor.set(r, cstav_zaloh::naz_organ, e.naz_organ);
+  cursor.set(r, cstav_zaloh::id_organ, e.id_organ);
+  cursor.set(r, cstav_zaloh::subsystem, e.subsystem);
+  cursor.set(r, cstav_zaloh::id_apl, e.id_apl);
+  cursor.set(r, cstav_zaloh::kalkul_vz, e.kalkul_vz);
+  cursor.set(r, cstav_zaloh::uhrazeno, e.uhrazeno);
+  cursor.set(r, cstav_zaloh::dat_uhrady, e.dat_uhrady);
+  cursor.set(r, cstav_zaloh::platba, e.platba);
+  cursor.set(r, cstav_zaloh::storno_id, e.storno_id);
+  cursor.set(r, cstav_zaloh::uzi_dat, e.uzi_dat);
+  cursor.set(r, cstav_zaloh::cast_cm, e.cast_cm);
+  cursor.set(r, cstav_zaloh::mena, e.mena);
+  cursor.set(r, cstav_zaloh::kurz, e.kurz);
+  cursor.set(r, cstav_zaloh::jednotka, e.jednotka);
+  cursor.set(r, cstav_zaloh::dan_udaj, e.dan_udaj);
+  cursor.set(r, cstav_zaloh::zp_platby, e.zp_platby);
+  cursor.set(r, cstav_zaloh::typ_fak, e.typ_fak);
+  cursor.set(r, cstav_zaloh::sparovano, e.sparovano);
+  cursor.set(r, cstav_zaloh::dat_zd_pl, e.dat_zd_pl);
+  cursor.set(r, cstav_zaloh::pol_text, e.pol_text);
+  cursor.set(r, cstav_zaloh::dph_vyp, e.dph_vyp);
+  cursor.set(r, cstav_zaloh::dph_proc, e.dph_proc);
+  cursor.set(r, cstav_zaloh::uzi_id, e.uzi_id);
 }
 
 // A file name built from a stored number must stay in its folder.
@@ -295,7 +233,7 @@ void fill_invoice_cursor(Table& cursor, const std::vector<Row>& invoices, const 
 
 }  // namespace
 
-const TableDef cstav_zaloh_layout{"cStav_Zaloh", stav::fields};
+const TableDef cstav_zaloh_layout{"cStav_Zaloh", cstav_zaloh::fields};
 const TableDef vyfakt_layout{"vyfakt", vyfakt::fields};
 
 zalohy::zalohy(Context& context) : result{.noveID = 0}, context_(context), data_(*context.data) {

@@ -215,14 +215,11 @@ Verdict verdict_of(Context& context, const Text& number, const Row& settings, co
 
 // The list's verdict columns, added where the caller's cursor lacks them: the cursor is made
 // again under its name with all its rows.
-constexpr FieldInfo verdict_columns[] = {
-    {"stav", FieldKind::logical}, {"stav_kod", FieldKind::integer, 4}, {"stav_txt", FieldKind::text, 120}};
-
 Table& with_verdict_columns(DataSession& data, const std::string& alias) {
   Table& list = data.table(alias);
   std::vector<FieldInfo> fields(list.fields().begin(), list.fields().end());
   bool missing = false;
-  for (const FieldInfo& column : verdict_columns)
+  for (const FieldInfo& column : reopening_list::verdict_columns)
     if (!list.has(column)) {
       fields.push_back(column);
       missing = true;
@@ -240,7 +237,7 @@ Table& with_verdict_columns(DataSession& data, const std::string& alias) {
   for (const Row& row : rows) {
     Row copy = rebuilt.append();
     rebuilt.copy_fields(copy, row);
-    for (const FieldInfo& column : verdict_columns)
+    for (const FieldInfo& column : reopening_list::verdict_columns)
       if (!row.has(column))
         rebuilt.set_value(copy, column.name,
                           column.kind == FieldKind::logical   ? Value(false)
@@ -284,15 +281,15 @@ bool test_open_vyf(Context& context, InvoiceState& invoice, const std::optional<
     const Text number = given.get_if<Text>() != nullptr ? text::trim(*given.get_if<Text>()) : Text{};
     const Verdict v = verdict_of(context, number, settings, closed);
     if (v.row_code == 0) {
-      list.set_value(row, "stav", Value(true));  // by name: as above
+      list.set(row, reopening_list::stav, true);
       result.noveID = (*v.header)[fi_hlav::id_fak];
       result.noveCislo = (*v.header)[fi_hlav::cis_fak];
       continue;
     }
     all_passed = false;
-    list.set_value(row, "stav", Value(false));           // by name: as above
-    list.set_value(row, "stav_kod", Value(v.row_code));  // by name: as above
-    list.set_value(row, "stav_txt", Value(v.text));      // by name: as above
+    list.set(row, reopening_list::stav, false);
+    list.set(row, reopening_list::stav_kod, v.row_code);
+    list.set(row, reopening_list::stav_txt, v.text);
     result.refuse(v.code, v.text);
     if (v.header) {
       result.noveID = (*v.header)[fi_hlav::id_fak];
