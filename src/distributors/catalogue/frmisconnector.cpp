@@ -23,10 +23,19 @@ namespace {
 constexpr std::string_view detail_cursor = "cISVehicleDetail";
 
 // The rows of a vehicle card that the list shows before the catalogue's data: label, field.
-constexpr std::pair<std::string_view, std::string_view> card_rows[] = {
-    {"ELI58", "v_vyrobce"}, {"ELI59", "v_model"}, {"ELI60", "v_proved"}, {"ELI61", "v_specif"},
-    {"ELI62", "v_typ_kar"}, {"ELI63", "v_pohon"}, {"ELI64", "v_obsah"},  {"ELI65", "v_palivo"},
-    {"ELI66", "v_vykon"},   {"ELI67", "v_rok_v"}, {"ELI68", "v_modelr"}, {"ELI69", "v_prevod"},
+constexpr std::pair<std::string_view, const FieldInfo*> card_rows[] = {
+    {"ELI58", &vozid_ev::v_vyrobce},
+    {"ELI59", &vozid_ev::v_model},
+    {"ELI60", &vozid_ev_catalogue::v_proved},
+    {"ELI61", &vozid_ev_catalogue::v_specif},
+    {"ELI62", &vozid_ev_catalogue::v_typ_kar},
+    {"ELI63", &vozid_ev_catalogue::v_pohon},
+    {"ELI64", &vozid_ev::v_obsah},
+    {"ELI65", &vozid_ev::v_palivo},
+    {"ELI66", &vozid_ev_catalogue::v_vykon},
+    {"ELI67", &vozid_ev::v_rok_v},
+    {"ELI68", &vozid_ev_catalogue::v_modelr},
+    {"ELI69", &vozid_ev_catalogue::v_prevod},
 };
 
 // A card value as the list shows it: numbers as whole numbers, dates as the host writes them.
@@ -180,8 +189,8 @@ void frmisconnector::vehicle_card_list() {
   const auto card = cards && oCusZakazka.v_id != 0 ? cards->first(vozid_ev::V_ID, oCusZakazka.v_id) : std::nullopt;
   if (card) {
     for (const auto& [label, field] : card_rows) {
-      if (!card->has(field)) continue;
-      const std::string value = shown(card->value(field));
+      if (!card->has(*field)) continue;
+      const std::string value = shown(card->value(field->name));
       if (text::trim(value).empty()) continue;
       Row row = grid.append();
       grid.set(row, cisc_par::parametr, context_.goLn.PS(label));
