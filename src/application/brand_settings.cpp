@@ -111,7 +111,8 @@ std::optional<Record> block_record(const BrandBlock& block, const Table& table, 
   if (block.key == KeyedBy::first_row) return Record(first_row(table));
   const Int company = context.goTC.oFirma.f_id;
   const Int key = block.key == KeyedBy::user ? context.goTC.uzi_id : company;
-  const std::vector<Row> rows = rows_of(table, block.key == KeyedBy::user ? "uzi_id" : "f_id", key);
+  // by name: each block's table has a layout of its own, keyed by a field of one of these names
+  const std::vector<Row> rows = rows_of(table, block.key == KeyedBy::user ? "uzi_id" : "f_id", key);  // by name
   if (rows.empty() && key != 0) {
     if (block.without_row == WithoutRow::blank_record) return Record(table.blank());
     return std::nullopt;
@@ -143,8 +144,9 @@ void run_block(const BrandBlock& block, app_serw& app, Context& context, Progres
   }
   brands.records[block.record] = std::nullopt;
   std::optional<Record> record = block_record(block, *table, context);
-  if (record && block.brand == 7) record->set("_CestaFree", Value("007"));
-  if (record && block.brand == 77) record->set("_CestaFree", Value("077"));
+  // by name: the free folder is a member the record adds to its table's row
+  if (record && block.brand == 7) record->set("_CestaFree", Value("007"));   // by name: as above
+  if (record && block.brand == 77) record->set("_CestaFree", Value("077"));  // by name: as above
   brands.records[block.record] = std::move(record);
 }
 

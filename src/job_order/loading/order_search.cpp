@@ -31,7 +31,7 @@ struct SearchedTable {
 };
 
 Record with_alias(Record row, const std::string& name) {
-  row.set("alias", Value(Text(name)));
+  row.set("alias", Value(Text(name)));  // by name: a member the result adds to the found row
   return row;
 }
 
