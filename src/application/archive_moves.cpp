@@ -21,6 +21,10 @@ struct ArchiveKind {
   bool replaces_archive;
 };
 
+// A move opens both tables of one name exclusively, under aliases of its own.
+constexpr std::string_view archive_alias_prefix = "archiv_";
+constexpr std::string_view working_alias_prefix = "prac_";
+
 constexpr ArchiveKind job_order_tables{"Archiv_", "Servis\\Zakazk_a\\", "Servis\\Zakazky\\", false};
 constexpr ArchiveKind stock_tables{"Archiv_s", "Sklad_a\\", "Sklady\\", true};
 
@@ -97,9 +101,9 @@ void archive_move(app_serw& app, Context& context, const ArchiveKind& kind, cons
     const std::string& root = context.goTC.cfn_dataroot;
     // Both tables first: a move that cannot have both changes neither.
     Table& archive = session.open(real_path_below(context, root, kind.archive_folder + table + ".dbf"),
-                                  {.alias = "archiv_" + table, .exclusive = true});
+                                  {.alias = std::string(archive_alias_prefix) + table, .exclusive = true});
     Table& working = session.open(real_path_below(context, root, kind.working_folder + table + ".dbf"),
-                                  {.alias = "prac_" + table, .exclusive = true});
+                                  {.alias = std::string(working_alias_prefix) + table, .exclusive = true});
     io::make_folders(std::filesystem::path(marker).parent_path().string());
     move_rows(context, kind, archive, working, marker, caption, progress);
   } catch (const Error& e) {

@@ -111,7 +111,8 @@ std::optional<Record> block_record(const BrandBlock& block, const Table& table, 
   if (block.key == KeyedBy::first_row) return Record(first_row(table));
   const Int company = context.goTC.oFirma.f_id;
   const Int key = block.key == KeyedBy::user ? context.goTC.uzi_id : company;
-  const std::vector<Row> rows = rows_of(table, block.key == KeyedBy::user ? "uzi_id" : "f_id", key);
+  // by name: each block's table has a layout of its own, keyed by a field of one of these names
+  const std::vector<Row> rows = rows_of(table, block.key == KeyedBy::user ? "uzi_id" : "f_id", key);  // by name
   if (rows.empty() && key != 0) {
     if (block.without_row == WithoutRow::blank_record) return Record(table.blank());
     return std::nullopt;
@@ -143,23 +144,24 @@ void run_block(const BrandBlock& block, app_serw& app, Context& context, Progres
   }
   brands.records[block.record] = std::nullopt;
   std::optional<Record> record = block_record(block, *table, context);
-  if (record && block.brand == 7) record->set("_CestaFree", Value("007"));
-  if (record && block.brand == 77) record->set("_CestaFree", Value("077"));
+  // by name: the free folder is a member the record adds to its table's row
+  if (record && block.brand == 7) record->set("_CestaFree", Value("007"));   // by name: as above
+  if (record && block.brand == 77) record->set("_CestaFree", Value("077"));  // by name: as above
   brands.records[block.record] = std::move(record);
 }
 
 Record default_identity(const Context& context) {
   Record identity;
-  identity.set("Audatex", false);
-  identity.set("BD000CZ", false);
-  identity.set("BD000SK", false);
-  identity.set("BD005SK", false);
-  identity.set("Cebia", false);
-  identity.set("ICO", Value(text::trim(context.goTC.oFirma.f_ico)));
-  identity.set("WorksID", Value(""));
-  identity.set("Tech1_ID", Int{0});
-  identity.set("Tech2_ID", Int{0});
-  identity.set("cebiatypz", Value(""));
+  identity.set(identtc::audatex, false);
+  identity.set(identtc::bd000cz, false);
+  identity.set(identtc::bd000sk, false);
+  identity.set(identtc::bd005sk, false);
+  identity.set(identtc::cebia, false);
+  identity.set(identtc::ico, text::trim(context.goTC.oFirma.f_ico));
+  identity.set(identtc::worksid, Text{});
+  identity.set(identtc::tech1_id, Int{0});
+  identity.set(identtc::tech2_id, Int{0});
+  identity.set(identtc::cebiatypz, Text{});
   return identity;
 }
 
@@ -168,10 +170,10 @@ std::optional<Record> stored_identity(Context& context) {
   const std::filesystem::path path = real_path_below(context, context.goTC.cfn_systemroot, identity_path);
   DataSession& session = *context.data;
   if (!session.exists(path)) return std::nullopt;
-  Table* table = session.find("IdentTc");
+  Table* table = session.find(identtc::table.name);
   if (table == nullptr) {
     try {
-      table = &session.open(path, {.alias = "IdentTc"});
+      table = &session.open(path, {.alias = std::string(identtc::table.name)});
     } catch (const dilna::Error&) {
       return std::nullopt;
     }
@@ -185,10 +187,10 @@ std::optional<Record> stored_identity(Context& context) {
       identity = Record(row);
       break;
     }
-  if (!identity.has("BD000CZ")) {
-    identity.set("BD000CZ", false);
-    identity.set("BD000SK", false);
-    identity.set("BD005SK", false);
+  if (!identity.has(identtc::bd000cz)) {
+    identity.set(identtc::bd000cz, false);
+    identity.set(identtc::bd000sk, false);
+    identity.set(identtc::bd005sk, false);
   }
   return identity;
 }

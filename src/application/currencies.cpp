@@ -103,14 +103,14 @@ void nacti_meny(app_serw& app, Context& context, std::optional<Date> date, std::
   DataSession& session = *context.data;
   app.step(context, "nacti_meny", [&] {
     if (app.general_settings()[zakazky::z_cizimena] <= 0) return;
-    Table* list = session.find("csmeny_f");
+    Table* list = session.find(csmeny_f::table.name);
     if (list == nullptr)
-      list =
-          &session.open(real_path_below(context, context.goTC.cfn_dataroot, currency_list_path), {.alias = "csmeny_f"});
+      list = &session.open(real_path_below(context, context.goTC.cfn_dataroot, currency_list_path),
+                           {.alias = std::string(csmeny_f::table.name)});
     add_foreign(currencies, context, *list, date.value_or(Date{}), code, rate);
   });
   // The list is closed also when the caller had it open: the suite has always done so.
-  if (session.is_open("csmeny_f")) session.close("csmeny_f");
+  if (session.is_open(csmeny_f::table.name)) session.close(csmeny_f::table.name);
 }
 
 }  // namespace dilna

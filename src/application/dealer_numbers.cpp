@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/settings.h"
+#include "schema/warehouses.h"
 #include "tables/table.h"
 
 namespace dilna {
@@ -26,7 +27,7 @@ void zjisti_dealerska_cisla(app_serw& app, Context& context) {
   TableCloser tables(*context.data);
   Table* warehouses = nullptr;
   try {
-    warehouses = &tables.use("sklady", real_path_below(context, context.goTC.cfn_dataroot, warehouses_path));
+    warehouses = &tables.use(sklady::table.name, real_path_below(context, context.goTC.cfn_dataroot, warehouses_path));
   } catch (const dilna::Error&) {
     // Without the warehouses every brand has no dealer number; nobody is told.
   }

@@ -37,7 +37,9 @@ class OwnInstance {
  public:
   OwnInstance(DataSession& session, const std::filesystem::path& path) : session_(session), selection_(session) {
     for (int n = 1; alias_.empty(); ++n)
-      if (!session.is_open("pop_dokl_" + std::to_string(n))) alias_ = "pop_dokl_" + std::to_string(n);
+      if (const std::string alias = std::string(pop_dokl::table.name) + "_" + std::to_string(n);
+          !session.is_open(alias))
+        alias_ = alias;
     table_ = &session.open(path, {.alias = alias_});
   }
   ~OwnInstance() {
@@ -105,7 +107,7 @@ void imp_pop_dokl(Context& context, const std::string& alias) {
 void import(Context& context, const std::string& alias) {
   // The method named "imp_" and the table's name: only the headings have default rows.
   const std::string name = text::lower(text::rtrim(context.data->table(alias).name()));
-  if (text::right(name, 8) == "pop_dokl") imp_pop_dokl(context, alias);
+  if (text::right(name, 8) == pop_dokl::table.name) imp_pop_dokl(context, alias);
 }
 
 }  // namespace dilna

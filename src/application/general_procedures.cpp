@@ -76,7 +76,7 @@ Substitutes POCET_NAHRAD(Context& context, const std::string& part) {
   try {
     TableCloser tables(*context.data);
     const Table& table =
-        tables.use("SNAHRADY", real_path_below(context, context.goTC.cfn_dataroot, "SKLADY\\SNAHRADY.DBF"));
+        tables.use(snahrady::table.name, real_path_below(context, context.goTC.cfn_dataroot, "SKLADY\\SNAHRADY.DBF"));
     follow(table, s, part, snahrady::SJKPOV, snahrady::n_jkpon, 1);
     follow(table, s, part, snahrady::N_JKPON, snahrady::sjkpov, -1);
   } catch (const Error& e) {

@@ -49,8 +49,9 @@ void app_serw::nacti_obecne_nastaveni(Context& context) {
   {
     DialogSuppressed quiet(context.goEr);
     try {
-      settings = &tables.use("zakazky", real_path_below(context, context.goTC.cfn_dataroot, settings_path));
-      branches = &tables.use("zal_dr_prov", real_path_below(context, context.goTC.cfn_dataroot, branches_path));
+      settings = &tables.use(zakazky::table.name, real_path_below(context, context.goTC.cfn_dataroot, settings_path));
+      branches =
+          &tables.use(zal_dr_prov::table.name, real_path_below(context, context.goTC.cfn_dataroot, branches_path));
     } catch (const dilna::Error& e) {
       context.goEr.Handle("goApp", e, context.data_session_id);
     }

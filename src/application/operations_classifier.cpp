@@ -27,7 +27,7 @@ bool napln_tr_oper(app_serw& app, Context& context) {
   TableCloser tables(session);
   Table* table = nullptr;
   if (!recorded_step(context, "goApp", [&] {
-        table = &tables.use("tr_oper", real_path_below(context, context.goTC.cfn_dataroot, classifier_path));
+        table = &tables.use(tr_oper::table.name, real_path_below(context, context.goTC.cfn_dataroot, classifier_path));
       }))
     return false;
   app.step(context, "napln_tr_oper", [&] {

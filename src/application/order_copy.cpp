@@ -188,14 +188,14 @@ void copy_texts(app_serw& app, Context& context, const OrderCopy& copy, CopyTabl
 bool open_copy_tables(app_serw& app, Context& context, TableCloser& tables, CopyTables& t) {
   struct Opening {
     Table** table;
-    const char* alias;
+    std::string_view alias;
     const char* path;
     const char* key;
   };
-  const Opening openings[] = {{&t.orders, "AOZAK", "servis\\zakazky\\aozak.dbf", "10610345"},
-                              {&t.variants, "VZK", "servis\\ciselnik\\vzk.dbf", "10610346"},
-                              {&t.texts, "AOTEXT", "servis\\zakazky\\aotext.dbf", "10610347"},
-                              {&t.relations, "ZAKVZTAH", "servis\\zakazky\\zakvztah.dbf", "10610348"}};
+  const Opening openings[] = {{&t.orders, aozak::table.name, "servis\\zakazky\\aozak.dbf", "10610345"},
+                              {&t.variants, vzk::table.name, "servis\\ciselnik\\vzk.dbf", "10610346"},
+                              {&t.texts, aotext::table.name, "servis\\zakazky\\aotext.dbf", "10610347"},
+                              {&t.relations, zakvztah::table.name, "servis\\zakazky\\zakvztah.dbf", "10610348"}};
   for (const Opening& o : openings) {
     app.cErrorMessage = context.goLn.PS(o.key);
     try {

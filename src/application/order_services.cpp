@@ -108,8 +108,9 @@ std::string other_open_orders(Context& context, const Table& orders, const std::
 
 // ---- Rights upgrade.
 
-constexpr Int workshop_application = 106;  // apl_id of the workshop's rights
-constexpr Int job_order_rights = 3;        // upp_1id of its job-order rights
+constexpr std::string_view upgrade_rights_alias = "uzivatel_upgrade";  // the upgrade's own instance of the rights
+constexpr Int workshop_application = 106;                              // apl_id of the workshop's rights
+constexpr Int job_order_rights = 3;                                    // upp_1id of its job-order rights
 
 // ---- Partner exports.
 
@@ -175,7 +176,7 @@ std::string kontrola_zakazek(Context& context, const std::string& key, const Val
                              DataSession* session) {
   DataSession& data = session != nullptr ? *session : *context.data;
   ListStyle style{15, context.goLn.PS("10633273"), context.goLn.PS("1061985"), "\r\n\r\n"};
-  return other_open_orders(context, data.table("AOZAK"), key, order_number, style);
+  return other_open_orders(context, data.table(aozak::table.name), key, order_number, style);
 }
 
 void gen_xml(Context& context, const std::string& action, JobOrderView& order, DataSession* session) {
@@ -194,7 +195,7 @@ void skript_tvorba_dbps(Context& context) {
     // An instance of its own: the host's may hold changes it has not saved, and the upgrade
     // must neither store nor drop them.
     Table& rights =
-        tables.use("uzivatel_upgrade", real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
+        tables.use(upgrade_rights_alias, real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
     for (Row row : rights.all().all()) {
       if (row[uzivpp_d::apl_id] != workshop_application || row[uzivpp_d::upp_1id] != job_order_rights) continue;
       // Rights are counted from 1; a list shorter than the position holds a blank there.
@@ -207,7 +208,7 @@ void skript_tvorba_dbps(Context& context) {
       rights.set(row, uzivpp_d::upp_sezn, list);
     }
     if (!rights.commit()) fail(error_number::update_conflict, "the rights were not stored");
-    Table& scripts = context.data->table("skripty");
+    Table& scripts = context.data->table(skripty::table.name);
     Row done = scripts.append();
     scripts.set(done, skripty::kod, "TVORBA_DBPS");
     // The host's table: only the upgrade's row is stored, the host's own changes stay pending.

@@ -99,7 +99,7 @@ class Counter {
     try {
       const std::filesystem::path path = real_path_below(context, context.goTC.cfn_dataroot, counter_path);
       try {
-        table_ = &tables_.use("ZZCIS", path);
+        table_ = &tables_.use(zzcis::table.name, path);
       } catch (const Error& e) {
         opening_failed(e);
       }

@@ -11,6 +11,11 @@
 #include "tables/table.h"
 
 namespace dilna {
+namespace {
+
+constexpr std::string_view own_log_alias = "podpory_log";  // the event's own instance of the log
+
+}  // namespace
 
 std::string support_log_text(const SupportEvent& event) {
   std::string text = event.text.value_or("");
@@ -27,7 +32,7 @@ void podpory_zapis_log(Context& context, const SupportEvent& event) {
     TableCloser tables(*context.data);
     // An instance of its own: a caller's buffered instance may hold rows the caller has not saved,
     // and storing the event must neither store nor drop them. The row is whole or not written.
-    Table& log = tables.use("podpory_log", real_path_below(context, tc.cfn_dataroot, "free\\podpory.dbf"));
+    Table& log = tables.use(own_log_alias, real_path_below(context, tc.cfn_dataroot, "free\\podpory.dbf"));
     append_filled(log, [&](Row& row) {
       log.set(row, podpory::p_soubor, event.source);
       log.set(row, podpory::p_znacka, event.brand);

@@ -1,12 +1,12 @@
 #include "application/table_utilities.h"
 
-#include <array>
 #include <filesystem>
 
 #include "application/app_paths.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "schema/print_table.h"
 #include "tables/data_session.h"
 #include "tables/installation.h"
 #include "tables/table.h"
@@ -36,15 +36,6 @@ char letter_of(FieldKind kind) {
   return '?';
 }
 
-constexpr std::array<FieldInfo, 5> print_fields{{
-    {"t_rt1", FieldKind::text, 254},
-    {"t_rt2", FieldKind::text, 254},
-    {"t_rt3", FieldKind::text, 254},
-    {"t_rt4", FieldKind::text, 254},
-    {"t_ro", FieldKind::text, 254},
-}};
-constexpr TableDef print_table{"tisk", print_fields};
-
 }  // namespace
 
 bool OK_STRUKTUR(const Table& table, const std::vector<std::pair<std::string, char>>& fields) {
@@ -70,16 +61,16 @@ Table& VYTVOR_TISK_DBF(Context& context, const std::string& cfl_temp) {
     Installation::create(path.parent_path());
   }
   DataSession& session = *context.data;
-  if (!session.exists(path)) return session.create(path, print_table, {.alias = "TISK"});
+  if (!session.exists(path)) return session.create(path, tisk::table, {.alias = std::string(tisk::alias)});
   // The table of an earlier print is made anew: emptied, as creating it over the old file would.
   {
-    Table& old = session.open(path, {.alias = "TISK", .exclusive = true});
+    Table& old = session.open(path, {.alias = std::string(tisk::alias), .exclusive = true});
     for (Row row : old.all().all()) old.remove(row);
     if (!old.commit(CommitMode::force)) fail(error_number::update_conflict, "the old print table was not emptied");
     old.purge();
-    session.close("TISK");
+    session.close(tisk::alias);
   }
-  return session.open(path, {.alias = "TISK"});
+  return session.open(path, {.alias = std::string(tisk::alias)});
 }
 
 void ZAVRI_DBF(DataSession& session, const std::vector<Value>& aliases) {

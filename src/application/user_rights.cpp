@@ -13,7 +13,7 @@ bool is_administrator(const Context& context) { return text::trim(context.goTC.u
 std::optional<std::string> user_rights(Context& context, const RightsKey& key) {
   TableCloser tables(*context.data);
   const Table& rights =
-      tables.use("uzivpp_d", real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
+      tables.use(uzivpp_d::table.name, real_path_below(context, context.goTC.cfn_dataroot, "uzivatel\\uzivpp_d.dbf"));
   std::optional<Row> row =
       rights.first(uzivpp_d::UPPKEY1, context.goTC.uzi_id, key.application, key.first, key.second, key.third);
   if (!row) return std::nullopt;

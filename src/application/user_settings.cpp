@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* settings_path = "Servis\\Free\\OsNaZa_f.DBF";
 constexpr const char* defaults_path = "Servis\\Ciselnik\\defset.dbf";
-constexpr Int personal_settings_defaults = 1;  // ds_typ of the defaults of a personal settings row
+constexpr std::string_view own_settings_alias = "osnaza_f_new";  // the new row's own instance of the settings
+constexpr Int personal_settings_defaults = 1;                    // ds_typ of the defaults of a personal settings row
 
 // The settings tables stay open after the call; a caller's own stay as they are.
 Table& open_unless_open(Context& context, std::string_view alias, const char* path) {
@@ -60,7 +61,7 @@ void apply_default(Record& record, const Row& entry) {
 // nor drop. The caller's instance then stands on the stored row.
 void append_settings_row(Context& context, Table& settings, const Record& record) {
   TableCloser own(*context.data);
-  Table& writing = own.use("osnaza_f_new", real_path_below(context, context.goTC.cfn_dataroot, settings_path));
+  Table& writing = own.use(own_settings_alias, real_path_below(context, context.goTC.cfn_dataroot, settings_path));
   append_filled(writing, [&](Row& row) {
     for (const std::string& name : record.names())
       if (record.row().has(name)) writing.set_value(row, name, record.value(name));
@@ -81,8 +82,8 @@ bool zaloz_uzivatele_osnazak(app_serw&, Context& context, std::optional<Int> use
   error.clear();
   SessionSwitch in_session(context, session);
   try {
-    Table& settings = open_unless_open(context, "osnaza_f", settings_path);
-    Table& defaults = open_unless_open(context, "defset", defaults_path);
+    Table& settings = open_unless_open(context, osnaza_f::table.name, settings_path);
+    Table& defaults = open_unless_open(context, defset::table.name, defaults_path);
     if (std::optional<Row> own = settings.first(osnaza_f::UZI_ID, *user_id)) {
       settings.go(own->recno());
       return true;
@@ -107,7 +108,7 @@ void osobni_nastaveni(app_serw& app, Context& context) {
   TableCloser tables(*context.data);
   Table* settings = nullptr;
   try {
-    settings = &tables.use("osnaza_f", real_path_below(context, context.goTC.cfn_dataroot, settings_path));
+    settings = &tables.use(osnaza_f::table.name, real_path_below(context, context.goTC.cfn_dataroot, settings_path));
   } catch (const dilna::Error&) {
     return;  // without the table the user has no personal settings, and nobody is told
   }

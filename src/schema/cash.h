@@ -192,4 +192,13 @@ inline constexpr Tag tags[] = {BA_UCET};
 inline constexpr TableDef table{"fi_banky", fields, tags, {}, home::accounting};
 }  // namespace fi_banky
 
+// The balance of each cash desk, the result cursor of the balances query.
+namespace qcash {
+inline constexpr Field<Text> ucet{"ucet", 10};        // the desk's account, trimmed
+inline constexpr Field<Decimal> stav{"stav", 14, 2};  // balance in the desk's currency
+inline constexpr Field<Text> mena{"mena", 5};         // currency code, or the home currency symbol
+inline constexpr Field<Text> nazev{"nazev", 40};      // desk name, or bank account number and name
+inline constexpr Field<Text> ucet_2{"ucet_2", 2};     // the first two characters of the account
+}  // namespace qcash
+
 }  // namespace dilna

@@ -57,6 +57,8 @@ inline constexpr Field<Text> login{"login", 30};    // in the letter case the di
 inline constexpr Field<Text> pwd{"pwd", 30};
 inline constexpr FieldInfo fields[] = {ico, dealer, login, pwd};
 inline constexpr TableDef table{"incislogin_cz", fields, {}, {}, home::system_service};
+// The login refresh opens the country's list under one alias for every country.
+inline constexpr std::string_view alias = "incislogin";
 }  // namespace incislogin
 
 // Fields of the vehicle register that only the catalogue form shows. A register that lacks

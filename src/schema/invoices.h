@@ -317,4 +317,52 @@ inline constexpr Tag tags[] = {IIDFAK};
 inline constexpr TableDef table{"fi_guid", fields, tags, {}, home::accounting};
 }  // namespace fi_guid
 
+// The verdict columns that the reopening check adds to the host's list of invoices, a cursor of
+// any layout otherwise.
+namespace reopening_list {
+inline constexpr Field<bool> stav{"stav"};               // the invoice may be reopened
+inline constexpr Field<Int> stav_kod{"stav_kod", 4};     // the reason it may not
+inline constexpr Field<Text> stav_txt{"stav_txt", 120};  // that reason's text
+inline constexpr FieldInfo verdict_columns[] = {stav, stav_kod, stav_txt};
+}  // namespace reopening_list
+
+// The result cursor of the invoice-state query: one row per asked invoice that fits.
+namespace invoice_state {
+inline constexpr Field<Int> id_dokl{"id_dokl", 11};
+inline constexpr Field<Text> cis_dokl{"cis_dokl", 20};
+inline constexpr Field<Decimal> neuhrazeno{"neuhrazeno", 12, 2};  // total less paid
+inline constexpr Field<Date> dat_spl{"dat_spl"};
+inline constexpr Field<Date> dat_uhrady{"dat_uhrady"};
+inline constexpr Field<Text> sparovano{"sparovano", 1};
+}  // namespace invoice_state
+
+// The result cursor of the one-invoice query: the header's fields and those of each row, the
+// row's cost centre as `stredis`.
+namespace vyfakt {
+using namespace fi_hlav;
+inline constexpr Field<Text> stredis{"stredis", 7};  // the row's cost centre
+inline constexpr FieldInfo header_fields[] = {
+    id_fak,     dat_ucto,   dat_dane, subsystem, cis_fak,    druh_fak,  typ_fak,   id_organ,   ico_organ,  dic_organ,
+    naz_organ1, naz_organ2, ulice1,   ulice2,    psc,        misto,     stat,      id_organk,  ico_organk, dic_organk,
+    k_organ1,   k_organ2,   k_ulice1, k_ulice2,  k_psc,      k_misto,   k_stat,    objednavka, varib_sym,  konst_sym,
+    cis_u_plat, smer_k_ban, banka,    zp_platby, zp_doprav,  mena,      kurz,      jednotka,   cast_cel,   cast_dane,
+    cast_sum,   cast_kc_z,  zaok,     ucet,      stredisko,  dat_pr_od, dat_zd_pl, dat_splat,  sparovano,  proc_penal,
+    poc_priloh, dod_list,   vin_kod,  spz_kod,   dph_zak_z,  dph_sni_z, dph_bez_z, dph_zak_d,  dph_sni_d,  uhrazeno,
+    dat_uhrady, platba,     leasing,  vystavil,  storno_text};
+inline constexpr FieldInfo row_fields[] = {fi_radky::cis_radku, fi_radky::druh_radku, fi_radky::pol_text,
+                                           fi_radky::mnozstvi,  fi_radky::cena_jed,   fi_radky::tj,
+                                           fi_radky::cast_b_d,  fi_radky::dph_proc,   fi_radky::cast_dph,
+                                           fi_radky::cast_kc,   fi_radky::cast_cm,    stredis,
+                                           fi_radky::ucet_pol,  fi_radky::ucet_dph,   fi_radky::kalkul_vz,
+                                           fi_radky::zakazka,   fi_radky::parov_sym,  fi_radky::sklad};
+inline constexpr auto fields = [] {
+  std::array<FieldInfo, std::size(header_fields) + std::size(row_fields)> all{};
+  std::size_t i = 0;
+  for (const FieldInfo& f : header_fields) all[i++] = f;
+  for (const FieldInfo& f : row_fields) all[i++] = f;
+  return all;
+}();
+static_assert(fields.size() == 83);
+}  // namespace vyfakt
+
 }  // namespace dilna

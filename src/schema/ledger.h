@@ -204,4 +204,10 @@ inline constexpr FieldInfo fields[] = {tabulka, posledni_id};
 inline constexpr TableDef table{"id_nuvel", fields, {}, {}, home::accounting};
 }  // namespace id_nuvel
 
+// The chart cursor of the code-list object: the chart's fields, and whether an account is kept
+// by cost centre.
+namespace accounts_cursor {
+inline constexpr Field<Text> stredisko{"stredisko", 1};
+}  // namespace accounts_cursor
+
 }  // namespace dilna

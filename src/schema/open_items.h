@@ -72,4 +72,41 @@ inline constexpr Tag tags[] = {ID_ZAL, XID_FAK, DAT_FAK};
 inline constexpr TableDef table{"fi_zaloh", fields, tags, "id_radek", home::accounting};
 }  // namespace fi_zaloh
 
+// The result cursor of the deposit query: the deposits of one customer with their state.
+namespace cstav_zaloh {
+inline constexpr Field<Date> dat_vys{"dat_vys"};
+inline constexpr Field<Text> cis_dok{"cis_dok", 20};
+inline constexpr Field<Int> id_dok{"id_dok", 11};
+inline constexpr Field<Decimal> cast_zakl{"cast_zakl", 14, 2};
+inline constexpr Field<Decimal> cast_dane{"cast_dane", 14, 2};
+inline constexpr Field<Decimal> cast_sdph{"cast_sdph", 14, 2};
+inline constexpr Field<Text> naz_organ{"naz_organ", 40};
+inline constexpr Field<Int> id_organ{"id_organ", 11};
+inline constexpr Field<Text> subsystem{"subsystem", 3};
+inline constexpr Field<Int> id_apl{"id_apl", 11};
+inline constexpr Field<Text> kalkul_vz{"kalkul_vz", 20};
+inline constexpr Field<Decimal> uhrazeno{"uhrazeno", 14, 2};
+inline constexpr Field<Date> dat_uhrady{"dat_uhrady"};
+inline constexpr Field<Text> platba{"platba", 3};
+inline constexpr Field<Int> storno_id{"storno_id", 11};
+inline constexpr Field<DateTime> uzi_dat{"uzi_dat"};
+inline constexpr Field<Decimal> cast_cm{"cast_cm", 14, 2};
+inline constexpr Field<Text> mena{"mena", 3};
+inline constexpr Field<Decimal> kurz{"kurz", 14, 2};
+inline constexpr Field<Int> jednotka{"jednotka", 11};
+inline constexpr Field<Text> dan_udaj{"dan_udaj", 1};
+inline constexpr Field<Text> zp_platby{"zp_platby", 1};
+inline constexpr Field<Text> typ_fak{"typ_fak", 1};
+inline constexpr Field<Text> sparovano{"sparovano", 1};
+inline constexpr Field<Date> dat_zd_pl{"dat_zd_pl"};
+inline constexpr Field<Text> pol_text{"pol_text", 70};
+inline constexpr Field<Int> dph_vyp{"dph_vyp", 11};
+inline constexpr Field<Decimal> dph_proc{"dph_proc", 5, 2};
+inline constexpr Field<Int> uzi_id{"uzi_id", 11};
+inline constexpr FieldInfo fields[] = {
+    dat_vys,   cis_dok,   id_dok,     cast_zakl, cast_dane, cast_sdph, naz_organ, id_organ, subsystem, id_apl,
+    kalkul_vz, uhrazeno,  dat_uhrady, platba,    storno_id, uzi_dat,   cast_cm,   mena,     kurz,      jednotka,
+    dan_udaj,  zp_platby, typ_fak,    sparovano, dat_zd_pl, pol_text,  dph_vyp,   dph_proc, uzi_id};
+}  // namespace cstav_zaloh
+
 }  // namespace dilna

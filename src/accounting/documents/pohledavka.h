@@ -22,6 +22,7 @@
 #include "host/class_registry.h"
 #include "host/context.h"
 #include "host/document_holders.h"
+#include "schema/open_items.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -99,7 +100,7 @@ class pohledavka : public DocumentFace<InvoiceState, OnRelease::closes_own_table
   // Releases the deposit that one row of an invoice applied (the write of a correction does so
   // before it writes the rows again); `fi_zaloh` must be open in the object's session.
   bool odebrat_uplat_zalohy(Int xFiRadky_IdRadek, Int xFiHlav_IdFak) {
-    release_deposit_application(context_.data->table("fi_zaloh"), xFiRadky_IdRadek, xFiHlav_IdFak);
+    release_deposit_application(context_.data->table(fi_zaloh::table.name), xFiRadky_IdRadek, xFiHlav_IdFak);
     return true;
   }
   // The same release under its other name.

@@ -74,11 +74,12 @@ Text castka_slovy(Context& context, const Decimal& PHODNOTA) {
   DataSession& data = *context.data;
   const Text selected = data.selected_alias();
   const AccountingFolders folders = accounting_folders(context);
-  const std::filesystem::path path = real_suite_path(context, folders.OgCesta_data2 + "castky");
+  const std::filesystem::path path = real_suite_path(context, folders.OgCesta_data2 + Text(castky::table.name));
   Text result;
   try {
     if (data.exists(path)) {
-      Table& table = data.is_open("castky") ? data.table("castky") : data.open(path, {.alias = "castky"});
+      Table& table = data.is_open(castky::table.name) ? data.table(castky::table.name)
+                                                      : data.open(path, {.alias = std::string(castky::table.name)});
       // A digit without its record adds no words; a table without records gives none at all.
       WordTable words;
       std::size_t n = 0;
@@ -88,11 +89,11 @@ Text castka_slovy(Context& context, const Decimal& PHODNOTA) {
                       r[castky::tisi], r[castky::tisa], r[castky::mili], r[castky::mila]};
       }
       if (n > 0) result = amount_in_words(words, PHODNOTA);
-      data.close("castky");
+      data.close(castky::table.name);
     }
   } catch (const Error& error) {
     result.clear();
-    if (data.is_open("castky")) data.close("castky");
+    if (data.is_open(castky::table.name)) data.close(castky::table.name);
     DialogSuppressed quiet(context.goEr);
     context.goEr.Handle("tisk_pd", error, context.data_session_id);
   }

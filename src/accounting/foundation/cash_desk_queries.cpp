@@ -66,10 +66,10 @@ struct BalanceTable {
   std::string_view alias;
   std::optional<SessionTable> session_table;  // its open-table flag, when the session has one
 };
-constexpr BalanceTable balance_tables[] = {{"fi_fina", SessionTable::fi_fina},
-                                           {"ci_polo", SessionTable::ci_polo},
-                                           {"fi_banky", std::nullopt},
-                                           {"uc_nast", SessionTable::uc_nast}};
+constexpr BalanceTable balance_tables[] = {{fi_fina::table.name, SessionTable::fi_fina},
+                                           {ci_polo::table.name, SessionTable::ci_polo},
+                                           {fi_banky::table.name, std::nullopt},
+                                           {uc_nast::table.name, SessionTable::uc_nast}};
 
 struct DeskLine {
   Decimal kon_stav;
@@ -121,13 +121,13 @@ Desk describe_desk(DataSession& data, const Text& account, const std::vector<Car
                    const Text& home_currency) {
   Desk desk{.mena = home_currency};
   const Text trimmed = text::trim(account);
-  if (std::optional<Row> list_row = code_list_row(data.table("ci_polo"), code_list::cash_desks, trimmed)) {
+  if (std::optional<Row> list_row = code_list_row(data.table(ci_polo::table.name), code_list::cash_desks, trimmed)) {
     desk.listed = true;
     desk.nazev = text::trim((*list_row)[ci_polo::nazev_po]);
     const Text currency = text::trim((*list_row)[ci_polo::hod1]);
     desk.mena = currency.empty() ? home_currency : currency;
   }
-  if (std::optional<Row> bank = data.table("fi_banky").first(fi_banky::BA_UCET, trimmed)) {
+  if (std::optional<Row> bank = data.table(fi_banky::table.name).first(fi_banky::BA_UCET, trimmed)) {
     const Text currency = text::trim((*bank)[fi_banky::ba_mena]);
     desk.mena = currency.empty() ? home_currency : currency;
     const Int bank_id = (*bank)[fi_banky::id_banka];
@@ -183,10 +183,10 @@ std::optional<std::vector<CashRowEntry>> dej_sum(Context& context, CashState& ca
   const Date to = dDatumDo.value_or(Date::ymd(2999, 12, 31));
 
   DataSession& data = *context.data;
-  const Table& headers = data.table("fi_plat");
+  const Table& headers = data.table(fi_plat::table.name);
   std::vector<CashRowEntry> found;
-  for (const Row& row :
-       data.table("fi_polo").find(fi_polo::KALKUL_UP, text::Match::prefix, text::upper(text::trim(*cKalkul)))) {
+  for (const Row& row : data.table(fi_polo::table.name)
+                            .find(fi_polo::KALKUL_UP, text::Match::prefix, text::upper(text::trim(*cKalkul)))) {
     if (row[fi_polo::id_apl] != *nId_aplikace) continue;
     const std::optional<Row> header = header_of(headers, row);
     if (!header || !in_range((*header)[fi_plat::datum], from, to)) continue;
@@ -227,7 +227,7 @@ bool dej_zustatky_pok(Context& context, CashState& cash) {
 
   const std::vector<CardBankAccount> bank_accounts = company_accounts(context);
   const Text home_currency = context.goTC.ccurrency_symbol;
-  const Table& lines = data.table("fi_fina");
+  const Table& lines = data.table(fi_fina::table.name);
   Table& cursor = data.create_cursor(balances_cursor, qcash_layout);
   for (std::optional<Text> account = next_desk(lines, std::nullopt); account; account = next_desk(lines, account)) {
     const Desk desk = describe_desk(data, *account, bank_accounts, home_currency);

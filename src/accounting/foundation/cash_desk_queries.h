@@ -8,6 +8,7 @@
 #include "accounting/foundation/document_state.h"
 #include "base/date.h"
 #include "base/decimal.h"
+#include "schema/cash.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -51,13 +52,6 @@ std::optional<std::vector<CashRowEntry>> dej_sum(Context& context, CashState& ca
 bool dej_zustatky_pok(Context& context, CashState& cash);
 inline constexpr std::string_view balances_cursor = "qCash";
 extern const TableDef qcash_layout;
-namespace qcash {
-inline constexpr Field<Text> ucet{"ucet", 10};        // the desk's account, trimmed
-inline constexpr Field<Decimal> stav{"stav", 14, 2};  // balance in the desk's currency
-inline constexpr Field<Text> mena{"mena", 5};         // currency code, or the home currency symbol
-inline constexpr Field<Text> nazev{"nazev", 40};      // desk name, or bank account number and name
-inline constexpr Field<Text> ucet_2{"ucet_2", 2};     // the first two characters of the account
-}  // namespace qcash
 
 // A date or a date-time of the local clock.
 using LocalTime = std::variant<Date, DateTime>;

@@ -18,25 +18,26 @@
 namespace dilna {
 namespace {
 
-constexpr std::string_view print_tables[] = {"fi_fina", "fi_plat", "fi_polo", "fi_plat_et"};
+constexpr std::string_view print_tables[] = {fi_fina::table.name, fi_plat::table.name, fi_polo::table.name,
+                                             fi_plat_et::table.name};
 constexpr const char* print_title = "tisk dokladu";
 
 // A template and the table that drives it.
 struct Template {
   const char* name;
-  const char* driving_table;
+  std::string_view driving_table;
   const char* title_key;
 };
 
 std::optional<Template> template_for(Int kind, bool home_currency) {
-  const Template foreign{"po_dok_dan_v", "fi_polo", "102230"};
+  const Template foreign{"po_dok_dan_v", fi_polo::table.name, "102230"};
   switch (kind) {
     case print_kind::with_posting:
-      return home_currency ? Template{"po_dok_s_r", "fi_polo", "102238"} : foreign;
+      return home_currency ? Template{"po_dok_s_r", fi_polo::table.name, "102238"} : foreign;
     case print_kind::receipt:
-      return home_currency ? Template{"po_dok_s_s", "fi_fina", "1021695"} : foreign;
+      return home_currency ? Template{"po_dok_s_s", fi_fina::table.name, "1021695"} : foreign;
     case print_kind::tax_document:
-      return home_currency ? Template{"po_dok_dan", "fi_polo", "102230"} : foreign;
+      return home_currency ? Template{"po_dok_dan", fi_polo::table.name, "102230"} : foreign;
     default:
       return std::nullopt;
   }
@@ -138,13 +139,13 @@ bool tisk_pd::print_found(bool errmsg, bool tlJenGenerovatPDF, std::string& tcEx
                           std::optional<CaughtError>& toError) {
   const Int ti_id_doklad = id_tisk_dok;
   DataSession& data = *context_.data;
-  Table& headers = data.table("fi_plat");
+  Table& headers = data.table(fi_plat::table.name);
   std::optional<Row> header = headers.first(fi_plat::ID_DOKLAD, ti_id_doklad);
   if (!header)
     return refuse(errmsg, fmt::format("Pokladní doklad s ID [{}] nenalezen. Nelze vytisknout.", ti_id_doklad));
 
-  Table& balance = data.table("fi_fina");
-  Table& rows = data.table("fi_polo");
+  Table& balance = data.table(fi_fina::table.name);
+  Table& rows = data.table(fi_polo::table.name);
   const std::vector<Row> lines = document_rows(rows, *header);
   std::vector<Row> balance_lines;
   for (const Row& row : balance.find(fi_fina::ID_DOKLAD, ti_id_doklad)) balance_lines.push_back(row);
@@ -174,20 +175,21 @@ bool tisk_pd::print_found(bool errmsg, bool tlJenGenerovatPDF, std::string& tcEx
   for (const char* name : {"gRozuctovani", "lnHZaokH", "lnHZaokD", "lnHCelkU", "lnHCelkB", "lndph_zak_z", "lndph_sni_z",
                            "lndph_bez_z", "lndph_sni_d", "lndph_zak_d"})
     values[name] = Value();
-  add_row_values(values, "fi_plat", header);
-  add_row_values(values, "fi_fina", balance_lines.empty() ? std::nullopt : std::optional<Row>(balance_lines.front()));
-  add_row_values(values, "fi_plat_et", submission_of(data.table("fi_plat_et"), *header));
+  add_row_values(values, fi_plat::table.name, header);
+  add_row_values(values, fi_fina::table.name,
+                 balance_lines.empty() ? std::nullopt : std::optional<Row>(balance_lines.front()));
+  add_row_values(values, fi_plat_et::table.name, submission_of(data.table(fi_plat_et::table.name), *header));
 
   const std::optional<Template> chosen = template_for(typ_tisk, text::trim((*header)[fi_plat::mena]).empty());
   if (chosen) {
-    const std::string driving = chosen->driving_table;
-    const std::vector<Row>& driving_rows = driving == "fi_polo" ? lines : balance_lines;
+    const std::string driving(chosen->driving_table);
+    const std::vector<Row>& driving_rows = driving == fi_polo::table.name ? lines : balance_lines;
     if (tlJenGenerovatPDF) {
       tcExFile.clear();
       // The converter runs over the driving table, restricted to the document's rows.
       const Int id = ti_id_doklad;
       const Text number = text::trim((*header)[fi_plat::cis_doklad]);
-      if (driving == "fi_polo")
+      if (driving == fi_polo::table.name)
         rows.set_filter([id, number](const Row& r) {
           return r[fi_polo::id_fak] == id && text::equal_trimmed(r[fi_polo::cis_dok], number);
         });

@@ -15,8 +15,9 @@
 namespace dilna {
 namespace {
 
-constexpr std::string_view check_tables[] = {"uc_radky", "uc_hlav", "fi_hlav", "uc_osno",
-                                             "ci_polo",  "fi_plat", "uc_uzav"};
+constexpr std::string_view check_tables[] = {uc_radky::table.name, uc_hlav::table.name, fi_hlav::table.name,
+                                             uc_osno::table.name,  ci_polo::table.name, fi_plat::table.name,
+                                             uc_uzav::table.name};
 
 // The rows of a table in the period's month through its accounting-date key, or every row
 // without a period; in the table's order either way.
@@ -64,8 +65,8 @@ struct ClosingRun {
 
 // Every line names an account, cost centre and plant of their lists.
 void check_line_dimensions(ClosingRun& run) {
-  const Table& chart = run.data.table("uc_osno");
-  const Table& code_lists = run.data.table("ci_polo");
+  const Table& chart = run.data.table(uc_osno::table.name);
+  const Table& code_lists = run.data.table(ci_polo::table.name);
   for (const Row& line : run.period_lines) {
     const std::optional<Row> header = run.journals.first(uc_hlav::ID_UCT, line[uc_radky::id_uct]);
     if (!chart.first(uc_osno::CISLO_UC, Text(line[uc_radky::ucet]))) {
@@ -115,7 +116,7 @@ void check_lines_have_journals(ClosingRun& run) {
 // The documents of the period that are not posted: issued, then received invoices, then cash.
 void check_documents_posted(ClosingRun& run) {
   Protocol& protocol = run.protocol;
-  const std::vector<Row> invoices = rows_of(run.data.table("fi_hlav"), fi_hlav::DAT_UCTO, run.period);
+  const std::vector<Row> invoices = rows_of(run.data.table(fi_hlav::table.name), fi_hlav::DAT_UCTO, run.period);
   for (const auto& [subsystem, number_key, end_key] :
        {std::tuple{ledger_subsystem::issued_invoices, "NUV146", "NUV147"},
         std::tuple{ledger_subsystem::received_invoices, "NUV148", "NUV149"}})
@@ -124,7 +125,7 @@ void check_documents_posted(ClosingRun& run) {
         protocol.add(protocol.key(number_key) + text::trim(invoice[fi_hlav::cis_fak]) + protocol.key(end_key));
         run.raise(closing_finding::minor);
       }
-  for (const Row& document : rows_of(run.data.table("fi_plat"), fi_plat::DAT_UCTO, run.period))
+  for (const Row& document : rows_of(run.data.table(fi_plat::table.name), fi_plat::DAT_UCTO, run.period))
     if (text::equal_trimmed(document[fi_plat::subsystem], ledger_subsystem::cash) && !document[fi_plat::zauctovano]) {
       protocol.add(protocol.key("NUV150") + text::trim(document[fi_plat::cis_doklad]) + protocol.key("NUV149"));
       run.raise(closing_finding::minor);
@@ -135,7 +136,7 @@ void check_documents_posted(ClosingRun& run) {
 // to write to.
 void record_protocol(ClosingRun& run, bool year_end) {
   if (!run.period) return;
-  Table& closings = run.data.table("uc_uzav");
+  Table& closings = run.data.table(uc_uzav::table.name);
   const Date record_date = year_end ? Date::ymd(run.period->year(), 12, 31) : run.period->first_of_month();
   if (std::optional<Row> closing = closings.first(uc_uzav::DAT_UCTO, record_date))
     closings.set(*closing, uc_uzav::protokol, Text((*closing)[uc_uzav::protokol]) + run.protocol.text());
@@ -179,8 +180,8 @@ Int uzaverka_kontrola::run_kontrola(std::optional<Date> ucetni_obdobi, bool rocn
   DataSession& data = *context_.data;
   ClosingRun run{.data = data,
                  .period = ucetni_obdobi,
-                 .lines = data.table("uc_radky"),
-                 .journals = data.table("uc_hlav"),
+                 .lines = data.table(uc_radky::table.name),
+                 .journals = data.table(uc_hlav::table.name),
                  .protocol = Protocol(context_.goLn),
                  .finding = _lChyba};
   run.protocol.add(run.protocol.key("NUV136"));

@@ -53,7 +53,7 @@ bool ciselnik::dej_ciselnik(std::optional<Int> iCisel, std::optional<Text> lCurs
   OwnTables tables(context_);
   std::vector<Row> rows;
   try {
-    rows = code_list_rows(tables.open("ci_polo", code_list_alias), *iCisel);
+    rows = code_list_rows(tables.open(ci_polo::table.name, code_list_alias), *iCisel);
   } catch (const Error& error) {
     tables.record("ciselnik", error);
     return false;
@@ -80,7 +80,7 @@ bool ciselnik::dej_osnovu(std::optional<Text> lCursor, const std::optional<Text>
   const Text selected = data.selected_alias();
   OwnTables tables(context_);
   try {
-    const Table& chart = tables.open("uc_osno", chart_alias);
+    const Table& chart = tables.open(uc_osno::table.name, chart_alias);
     Table& cursor = data.create_cursor(text::rtrim(*lCursor), accounts_cursor_layout);
     // The chart of accounts is short and does not grow with the years: walked in key order.
     for (const Row& account : chart.all(uc_osno::CISLO_UC)) {
@@ -105,8 +105,8 @@ bool ciselnik::zacatek() {
   SessionEnvironment{data, switches}.set_for_accounting();
   OwnTables tables(context_);
   try {
-    tables.open("ci_polo", code_list_alias);
-    tables.open("uc_osno", chart_alias);
+    tables.open(ci_polo::table.name, code_list_alias);
+    tables.open(uc_osno::table.name, chart_alias);
   } catch (const Error& error) {
     tables.record("ciselnik", error);
     return false;

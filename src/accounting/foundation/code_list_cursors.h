@@ -6,6 +6,7 @@
 #include "accounting/foundation/environment.h"
 #include "base/value.h"
 #include "host/class_registry.h"
+#include "schema/ledger.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -23,9 +24,6 @@ inline constexpr std::string_view empty_argument = "Prázdný parametr. ";
 
 extern const TableDef code_list_cursor_layout;  // cislo_ci, cislo_po, nazev_po, hod1 .. hod13
 extern const TableDef accounts_cursor_layout;   // the chart's fields, `stredisko` for `strediskovy`
-namespace accounts_cursor {
-inline constexpr Field<Text> stredisko{"stredisko", 1};
-}
 
 class ciselnik : public HostObject {
  public:

@@ -128,7 +128,7 @@ std::optional<Row> search_application_rows(std::span<const Row> list_rows, const
 std::string_view fleet_row_kind(bool fleet, Int fleet_number) {
   if (fleet_number == 3) return "DEALER";
   if (fleet_number == 2) return "SUBDEALER";
-  if (fleet_number == 1 || fleet) return "FLEET";
+  if (fleet_number == 1 || fleet) return "FLEET";  // not a table: a fleet kind
   return "";
 }
 

@@ -12,78 +12,17 @@
 #include "schema/cash.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
+#include "schema/open_items.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
 namespace dilna {
 namespace {
 
-constexpr std::string_view session_tables[] = {"fi_plat", "fi_polo", "afi_plat", "afi_polo", "fi_hlav", "fi_radky"};
+constexpr std::string_view session_tables[] = {fi_plat::table.name,  fi_polo::table.name, afi_plat::table.name,
+                                               afi_polo::table.name, fi_hlav::table.name, fi_radky::table.name};
 constexpr std::string_view issued_invoices = ledger_subsystem::issued_invoices;
 constexpr std::string_view cost_row = "N";
-
-// ---- Layouts of the result cursors.
-namespace stav {
-constexpr Field<Date> dat_vys{"dat_vys"};
-constexpr Field<Text> cis_dok{"cis_dok", 20};
-constexpr Field<Int> id_dok{"id_dok", 11};
-constexpr Field<Decimal> cast_zakl{"cast_zakl", 14, 2};
-constexpr Field<Decimal> cast_dane{"cast_dane", 14, 2};
-constexpr Field<Decimal> cast_sdph{"cast_sdph", 14, 2};
-constexpr Field<Text> naz_organ{"naz_organ", 40};
-constexpr Field<Int> id_organ{"id_organ", 11};
-constexpr Field<Text> subsystem{"subsystem", 3};
-constexpr Field<Int> id_apl{"id_apl", 11};
-constexpr Field<Text> kalkul_vz{"kalkul_vz", 20};
-constexpr Field<Decimal> uhrazeno{"uhrazeno", 14, 2};
-constexpr Field<Date> dat_uhrady{"dat_uhrady"};
-constexpr Field<Text> platba{"platba", 3};
-constexpr Field<Int> storno_id{"storno_id", 11};
-constexpr Field<DateTime> uzi_dat{"uzi_dat"};
-constexpr Field<Decimal> cast_cm{"cast_cm", 14, 2};
-constexpr Field<Text> mena{"mena", 3};
-constexpr Field<Decimal> kurz{"kurz", 14, 2};
-constexpr Field<Int> jednotka{"jednotka", 11};
-constexpr Field<Text> dan_udaj{"dan_udaj", 1};
-constexpr Field<Text> zp_platby{"zp_platby", 1};
-constexpr Field<Text> typ_fak{"typ_fak", 1};
-constexpr Field<Text> sparovano{"sparovano", 1};
-constexpr Field<Date> dat_zd_pl{"dat_zd_pl"};
-constexpr Field<Text> pol_text{"pol_text", 70};
-constexpr Field<Int> dph_vyp{"dph_vyp", 11};
-constexpr Field<Decimal> dph_proc{"dph_proc", 5, 2};
-constexpr Field<Int> uzi_id{"uzi_id", 11};
-constexpr FieldInfo fields[] = {dat_vys,   cis_dok,  id_dok,    cast_zakl, cast_dane,  cast_sdph, naz_organ, id_organ,
-                                subsystem, id_apl,   kalkul_vz, uhrazeno,  dat_uhrady, platba,    storno_id, uzi_dat,
-                                cast_cm,   mena,     kurz,      jednotka,  dan_udaj,   zp_platby, typ_fak,   sparovano,
-                                dat_zd_pl, pol_text, dph_vyp,   dph_proc,  uzi_id};
-}  // namespace stav
-
-namespace vyfakt {
-using namespace fi_hlav;
-constexpr Field<Text> stredis{"stredis", 7};  // the row's cost centre
-constexpr FieldInfo header_fields[] = {
-    id_fak,     dat_ucto,   dat_dane, subsystem, cis_fak,    druh_fak,  typ_fak,   id_organ,   ico_organ,  dic_organ,
-    naz_organ1, naz_organ2, ulice1,   ulice2,    psc,        misto,     stat,      id_organk,  ico_organk, dic_organk,
-    k_organ1,   k_organ2,   k_ulice1, k_ulice2,  k_psc,      k_misto,   k_stat,    objednavka, varib_sym,  konst_sym,
-    cis_u_plat, smer_k_ban, banka,    zp_platby, zp_doprav,  mena,      kurz,      jednotka,   cast_cel,   cast_dane,
-    cast_sum,   cast_kc_z,  zaok,     ucet,      stredisko,  dat_pr_od, dat_zd_pl, dat_splat,  sparovano,  proc_penal,
-    poc_priloh, dod_list,   vin_kod,  spz_kod,   dph_zak_z,  dph_sni_z, dph_bez_z, dph_zak_d,  dph_sni_d,  uhrazeno,
-    dat_uhrady, platba,     leasing,  vystavil,  storno_text};
-constexpr FieldInfo row_fields[] = {fi_radky::cis_radku, fi_radky::druh_radku, fi_radky::pol_text,  fi_radky::mnozstvi,
-                                    fi_radky::cena_jed,  fi_radky::tj,         fi_radky::cast_b_d,  fi_radky::dph_proc,
-                                    fi_radky::cast_dph,  fi_radky::cast_kc,    fi_radky::cast_cm,   stredis,
-                                    fi_radky::ucet_pol,  fi_radky::ucet_dph,   fi_radky::kalkul_vz, fi_radky::zakazka,
-                                    fi_radky::parov_sym, fi_radky::sklad};
-constexpr auto fields = [] {
-  std::array<FieldInfo, std::size(header_fields) + std::size(row_fields)> all{};
-  std::size_t i = 0;
-  for (const FieldInfo& f : header_fields) all[i++] = f;
-  for (const FieldInfo& f : row_fields) all[i++] = f;
-  return all;
-}();
-static_assert(fields.size() == 83);
-}  // namespace vyfakt
 
 // ---- The document types that `nOperace` selects.
 struct TypeLetters {
@@ -200,35 +139,35 @@ std::optional<Row> cash_header(const Table& headers, const Row& row, std::string
 
 void append_entry(Table& cursor, const DepositEntry& e) {
   Row r = cursor.append();
-  cursor.set(r, stav::dat_vys, e.dat_vys);
-  cursor.set(r, stav::cis_dok, e.cis_dok);
-  cursor.set(r, stav::id_dok, e.id_dok);
-  cursor.set(r, stav::cast_zakl, e.cast_zakl);
-  cursor.set(r, stav::cast_dane, e.cast_dane);
-  cursor.set(r, stav::cast_sdph, e.cast_sdph);
-  cursor.set(r, stav::naz_organ, e.naz_organ);
-  cursor.set(r, stav::id_organ, e.id_organ);
-  cursor.set(r, stav::subsystem, e.subsystem);
-  cursor.set(r, stav::id_apl, e.id_apl);
-  cursor.set(r, stav::kalkul_vz, e.kalkul_vz);
-  cursor.set(r, stav::uhrazeno, e.uhrazeno);
-  cursor.set(r, stav::dat_uhrady, e.dat_uhrady);
-  cursor.set(r, stav::platba, e.platba);
-  cursor.set(r, stav::storno_id, e.storno_id);
-  cursor.set(r, stav::uzi_dat, e.uzi_dat);
-  cursor.set(r, stav::cast_cm, e.cast_cm);
-  cursor.set(r, stav::mena, e.mena);
-  cursor.set(r, stav::kurz, e.kurz);
-  cursor.set(r, stav::jednotka, e.jednotka);
-  cursor.set(r, stav::dan_udaj, e.dan_udaj);
-  cursor.set(r, stav::zp_platby, e.zp_platby);
-  cursor.set(r, stav::typ_fak, e.typ_fak);
-  cursor.set(r, stav::sparovano, e.sparovano);
-  cursor.set(r, stav::dat_zd_pl, e.dat_zd_pl);
-  cursor.set(r, stav::pol_text, e.pol_text);
-  cursor.set(r, stav::dph_vyp, e.dph_vyp);
-  cursor.set(r, stav::dph_proc, e.dph_proc);
-  cursor.set(r, stav::uzi_id, e.uzi_id);
+  cursor.set(r, cstav_zaloh::dat_vys, e.dat_vys);
+  cursor.set(r, cstav_zaloh::cis_dok, e.cis_dok);
+  cursor.set(r, cstav_zaloh::id_dok, e.id_dok);
+  cursor.set(r, cstav_zaloh::cast_zakl, e.cast_zakl);
+  cursor.set(r, cstav_zaloh::cast_dane, e.cast_dane);
+  cursor.set(r, cstav_zaloh::cast_sdph, e.cast_sdph);
+  cursor.set(r, cstav_zaloh::naz_organ, e.naz_organ);
+  cursor.set(r, cstav_zaloh::id_organ, e.id_organ);
+  cursor.set(r, cstav_zaloh::subsystem, e.subsystem);
+  cursor.set(r, cstav_zaloh::id_apl, e.id_apl);
+  cursor.set(r, cstav_zaloh::kalkul_vz, e.kalkul_vz);
+  cursor.set(r, cstav_zaloh::uhrazeno, e.uhrazeno);
+  cursor.set(r, cstav_zaloh::dat_uhrady, e.dat_uhrady);
+  cursor.set(r, cstav_zaloh::platba, e.platba);
+  cursor.set(r, cstav_zaloh::storno_id, e.storno_id);
+  cursor.set(r, cstav_zaloh::uzi_dat, e.uzi_dat);
+  cursor.set(r, cstav_zaloh::cast_cm, e.cast_cm);
+  cursor.set(r, cstav_zaloh::mena, e.mena);
+  cursor.set(r, cstav_zaloh::kurz, e.kurz);
+  cursor.set(r, cstav_zaloh::jednotka, e.jednotka);
+  cursor.set(r, cstav_zaloh::dan_udaj, e.dan_udaj);
+  cursor.set(r, cstav_zaloh::zp_platby, e.zp_platby);
+  cursor.set(r, cstav_zaloh::typ_fak, e.typ_fak);
+  cursor.set(r, cstav_zaloh::sparovano, e.sparovano);
+  cursor.set(r, cstav_zaloh::dat_zd_pl, e.dat_zd_pl);
+  cursor.set(r, cstav_zaloh::pol_text, e.pol_text);
+  cursor.set(r, cstav_zaloh::dph_vyp, e.dph_vyp);
+  cursor.set(r, cstav_zaloh::dph_proc, e.dph_proc);
+  cursor.set(r, cstav_zaloh::uzi_id, e.uzi_id);
 }
 
 // A file name built from a stored number must stay in its folder.
@@ -294,7 +233,7 @@ void fill_invoice_cursor(Table& cursor, const std::vector<Row>& invoices, const 
 
 }  // namespace
 
-const TableDef cstav_zaloh_layout{"cStav_Zaloh", stav::fields};
+const TableDef cstav_zaloh_layout{"cStav_Zaloh", cstav_zaloh::fields};
 const TableDef vyfakt_layout{"vyfakt", vyfakt::fields};
 
 zalohy::zalohy(Context& context) : result{.noveID = 0}, context_(context), data_(*context.data) {
@@ -346,7 +285,7 @@ bool zalohy::deposit_session() {
   if (!zacatek()) {
     failure = result_text::tables_not_opened;
   } else {
-    for (std::string_view alias : {"fi_plat", "fi_polo", "fi_hlav", "fi_radky"})
+    for (std::string_view alias : {fi_plat::table.name, fi_polo::table.name, fi_hlav::table.name, fi_radky::table.name})
       if (!data_.is_open(alias)) failure = result_text::tables_missing;
   }
   if (failure.empty()) return true;
@@ -388,8 +327,8 @@ std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, boo
                                               const Date& to) {
   const TypeLetters letters = letters_of(nOperace, for_selection);
   std::vector<DepositEntry> out;
-  const Table& invoice_headers = data_.table("fi_hlav");
-  const Pass invoices{data_.table("fi_radky"),
+  const Table& invoice_headers = data_.table(fi_hlav::table.name);
+  const Pass invoices{data_.table(fi_radky::table.name),
                       fi_radky::KAL_ID_FAK,
                       fi_radky::id_fak,
                       [&](const Row& row) {
@@ -408,7 +347,8 @@ std::vector<DepositEntry> zalohy::deposits_of(const Text& key, Int nOperace, boo
                         return e;
                       }};
   invoices.run(key, from, to, out);
-  for (const auto& [rows, headers] : {std::pair{"fi_polo", "fi_plat"}, std::pair{"afi_polo", "afi_plat"}}) {
+  for (const auto& [rows, headers] :
+       {std::pair{fi_polo::table.name, fi_plat::table.name}, std::pair{afi_polo::table.name, afi_plat::table.name}}) {
     Table* row_table = data_.find(rows);
     Table* header_table = data_.find(headers);
     if (row_table == nullptr || header_table == nullptr) continue;
@@ -561,7 +501,7 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
   castka_dluhu = Decimal();
   poc_fak_dluh = 0;
   std::vector<DebtEntry> list;
-  const Table& headers = data_.table("fi_hlav");
+  const Table& headers = data_.table(fi_hlav::table.name);
   RowRange customer_invoices = by_number ? headers.find(fi_hlav::ICO, text::rtrim(std::get<Text>(uIdent)))
                                          : headers.find(fi_hlav::XID_ORGAN, std::get<Int>(uIdent));
   for (const Row& h : customer_invoices) {
@@ -581,8 +521,8 @@ bool zalohy::debt(const CustomerIdent& uIdent, std::optional<Int> iTyp_ident, bo
 // The older form runs the class's session; the newer opens the headers itself when the host
 // has not, and says so to the error handler quietly when it cannot.
 bool zalohy::open_debt_headers(DepositQuerySession& session, bool older) {
-  if (older) return zacatek() && data_.is_open("fi_hlav");
-  return session.open("fi_hlav", folders.OgCesta_data + "nuvel\\fi_hlav");
+  if (older) return zacatek() && data_.is_open(fi_hlav::table.name);
+  return session.open(fi_hlav::table.name, folders.OgCesta_data + "nuvel\\fi_hlav");
 }
 
 // ---- One invoice.
@@ -606,7 +546,7 @@ bool zalohy::dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> 
     return false;
   }
   Table& cursor = data_.create_cursor(vyfakt_layout.name, vyfakt_layout);
-  fill_invoice_cursor(cursor, invoices_asked(cCisFak, iIdFak), data_.table("fi_radky"));
+  fill_invoice_cursor(cursor, invoices_asked(cCisFak, iIdFak), data_.table(fi_radky::table.name));
   const bool found = cursor.all().begin() != cursor.all().end();
   if (!found)
     result.refuse(result_code::not_found, result_text::invoice_not_found);
@@ -619,12 +559,13 @@ bool zalohy::dej_fakturu(const std::optional<Text>& cCisFak, std::optional<Int> 
 // The invoice tables that the host has not open are opened here, and closed again at the end.
 bool zalohy::open_invoice_tables(DepositQuerySession& session) {
   const Text folder = context_.goTC.cfn_dataroot + "nuvelw\\nuvel\\";
-  return session.open("fi_hlav", folder + "fi_hlav") && session.open("fi_radky", folder + "fi_radky");
+  return session.open(fi_hlav::table.name, folder + Text(fi_hlav::table.name)) &&
+         session.open(fi_radky::table.name, folder + Text(fi_radky::table.name));
 }
 
 // The invoice by its id, else every header with the number.
 std::vector<Row> zalohy::invoices_asked(const std::optional<Text>& cCisFak, std::optional<Int> iIdFak) {
-  const Table& headers = data_.table("fi_hlav");
+  const Table& headers = data_.table(fi_hlav::table.name);
   if (!iIdFak) return headers.find(fi_hlav::CIS_FAK, text::trim(*cCisFak)).all();
   std::vector<Row> invoices;
   if (std::optional<Row> h = headers.first(fi_hlav::XID_FAK, *iIdFak)) invoices.push_back(*h);
@@ -663,17 +604,17 @@ bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalk
     result.refuse_row_only(result_code::argument_values, result_text::value_mismatch);
     return false;
   }
-  const bool opened_here = !data_.is_open("fi_radky");
+  const bool opened_here = !data_.is_open(fi_radky::table.name);
   if (opened_here) {
     try {
-      data_.open(real_suite_path(context_, folders.OgCesta_data1 + "fi_radky"),
-                 {.alias = "fi_radky", .database = std::string(accounting_database)});
+      data_.open(real_suite_path(context_, folders.OgCesta_data1 + Text(fi_radky::table.name)),
+                 {.alias = std::string(fi_radky::table.name), .database = std::string(accounting_database)});
     } catch (const Error&) {
       result.refuse_row_only(result_code::rows_table_not_opened, result_text::tables_not_opened);
       return false;
     }
   }
-  Table& rows = data_.table("fi_radky");
+  Table& rows = data_.table(fi_radky::table.name);
   auto of_the_invoice = [&](const Row& row) {
     return text::matches(row[fi_radky::subsystem], issued_invoices, text::Match::whole) &&
            text::trim(row[fi_radky::kalkul_vz]) == old_order &&
@@ -705,7 +646,7 @@ bool zalohy::change_advance(std::optional<Int> iIdFak, std::optional<Text> cKalk
       }
     }
   }
-  if (opened_here) data_.close("fi_radky");
+  if (opened_here) data_.close(fi_radky::table.name);
   return ok;
 }
 

@@ -44,7 +44,7 @@ bool stav_faktur::zacatek() {
   database_ = data.current_database();
   OwnTables tables(context_);
   try {
-    tables.open("fi_hlav", Buffering::table_optimistic);
+    tables.open(fi_hlav::table.name, Buffering::table_optimistic);
   } catch (const Error& error) {
     tables.record("stav_faktur", error);
     return false;
@@ -54,7 +54,7 @@ bool stav_faktur::zacatek() {
 
 void stav_faktur::konec() {
   DataSession& data = *context_.data;
-  if (data.is_open("fi_hlav")) data.close("fi_hlav");
+  if (data.is_open(fi_hlav::table.name)) data.close(fi_hlav::table.name);
   if (!selected_.empty() && data.is_open(selected_)) data.select(selected_);
   for (int attempt = 0; attempt < 2 && data.is_database_open(accounting_database); ++attempt)
     data.close_database(accounting_database);
@@ -84,7 +84,7 @@ bool stav_faktur::dej_stav(std::optional<Text> cAliasIn, const std::optional<Tex
   const Int selection = lpo_splat && *lpo_splat >= 0 && *lpo_splat <= 2 ? *lpo_splat : 0;
   const Date today = context_.clock.local_now().date();
   const Table& input = data.table(*cAliasIn);
-  const Table& headers = data.table("fi_hlav");
+  const Table& headers = data.table(fi_hlav::table.name);
   std::vector<Row> found;
   Table& out = data.create_cursor(cAliasOut.value_or(Text(invoice_state_layout.name)), invoice_state_layout);
   for (const Row& wanted : input.all()) {

@@ -5,6 +5,7 @@
 #include "accounting/foundation/environment.h"
 #include "base/value.h"
 #include "host/class_registry.h"
+#include "schema/invoices.h"
 #include "tables/field.h"
 
 namespace dilna {
@@ -25,14 +26,6 @@ inline constexpr Int no_input = 2;
 inline constexpr Int tables_not_opened = 3;
 }  // namespace invoice_state_code
 
-namespace invoice_state {
-inline constexpr Field<Int> id_dokl{"id_dokl", 11};
-inline constexpr Field<Text> cis_dokl{"cis_dokl", 20};
-inline constexpr Field<Decimal> neuhrazeno{"neuhrazeno", 12, 2};  // total less paid
-inline constexpr Field<Date> dat_spl{"dat_spl"};
-inline constexpr Field<Date> dat_uhrady{"dat_uhrady"};
-inline constexpr Field<Text> sparovano{"sparovano", 1};
-}  // namespace invoice_state
 extern const TableDef invoice_state_layout;
 
 class stav_faktur : public HostObject {

@@ -58,10 +58,10 @@ struct Copy {
   bool invoice;
   SessionTable rows;
   std::string_view subsystem;
-  std::string_view number_field;  // `cis_dok` or `cis_fak`
+  const Field<Text>* number_field;
 };
-const Copy cash_copy{false, SessionTable::fi_polo, ledger_subsystem::cash, "cis_dok"};
-const Copy invoice_copy{true, SessionTable::fi_radky, ledger_subsystem::issued_invoices, "cis_fak"};
+const Copy cash_copy{false, SessionTable::fi_polo, ledger_subsystem::cash, &fi_polo::cis_dok};
+const Copy invoice_copy{true, SessionTable::fi_radky, ledger_subsystem::issued_invoices, &fi_radky::cis_fak};
 
 // One routine's view of a write.
 struct RoundingRows {
@@ -142,35 +142,35 @@ struct RoundingRows {
     const auto [code, account] = vat_code(group);
     Table& table = rows();
     Row row = table.append();
-    auto set = [&](std::string_view field, const Value& value) { table.set_value(row, field, value); };
-    set("id_fak", common.result.noveID);
-    set("dat_ucto", in._dat_ucto.value_or(Date{}));
-    set("subsystem", Text(copy.subsystem));
-    set(copy.number_field, number());
-    set("cis_radku", reserved_row::rounding);
+    // The invoice's rows have the cash rows' fields of these names, of the same kinds and widths.
+    table.set(row, fi_polo::id_fak, common.result.noveID);
+    table.set(row, fi_polo::dat_ucto, in._dat_ucto.value_or(Date{}));
+    table.set(row, fi_polo::subsystem, Text(copy.subsystem));
+    table.set(row, *copy.number_field, number());
+    table.set(row, fi_polo::cis_radku, reserved_row::rounding);
     if (copy.invoice) {
-      set("druh_fak", (*header)[fi_hlav::druh_fak]);
-      set("druh_radku", Text(row_kind::vat_rounding));
-      set("cast_kc", amount);
+      table.set(row, fi_radky::druh_fak, (*header)[fi_hlav::druh_fak]);
+      table.set(row, fi_radky::druh_radku, Text(row_kind::vat_rounding));
+      table.set(row, fi_radky::cast_kc, amount);
     }
-    set("pol_text", "zaokrouhlení DPH " + rate_text(rate) + "%");
-    set("dph_proc", rate);
-    set("zavod", dims.zavod);
-    set("stredisko", dims.stredisko);
-    set("zakazka", dims.zakazka);
+    table.set(row, fi_polo::pol_text, "zaokrouhlení DPH " + rate_text(rate) + "%");
+    table.set(row, fi_polo::dph_proc, rate);
+    table.set(row, fi_polo::zavod, dims.zavod);
+    table.set(row, fi_polo::stredisko, dims.stredisko);
+    table.set(row, fi_polo::zakazka, dims.zakazka);
     if (vin_and_plate) {
-      set("vin_kod", dims.vin_kod);
-      set("spz_kod", dims.spz_kod);
+      table.set(row, fi_polo::vin_kod, dims.vin_kod);
+      table.set(row, fi_polo::spz_kod, dims.spz_kod);
     }
-    set("ucet_pol", Text{});
-    set("v_id", in._id_vozu.value_or(0));
-    set("cast_b_d", Decimal());
-    set("cast_dph", amount);
-    set("dph_kod", code);
-    set("ucet_dph", account);
+    table.set(row, fi_polo::ucet_pol, Text{});
+    table.set(row, fi_polo::v_id, in._id_vozu.value_or(0));
+    table.set(row, fi_polo::cast_b_d, Decimal());
+    table.set(row, fi_polo::cast_dph, amount);
+    table.set(row, fi_polo::dph_kod, code);
+    table.set(row, fi_polo::ucet_dph, account);
     const std::optional<Row> back = table.get(row.recno());
     return back && (*back)[fi_polo::id_fak] == common.result.noveID &&
-           text::trim((*back).value(copy.number_field).get<Text>()) == text::trim(number()) &&
+           text::trim((*back)[*copy.number_field]) == text::trim(number()) &&
            (*back)[fi_polo::cis_radku] == reserved_row::rounding;
   }
 

@@ -1,6 +1,12 @@
 #include "accounting/foundation/session_tables.h"
 
 #include "schema/all.h"
+#include "schema/cash.h"
+#include "schema/code_lists.h"
+#include "schema/eet.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
 
 namespace dilna {
 namespace {
@@ -8,29 +14,29 @@ namespace {
 using T = SessionTable;
 
 constexpr std::array<SessionTableInfo, session_table_count> tables = {{
-    {T::stav_sys, "stav_sys", &stav_sys::table},
-    {T::ci_polo, "ci_polo", &ci_polo::table},
-    {T::csmeny_f, "csmeny_f", &csmeny_f::table, TableSource::company_free},
-    {T::uc_osno, "uc_osno", &uc_osno::table},
-    {T::fi_plat, "fi_plat", &fi_plat::table},
-    {T::fi_plat_et, "fi_plat_et", &fi_plat_et::table, TableSource::accounting, false, true},
-    {T::fi_polo, "fi_polo", &fi_polo::table},
-    {T::afi_plat, "afi_plat", &afi_plat::table},
-    {T::afi_polo, "afi_polo", &afi_polo::table},
-    {T::fi_fina, "fi_fina", &fi_fina::table},
-    {T::uc_nast, "uc_nast", &uc_nast::table},
-    {T::fi_zaloh, "fi_zaloh", &fi_zaloh::table},
-    {T::id_nuvel, "id_nuvel", &id_nuvel::table, TableSource::accounting, true},
-    {T::polozky, "polozky", &polozky::table},
-    {T::uc_hlav, "uc_hlav", &uc_hlav::table},
-    {T::uc_radky, "uc_radky", &uc_radky::table},
-    {T::fi_parov, "fi_parov", &fi_parov::table},
-    {T::fi_hlav, "fi_hlav", &fi_hlav::table},
-    {T::fi_radky, "fi_radky", &fi_radky::table},
-    {T::fi_karty, "fi_karty", &fi_karty::table},
-    {T::zmeny, "zmeny", &zmeny::table},
-    {T::cfi_hlav, "cfi_hlav", &cfi_hlav::table, TableSource::work_cursor},
-    {T::cfi_radky, "cfi_radky", &cfi_radky::table, TableSource::work_cursor},
+    {T::stav_sys, stav_sys::table.name, &stav_sys::table},
+    {T::ci_polo, ci_polo::table.name, &ci_polo::table},
+    {T::csmeny_f, csmeny_f::table.name, &csmeny_f::table, TableSource::company_free},
+    {T::uc_osno, uc_osno::table.name, &uc_osno::table},
+    {T::fi_plat, fi_plat::table.name, &fi_plat::table},
+    {T::fi_plat_et, fi_plat_et::table.name, &fi_plat_et::table, TableSource::accounting, false, true},
+    {T::fi_polo, fi_polo::table.name, &fi_polo::table},
+    {T::afi_plat, afi_plat::table.name, &afi_plat::table},
+    {T::afi_polo, afi_polo::table.name, &afi_polo::table},
+    {T::fi_fina, fi_fina::table.name, &fi_fina::table},
+    {T::uc_nast, uc_nast::table.name, &uc_nast::table},
+    {T::fi_zaloh, fi_zaloh::table.name, &fi_zaloh::table},
+    {T::id_nuvel, id_nuvel::table.name, &id_nuvel::table, TableSource::accounting, true},
+    {T::polozky, polozky::table.name, &polozky::table},
+    {T::uc_hlav, uc_hlav::table.name, &uc_hlav::table},
+    {T::uc_radky, uc_radky::table.name, &uc_radky::table},
+    {T::fi_parov, fi_parov::table.name, &fi_parov::table},
+    {T::fi_hlav, fi_hlav::table.name, &fi_hlav::table},
+    {T::fi_radky, fi_radky::table.name, &fi_radky::table},
+    {T::fi_karty, fi_karty::table.name, &fi_karty::table},
+    {T::zmeny, zmeny::table.name, &zmeny::table},
+    {T::cfi_hlav, cfi_hlav::table.name, &cfi_hlav::table, TableSource::work_cursor},
+    {T::cfi_radky, cfi_radky::table.name, &cfi_radky::table, TableSource::work_cursor},
 }};
 
 // ---- Cash document.

@@ -123,7 +123,7 @@ bool rozpis_mech(Context& context, DocumentCommon& document) {
   const bool opened_here = settings == nullptr;
   if (opened_here) {
     try {
-      settings = &data.open(real_suite_path(context, document.folders.OgCesta_data1 + "uc_nast"),
+      settings = &data.open(real_suite_path(context, document.folders.OgCesta_data1 + Text(uc_nast::table.name)),
                             {.alias = std::string(alias), .database = std::string(accounting_database)});
     } catch (const Error& error) {
       // The host's error handler learns why; the caller only hears that no breakdown is asked.

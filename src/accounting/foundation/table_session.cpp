@@ -23,7 +23,7 @@
 namespace dilna {
 namespace {
 
-constexpr std::string_view vat_code_snapshots[] = {"xxCis_13", "xxxCis_13"};
+constexpr std::string_view vat_code_snapshots[] = {xxcis_13::table.name, xxxcis_13::table.name};
 
 std::size_t index(SessionTable t) { return static_cast<std::size_t>(t); }
 

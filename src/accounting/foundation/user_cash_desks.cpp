@@ -36,8 +36,8 @@ bool seznam_pok::dej_pok_uziv() {
   OwnTables tables(context_);
   std::vector<UserCashDesk> desks;
   try {
-    const Table& users = tables.open("po_user", Buffering::table_optimistic);
-    const Table& code_lists = tables.open("ci_polo", Buffering::table_optimistic);
+    const Table& users = tables.open(po_user::table.name, Buffering::table_optimistic);
+    const Table& code_lists = tables.open(ci_polo::table.name, Buffering::table_optimistic);
     const Int user = context_.goTC.uzi_id;
     if (std::find(std::begin(all_desks_users), std::end(all_desks_users), user) != std::end(all_desks_users)) {
       std::vector<Row> rows = code_list_rows(code_lists, code_list::cash_desks);

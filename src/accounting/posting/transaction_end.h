@@ -4,6 +4,11 @@
 // the document, its open items, deposits and its posting disappear together.
 #include <span>
 #include <string_view>
+#include "schema/cash.h"
+#include "schema/eet.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
+#include "schema/open_items.h"
 
 namespace dilna {
 
@@ -13,11 +18,13 @@ struct Context;
 struct DocumentCommon;
 
 // Tables of each class's write, reverted on failure when open in the session.
-inline constexpr std::string_view invoice_write_tables[] = {"fi_hlav",  "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav",
-                                                            "uc_radky", "fi_karty", "fi_zaloh", "zmeny"};
-inline constexpr std::string_view cash_write_tables[] = {"fi_plat", "fi_plat_et", "fi_polo",  "fi_fina",  "fi_parov",
-                                                         "fi_hlav", "uc_hlav",    "uc_radky", "fi_karty", "fi_zaloh"};
-inline constexpr std::string_view internal_write_tables[] = {"uc_hlav", "uc_radky"};
+inline constexpr std::string_view invoice_write_tables[] = {
+    fi_hlav::table.name,  fi_radky::table.name, fi_parov::table.name, fi_plat_et::table.name, uc_hlav::table.name,
+    uc_radky::table.name, fi_karty::table.name, fi_zaloh::table.name, zmeny::table.name};
+inline constexpr std::string_view cash_write_tables[] = {
+    fi_plat::table.name, fi_plat_et::table.name, fi_polo::table.name,  fi_fina::table.name,  fi_parov::table.name,
+    fi_hlav::table.name, uc_hlav::table.name,    uc_radky::table.name, fi_karty::table.name, fi_zaloh::table.name};
+inline constexpr std::string_view internal_write_tables[] = {uc_hlav::table.name, uc_radky::table.name};
 
 void end_write_transaction(DataSession& session, bool ok, std::span<const std::string_view> tables);
 

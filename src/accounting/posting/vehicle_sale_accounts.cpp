@@ -19,7 +19,7 @@ constexpr std::string_view default_centre_kind = "11";
 std::string class_word(const RuleDocument& d) {
   if (d._fleet_numer == 3) return "DEALER";
   if (d._fleet_numer == 2) return "SUBDEALER";
-  if (d._fleet_numer == 1 || d._fleet) return "FLEET";
+  if (d._fleet_numer == 1 || d._fleet) return "FLEET";  // not a table: a class word
   return "";
 }
 
@@ -102,7 +102,7 @@ std::vector<SearchStep> account_sequence(const SaleKeys& keys, std::optional<std
     s.add({empty_model()});
   }
   s.add({empty_model()});
-  if (keys.fleet) s.add({of_class("FLEET")});
+  if (keys.fleet) s.add({of_class("FLEET")});  // not a table: a class word
   s.add({});
   return std::move(s.steps);
 }

@@ -7,6 +7,7 @@
 #include "accounting/registration/eet_registration.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "schema/code_lists.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -41,7 +42,7 @@ bool test_certifikatu(Context& context, InvoiceState& invoice, const std::option
   EetClientFactory* factory = context.modules.eet_clients;
   std::unique_ptr<EetClient> client = factory ? factory->create() : nullptr;
   if (!client) return fail(invoice, eet_code::no_client, "Nepodařilo se načíst knihovnu objektu EET");
-  const Table* lists = context.data->find("ci_polo");
+  const Table* lists = context.data->find(ci_polo::table.name);
   auto found = eet_settings(context, invoice.in, invoice.in._eet_opakovat,
                             {.code_lists = lists, .list = 101, .code = desk, .checks_device = false});
   if (const EetRefusal* refusal = std::get_if<EetRefusal>(&found)) {

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
+#include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "tables/data_session.h"
@@ -66,7 +67,7 @@ void add_special_schemes(EetBreakdown& b, const InvoiceInputs& in) {
 EetBreakdown cash_breakdown(Context& context, CashState& cash, Int id) {
   const VatRates rates = host_vat_rates(context.goTC, cash.in._skutprocdph);
   EetBreakdown b;
-  for (const Row& row : context.data->table("fi_polo").find(fi_polo::ID_FAK, id)) {
+  for (const Row& row : context.data->table(fi_polo::table.name).find(fi_polo::ID_FAK, id)) {
     if (text::trim(row[fi_polo::subsystem]) != ledger_subsystem::cash || row[fi_polo::cis_radku] == 999998) continue;
     add(b, classify(row[fi_polo::dph_proc], rates, sale_rules), row[fi_polo::cast_b_d], row[fi_polo::cast_dph]);
   }
@@ -77,21 +78,21 @@ EetBreakdown cash_breakdown(Context& context, CashState& cash, Int id) {
 bool register_invoice(Context& context, InvoiceState& invoice, const Row& header, const EetBreakdown& breakdown,
                       const Decimal& total) {
   InvoiceInputs& in = invoice.in;
-  SaleToRegister sale{
-      .in = in,
-      .result = invoice.common.result,
-      .headers = context.data->table("fi_hlav"),
-      .header = header,
-      .fiskal = fi_hlav::fiskal,
-      .document_id = header[fi_hlav::id_fak],
-      .number = header[fi_hlav::cis_fak],
-      .sale_time = header[fi_hlav::uzi_dat],
-      .total = total,
-      .breakdown = breakdown,
-      .attempts = in._eet_opakovat,
-      .no_codes = eet_code::no_security_codes,
-      .source = {
-          .code_lists = context.data->find("ci_polo"), .list = 210, .code = text::trim(header[fi_hlav::druh_fak])}};
+  SaleToRegister sale{.in = in,
+                      .result = invoice.common.result,
+                      .headers = context.data->table(fi_hlav::table.name),
+                      .header = header,
+                      .fiskal = fi_hlav::fiskal,
+                      .document_id = header[fi_hlav::id_fak],
+                      .number = header[fi_hlav::cis_fak],
+                      .sale_time = header[fi_hlav::uzi_dat],
+                      .total = total,
+                      .breakdown = breakdown,
+                      .attempts = in._eet_opakovat,
+                      .no_codes = eet_code::no_security_codes,
+                      .source = {.code_lists = context.data->find(ci_polo::table.name),
+                                 .list = 210,
+                                 .code = text::trim(header[fi_hlav::druh_fak])}};
   return register_sale(context, sale);
 }
 
@@ -99,28 +100,28 @@ bool register_invoice(Context& context, InvoiceState& invoice, const Row& header
 
 bool zapis_eet(Context& context, CashState& cash) {
   DocumentResult& result = cash.common.result;
-  Table& headers = context.data->table("fi_plat");
+  Table& headers = context.data->table(fi_plat::table.name);
   const std::optional<Row> header = headers.first(fi_plat::ID_DOKLAD, result.noveID);
   if (!header || text::trim((*header)[fi_plat::druh_platby]) != "P") {
     result.kodchyby = eet_code::expense;
     result.popischyby = "Výdajový doklad se do EET neeviduje.";
     return false;
   }
-  SaleToRegister sale{
-      .in = cash.in,
-      .result = result,
-      .headers = headers,
-      .header = *header,
-      .fiskal = fi_plat::fiskal,
-      .document_id = result.noveID,
-      .number = (*header)[fi_plat::cis_doklad],
-      .sale_time = (*header)[fi_plat::uzi_dat],
-      .total = (*header)[fi_plat::cast_cel],
-      .breakdown = cash_breakdown(context, cash, result.noveID),
-      .attempts = cash.in._eet_opakovat,
-      .no_codes = eet_code::password_file_missing,
-      .source = {
-          .code_lists = context.data->find("ci_polo"), .list = 101, .code = text::trim((*header)[fi_plat::ucet])}};
+  SaleToRegister sale{.in = cash.in,
+                      .result = result,
+                      .headers = headers,
+                      .header = *header,
+                      .fiskal = fi_plat::fiskal,
+                      .document_id = result.noveID,
+                      .number = (*header)[fi_plat::cis_doklad],
+                      .sale_time = (*header)[fi_plat::uzi_dat],
+                      .total = (*header)[fi_plat::cast_cel],
+                      .breakdown = cash_breakdown(context, cash, result.noveID),
+                      .attempts = cash.in._eet_opakovat,
+                      .no_codes = eet_code::password_file_missing,
+                      .source = {.code_lists = context.data->find(ci_polo::table.name),
+                                 .list = 101,
+                                 .code = text::trim((*header)[fi_plat::ucet])}};
   return register_sale(context, sale);
 }
 
@@ -134,7 +135,7 @@ bool zapis_eet(Context& context, InvoiceState& invoice) {
                  .second_base = in._dph_zvl_z.value_or(Decimal()),
                  .second_vat = in._dph_zvl_d.value_or(Decimal())};
   add_special_schemes(b, in);
-  return register_invoice(context, invoice, context.data->table("fi_hlav").current(), b,
+  return register_invoice(context, invoice, context.data->table(fi_hlav::table.name).current(), b,
                           in._cast_cel.value_or(Decimal()));
 }
 

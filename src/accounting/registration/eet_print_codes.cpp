@@ -16,11 +16,11 @@ std::optional<std::pair<Int, Int>> registered_document(DataSession& session, std
                                                        std::string_view subsystem) {
   const Text wanted = text::trim(number);
   if (subsystem == ledger_subsystem::cash) {
-    if (Table* headers = session.find("fi_plat"))
+    if (Table* headers = session.find(fi_plat::table.name))
       for (const Row& h : headers->find(fi_plat::CIS_DOKLAD, wanted))
         if (text::trim(h[fi_plat::subsystem]) == ledger_subsystem::cash)
           return std::pair{h[fi_plat::id_doklad], h[fi_plat::fiskal]};
-  } else if (Table* headers = session.find("fi_hlav")) {
+  } else if (Table* headers = session.find(fi_hlav::table.name)) {
     for (const Row& h : headers->find(fi_hlav::CIS_FAK, wanted))
       if (text::trim(h[fi_hlav::subsystem]) == subsystem) return std::pair{h[fi_hlav::id_fak], h[fi_hlav::fiskal]};
   }
@@ -37,7 +37,7 @@ bool StoredEetComponents::get_EET(std::string_view document_number, std::string_
     warning = "Doklad " + text::trim(document_number) + " nebyl nalezen.";
     return false;
   }
-  Table* submissions = session_.find("fi_plat_et");
+  Table* submissions = session_.find(fi_plat_et::table.name);
   const auto [id, link] = *document;
   std::optional<Row> row;
   if (submissions && link > 0) row = submissions->first(fi_plat_et::ID_RADEK, link);

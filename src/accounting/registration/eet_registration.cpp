@@ -81,7 +81,7 @@ void commit_submission(DataSession& session, Table& submissions) {
 
 bool register_sale(Context& context, SaleToRegister& sale) {
   DocumentResult& result = sale.result;
-  Table* submissions = context.data->find("fi_plat_et");
+  Table* submissions = context.data->find(fi_plat_et::table.name);
   if (submissions == nullptr)
     return refuse(result, eet_code::no_table, "Není otevřena tabulka evidence tržeb fi_plat_et.");
   EetClientFactory* factory = context.modules.eet_clients;

@@ -30,7 +30,7 @@ struct Application {
   Int deposit_id = 0;
   Decimal amount;  // column 6: the base applied, negative for a deduction
 
-  Table& rows() { return write.table("fi_radky"); }
+  Table& rows() { return write.table(fi_radky::table.name); }
   template <class T>
   void set(const Field<T>& field, const std::type_identity_t<T>& value) {
     rows().set(row, field, value);
@@ -43,7 +43,7 @@ bool free_vat(InvoiceWrite& write) { return write.in()._druh_vyp_dph.value_or(0)
 // takes the first one whatever its amount, and a shortfall of a haléř is tolerated.
 std::optional<Row> unapplied_row(Application& a) {
   const bool any_amount = free_vat(a.write) || !or_zero(a.line.exchange_rate).is_zero();
-  for (const Row& row : deposit_rows(a.write.table("fi_zaloh"), a.deposit_id, a.subsystem)) {
+  for (const Row& row : deposit_rows(a.write.table(fi_zaloh::table.name), a.deposit_id, a.subsystem)) {
     if (!row[fi_zaloh::zapocteno].is_zero()) continue;
     if (any_amount || row[fi_zaloh::castka].abs() >= a.amount.abs() - Decimal::from_scaled(1, 2)) return row;
   }
@@ -57,7 +57,7 @@ std::optional<Row> earlier_invoice_row(Application& a) {
   InvoiceWrite& write = a.write;
   const Int earlier = write.in()._id_old_fak.value_or(0);
   if (earlier <= 0 || write.args.oprava) return std::nullopt;
-  Table& register_ = write.table("fi_zaloh");
+  Table& register_ = write.table(fi_zaloh::table.name);
   std::optional<Row> applied;
   for (const Row& row : deposit_rows(register_, a.deposit_id, a.subsystem))
     if (row[fi_zaloh::id_fak] == earlier && row[fi_zaloh::zapocteno].abs() == a.amount.abs()) {
@@ -140,7 +140,7 @@ void deposit_vat(Application& a, const Row& found, AppliedDepositSource& d) {
 // The application row of the deposit, and the deposit's balances walked again.
 void record_in_register(Application& a, const Row& header) {
   InvoiceWrite& write = a.write;
-  Table& register_ = write.table("fi_zaloh");
+  Table& register_ = write.table(fi_zaloh::table.name);
   std::vector<Row> rows = deposit_rows(register_, a.deposit_id, a.subsystem);
   const Row identity = rows.front();
   const FullAmount full = full_amount(rows, deposit_register);
@@ -177,7 +177,7 @@ void record_in_register(Application& a, const Row& header) {
 
 std::vector<Row> open_item(InvoiceWrite& write, Int document_id, std::string_view subsystem) {
   std::vector<Row> rows;
-  for (const Row& row : write.table("fi_parov").find(fi_parov::XID_1, document_id))
+  for (const Row& row : write.table(fi_parov::table.name).find(fi_parov::XID_1, document_id))
     if (text::trim(row[fi_parov::subsystem_1]) == subsystem) rows.push_back(row);
   return rows;
 }
@@ -197,8 +197,8 @@ void copy_item_identity(Table& items, Row& to, const Row& from, bool with_note) 
 // The deposit as a payment of the invoice's open item, and the header's paid state.
 void record_as_payment(Application& a, const Row& deposit_identity) {
   InvoiceWrite& write = a.write;
-  Table& items = write.table("fi_parov");
-  Table& headers = write.table("fi_hlav");
+  Table& items = write.table(fi_parov::table.name);
+  Table& headers = write.table(fi_hlav::table.name);
   Row header = write.header();
   std::vector<Row> rows = open_item(write, write.header_id, text::trim(header[fi_hlav::subsystem]));
   if (rows.empty()) return;
@@ -341,7 +341,7 @@ bool apply_deposit(InvoiceWrite& write, InvoiceLine& line, Row& row) {
   a.set(fi_radky::zavod, d.plant.empty() ? text::trim(or_empty(line.plant)) : d.plant);
 
   const Row header = write.header();
-  const Row identity = deposit_rows(write.table("fi_zaloh"), a.deposit_id, a.subsystem).front();
+  const Row identity = deposit_rows(write.table(fi_zaloh::table.name), a.deposit_id, a.subsystem).front();
   record_in_register(a, header);
   record_as_payment(a, identity);
   return true;
@@ -352,11 +352,11 @@ void enter_deposit_invoice(InvoiceWrite& write) {
   if (text::trim(header[fi_hlav::typ_fak]) != "Z") return;
   const bool tax_document = text::trim(header[fi_hlav::dan_udaj]) == "D";
   Decimal amount;
-  for (const Row& row : write.table("fi_radky").find(fi_radky::ID_FAK, write.header_id))
+  for (const Row& row : write.table(fi_radky::table.name).find(fi_radky::ID_FAK, write.header_id))
     if (text::trim(row[fi_radky::druh_radku]) == row_kind::item)
       amount += tax_document ? row[fi_radky::cast_b_d] : row[fi_radky::cast_kc];
   if (amount.is_zero()) return;
-  Table& register_ = write.table("fi_zaloh");
+  Table& register_ = write.table(fi_zaloh::table.name);
   const Text subsystem = text::trim(header[fi_hlav::subsystem]);
   std::optional<Row> entered;
   for (const Row& row : register_.find(fi_zaloh::ID_ZAL, write.header_id))
@@ -383,8 +383,8 @@ void enter_deposit_invoice(InvoiceWrite& write) {
 }
 
 void settle_open_item(InvoiceWrite& write) {
-  Table& items = write.table("fi_parov");
-  Table& headers = write.table("fi_hlav");
+  Table& items = write.table(fi_parov::table.name);
+  Table& headers = write.table(fi_hlav::table.name);
   Row header = write.header();
   std::vector<Row> rows = open_item(write, write.header_id, ledger_subsystem::issued_invoices);
   if (rows.empty()) return;

@@ -3,6 +3,7 @@
 #include "accounting/writers/cash_write.h"
 #include "accounting/writers/currency_checks.h"
 #include "host/context.h"
+#include "schema/code_lists.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -14,7 +15,7 @@ bool check_currency_and_totals(CashWrite& write) {
   if (write.cash.common.kontrol) {
     const Texts& texts = write.context.goLn;
     std::optional<CurrencyRefusal> refusal;
-    if (write.foreign) refusal = check_listed_currency(write.context.data->find("csmeny_f"), currency, texts);
+    if (write.foreign) refusal = check_listed_currency(write.context.data->find(csmeny_f::table.name), currency, texts);
     if (!refusal) refusal = check_stated_total(write.in(), currency, write.foreign, texts);
     if (refusal) return refuse(write, refusal->code, refusal->text);
   }

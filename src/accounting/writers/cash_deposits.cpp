@@ -26,7 +26,7 @@ namespace {
 
 // The deposit's rows in the register: its id and a subsystem beginning with the line's.
 std::vector<Row> rows_of_deposit(CashWrite& write, const CashLine& line) {
-  return deposit_rows(write.table("fi_zaloh"), line.mechanic.value_or(0), trimmed(line.issue_slip));
+  return deposit_rows(write.table(fi_zaloh::table.name), line.mechanic.value_or(0), trimmed(line.issue_slip));
 }
 
 std::optional<Row> unapplied_row(CashWrite& write, const CashLine& line, const Decimal& base) {
@@ -70,7 +70,7 @@ Decimal deduction_vat(CashWrite& write, const CashLine& line, const AppliedDepos
 
 // A new register row of the deposit `identity`, stamped with the writing user.
 Row new_register_row(CashWrite& write, const Row& identity) {
-  Table& register_rows = write.table("fi_zaloh");
+  Table& register_rows = write.table(fi_zaloh::table.name);
   Row row = register_rows.append();
   copy_deposit_identity(register_rows, row, identity);
   register_rows.set(row, fi_zaloh::uzi_id, write.context.goTC.uzi_id);
@@ -82,7 +82,7 @@ Row new_register_row(CashWrite& write, const Row& identity) {
 // unapplied rows give way to the application row, the rows are re-balanced in date order, and
 // what is left of the deposit stays unapplied.
 void apply_in_register(CashWrite& write, const CashLine& line, const Decimal& base, std::optional<Decimal> currency) {
-  Table& register_rows = write.table("fi_zaloh");
+  Table& register_rows = write.table(fi_zaloh::table.name);
   const std::vector<Row> rows = rows_of_deposit(write, line);
   if (rows.empty()) return;
   const Row& identity = rows.front();
@@ -136,7 +136,7 @@ CashLineAmounts unregistered_amounts(CashWrite& write, const CashLine& line, con
 // An ordinary deduction on the deposit accounts, for a deposit the register does not know.
 void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& row, const CashLineAmounts& a,
                                   const Decimal& rate) {
-  Table& rows = write.table("fi_polo");
+  Table& rows = write.table(fi_polo::table.name);
   const CashInputs& in = write.in();
   auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
   const Row& settings = write.settings();
@@ -162,7 +162,7 @@ void write_unregistered_deduction(CashWrite& write, const CashLine& line, Row& r
 }  // namespace
 
 void write_deposit_application(CashWrite& write, const CashLine& line, Row& row) {
-  Table& rows = write.table("fi_polo");
+  Table& rows = write.table(fi_polo::table.name);
   const CashInputs& in = write.in();
   auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
   const CashLineAmounts first = cash_line_amounts(write, line);

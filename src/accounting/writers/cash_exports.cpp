@@ -16,7 +16,7 @@ void run_cash_exports(CashWrite& write, StoredDocumentExports& run) {
   Context& context = write.context;
   ExportInputs& exports = write.writer.exports;
   run.run([&] {
-    Table& headers = write.table("fi_plat");
+    Table& headers = write.table(fi_plat::table.name);
     headers.set_order(fi_plat::ID_DOKLAD.name);
     headers.seek(write.result().noveID);  // the exports read the document's header as current
   });

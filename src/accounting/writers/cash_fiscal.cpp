@@ -9,6 +9,7 @@
 #include "io/files.h"
 #include "io/paths.h"
 #include "schema/cash.h"
+#include "schema/code_lists.h"
 #include "schema/ledger.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -32,13 +33,13 @@ bool has_fiscal_settings(const Context& context) {
 // and fi_plat positioned on the document so that a receipt id lands in its row.
 FiscalDocument stored_document(CashWrite& write, Int document_id) {
   DataSession& session = *write.context.data;
-  Table& headers = write.table("fi_plat");
-  Table& rows = write.table("fi_polo");
+  Table& headers = write.table(fi_plat::table.name);
+  Table& rows = write.table(fi_polo::table.name);
   FiscalDocument document;
   headers.set_order(fi_plat::ID_DOKLAD.name);
   if (!headers.seek(document_id)) return document;
-  Table& header_cursor = fresh_cursor(session, "QFI_PLAT", qfi_plat::table);
-  Table& row_cursor = fresh_cursor(session, "QFI_POLO", qfi_polo::table);
+  Table& header_cursor = fresh_cursor(session, qfi_plat::table.name, qfi_plat::table);
+  Table& row_cursor = fresh_cursor(session, qfi_polo::table.name, qfi_polo::table);
   header_cursor.append(headers.current());
   header_cursor.go_bottom();
   for (const Row& row : rows.find(fi_polo::ID_FAK, document_id).all())
@@ -46,7 +47,7 @@ FiscalDocument stored_document(CashWrite& write, Int document_id) {
   document.header = header_cursor.current();
   document.fi_plat = &headers;
   document.fi_polo = &rows;
-  document.ci_polo = session.find("ci_polo");
+  document.ci_polo = session.find(ci_polo::table.name);
   return document;
 }
 

@@ -115,7 +115,7 @@ bool check_cash_lines(CashWrite& write) {
   std::vector<CashLine>& all = write.cash._polozky;
   const std::size_t count = lines_in_use(std::span<const CashLine>(all)).size();
   if (count == 0) return refuse(write, line_code::no_lines, cash_text::no_lines);
-  CheckedLists lists(write.table("ci_polo"));
+  CheckedLists lists(write.table(ci_polo::table.name));
   const bool strict = write.cash.common.kontrol;
   const bool advance = trimmed(write.in()._typ_dok) == "Z";
   for (std::size_t i = 0; i < count; ++i) {

@@ -17,6 +17,8 @@
 #include "host/context.h"
 #include "host/user_interface.h"
 #include "schema/cash.h"
+#include "schema/eet.h"
+#include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
 #include "tables/connections.h"
@@ -29,8 +31,9 @@ namespace {
 // The tables of a cash document, committed in this order and discarded together. The invoice
 // headers belong here because a cash payment marks its invoice paid: a payment must never be
 // stored without that state, nor the state without the payment.
-constexpr std::string_view document_tables[] = {"fi_polo", "fi_plat",  "fi_plat_et", "fi_fina", "fi_zaloh",
-                                                "uc_hlav", "uc_radky", "fi_parov",   "fi_hlav"};
+constexpr std::string_view document_tables[] = {fi_polo::table.name,  fi_plat::table.name,  fi_plat_et::table.name,
+                                                fi_fina::table.name,  fi_zaloh::table.name, uc_hlav::table.name,
+                                                uc_radky::table.name, fi_parov::table.name, fi_hlav::table.name};
 
 // What the write changed in the document's tables goes; the host's own pending changes there
 // stay, also those that a commit into a transaction rolled back since had taken.
@@ -40,8 +43,8 @@ void discard(Context& context, const CashState& cash) { drop_operation_changes(c
 // marked "u", to one register row at most; 999 where no row deducts it. Only the register rows of
 // cash documents are taken: an invoice with the same id keeps its links.
 void link_applied_deposits(DataSession& session, Int id) {
-  Table& register_rows = session.table("fi_zaloh");
-  Table& rows = session.table("fi_polo");
+  Table& register_rows = session.table(fi_zaloh::table.name);
+  Table& rows = session.table(fi_polo::table.name);
   for (Row deposit : register_rows.find(fi_zaloh::XID_FAK, id).all()) {
     if (!is_pok(deposit[fi_zaloh::subsystem_fak]) || deposit[fi_zaloh::id_radku_fa] >= 1) continue;
     Int link = 999;
@@ -60,8 +63,8 @@ void link_applied_deposits(DataSession& session, Int id) {
 // Every renumbering step runs; any failure is remembered and stores nothing. A document without
 // rows says so.
 bool renumber(DataSession& session, CashState& cash, Int id, const Text& temporary, const Text& final_number) {
-  std::optional<Row> header = session.table("fi_plat").first(fi_plat::ID_DOKLAD, id);
-  const Row settings = settings_row(session.table("uc_nast"));
+  std::optional<Row> header = session.table(fi_plat::table.name).first(fi_plat::ID_DOKLAD, id);
+  const Row settings = settings_row(session.table(uc_nast::table.name));
   const RenumberedDocument document{
       .id = id,
       .header_row = header ? (*header)[fi_plat::id_radek] : Int{0},
@@ -71,7 +74,7 @@ bool renumber(DataSession& session, CashState& cash, Int id, const Text& tempora
       .posted = settings[uc_nast::ob_kon_exp] == 1 && settings[uc_nast::ob_zauctovani] == 1};
   const RenumberOutcome outcome = renumber_document(session, cash_renumbering, document);
   link_applied_deposits(session, id);
-  if (outcome.failed != nullptr && outcome.failed->table == "fi_polo")
+  if (outcome.failed != nullptr && outcome.failed->table == fi_polo::table.name)
     cash.common.result.popischyby = std::string(cash_text::no_rows);
   return outcome.ok();
 }
@@ -80,7 +83,7 @@ bool renumber(DataSession& session, CashState& cash, Int id, const Text& tempora
 // else today's.
 Date numbering_date(Context& context, CashState& cash) {
   if (cash.in._datum && !cash.in._datum->empty()) return *cash.in._datum;
-  const Row current = context.data->table("fi_plat").current();
+  const Row current = context.data->table(fi_plat::table.name).current();
   if (!current.blank() && current[fi_plat::id_doklad] == cash.common.result.noveID) return current[fi_plat::datum];
   return context.clock.local_now().date();
 }

@@ -100,7 +100,7 @@ void settle_open_item(Table& items, Table& invoices, Row& invoice, const Row& id
 // The document's one row: the whole amount on the open-item account, paired with the invoice.
 void write_payment_row(CashWrite& write, const Row& identity, const Row& invoice, const Decimal& total) {
   const Row header = write.header();
-  Table& lines = write.table("fi_polo");
+  Table& lines = write.table(fi_polo::table.name);
   Row row = lines.append();
   auto set = [&](const auto& field, const auto& value) { lines.set(row, field, value); };
   set(fi_polo::id_fak, write.document_id);
@@ -122,8 +122,8 @@ void write_payment_row(CashWrite& write, const Row& identity, const Row& invoice
 }  // namespace
 
 bool uhradadokladu(CashWrite& write) {
-  Table& items = write.table("fi_parov");
-  Table& invoices = write.table("fi_hlav");
+  Table& items = write.table(fi_parov::table.name);
+  Table& invoices = write.table(fi_hlav::table.name);
   const Int invoice_id = write.in()._id_uhraditfa.value_or(0);
   std::optional<Row> invoice;
   for (const Row& row : invoices.find(fi_hlav::XID_FAK, invoice_id).all())
@@ -141,7 +141,7 @@ bool uhradadokladu(CashWrite& write) {
   settle_open_item(items, invoices, *invoice, identity, full);
   write_payment_row(write, identity, *invoice, total);
   const Row header = write.header();
-  return write.table("fi_polo").first(fi_polo::ID_FAK, write.document_id).has_value() &&
+  return write.table(fi_polo::table.name).first(fi_polo::ID_FAK, write.document_id).has_value() &&
          items.first(fi_parov::XID_2, header[fi_plat::id_radek]).has_value();
 }
 

@@ -38,7 +38,7 @@ std::span<const CashLine> lines_of(CashWrite& write) {
 }
 
 std::vector<Row> document_rows(CashWrite& write) {
-  return write.table("fi_polo").find(fi_polo::ID_FAK, write.document_id).all();
+  return write.table(fi_polo::table.name).find(fi_polo::ID_FAK, write.document_id).all();
 }
 
 std::pair<Text, Text> vat_code_and_account(CashWrite& write, const std::optional<Row>& codes, const Decimal& rate) {
@@ -117,7 +117,7 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
     cost.nakl_stred = trimmed(in._stredisko);
   const Decimal total = line.purchase_total.value_or(Decimal{}).money();
   const Decimal quantity = quantity_of(line);
-  Table& rows = write.table("fi_polo");
+  Table& rows = write.table(fi_polo::table.name);
   Row row = rows.append();
   auto set = [&](const auto& field, const auto& value) { rows.set(row, field, value); };
   set(fi_polo::id_fak, write.document_id);
@@ -150,9 +150,9 @@ void write_cost_row(CashWrite& write, const CashLine& line, const Row& item, con
 
 PostingBooks books_of(CashWrite& write) {
   return PostingBooks{.settings = PostingSettings::from(write.settings()),
-                      .chart = Chart(write.table("uc_osno"), &write.reads),
-                      .stav_sys = write.table("stav_sys"),
-                      .ci_polo = write.table("ci_polo"),
+                      .chart = Chart(write.table(uc_osno::table.name), &write.reads),
+                      .stav_sys = write.table(stav_sys::table.name),
+                      .ci_polo = write.table(ci_polo::table.name),
                       .reads = &write.reads};
 }
 
@@ -193,7 +193,7 @@ void write_total_rounding(CashWrite& write) {
               .dph(difference, (*source)[fi_polo::dph_proc], vat_method::coefficient,
                    write.in()._zp_zaok_dph.value_or(vat_rounding::arithmetic), 0)
               .money();
-  Table& rows = write.table("fi_polo");
+  Table& rows = write.table(fi_polo::table.name);
   Row row = rows.append();
   rows.set(row, fi_polo::zavod, plant);
   rows.set(row, fi_polo::stredisko, centre);
@@ -225,7 +225,7 @@ void write_total_rounding(CashWrite& write) {
 // the posting moves the desk's account by the header's total.
 void total_header(CashWrite& write) {
   Decimal base, vat;
-  Table& rows = write.table("fi_polo");
+  Table& rows = write.table(fi_polo::table.name);
   for (Row row : document_rows(write)) {
     if (row[fi_polo::cast_b_d].is_zero() && row[fi_polo::cast_dph].is_zero()) {
       rows.remove(row);  // a row of nothing is not stored, a cost row of nothing neither
@@ -235,7 +235,7 @@ void total_header(CashWrite& write) {
     base += row[fi_polo::cast_b_d];
     vat += row[fi_polo::cast_dph];
   }
-  Table& headers = write.table("fi_plat");
+  Table& headers = write.table(fi_plat::table.name);
   Row header = write.header();
   headers.set(header, fi_plat::cast_b_d, base);
   headers.set(header, fi_plat::cast_dane, vat);
@@ -251,7 +251,7 @@ void register_advance(CashWrite& write) {
   const Row header = write.header();
   const Decimal amount = header[fi_plat::cast_b_d];
   if (amount.is_zero()) return;
-  Table& deposits = write.table("fi_zaloh");
+  Table& deposits = write.table(fi_zaloh::table.name);
   for (const Row& row : deposits.find(fi_zaloh::ID_ZAL, write.document_id))
     if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::cash) return;
   const std::optional<Row> codes = cash_application_row(write);
@@ -339,7 +339,7 @@ bool sum_cash_lines(CashWrite& write) {
 }
 
 void write_cash_rows(CashWrite& write) {
-  Table& rows = write.table("fi_polo");
+  Table& rows = write.table(fi_polo::table.name);
   const std::optional<Row> codes = cash_application_row(write);
   const CashInputs& in = write.in();
   const Row& settings = write.settings();
@@ -431,8 +431,8 @@ bool close_cash_rows(CashWrite& write) {
   {
     const PostingBooks books = books_of(write);
     Row header = write.header();
-    Table& rows = write.table("fi_polo");
-    PostedDocument document{write.table("fi_plat"), header, rows, read_cash_header(header),
+    Table& rows = write.table(fi_polo::table.name);
+    PostedDocument document{write.table(fi_plat::table.name), header, rows, read_cash_header(header),
                             read_rows(document_rows(write))};
     fill_cash_pairing(books, document);
   }
@@ -456,7 +456,7 @@ std::function<void(const Decimal&)> holder_pairing(CashDocumentHolder* holder) {
 // The open-item row by which this document pays an invoice: its account and the paid
 // document's subsystem take up an exchange difference. Empty when the document pays nothing.
 std::optional<Row> own_payment_row(CashWrite& write, const Row& header) {
-  Table* items = write.context.data->find("fi_parov");
+  Table* items = write.context.data->find(fi_parov::table.name);
   if (items == nullptr) return std::nullopt;
   for (const Row& row : items->find(fi_parov::XID_2, header[fi_plat::id_radek]))
     if (is_pok(row[fi_parov::subsystem_2])) return row;
@@ -468,10 +468,10 @@ std::optional<Row> own_payment_row(CashWrite& write, const Row& header) {
 void post_cash_document(CashWrite& write) {
   const PostingBooks books = books_of(write);
   Row header = write.header();
-  Table& rows = write.table("fi_polo");
-  PostedDocument document{write.table("fi_plat"), header, rows, read_cash_header(header),
+  Table& rows = write.table(fi_polo::table.name);
+  PostedDocument document{write.table(fi_plat::table.name), header, rows, read_cash_header(header),
                           read_rows(document_rows(write))};
-  LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
+  LedgerTables ledger{write.table(uc_hlav::table.name), write.table(uc_radky::table.name)};
   PostingInputs inputs{.silent = write.cash.common.tichy_chod,
                        .id_vozu = write.in()._id_vozu.value_or(0),
                        .id_aplikace = write.in()._id_aplikace.value_or(0),

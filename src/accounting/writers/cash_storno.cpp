@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "host/context.h"
 #include "schema/cash.h"
+#include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
@@ -20,7 +21,7 @@ namespace dilna {
 namespace {
 
 bool in_closed_month(CashWrite& write, const Date& date) {
-  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), ledger_subsystem::cash);
+  const std::optional<Date> closed = last_closed_month(write.table(stav_sys::table.name), ledger_subsystem::cash);
   return closed && !closed->empty() && date.first_of_month() <= *closed;
 }
 
@@ -28,7 +29,7 @@ bool in_closed_month(CashWrite& write, const Date& date) {
 bool find_source(CashWrite& write, const Text& number, Row& source) {
   const Text desk = text::trim(write.in()._pokladna_cis.value_or(Text{}));
   std::vector<Row> found;
-  for (const Row& h : write.table("fi_plat").find(fi_plat::CIS_DOKLAD, number))
+  for (const Row& h : write.table(fi_plat::table.name).find(fi_plat::CIS_DOKLAD, number))
     if (is_pok(h[fi_plat::subsystem]) && text::trim(h[fi_plat::cis_doklad]) == number &&
         (desk.empty() || text::trim(h[fi_plat::ucet]) == desk))
       found.push_back(h);
@@ -42,14 +43,14 @@ bool find_source(CashWrite& write, const Text& number, Row& source) {
 bool advance_applied(CashWrite& write, const Row& source) {
   if (text::trim(source[fi_plat::typ_dok]) != "Z") return false;
   Decimal applied;
-  for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, source[fi_plat::id_doklad]))
+  for (const Row& row : write.table(fi_zaloh::table.name).find(fi_zaloh::ID_ZAL, source[fi_plat::id_doklad]))
     if (is_pok(row[fi_zaloh::subsystem_zal])) applied += row[fi_zaloh::zapocteno];
   return !applied.is_zero();
 }
 
 // The invoice that the source paid: its payment row in the open items.
 Int paid_invoice(CashWrite& write, const Row& source) {
-  for (const Row& row : write.table("fi_parov").find(fi_parov::XID_2, source[fi_plat::id_radek]))
+  for (const Row& row : write.table(fi_parov::table.name).find(fi_parov::XID_2, source[fi_plat::id_radek]))
     if (is_pok(row[fi_parov::subsystem_2]) &&
         text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices)
       return row[fi_parov::id_doklad_1];
@@ -65,7 +66,7 @@ Text storno_note(const Row& source) {
 // A deduction row's deposit, from the application the source recorded in the register.
 void return_deposit(CashWrite& write, const Row& from, const Row& row) {
   const Text number = text::trim(from[fi_polo::parov_sym]);
-  for (const Row& applied : write.table("fi_zaloh").find(fi_zaloh::XID_FAK, from[fi_polo::id_fak]))
+  for (const Row& applied : write.table(fi_zaloh::table.name).find(fi_zaloh::XID_FAK, from[fi_polo::id_fak]))
     if (is_pok(applied[fi_zaloh::subsystem_fak]) && text::trim(applied[fi_zaloh::cis_zal]) == number) {
       apply_deposit_in_register(write, applied[fi_zaloh::id_zal], text::trim(applied[fi_zaloh::subsystem_zal]),
                                 row[fi_polo::cast_b_d],
@@ -119,11 +120,11 @@ bool check_and_prepare(Storno& s) {
 
 void write_reversed_header(Storno& s) {
   CashWrite& write = s.write;
-  Table& headers = write.table("fi_plat");
+  Table& headers = write.table(fi_plat::table.name);
   headers.set(s.source, fi_plat::stornovany, true);
   Row h = headers.append(s.source);
   auto set = [&](const auto& field, const auto& value) { headers.set(h, field, value); };
-  const std::optional<Row> line = write.table("fi_fina").first(fi_fina::ID_DOKLAD, write.document_id);
+  const std::optional<Row> line = write.table(fi_fina::table.name).first(fi_fina::ID_DOKLAD, write.document_id);
   set(fi_plat::id_doklad, write.document_id);
   set(fi_plat::cis_doklad, write.number);
   set(fi_plat::id_rady, write.series);
@@ -151,7 +152,7 @@ void write_reversed_header(Storno& s) {
 // register with the negated amount.
 void write_reversed_rows(Storno& s) {
   CashWrite& write = s.write;
-  Table& rows = write.table("fi_polo");
+  Table& rows = write.table(fi_polo::table.name);
   std::vector<Row> source_rows;
   for (const Row& row : rows.find(fi_polo::ID_FAK, s.source[fi_plat::id_doklad]))
     if (is_pok(row[fi_polo::subsystem])) source_rows.push_back(row);
@@ -171,7 +172,7 @@ void write_reversed_rows(Storno& s) {
 void unregister_advance(Storno& s) {
   CashWrite& write = s.write;
   if (text::trim(s.source[fi_plat::typ_dok]) != "Z") return;
-  Table& deposits = write.table("fi_zaloh");
+  Table& deposits = write.table(fi_zaloh::table.name);
   std::optional<Row> entry;
   for (const Row& row : deposits.find(fi_zaloh::ID_ZAL, s.source[fi_plat::id_doklad]))
     if (is_pok(row[fi_zaloh::subsystem_zal])) entry = row;
@@ -200,7 +201,8 @@ bool reverse_cash_document(CashWrite& write) {
     in._id_uhraditfa = invoice;
     return outcome;
   };
-  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), settings_row(write.table("uc_nast")));
+  write.rule_books =
+      AccountRuleBooks::read(write.table(ci_polo::table.name), settings_row(write.table(uc_nast::table.name)));
   Storno s{.write = write};
   if (!check_and_prepare(s)) return restore(false);
   write_balance_line(write);

@@ -20,6 +20,8 @@
 #include "base/date.h"
 #include "base/decimal.h"
 #include "host/document_holders.h"
+#include "schema/code_lists.h"
+#include "schema/ledger.h"
 #include "tables/installation.h"
 #include "tables/row.h"
 
@@ -110,8 +112,8 @@ struct CashWrite {
   DocumentResult& result() { return cash.common.result; }
   Table& table(std::string_view alias);
   Row header();  // the header as the buffer has it
-  const Row& settings() { return reads.settings(table("uc_nast")); }
-  ListRows code_list(Int list) { return reads.code_list(table("ci_polo"), list); }
+  const Row& settings() { return reads.settings(table(uc_nast::table.name)); }
+  ListRows code_list(Int list) { return reads.code_list(table(ci_polo::table.name), list); }
   bool tax_document() { return in()._dan_udaj.value_or(Text{}) == "D"; }
   bool receipt() { return in()._druh_platby.value_or(Text{}) == "P"; }
   bool pays_invoice() { return in()._id_uhraditfa.value_or(0) != 0; }

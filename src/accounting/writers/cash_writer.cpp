@@ -31,8 +31,8 @@ namespace dilna {
 Table& CashWrite::table(std::string_view alias) { return context.data->table(alias); }
 
 Row CashWrite::header() {
-  std::optional<Row> row = table("fi_plat").first(fi_plat::ID_DOKLAD, document_id);
-  return row ? *row : table("fi_plat").blank();
+  std::optional<Row> row = table(fi_plat::table.name).first(fi_plat::ID_DOKLAD, document_id);
+  return row ? *row : table(fi_plat::table.name).blank();
 }
 
 bool refuse(CashWrite& write, Int code, std::string_view text, Int row) {
@@ -88,7 +88,8 @@ bool open_and_check_cash(CashWrite& write) {
     return konec_lokal(write.context, write.cash, false);
   CashInputs& in = write.in();
   if (!write.tax_document()) clear_stated_vat(in);
-  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), settings_row(write.table("uc_nast")));
+  write.rule_books =
+      AccountRuleBooks::read(write.table(ci_polo::table.name), settings_row(write.table(uc_nast::table.name)));
   return true;
 }
 
@@ -119,9 +120,10 @@ bool choose_series(CashWrite& write, Int reversed_series) {
   if (write.series <= 0) write.series = reversed_series;
   if (write.series <= 0) {
     // Expenses have a series of their own when the settings number them apart.
-    const Row settings = settings_row(write.table("uc_nast"));
+    const Row settings = settings_row(write.table(uc_nast::table.name));
     const bool expense_series = !write.receipt() && settings[uc_nast::po_cislovani] == 2;
-    if (const std::optional<Row> desk = code_list_row(write.table("ci_polo"), code_list::cash_desks, write.desk))
+    if (const std::optional<Row> desk =
+            code_list_row(write.table(ci_polo::table.name), code_list::cash_desks, write.desk))
       write.series = whole_number((*desk)[expense_series ? ci_polo::hod3 : ci_polo::hod2]);
   }
   NumberResult answer;
@@ -155,7 +157,7 @@ void write_balance_line(CashWrite& write) {
   write.gate.emplace(gate);
   write.reads.keep_under(gate);
   CashInputs& in = write.in();
-  Table& lines = write.table("fi_fina");
+  Table& lines = write.table(fi_fina::table.name);
   const Date date = in._datum.value_or(Date{});
   const Text pok{ledger_subsystem::cash};
   Int position = 1;
@@ -187,7 +189,7 @@ void write_balance_line(CashWrite& write) {
 }
 
 void set_desk_movement(CashWrite& write, const Decimal& total) {
-  Table& lines = write.table("fi_fina");
+  Table& lines = write.table(fi_fina::table.name);
   std::optional<Row> line = lines.first(fi_fina::ID_DOKLAD, write.document_id);
   if (!line) return;
   const Decimal before = (*line)[fi_fina::pri_kredit] - (*line)[fi_fina::vyd_debet];
@@ -205,7 +207,7 @@ Text classification(CashWrite& write) {
   const Text given = trimmed(write.in()._zarazeni);
   if (!given.empty() || !write.pays_invoice()) return given;
   // The list's code is matched in any letter case.
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::cash_classifications))
+  for (const Row& row : code_list_rows(write.table(ci_polo::table.name), code_list::cash_classifications))
     if (text::upper(text::trim(row[ci_polo::cislo_po])) == "UHRADA FA") return Text("UHRADA FA");
   return Text{};
 }
@@ -214,7 +216,8 @@ Text classification(CashWrite& write) {
 Text variable_symbol(CashWrite& write) {
   const Text given = trimmed(write.in()._varib_sym);
   if (!given.empty() || !write.pays_invoice()) return given;
-  for (const Row& invoice : write.table("fi_hlav").find(fi_hlav::XID_FAK, write.in()._id_uhraditfa.value_or(0)))
+  for (const Row& invoice :
+       write.table(fi_hlav::table.name).find(fi_hlav::XID_FAK, write.in()._id_uhraditfa.value_or(0)))
     if (text::trim(invoice[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices)
       return text::trim(invoice[fi_hlav::varib_sym]);
   return given;
@@ -226,7 +229,7 @@ Text note(CashWrite& write) {
   const Text given = trimmed(write.in()._poznamka);
   const Int earlier_id = write.in()._id_old_dok.value_or(0);
   if (earlier_id <= 0) return given;
-  for (const Row& earlier : write.table("fi_plat").find(fi_plat::ID_DOKLAD, earlier_id)) {
+  for (const Row& earlier : write.table(fi_plat::table.name).find(fi_plat::ID_DOKLAD, earlier_id)) {
     if (text::trim(earlier[fi_plat::subsystem]) != ledger_subsystem::cash) continue;
     if (std::optional<Text> receipt = fiscal_receipt_id(earlier)) return *receipt;
     return given.empty() ? "Dobropis k " + text::trim(earlier[fi_plat::cis_doklad]) : given;
@@ -267,11 +270,11 @@ void write_customer_block(CashWrite& write, Table& headers, Row& header) {
 
 void write_cash_header(CashWrite& write) {
   CashInputs& in = write.in();
-  Table& headers = write.table("fi_plat");
+  Table& headers = write.table(fi_plat::table.name);
   Row h = headers.append();
   auto set = [&](const auto& field, const auto& value) { headers.set(h, field, value); };
   const Date date = in._datum.value_or(Date{});
-  const std::optional<Row> balance = write.table("fi_fina").first(fi_fina::ID_DOKLAD, write.document_id);
+  const std::optional<Row> balance = write.table(fi_fina::table.name).first(fi_fina::ID_DOKLAD, write.document_id);
   set(fi_plat::id_doklad, write.document_id);
   set(fi_plat::subsystem, Text(ledger_subsystem::cash));
   set(fi_plat::ucet, write.desk);

@@ -15,7 +15,7 @@ Decimal whole_units(const Decimal& amount) { return amount.rounded(0, Rounding::
 // The credited invoice's job orders are cleared, so that the orders can be billed again; the last
 // one cleared is kept for the exports of the note.
 void clear_credited_job_orders(InvoiceWrite& write, Int credited_id) {
-  Table& rows = write.table("fi_radky");
+  Table& rows = write.table(fi_radky::table.name);
   for (Row row : rows.find(fi_radky::ID_FAK, credited_id).all()) {
     if (text::trim(row[fi_radky::subsystem]) != ledger_subsystem::issued_invoices) continue;
     const Text order = text::trim(row[fi_radky::kalkul_vz]);
@@ -31,7 +31,7 @@ bool link_credited_invoice(InvoiceWrite& write, Row& header) {
   InvoiceInputs& in = write.in();
   const Int credited_id = in._id_old_fak.value_or(0);
   if (credited_id <= 0) return true;
-  Table& headers = write.table("fi_hlav");
+  Table& headers = write.table(fi_hlav::table.name);
   // A new note's total is set only with the rows; its stated figures stand for it until then.
   const Decimal own_total = header[fi_hlav::cast_sum];
   const Decimal own_stated = header[fi_hlav::cast_cel] + header[fi_hlav::cast_dane];

@@ -50,7 +50,7 @@ bool zmenazakaznika(Context& context, InvoiceState& invoice, std::optional<Int> 
   NastavSety guard(SessionEnvironment{*context.data, invoice.common.switches});
   if (!start_write(context, invoice, kontrolaVazeb.value_or(0) == 1)) return false;
   const Int id = id_doklad.value_or(0);
-  Table& headers = context.data->table("fi_hlav");
+  Table& headers = context.data->table(fi_hlav::table.name);
   std::optional<Row> header;
   for (const Row& row : headers.find(fi_hlav::XID_FAK, id))
     if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) {
@@ -114,7 +114,7 @@ bool zmenazakaznika(Context& context, CashState& cash, std::optional<Int> id_dok
                     std::optional<Int> /*errmsg*/, std::optional<Int> kontrolaVazeb) {
   if (!start_write(context, cash, kontrolaVazeb.value_or(0) == 1)) return false;
   const Int id = id_doklad.value_or(0);
-  Table& documents = context.data->table("fi_plat");
+  Table& documents = context.data->table(fi_plat::table.name);
   std::optional<Row> document;
   for (const Row& row : documents.find(fi_plat::ID_DOKLAD, id))
     if (text::trim(row[fi_plat::subsystem]) == ledger_subsystem::cash) {

@@ -57,15 +57,18 @@ AppliedDepositSource read_deposit_document(DataSession& session, const Text& sub
     const FamilyFields f{fi_hlav::subsystem,  fi_hlav::dan_udaj,  fi_hlav::cast_dane,
                          fi_radky::subsystem, fi_radky::zavod,    fi_radky::stredisko,
                          fi_radky::dph_kod,   fi_radky::ucet_dph, fi_radky::dph_proc};
-    read_from(session, "fi_hlav", "fi_radky", subsystem, id, fi_hlav::XID_FAK, fi_radky::ID_FAK, f, d);
+    read_from(session, fi_hlav::table.name, fi_radky::table.name, subsystem, id, fi_hlav::XID_FAK, fi_radky::ID_FAK, f,
+              d);
   } else if (subsystem == ledger_subsystem::cash) {
     const FamilyFields f{fi_plat::subsystem, fi_plat::dan_udaj, fi_plat::cast_dane, fi_polo::subsystem, fi_polo::zavod,
                          fi_polo::stredisko, fi_polo::dph_kod,  fi_polo::ucet_dph,  fi_polo::dph_proc};
-    read_from(session, "fi_plat", "fi_polo", subsystem, id, fi_plat::ID_DOKLAD, fi_polo::ID_FAK, f, d);
+    read_from(session, fi_plat::table.name, fi_polo::table.name, subsystem, id, fi_plat::ID_DOKLAD, fi_polo::ID_FAK, f,
+              d);
     const bool nothing_found =
         d.tax_flag.empty() && d.vat_code.empty() && d.vat_account.empty() && d.rate.is_zero() && d.vat.is_zero();
     if (nothing_found)
-      read_from(session, "afi_plat", "afi_polo", subsystem, id, fi_plat::ID_DOKLAD, fi_polo::ID_FAK, f, d);
+      read_from(session, afi_plat::table.name, afi_polo::table.name, subsystem, id, fi_plat::ID_DOKLAD, fi_polo::ID_FAK,
+                f, d);
   }
   return d;
 }

@@ -26,7 +26,7 @@ Text whole_rate(const Decimal& rate) { return rate.to_string(0); }
 std::optional<Row> unapplied_row(InvoiceWrite& write, const InvoiceLine& line) {
   const Text subsystem = text::trim(or_empty(line.unit));
   const Decimal wanted = -or_zero(line.unit_price);
-  for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0)))
+  for (const Row& row : write.table(fi_zaloh::table.name).find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0)))
     if (text::trim(row[fi_zaloh::subsystem_zal]) == subsystem && row[fi_zaloh::zapocteno].is_zero() &&
         row[fi_zaloh::castka] >= wanted)
       return row;
@@ -39,10 +39,10 @@ Text deposit_tax_flag(InvoiceWrite& write, const InvoiceLine& line) {
   const Int id = line.mechanic.value_or(0);
   Text flag;
   if (subsystem == ledger_subsystem::issued_invoices) {
-    for (const Row& h : write.table("fi_hlav").find(fi_hlav::XID_FAK, id))
+    for (const Row& h : write.table(fi_hlav::table.name).find(fi_hlav::XID_FAK, id))
       if (text::trim(h[fi_hlav::subsystem]) == subsystem) flag = std::max(flag, text::trim(h[fi_hlav::dan_udaj]));
   } else if (subsystem == ledger_subsystem::cash) {
-    for (const Row& h : write.table("fi_plat").find(fi_plat::ID_DOKLAD, id))
+    for (const Row& h : write.table(fi_plat::table.name).find(fi_plat::ID_DOKLAD, id))
       if (text::trim(h[fi_plat::subsystem]) == subsystem) flag = std::max(flag, text::trim(h[fi_plat::dan_udaj]));
   }
   return flag;
@@ -71,13 +71,13 @@ void set_vat_code(InvoiceWrite& write, Table& rows, Row& row, const Decimal& rat
 std::pair<Text, Text> internal_deposit_vat_code(InvoiceWrite& write, const Decimal& rate) {
   const Text whole = whole_rate(rate);
   Text account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::vat_rates))
+  for (const Row& row : code_list_rows(write.table(ci_polo::table.name), code_list::vat_rates))
     if (text::starts_with(text::trim(row[ci_polo::cislo_po]), whole)) {
       account = text::trim(row[ci_polo::hod2]);
       break;
     }
   Text code;
-  for (const Row& row : write.table("xxxCis_13").all(xxcis_13::CISLO_PO)) {
+  for (const Row& row : write.table(xxxcis_13::table.name).all(xxcis_13::CISLO_PO)) {
     const Text use = text::trim(row[xxcis_13::hod3]);
     if (text::starts_with(text::trim(row[xxcis_13::hod1]), whole) && (use == "U" || use.empty())) {
       code = text::trim(row[xxcis_13::cislo_po]);
@@ -101,7 +101,7 @@ void write_internal_deposit_row(InvoiceWrite& write, InvoiceLine& line, Row& row
   if (!write.in()._interni) rows.set(row, fi_radky::id_apl, write.application());
   if (!rate.is_zero()) {
     Text account;
-    for (const Row& r : code_list_rows(write.table("ci_polo"), code_list::vat_rates))
+    for (const Row& r : code_list_rows(write.table(ci_polo::table.name), code_list::vat_rates))
       if (text::starts_with(text::trim(r[ci_polo::cislo_po]), whole_rate(write.in()._skutprocdph))) {
         account = text::trim(r[ci_polo::hod2]);
         break;
@@ -111,7 +111,7 @@ void write_internal_deposit_row(InvoiceWrite& write, InvoiceLine& line, Row& row
   }
   // The catalogue's deposit item: "9999" on a tax document, "9997" otherwise.
   const Int item = text::trim(header[fi_hlav::dan_udaj]) == "D" ? 9999 : 9997;
-  if (Table* catalogue = write.context.data->find("polozky"))
+  if (Table* catalogue = write.context.data->find(polozky::table.name))
     if (std::optional<Row> found = catalogue->first(polozky::CIS_POLO, item)) {
       rows.set(row, fi_radky::pol_cislo, text::trim((*found)[polozky::cis_polo]));
       rows.set(row, fi_radky::pol_text, text::trim((*found)[polozky::naz_polo]));

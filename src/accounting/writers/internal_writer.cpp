@@ -95,7 +95,7 @@ bool all_open(InvoiceWrite& write) {
 void note_rule_keys(InvoiceWrite& write) {
   InvoiceInputs& in = write.in();
   in._ucto_typ = in._ucto_plat = false;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), account_rules_list)) {
+  for (const Row& row : code_list_rows(write.table(ci_polo::table.name), account_rules_list)) {
     const std::size_t length = text::length(text::trim(row[ci_polo::hod10]));
     in._ucto_typ = in._ucto_typ || length == 1;
     in._ucto_plat = in._ucto_plat || length == 2;
@@ -107,7 +107,7 @@ void note_rule_keys(InvoiceWrite& write) {
 bool check_month(InvoiceWrite& write, const Date& date, Int code, std::string_view key) {
   if (write.invoice.common.kontrol)
     if (const std::optional<Date> closed =
-            last_closed_month(write.table("stav_sys"), ledger_subsystem::internal_documents))
+            last_closed_month(write.table(stav_sys::table.name), ledger_subsystem::internal_documents))
       if (date.empty() || date.first_of_month() <= *closed) return refuse(write, code, write.text(key));
   write.in()._dat_ucto = date.first_of_month();
   return true;
@@ -199,7 +199,8 @@ void discard_document_links(InvoiceWrite& write) {
 
 // What the internal document commits, in this order: its posting is all that it stores. A failed
 // write drops its changes in these tables and gives the host back its own.
-constexpr std::string_view committed_tables[] = {"stav_sys", "ci_polo", "uc_osno", "uc_nast", "uc_hlav", "uc_radky"};
+constexpr std::string_view committed_tables[] = {stav_sys::table.name, ci_polo::table.name, uc_osno::table.name,
+                                                 uc_nast::table.name,  uc_hlav::table.name, uc_radky::table.name};
 
 bool commit_ledger(InvoiceWrite& write) { return commit_in_order(*write.context.data, committed_tables); }
 

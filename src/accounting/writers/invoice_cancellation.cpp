@@ -98,7 +98,7 @@ Date document_day(InvoiceWrite& write) {
 // its first such row.
 Text fallback_deposit_account(Reversal& r) {
   std::optional<Text> first;
-  for (const Row& row : r.table("fi_zaloh").all()) {
+  for (const Row& row : r.table(fi_zaloh::table.name).all()) {
     if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices)
       return text::trim(row[fi_zaloh::ucet]);
     if (!first) first = text::trim(row[fi_zaloh::ucet]);
@@ -112,7 +112,7 @@ bool check_reversible(Reversal& r) {
   if (!r.write.invoice.common.kontrol) return true;
   if (r.source[fi_hlav::storno_dr] > 0)
     return refuse_reversal(r, cancellation_code::already_reversed, protocol_tag::already_reversed, "NUV7");
-  const Row settings = settings_row(r.table("uc_nast"));
+  const Row settings = settings_row(r.table(uc_nast::table.name));
   if ((!r.credit_note && text::trim(r.source[fi_hlav::sparovano]) != "N") ||
       setting_switch_is(settings, settings_switch::every_invoice_paid, "A"))
     return refuse_reversal(r, cancellation_code::paid_or_forbidden, protocol_tag::paid_or_forbidden, "NUV8");
@@ -123,7 +123,8 @@ bool check_reversible(Reversal& r) {
 // closed month. A closed month writes no protocol line.
 bool check_open_months(Reversal& r) {
   InvoiceWrite& write = r.write;
-  const Date closed = last_closed_month(r.table("stav_sys"), ledger_subsystem::issued_invoices).value_or(Date{});
+  const Date closed =
+      last_closed_month(r.table(stav_sys::table.name), ledger_subsystem::issued_invoices).value_or(Date{});
   if (closed.empty()) return true;
   if ((r.credit_note || r.source[fi_hlav::dat_ucto].first_of_month() > closed) && r.month > closed) return true;
   return refuse_write_naming(write.context, write.invoice, cancellation_code::month_closed,
@@ -137,9 +138,9 @@ bool unpost_this_months_source(Reversal& r) {
   InvoiceWrite& write = r.write;
   const Date this_month = write.context.clock.local_now().date().first_of_month();
   if (r.credit_note || r.source[fi_hlav::dat_ucto] < this_month) return true;
-  LedgerTables ledger{r.table("uc_hlav"), r.table("uc_radky")};
+  LedgerTables ledger{r.table(uc_hlav::table.name), r.table(uc_radky::table.name)};
   write.result().kodchyby = 0;
-  const UnpostingOutcome out = unpost(write.context, ledger, r.table("fi_hlav"), r.source);
+  const UnpostingOutcome out = unpost(write.context, ledger, r.table(fi_hlav::table.name), r.source);
   if (out.code != result_code::closed_vat_period) return true;
   return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period,
                              " účetní doklad " + r.source_number() + " je v uzavřeném období DPH ",
@@ -151,7 +152,7 @@ bool unpost_this_months_source(Reversal& r) {
 bool check_deposit_entry(Reversal& r) {
   if (text::trim(r.source[fi_hlav::typ_fak]) != "Z") return true;
   std::optional<Row> entry;
-  for (const Row& row : r.table("fi_zaloh").find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
+  for (const Row& row : r.table(fi_zaloh::table.name).find(fi_zaloh::ID_ZAL, r.source[fi_hlav::id_fak]))
     if (text::trim(row[fi_zaloh::subsystem_zal]) == ledger_subsystem::issued_invoices) {
       entry = row;
       break;
@@ -173,7 +174,7 @@ bool check_source(Reversal& r) {
 
 // The source invoice marked, and a cancelled one's open item replaced by one settled row.
 void mark_source(Reversal& r) {
-  Table& headers = r.table("fi_hlav");
+  Table& headers = r.table(fi_hlav::table.name);
   Row& s = r.source;
   const Decimal gross = s[fi_hlav::cast_cel] + s[fi_hlav::cast_dane];
   if (r.credit_note) {
@@ -185,10 +186,10 @@ void mark_source(Reversal& r) {
   headers.set(s, fi_hlav::uhrazeno, gross);
   headers.set(s, fi_hlav::dat_uhrady, r.day);
   headers.set(s, fi_hlav::platba, Text(ledger_subsystem::issued_invoices));
-  Table& items = r.table("fi_parov");
+  Table& items = r.table(fi_parov::table.name);
   for (Row row : items.find(fi_parov::XID_1, s[fi_hlav::id_fak]).all())
     if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) items.remove(row);
-  const bool by_symbol = settings_row(r.table("uc_nast"))[uc_nast::vy_var_sym] == 2;
+  const bool by_symbol = settings_row(r.table(uc_nast::table.name))[uc_nast::vy_var_sym] == 2;
   Row settled = items.append();
   items.set(settled, fi_parov::ucet, s[fi_hlav::ucet]);
   items.set(settled, fi_parov::strana, "M");
@@ -210,9 +211,9 @@ Int numbering_series(Reversal& r) {
   const Int given = r.write.in()._cislo_fak.value_or(0);
   if (given != 0) return given;
   std::optional<Row> kind =
-      code_list_row(r.table("ci_polo"), code_list::receivable_kinds, text::trim(r.source[fi_hlav::druh_fak]));
+      code_list_row(r.table(ci_polo::table.name), code_list::receivable_kinds, text::trim(r.source[fi_hlav::druh_fak]));
   if (!kind) {
-    for (const Row& row : code_list_rows(r.table("ci_polo"), code_list::receivable_kinds)) {
+    for (const Row& row : code_list_rows(r.table(ci_polo::table.name), code_list::receivable_kinds)) {
       kind = row;
       break;
     }
@@ -244,7 +245,7 @@ constexpr const FieldInfo* copied_header_fields[] = {
 // The copied fields, the amounts negated, and the temporary number in the number fields.
 void copy_source_header(Reversal& r) {
   InvoiceWrite& write = r.write;
-  Table& headers = r.table("fi_hlav");
+  Table& headers = r.table(fi_hlav::table.name);
   const Row& s = r.source;
   r.header = headers.append();
   Row& h = r.header;
@@ -267,7 +268,7 @@ void copy_source_header(Reversal& r) {
 // its link to the source.
 void write_new_dates_and_memos(Reversal& r) {
   InvoiceInputs& in = r.write.in();
-  Table& headers = r.table("fi_hlav");
+  Table& headers = r.table(fi_hlav::table.name);
   Row& h = r.header;
   headers.set(h, fi_hlav::dat_ucto, r.month);
   headers.set(h, fi_hlav::dat_dane, r.month);
@@ -292,7 +293,7 @@ void write_new_dates_and_memos(Reversal& r) {
 // source's card payment record.
 void write_reversal_kind(Reversal& r, const std::optional<Row>& card) {
   InvoiceWrite& write = r.write;
-  Table& headers = r.table("fi_hlav");
+  Table& headers = r.table(fi_hlav::table.name);
   const Row& s = r.source;
   Row& h = r.header;
   const Text reference = r.source_number() + write.text("NUV11") + s[fi_hlav::dat_pr_od].dmy() + ".";
@@ -307,7 +308,7 @@ void write_reversal_kind(Reversal& r, const std::optional<Row>& card) {
   }
   headers.set(h, fi_hlav::storno_text, write.text("NUV12") + reference);
   if (!card) return;
-  Table& cards = r.table("fi_karty");
+  Table& cards = r.table(fi_karty::table.name);
   Row row = cards.append(*card);
   cards.set(row, fi_karty::id_fak, write.header_id);
   cards.set(row, fi_karty::cis_rad_plat, Int{0});
@@ -322,7 +323,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
   // The final recipient is the source invoice's, when the caller asks for one at all.
   InvoiceWrite& write = r.write;
   const InvoiceInputs& in = write.in();
-  write_card_addresses(r.table("fi_hlav"), r.header, write.context.goTC.customers, write.context.data,
+  write_card_addresses(r.table(fi_hlav::table.name), r.header, write.context.goTC.customers, write.context.data,
                        r.source[fi_hlav::id_organ], in._k_id.value_or(0),
                        in._id_organk.value_or(0) > 0 ? r.source[fi_hlav::id_organk] : Int{0}, in._kk_id.value_or(0));
 }
@@ -330,7 +331,7 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
 void write_new_rows(Reversal& r) {
   InvoiceWrite& write = r.write;
   InvoiceInputs& in = write.in();
-  Table& rows = r.table("fi_radky");
+  Table& rows = r.table(fi_radky::table.name);
   Decimal gross;
   for (const Row& row : r.rows) {
     const Text kind = text::trim(row[fi_radky::druh_radku]);
@@ -368,7 +369,7 @@ void write_new_rows(Reversal& r) {
 }
 
 void write_new_open_item(Reversal& r) {
-  Table& items = r.table("fi_parov");
+  Table& items = r.table(fi_parov::table.name);
   const Row& h = r.header;
   Row item = items.append();
   items.set(item, fi_parov::ucet, text::trim(h[fi_hlav::ucet]));
@@ -396,7 +397,7 @@ void write_new_open_item(Reversal& r) {
 
 // A reversal row settles part of the credit note's open item: the deposit paid that much of it.
 void settle_with_reversal(Reversal& r, const Row& reversal) {
-  Table& items = r.table("fi_parov");
+  Table& items = r.table(fi_parov::table.name);
   std::optional<Row> open;
   for (const Row& row : items.find(fi_parov::XID_1, r.write.header_id))
     if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices &&
@@ -406,7 +407,7 @@ void settle_with_reversal(Reversal& r, const Row& reversal) {
     }
   if (!open) return;
   const Text deposit = text::trim(reversal[fi_zaloh::cis_zal]);
-  const std::vector<Row> rows = r.table("fi_radky").find(fi_radky::ID_FAK, r.write.header_id).all();
+  const std::vector<Row> rows = r.table(fi_radky::table.name).find(fi_radky::ID_FAK, r.write.header_id).all();
   Decimal a, ac;
   auto largest = [&](auto&& wanted) {
     bool any = false;
@@ -439,7 +440,7 @@ void settle_with_reversal(Reversal& r, const Row& reversal) {
   items.set(rest, fi_parov::castka, before[fi_parov::castka] - a);
   items.set(rest, fi_parov::castkacm, before[fi_parov::castkacm] - ac);
   items.set(rest, fi_parov::datum_2, before[fi_parov::datum_1].plus_days(1));
-  Table& headers = r.table("fi_hlav");
+  Table& headers = r.table(fi_hlav::table.name);
   const Decimal paid = r.header[fi_hlav::uhrazeno] + a;
   headers.set(r.header, fi_hlav::uhrazeno, paid);
   const bool whole =
@@ -451,7 +452,7 @@ void settle_with_reversal(Reversal& r, const Row& reversal) {
 // applications. Only an issued invoice's own applications count, never a cash document's.
 void give_back_deposits(Reversal& r) {
   InvoiceWrite& write = r.write;
-  Table& reg = r.table("fi_zaloh");
+  Table& reg = r.table(fi_zaloh::table.name);
   const DateTime now = write.context.clock.local_now();
   const Int user = write.extra._uzi_id.value_or(0);
   if (text::trim(write.in()._typ_fak.value_or(Text{})) == "Z") {
@@ -506,8 +507,8 @@ void give_back_deposits(Reversal& r) {
 // deducts it: the first whose pairing symbol is the deposit's number and whose base is minus the
 // amount given back.
 void link_given_back_deposits(Reversal& r) {
-  Table& reg = r.table("fi_zaloh");
-  const std::vector<Row> new_rows = r.table("fi_radky").find(fi_radky::ID_FAK, r.write.header_id).all();
+  Table& reg = r.table(fi_zaloh::table.name);
+  const std::vector<Row> new_rows = r.table(fi_radky::table.name).find(fi_radky::ID_FAK, r.write.header_id).all();
   for (Row row : reg.find(fi_zaloh::XID_FAK, r.write.header_id).all()) {
     if (row[fi_zaloh::id_radku_fa] != -1) continue;
     for (const Row& line : new_rows)
@@ -563,7 +564,7 @@ void number_reversal(Reversal& r) {
     write.in()._cislo_vydej = text::trim(slip.cCisloDokladu);
   }
   if (write.header_id < 1) return fail(write.result().popischyby);
-  if (r.reversed_applications && r.table("fi_zaloh").find(fi_zaloh::XID_FAK, write.header_id).all().empty())
+  if (r.reversed_applications && r.table(fi_zaloh::table.name).find(fi_zaloh::XID_FAK, write.header_id).all().empty())
     return fail("Nenašel uplatněnou zálohu při dobropisu", cancellation_code::reversals_lost);
   if (!renumber_reversal(r, write.final_number)) return fail_storing(write);
   write.result().noveCislo = write.final_number;
@@ -582,8 +583,8 @@ bool reverse(Reversal& r) {
     return refuse(write, cancellation_code::not_found, write.text("NUV4") + wanted + write.text("NUV5"));
   }
   r.source = *source;
-  for (const Row& row : r.table("fi_radky").find(fi_radky::ID_FAK, r.source[fi_hlav::id_fak]))
-    if (r.table("fi_radky").stored(row)) r.rows.push_back(*r.table("fi_radky").stored(row));
+  for (const Row& row : r.table(fi_radky::table.name).find(fi_radky::ID_FAK, r.source[fi_hlav::id_fak]))
+    if (r.table(fi_radky::table.name).stored(row)) r.rows.push_back(*r.table(fi_radky::table.name).stored(row));
   if (r.rows.empty())
     return refuse(write, cancellation_code::no_rows, "Faktura " + r.source_number() + " nemá položky.");
   if (!check_source(r)) return false;
@@ -591,7 +592,7 @@ bool reverse(Reversal& r) {
 
   std::optional<Row> card;
   if (text::trim(r.source[fi_hlav::zp_platby]) == "K") {
-    Table& cards = r.table("fi_karty");
+    Table& cards = r.table(fi_karty::table.name);
     std::vector<Row> records =
         cards.find(fi_karty::ID_FAK, Text(ledger_subsystem::issued_invoices), r.source[fi_hlav::id_fak]).all();
     if (!records.empty()) card = records.front();

@@ -30,11 +30,11 @@ Row InvoiceWrite::header() {
   // A new invoice's header is reached by its record number rather than looked up: its id is
   // fresh, so no other header has it. A deleted one is looked up, as the lookup hides it.
   if (header_recno != 0) {
-    std::optional<Row> own = table("fi_hlav").get(header_recno);
+    std::optional<Row> own = table(fi_hlav::table.name).get(header_recno);
     if (own && !own->deleted() && (*own)[fi_hlav::id_fak] == header_id) return *own;
   }
-  std::optional<Row> row = table("fi_hlav").first(fi_hlav::XID_FAK, header_id);
-  return row ? *row : table("fi_hlav").blank();
+  std::optional<Row> row = table(fi_hlav::table.name).first(fi_hlav::XID_FAK, header_id);
+  return row ? *row : table(fi_hlav::table.name).blank();
 }
 
 std::string InvoiceWrite::text(std::string_view key) const { return context.goLn.PS(key); }
@@ -66,7 +66,7 @@ bool open_and_default(InvoiceWrite& write) {
 }
 
 std::optional<Row> issued_invoice(InvoiceWrite& write, std::string_view number) {
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::trim(number)))
+  for (const Row& row : write.table(fi_hlav::table.name).find(fi_hlav::CIS_FAK, text::trim(number)))
     if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return row;
   return std::nullopt;
 }
@@ -76,7 +76,8 @@ namespace {
 // Whether some invoice of "VYF" has a number that begins with `number`, as the lookup that
 // decides whether a correction stays one compares.
 bool invoice_beginning_with(InvoiceWrite& write, std::string_view number) {
-  for (const Row& row : write.table("fi_hlav").find(fi_hlav::CIS_FAK, text::Match::prefix, text::trim(number)))
+  for (const Row& row :
+       write.table(fi_hlav::table.name).find(fi_hlav::CIS_FAK, text::Match::prefix, text::trim(number)))
     if (text::trim(row[fi_hlav::subsystem]) == ledger_subsystem::issued_invoices) return true;
   return false;
 }
@@ -135,7 +136,7 @@ bool check_currency_and_totals(InvoiceWrite& write) {
   if (write.foreign && x._druh_za_fa.value_or(0) != 1) x._druh_za_fa = 2;
   if (!write.invoice.common.kontrol) return true;
   std::optional<CurrencyRefusal> refusal;
-  if (write.foreign) refusal = check_listed_currency(&write.table("csmeny_f"), currency, write.context.goLn);
+  if (write.foreign) refusal = check_listed_currency(&write.table(csmeny_f::table.name), currency, write.context.goLn);
   if (!refusal) refusal = check_stated_total(write.in(), currency, write.foreign, write.context.goLn);
   if (refusal) return refuse(write, refusal->code, refusal->text);
   return true;

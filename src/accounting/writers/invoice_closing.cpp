@@ -18,7 +18,7 @@ namespace {
 
 std::vector<Row> document_rows(InvoiceWrite& write) {
   if (write.differs.in_cursors) return write.rows().all().all();  // its cursor holds its rows alone
-  return write.table("fi_radky").find(fi_radky::ID_FAK, write.header_id).all();
+  return write.table(fi_radky::table.name).find(fi_radky::ID_FAK, write.header_id).all();
 }
 
 Text kind_of(const Row& row) { return text::trim(row[fi_radky::druh_radku]); }

@@ -34,7 +34,7 @@ Text number_text(InvoiceWrite& write, const Text& number, std::string_view key) 
 // A deposit invoice may be corrected only while nothing of it is applied; its entry then goes
 // and is written again with the new rows.
 bool undo_deposit_entry(InvoiceWrite& write, const Row& header) {
-  Table& register_ = write.table("fi_zaloh");
+  Table& register_ = write.table(fi_zaloh::table.name);
   std::vector<Row> entry = in_date_order(
       deposit_register, deposit_rows(register_, header[fi_hlav::id_fak], ledger_subsystem::issued_invoices));
   for (const Row& row : entry)
@@ -48,7 +48,7 @@ bool undo_deposit_entry(InvoiceWrite& write, const Row& header) {
 
 // Any other invoice gives back every deposit it applied, and its open item goes.
 void undo_applications(InvoiceWrite& write, const Row& header) {
-  Table& register_ = write.table("fi_zaloh");
+  Table& register_ = write.table(fi_zaloh::table.name);
   const Int id = header[fi_hlav::id_fak];
   for (;;) {
     std::vector<Row> applications;
@@ -61,7 +61,7 @@ void undo_applications(InvoiceWrite& write, const Row& header) {
     // (another deposit's id) would loop, so it goes here.
     if (std::optional<Row> left = register_.get(first.recno()); left && !left->deleted()) register_.remove(*left);
   }
-  Table& items = write.table("fi_parov");
+  Table& items = write.table(fi_parov::table.name);
   for (Row row : items.find(fi_parov::XID_1, id).all())
     if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) items.remove(row);
 }
@@ -70,13 +70,14 @@ void undo_applications(InvoiceWrite& write, const Row& header) {
 bool undo_posting(InvoiceWrite& write, Row& header) {
   if (!header[fi_hlav::zauctovano] || write.args.dobropis) return true;
   const Text number = write.args.cis_opr_fa.value_or(Text{});
-  const std::optional<Date> closed = last_closed_month(write.table("stav_sys"), ledger_subsystem::issued_invoices);
+  const std::optional<Date> closed =
+      last_closed_month(write.table(stav_sys::table.name), ledger_subsystem::issued_invoices);
   if (closed && !closed->empty() && header[fi_hlav::dat_ucto].first_of_month() <= *closed)
     return refuse(write, correction_code::month_closed, number_text(write, number, "NUV100"));
   if (!setting_switch_is(write.settings(), settings_switch::posted_invoice_changes, "A"))
     return refuse(write, correction_code::unposting_off, number_text(write, number, "NUV100"));
-  LedgerTables ledger{write.table("uc_hlav"), write.table("uc_radky")};
-  const UnpostingOutcome out = unpost(write.context, ledger, write.table("fi_hlav"), header);
+  LedgerTables ledger{write.table(uc_hlav::table.name), write.table(uc_radky::table.name)};
+  const UnpostingOutcome out = unpost(write.context, ledger, write.table(fi_hlav::table.name), header);
   if (out.code == result_code::closed_vat_period) {
     // The journal stays; the host reads the invoice's id and number beside the refusal.
     return refuse_write_naming(write.context, write.invoice, result_code::closed_vat_period, out.text,
@@ -107,14 +108,14 @@ bool take_over_stored_invoice(InvoiceWrite& write, Row& header) {
     undo_applications(write, header);
   }
   if (!undo_posting(write, header)) return false;
-  Table& headers = write.table("fi_hlav");
+  Table& headers = write.table(fi_hlav::table.name);
   headers.set(header, fi_hlav::storno_dr, fi_hlav::not_cancelled);
   headers.set(header, fi_hlav::flags_hl, header[fi_hlav::flags_hl] & ~fi_hlav::flag_bit_13);
   return true;
 }
 
 void drop_stored_rows(InvoiceWrite& write) {
-  Table& rows = write.table("fi_radky");
+  Table& rows = write.table(fi_radky::table.name);
   for (Row row : rows.find(fi_radky::ID_FAK, write.header_id).all())
     if (text::trim(row[fi_radky::subsystem]) == ledger_subsystem::issued_invoices) rows.remove(row);
 }

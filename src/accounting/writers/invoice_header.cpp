@@ -49,7 +49,7 @@ std::optional<Row> receivable_row(InvoiceWrite& write) {
   std::vector<ApplicationRowStep> steps = application_tries(write, key);
   steps.push_back({.series = SeriesTest::empty});  // a general row of the operation
   steps.push_back({.operation = false});           // the first row of the application
-  return search_application_rows(write.table("ci_polo"), key, steps);
+  return search_application_rows(write.table(ci_polo::table.name), key, steps);
 }
 
 struct Kind {
@@ -58,7 +58,7 @@ struct Kind {
 };
 
 Kind receivable_kind(InvoiceWrite& write) {
-  const Table& lists = write.table("ci_polo");
+  const Table& lists = write.table(ci_polo::table.name);
   if (write.in()._interni) {
     const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
     for (const Row& row : code_list_rows(lists, code_list::receivable_kinds))
@@ -82,13 +82,14 @@ Text kind_account(InvoiceWrite& write, const std::optional<Row>& row, const Row&
 }
 
 Text receivable_account(InvoiceWrite& write, const Text& kind, const Row& settings) {
-  return kind_account(write, code_list_row(write.table("ci_polo"), code_list::receivable_kinds, kind), settings);
+  return kind_account(write, code_list_row(write.table(ci_polo::table.name), code_list::receivable_kinds, kind),
+                      settings);
 }
 
 // The greatest plant and centre among the list-210 rows of the kind.
 std::pair<Text, Text> kind_plant_and_centre(InvoiceWrite& write, const Text& kind) {
   Text plant, centre;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::receivable_kind_settings)) {
+  for (const Row& row : code_list_rows(write.table(ci_polo::table.name), code_list::receivable_kind_settings)) {
     if (text::trim(row[ci_polo::cislo_po]) != kind) continue;
     plant = std::max(plant, text::trim(row[ci_polo::hod2]));
     centre = std::max(centre, text::trim(row[ci_polo::hod3]));
@@ -128,7 +129,7 @@ void write_parties(InvoiceWrite& write, Table& headers, Row& header, const Text&
 
 void write_card_payment(InvoiceWrite& write, const Row& header) {
   if (!text::starts_with(text::trim(or_empty(write.in()._zp_platby)), "K") || !write.extra._karta_cis) return;
-  Table& cards = write.table("fi_karty");
+  Table& cards = write.table(fi_karty::table.name);
   // One card record per invoice: a correction's replaces the earlier ones, which later reads
   // would otherwise take for the current payment.
   for (Row earlier :
@@ -151,7 +152,7 @@ Text customer_account(InvoiceWrite& write, const Row& header, const Row& setting
   const Text dic = text::trim(header[fi_hlav::dic_organ]);
   const Int customer = header[fi_hlav::id_organ];
   if (ico.empty() && dic.empty() && customer <= 0) return account;
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::customer_accounts)) {
+  for (const Row& row : code_list_rows(write.table(ci_polo::table.name), code_list::customer_accounts)) {
     bool match = false;
     if (!ico.empty() && !text::starts_with(ico, "00000001"))
       match = text::trim(row[ci_polo::hod1]) == ico;
@@ -215,7 +216,7 @@ void write_amounts(InvoiceWrite& write, Table& headers, Row& header) {
 
 // The open item of the invoice: its receivable, less the deposits it applies.
 void write_open_item(InvoiceWrite& write, const Row& header) {
-  Table& items = write.table("fi_parov");
+  Table& items = write.table(fi_parov::table.name);
   std::optional<Row> found;
   for (const Row& row : items.find(fi_parov::XID_1, write.header_id))
     if (text::trim(row[fi_parov::subsystem_1]) == ledger_subsystem::issued_invoices) {
@@ -264,7 +265,7 @@ bool take_internal_number(InvoiceWrite& write) {
 // of series 12 stored before it).
 Text internal_series_kind(InvoiceWrite& write) {
   const Text series = std::to_string(write.in()._cislo_fak.value_or(0));
-  const CodeList kinds = read_code_list(write.table("ci_polo"), code_list::receivable_kinds);
+  const CodeList kinds = read_code_list(write.table(ci_polo::table.name), code_list::receivable_kinds);
   for (const Row& row : kinds.rows())
     if (value_of(row, ci_polo::hod2) == series) return value_of(row, ci_polo::cislo_po);
   for (const Row& row : kinds.rows())
@@ -277,7 +278,7 @@ Text internal_series_kind(InvoiceWrite& write) {
 Text internal_kind(InvoiceWrite& write) {
   if (write.in()._interni) return internal_series_kind(write);
   if (std::optional<Row> row = receivable_row(write)) return text::trim((*row)[ci_polo::hod2]);
-  for (const Row& row : code_list_rows(write.table("ci_polo"), code_list::application_settings))
+  for (const Row& row : code_list_rows(write.table(ci_polo::table.name), code_list::application_settings))
     return text::trim(row[ci_polo::hod2]);
   return {};
 }
@@ -303,7 +304,7 @@ bool write_internal_header(InvoiceWrite& write) {
   headers.set(header, fi_hlav::id_organk, in._id_organk.value_or(0));
   const Row& settings = write.settings();
   // The kind's own row, else the first whose code begins with the kind.
-  const CodeList kinds = read_code_list(write.table("ci_polo"), code_list::receivable_kinds);
+  const CodeList kinds = read_code_list(write.table(ci_polo::table.name), code_list::receivable_kinds);
   std::optional<Row> kind_row;
   if (!kind.empty()) kind_row = kinds.with_code(kind) ? kinds.with_code(kind) : kinds.code_beginning(kind);
   headers.set(header, fi_hlav::ucet, kind_account(write, kind_row, settings));
@@ -339,7 +340,7 @@ Text contract_account(InvoiceWrite& write, Text account, const Field<Text>& whol
 
 bool write_header(InvoiceWrite& write) {
   if (write.differs.in_cursors) return write_internal_header(write);
-  Table& headers = write.table("fi_hlav");
+  Table& headers = write.table(fi_hlav::table.name);
   InvoiceInputs& in = write.in();
   const Text kept = text::trim(write.args.cis_opr_fa.value_or(Text{}));
   if (write.ponechcislo && !write.args.oprava && issued_invoice(write, kept))

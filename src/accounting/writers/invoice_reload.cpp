@@ -76,7 +76,7 @@ struct Loaded {
 std::optional<Loaded> load_rows(Context& context, InvoiceState& invoice, const Row& header) {
   Loaded out;
   out.pairing = text::trim(invoice.in._parov_sym.value_or(Text{}));
-  for (const Row& row : context.data->table("fi_radky").find(fi_radky::ID_FAK, header[fi_hlav::id_fak])) {
+  for (const Row& row : context.data->table(fi_radky::table.name).find(fi_radky::ID_FAK, header[fi_hlav::id_fak])) {
     const Text kind = text::trim(row[fi_radky::druh_radku]);
     if (kind == row_kind::cost) {
       if (out.lines.empty()) return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<Loaded> load_rows(Context& context, InvoiceState& invoice, const R
 }
 
 std::optional<Row> find_header(Context& context, const std::variant<Int, Text>& key) {
-  Table& headers = context.data->table("fi_hlav");
+  Table& headers = context.data->table(fi_hlav::table.name);
   if (const Int* id = std::get_if<Int>(&key)) return headers.first(fi_hlav::XID_FAK, *id);
   return invoice_of_number(headers, std::get<Text>(key));
 }
@@ -192,7 +192,7 @@ void load_header(Context& context, InvoiceState& invoice, InvoiceWriterInputs& e
 
 void load_card(Context& context, InvoiceInputs& in, InvoiceWriterInputs& extra, const Row& h) {
   if (text::trim(in._zp_platby.value_or(Text{})) != "K") return;
-  Table* cards = context.data->find("fi_karty");
+  Table* cards = context.data->find(fi_karty::table.name);
   if (cards == nullptr) return;
   if (std::optional<Row> card =
           cards->first(fi_karty::ID_FAK, Text(ledger_subsystem::issued_invoices), h[fi_hlav::id_fak])) {
@@ -207,7 +207,7 @@ void load_card(Context& context, InvoiceInputs& in, InvoiceWriterInputs& extra, 
 void repair_breakdown(Context& context, InvoiceInputs& in, Row header, const Breakdown& b) {
   const Decimal stated = header[fi_hlav::dph_zak_d] + header[fi_hlav::dph_sni_d] + header[fi_hlav::dph_zvl_d];
   if (header[fi_hlav::cast_dane] == stated) return;
-  Table& headers = context.data->table("fi_hlav");
+  Table& headers = context.data->table(fi_hlav::table.name);
   for (auto [field, value, input] : {std::tuple{&fi_hlav::dph_zak_z, b.zak_z, &in._dph_zak_z},
                                      {&fi_hlav::dph_zak_d, b.zak_d, &in._dph_zak_d},
                                      {&fi_hlav::dph_sni_z, b.sni_z, &in._dph_sni_z},

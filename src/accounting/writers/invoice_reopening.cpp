@@ -85,7 +85,8 @@ void copy_into_inputs(InvoiceInputs& in, InvoiceWriterInputs& extra, ReloadedInv
 }
 
 Date closed_month(Context& context) {
-  return last_closed_month(context.data->table("stav_sys"), ledger_subsystem::issued_invoices).value_or(Date{});
+  return last_closed_month(context.data->table(stav_sys::table.name), ledger_subsystem::issued_invoices)
+      .value_or(Date{});
 }
 
 bool refuse_opening(Context& context, InvoiceState& invoice, Int code, const Text& text, const Row& header) {
@@ -100,10 +101,10 @@ bool open_invoice(Context& context, Row& header) {
   DataSession& data = *context.data;
   try {
     if (own) connections.begin();
-    data.table("fi_hlav").set(header, fi_hlav::storno_dr, fi_hlav::opened_for_change);
-    const bool stored = data.table("uc_radky").commit(CommitMode::force) &&
-                        data.table("uc_hlav").commit(CommitMode::force) &&
-                        data.table("fi_hlav").commit(CommitMode::force);
+    data.table(fi_hlav::table.name).set(header, fi_hlav::storno_dr, fi_hlav::opened_for_change);
+    const bool stored = data.table(uc_radky::table.name).commit(CommitMode::force) &&
+                        data.table(uc_hlav::table.name).commit(CommitMode::force) &&
+                        data.table(fi_hlav::table.name).commit(CommitMode::force);
     if (own) stored ? connections.end() : connections.rollback();
     return stored;
   } catch (const Error&) {
@@ -125,14 +126,14 @@ bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs&
   if (!zacatek(context, invoice)) return refuse_write(context, invoice, 91, "Nepodařilo se otevřít tabulky.");
   default_protocol_file(context, invoice.in);
   const Text number = text::trim(*Xcis_fak);
-  Table& headers = context.data->table("fi_hlav");
+  Table& headers = context.data->table(fi_hlav::table.name);
   std::optional<Row> found = invoice_of_number(headers, number);
   if (!found)
     return refuse_write(context, invoice, reopening_code::not_found,
                         context.goLn.PS("NUV4") + number + context.goLn.PS("NUV5"));
   Row header = *found;
   copy_into_inputs(invoice.in, extra, loaded, header);
-  const Row settings = settings_row(context.data->table("uc_nast"));
+  const Row settings = settings_row(context.data->table(uc_nast::table.name));
   auto text_of = [&](std::string_view key) { return context.goLn.PS("NUV4") + number + context.goLn.PS(key); };
   if (invoice.common.kontrol && (text::trim(header[fi_hlav::sparovano]) != "N" ||
                                  setting_switch_is(settings, settings_switch::every_invoice_paid, "A")))
@@ -147,7 +148,7 @@ bool test_otevreni(Context& context, InvoiceState& invoice, InvoiceWriterInputs&
                             context.goLn.PS("NUV4") + number + " je zaúčtována v uzavřeném období", header);
     if (otevri_fak) {
       result.kodchyby = 0;
-      LedgerTables ledger{context.data->table("uc_hlav"), context.data->table("uc_radky")};
+      LedgerTables ledger{context.data->table(uc_hlav::table.name), context.data->table(uc_radky::table.name)};
       const UnpostingOutcome out = unpost(context, ledger, headers, header);
       if (out.code == result_code::closed_vat_period)
         return refuse_opening(context, invoice, result_code::closed_vat_period,
@@ -181,7 +182,7 @@ struct Verdict {
 // The journal of the invoice in a closed VAT period: a journal header of its number and its
 // subsystem with a VAT-closing mark.
 bool in_closed_vat_period(Context& context, const Row& header, const Text& number) {
-  Table* journals = context.data->find("uc_hlav");
+  Table* journals = context.data->find(uc_hlav::table.name);
   if (journals == nullptr) return false;
   const Text subsystem = text::trim(header[fi_hlav::subsystem]);
   for (const Row& journal : journals->find(uc_hlav::CIS_DOK, number))
@@ -193,7 +194,7 @@ bool in_closed_vat_period(Context& context, const Row& header, const Text& numbe
 Verdict verdict_of(Context& context, const Text& number, const Row& settings, const Date& closed) {
   auto text_of = [&](std::string_view tail) { return context.goLn.PS("NUV4") + number + Text(tail); };
   Verdict v;
-  v.header = invoice_of_number(context.data->table("fi_hlav"), number);
+  v.header = invoice_of_number(context.data->table(fi_hlav::table.name), number);
   if (!v.header) return {2, reopening_code::not_found, text_of(context.goLn.PS("NUV5")), std::nullopt};
   const Row& h = *v.header;
   auto refused = [&](Int row_code, Int code, Text text) { return Verdict{row_code, code, std::move(text), h}; };
@@ -214,14 +215,11 @@ Verdict verdict_of(Context& context, const Text& number, const Row& settings, co
 
 // The list's verdict columns, added where the caller's cursor lacks them: the cursor is made
 // again under its name with all its rows.
-constexpr FieldInfo verdict_columns[] = {
-    {"stav", FieldKind::logical}, {"stav_kod", FieldKind::integer, 4}, {"stav_txt", FieldKind::text, 120}};
-
 Table& with_verdict_columns(DataSession& data, const std::string& alias) {
   Table& list = data.table(alias);
   std::vector<FieldInfo> fields(list.fields().begin(), list.fields().end());
   bool missing = false;
-  for (const FieldInfo& column : verdict_columns)
+  for (const FieldInfo& column : reopening_list::verdict_columns)
     if (!list.has(column)) {
       fields.push_back(column);
       missing = true;
@@ -239,7 +237,7 @@ Table& with_verdict_columns(DataSession& data, const std::string& alias) {
   for (const Row& row : rows) {
     Row copy = rebuilt.append();
     rebuilt.copy_fields(copy, row);
-    for (const FieldInfo& column : verdict_columns)
+    for (const FieldInfo& column : reopening_list::verdict_columns)
       if (!row.has(column))
         rebuilt.set_value(copy, column.name,
                           column.kind == FieldKind::logical   ? Value(false)
@@ -267,13 +265,14 @@ bool test_open_vyf(Context& context, InvoiceState& invoice, const std::optional<
     return false;
   }
   default_protocol_file(context, invoice.in);
-  if ((data.find("fi_hlav") == nullptr || data.find("stav_sys") == nullptr || data.find("uc_nast") == nullptr) &&
+  if ((data.find(fi_hlav::table.name) == nullptr || data.find(stav_sys::table.name) == nullptr ||
+       data.find(uc_nast::table.name) == nullptr) &&
       !zacatek(context, invoice)) {
     result.refuse(result_code::tables_not_opened, "Nepodařilo se otevřít tabulky.");
     return false;
   }
   Table& list = with_verdict_columns(data, alias);
-  const Row settings = settings_row(data.table("uc_nast"));
+  const Row settings = settings_row(data.table(uc_nast::table.name));
   const Date closed = closed_month(context);
   bool all_passed = true;
   for (Row row : list.all().all()) {
@@ -282,15 +281,15 @@ bool test_open_vyf(Context& context, InvoiceState& invoice, const std::optional<
     const Text number = given.get_if<Text>() != nullptr ? text::trim(*given.get_if<Text>()) : Text{};
     const Verdict v = verdict_of(context, number, settings, closed);
     if (v.row_code == 0) {
-      list.set_value(row, "stav", Value(true));  // by name: as above
+      list.set(row, reopening_list::stav, true);
       result.noveID = (*v.header)[fi_hlav::id_fak];
       result.noveCislo = (*v.header)[fi_hlav::cis_fak];
       continue;
     }
     all_passed = false;
-    list.set_value(row, "stav", Value(false));           // by name: as above
-    list.set_value(row, "stav_kod", Value(v.row_code));  // by name: as above
-    list.set_value(row, "stav_txt", Value(v.text));      // by name: as above
+    list.set(row, reopening_list::stav, false);
+    list.set(row, reopening_list::stav_kod, v.row_code);
+    list.set(row, reopening_list::stav_txt, v.text);
     result.refuse(v.code, v.text);
     if (v.header) {
       result.noveID = (*v.header)[fi_hlav::id_fak];

@@ -3,6 +3,7 @@
 // applied deposit. Where the two documents differ, the table of differences says how.
 #include "accounting/writers/row_write.h"
 #include "base/text.h"
+#include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "tables/data_session.h"
@@ -70,7 +71,7 @@ Text item_code(const InvoiceLine& line) {
 }
 
 bool write_rows(InvoiceWrite& write) {
-  write.rule_books = AccountRuleBooks::read(write.table("ci_polo"), write.settings());
+  write.rule_books = AccountRuleBooks::read(write.table(ci_polo::table.name), write.settings());
   if (write.args.oprava) drop_stored_rows(write);
   // The header stage has given the header its kind, and no row changes it.
   const Text document_kind = write.header()[fi_hlav::druh_fak];

@@ -24,6 +24,9 @@
 #include "base/date.h"
 #include "base/decimal.h"
 #include "host/numbering.h"
+#include "schema/code_lists.h"
+#include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/installation.h"
 #include "tables/row.h"
 
@@ -104,8 +107,8 @@ enum class PairingRules { invoice, internal_document };
 // invoice's. Each member names one difference; the invoice writer's values come first.
 struct WriterDifferences {
   // The tables of the document's header and rows.
-  std::string_view header_table = "fi_hlav";
-  std::string_view row_table = "fi_radky";
+  std::string_view header_table = fi_hlav::table.name;
+  std::string_view row_table = fi_radky::table.name;
   NameRule party_names = NameRule::invoice;  // how the header names its customer and payer
   // Item lines.
   bool plants_listed = false;        // strict checks want a line's plant in code list 1
@@ -159,8 +162,8 @@ struct WriterDifferences {
 
 inline constexpr WriterDifferences invoice_differences{};
 inline constexpr WriterDifferences internal_differences{
-    .header_table = "cfi_hlav",
-    .row_table = "cfi_radky",
+    .header_table = cfi_hlav::table.name,
+    .row_table = cfi_radky::table.name,
     .party_names = NameRule::internal_document,
     .plants_listed = true,
     .centre_by_prefix = true,
@@ -252,8 +255,8 @@ struct InvoiceWrite {
   DocumentResult& result() { return invoice.common.result; }
   Table& table(std::string_view alias);
   Row header();  // the header record as the buffer has it
-  const Row& settings() { return reads.settings(table("uc_nast")); }
-  ListRows code_list(Int list) { return reads.code_list(table("ci_polo"), list); }
+  const Row& settings() { return reads.settings(table(uc_nast::table.name)); }
+  ListRows code_list(Int list) { return reads.code_list(table(ci_polo::table.name), list); }
   std::string text(std::string_view key) const;
   Int application() const { return invoice.in._id_aplikace.value_or(0); }
 };

@@ -156,7 +156,7 @@ bool deposit_available(InvoiceWrite& write, const InvoiceLine& line) {
   const Text subsystem = text::trim(line.unit.value_or(Text{}));
   const Decimal amount = or_zero(line.unit_price);
   const bool signed_amount = write.differs.deposit_by_signed_amount;
-  for (const Row& row : write.table("fi_zaloh").find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0))) {
+  for (const Row& row : write.table(fi_zaloh::table.name).find(fi_zaloh::ID_ZAL, line.mechanic.value_or(0))) {
     const Decimal left = row[fi_zaloh::castka];
     const bool enough = signed_amount ? left >= -amount : left.abs() >= amount.abs();
     if (text::starts_with(text::trim(row[fi_zaloh::subsystem_zal]), subsystem) && row[fi_zaloh::zapocteno].is_zero() &&

@@ -16,6 +16,7 @@
 #include "accounting/writers/renumbering.h"
 #include "base/text.h"
 #include "host/context.h"
+#include "schema/eet.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
 #include "schema/open_items.h"
@@ -90,7 +91,7 @@ void take_final_number(InvoiceWrite& write) {
 void release_job_orders(InvoiceWrite& write) {
   InvoiceInputs& in = write.in();
   if (!write.extra._kalk_rus || in._id_old_fak.value_or(0) <= 0) return;
-  Table& rows = write.table("fi_radky");
+  Table& rows = write.table(fi_radky::table.name);
   for (Row row : rows.find(fi_radky::ID_FAK, write.header_id).all()) {
     const Text order = text::trim(row[fi_radky::kalkul_vz]);
     if (order.empty()) continue;
@@ -135,7 +136,7 @@ void write_numbering_protocol(InvoiceWrite& write) {
 void register_with_eet(InvoiceWrite& write) {
   if (!write.extra._eet_gener || !write.ok) return;
   const Row header = write.header();
-  if (!header.blank()) write.table("fi_hlav").go(header.recno());
+  if (!header.blank()) write.table(fi_hlav::table.name).go(header.recno());
   if (zapis_eet(write.context, write.invoice) || write.result().kodchyby > 309) return;
   write.ok = false;
   DocumentResult& result = write.result();
@@ -176,8 +177,9 @@ void fail_storing(InvoiceWrite& write) {
 }
 
 bool commit_tables(InvoiceWrite& write) {
-  static constexpr std::string_view order[] = {"fi_hlav",  "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav",
-                                               "uc_radky", "fi_karty", "fi_zaloh", "zmeny"};
+  static constexpr std::string_view order[] = {fi_hlav::table.name,    fi_radky::table.name, fi_parov::table.name,
+                                               fi_plat_et::table.name, uc_hlav::table.name,  uc_radky::table.name,
+                                               fi_karty::table.name,   fi_zaloh::table.name, zmeny::table.name};
   return commit_in_order(*write.context.data, order);
 }
 
@@ -189,7 +191,7 @@ void run_exports(InvoiceWrite& write, StoredDocumentExports& run) {
   ExportInputs& exports = write.extra.exports;
   Context& context = write.context;
   const Row header = write.header();
-  Table& headers = write.table("fi_hlav");
+  Table& headers = write.table(fi_hlav::table.name);
   if (!header.blank()) headers.go(header.recno());  // the exports read the invoice's header as current
   if (in._xml_gener) run.run([&] { export_xml(context, invoice, exports, header); });
   if (in._xml_gener_history) run.run([&] { export_xml_history(context, invoice, exports); });

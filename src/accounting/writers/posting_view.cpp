@@ -1,15 +1,17 @@
 #include "accounting/writers/posting_view.h"
 
+#include "schema/code_lists.h"
 #include "schema/invoices.h"
+#include "schema/ledger.h"
 #include "tables/data_session.h"
 
 namespace dilna {
 
 PostingView::PostingView(InvoiceWrite& write) : write_(write), header_(write.header()) {
   books_.emplace(PostingBooks{.settings = PostingSettings::from(write.settings()),
-                              .chart = Chart(write.table("uc_osno"), &write.reads),
-                              .stav_sys = write.table("stav_sys"),
-                              .ci_polo = write.table("ci_polo"),
+                              .chart = Chart(write.table(uc_osno::table.name), &write.reads),
+                              .stav_sys = write.table(stav_sys::table.name),
+                              .ci_polo = write.table(ci_polo::table.name),
                               .reads = &write.reads});
   Table& rows = write.rows();
   // The internal document's cursor holds its rows alone; it has no index to look them up by.

@@ -5,6 +5,7 @@
 
 #include "accounting/posting/posting.h"
 #include "accounting/writers/invoice_write.h"
+#include "schema/ledger.h"
 
 namespace dilna {
 
@@ -13,7 +14,7 @@ class PostingView {
   explicit PostingView(InvoiceWrite& write);
   PostingBooks& books() { return *books_; }
   PostedDocument& document() { return *document_; }
-  LedgerTables ledger() { return {write_.table("uc_hlav"), write_.table("uc_radky")}; }
+  LedgerTables ledger() { return {write_.table(uc_hlav::table.name), write_.table(uc_radky::table.name)}; }
 
  private:
   InvoiceWrite& write_;

@@ -23,10 +23,19 @@ namespace {
 constexpr std::string_view detail_cursor = "cISVehicleDetail";
 
 // The rows of a vehicle card that the list shows before the catalogue's data: label, field.
-constexpr std::pair<std::string_view, std::string_view> card_rows[] = {
-    {"ELI58", "v_vyrobce"}, {"ELI59", "v_model"}, {"ELI60", "v_proved"}, {"ELI61", "v_specif"},
-    {"ELI62", "v_typ_kar"}, {"ELI63", "v_pohon"}, {"ELI64", "v_obsah"},  {"ELI65", "v_palivo"},
-    {"ELI66", "v_vykon"},   {"ELI67", "v_rok_v"}, {"ELI68", "v_modelr"}, {"ELI69", "v_prevod"},
+constexpr std::pair<std::string_view, const FieldInfo*> card_rows[] = {
+    {"ELI58", &vozid_ev::v_vyrobce},
+    {"ELI59", &vozid_ev::v_model},
+    {"ELI60", &vozid_ev_catalogue::v_proved},
+    {"ELI61", &vozid_ev_catalogue::v_specif},
+    {"ELI62", &vozid_ev_catalogue::v_typ_kar},
+    {"ELI63", &vozid_ev_catalogue::v_pohon},
+    {"ELI64", &vozid_ev::v_obsah},
+    {"ELI65", &vozid_ev::v_palivo},
+    {"ELI66", &vozid_ev_catalogue::v_vykon},
+    {"ELI67", &vozid_ev::v_rok_v},
+    {"ELI68", &vozid_ev_catalogue::v_modelr},
+    {"ELI69", &vozid_ev_catalogue::v_prevod},
 };
 
 // A card value as the list shows it: numbers as whole numbers, dates as the host writes them.
@@ -133,12 +142,12 @@ void frmisconnector::refresh_login() {
 
 std::string frmisconnector::check_user_ecat(const DistributorSettings& settings) const {
   DataSession& session = *context_.data;
-  const Table& brand_settings = session.table("nast_400");
+  const Table& brand_settings = session.table(nast_400::table.name);
   if (brand_settings.has(nast_400::isc_user)) {
     const std::string user = text::trim(brand_settings.current()[nast_400::isc_user]);
     if (!user.empty()) return user;
   }
-  for (const Row& supplier : suppliers_in_table_order(session.table("skdoda"))) {
+  for (const Row& supplier : suppliers_in_table_order(session.table(skdoda::table.name))) {
     if (supplier[skdoda::znacka_id] != brand::first_distributor) continue;
     if (text::trim(supplier[skdoda::jwsklm]).empty() || text::trim(supplier[skdoda::wwwlogin]).empty() ||
         text::trim(supplier[skdoda::wwwpasw]).empty())
@@ -152,14 +161,14 @@ bool frmisconnector::nacti_informace_z_tavrelu() {
   // Orders without a vehicle all carry 0; their rows would be every such order's rows.
   if (oCusZakazka.v_id == 0) return false;
   DataSession& session = *context_.data;
-  const auto registered = session.table("isc_reg").first(isc_reg::V_ID, oCusZakazka.v_id);
+  const auto registered = session.table(isc_reg::table.name).first(isc_reg::V_ID, oCusZakazka.v_id);
   if (!registered) return false;
   iStatus = catalogue_state::stored;
   txtID = std::to_string((*registered)[isc_reg::e_id]);
   txtTypeID = std::to_string((*registered)[isc_reg::e_typeid]);
   edtPopis = (*registered)[isc_reg::e_name];
 
-  const Table& items = session.table("isc_par");
+  const Table& items = session.table(isc_par::table.name);
   const bool typed = items.has(isc_par::e_typeid);
   Table& grid = session.create_cursor(cisc_par::table.name, cisc_par::table);
   for (const Row& item : items.find(isc_par::E_ID, (*registered)[isc_reg::e_id])) {
@@ -176,12 +185,12 @@ bool frmisconnector::nacti_informace_z_tavrelu() {
 void frmisconnector::vehicle_card_list() {
   DataSession& session = *context_.data;
   Table& grid = session.create_cursor(cisc_par::table.name, cisc_par::table);
-  const Table* cards = session.find("vozid_ev");
+  const Table* cards = session.find(vozid_ev::table.name);
   const auto card = cards && oCusZakazka.v_id != 0 ? cards->first(vozid_ev::V_ID, oCusZakazka.v_id) : std::nullopt;
   if (card) {
     for (const auto& [label, field] : card_rows) {
-      if (!card->has(field)) continue;
-      const std::string value = shown(card->value(field));
+      if (!card->has(*field)) continue;
+      const std::string value = shown(card->value(field->name));
       if (text::trim(value).empty()) continue;
       Row row = grid.append();
       grid.set(row, cisc_par::parametr, context_.goLn.PS(label));
@@ -237,7 +246,7 @@ void frmisconnector::show_reply_directly() {
 
 void frmisconnector::zapis_informace_do_tavrelu() {
   DataSession& session = *context_.data;
-  Table& registrations = session.table("isc_reg");
+  Table& registrations = session.table(isc_reg::table.name);
   Row registration = registrations.append();
   registrations.set(registration, isc_reg::v_id, oCusZakazka.v_id);
   registrations.set(registration, isc_reg::e_id, oConnector.iVehicleId.value_or(0));
@@ -247,7 +256,7 @@ void frmisconnector::zapis_informace_do_tavrelu() {
 
   const Table* detail = session.find(detail_cursor);
   if (detail == nullptr) return;
-  Table& items = session.table("isc_par");
+  Table& items = session.table(isc_par::table.name);
   const bool typed = items.has(isc_par::e_typeid);
   for (const Row& source : detail->all()) {
     Row item = items.append();
@@ -263,9 +272,9 @@ void frmisconnector::cmdPreregistrovat_click() {
   const std::string reference = text::trim(txtReference);
   DataSession& session = *context_.data;
   if (oCusZakazka.v_id != 0) {
-    Table& registrations = session.table("isc_reg");
+    Table& registrations = session.table(isc_reg::table.name);
     if (const auto first = registrations.first(isc_reg::V_ID, oCusZakazka.v_id)) {
-      Table& items = session.table("isc_par");
+      Table& items = session.table(isc_par::table.name);
       const bool typed = items.has(isc_par::e_typeid);
       std::vector<Row> doomed;
       for (const Row& item : items.find(isc_par::E_ID, (*first)[isc_reg::e_id])) {

@@ -182,7 +182,8 @@ int isconnector::read_result(const SoapValue& result) {
     return catalogue_answer::general_error;
   }
   const auto refusal = [&](int answer) {
-    cErrMessage = reply.has("ResultMessage") ? member_text(reply, "ResultMessage") : "???";
+    // by name: a member of the service's answer
+    cErrMessage = reply.has("ResultMessage") ? member_text(reply, "ResultMessage") : "???";  // by name: as above
     return answer;
   };
   switch (*code) {
@@ -200,7 +201,7 @@ int isconnector::read_result(const SoapValue& result) {
       cErrMessage = context_.goLn.PS("ELI85");
       return catalogue_answer::general_error;
   }
-  if (reply.has("RequestGUID")) cGUID = member_text(reply, "RequestGUID");
+  if (reply.has("RequestGUID")) cGUID = member_text(reply, "RequestGUID");  // by name: the answer's member
   // A missing or empty id reads as 0, which no caller counts as a registered vehicle.
   iVehicleId = whole_number(member_text(reply, "VehicleId")).value_or(0);
   iVehicleTypeId = whole_number(member_text(reply, "VehicleTypeId")).value_or(0);
@@ -219,7 +220,7 @@ std::vector<VehicleDetail> vehicle_details(std::string_view reply) {
     node = node ? node->child(step) : nullptr;
   }
   if (node == nullptr) return details;
-  for (const io::xml::Node* item : node->children_named("VehicleDetailItem")) {
+  for (const io::xml::Node* item : node->children_named("VehicleDetailItem")) {  // not a table: the answer's element
     // Key and value are taken by position, not by name.
     if (item->children.size() != 2) continue;
     details.push_back({item->children[0].text(), item->children[1].text()});

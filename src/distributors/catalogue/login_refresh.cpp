@@ -51,8 +51,8 @@ bool isc_refresh_login::open_data() {
   return step([&] {
     if (context.data == nullptr) fail(fleet_result::failure, text("ELI6"));
     oData = std::make_unique<data__400>(context, class_name_);
-    oData->_add_table("sklady\\skdoda.dbf", "skdoda");
-    oData->_add_table(with_backslash(context.goTC.cfn_systemroot) + "service\\incislogin_cz.dbf", "incislogin");
+    oData->_add_table("sklady\\skdoda.dbf", skdoda::table.name);
+    oData->_add_table(with_backslash(context.goTC.cfn_systemroot) + "service\\incislogin_cz.dbf", incislogin::alias);
     if (oData->_open_tables() == 1) return;
     fail(fleet_result::failure, oData->cErrorMessage.empty() ? text("ELI6") : oData->cErrorMessage);
   });
@@ -62,8 +62,8 @@ bool isc_refresh_login::aktualizuj_login() {
   // Table and file errors name paths and fields, never the values of a row.
   return step([&] {
     DataSession& session = *context.data;
-    Table& suppliers = session.table("skdoda");
-    const Table& list = session.table("incislogin");
+    Table& suppliers = session.table(skdoda::table.name);
+    const Table& list = session.table(incislogin::alias);
     const std::string company = at_width(context.goTC.oFirma.f_ico, incislogin::ico.width);
 
     std::vector<Row> rows;

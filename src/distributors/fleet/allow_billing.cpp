@@ -42,7 +42,7 @@ int allow_billing::_check(cuszakazka* /*order*/) {
 
 bool allow_billing::test_parametru() {
   return step([&] {
-    fleet_row_ = table("fleet").first(fleet::CZAK, current_order()[aozak::czak]);
+    fleet_row_ = table(fleet::table.name).first(fleet::CZAK, current_order()[aozak::czak]);
     if (!fleet_row_) fail(fleet_result::invalid, text("ELI4"));
   });
 }
@@ -59,7 +59,7 @@ bool allow_billing::otestuj_nalezitosti() {
     if (text::trim(order[aozak::akaros]).empty()) finding("ELI8");
     const bool applied = (*fleet_row_)[fleet::chk_sl_ok] == 1;
     bool has_parts = false, ungrouped = false;
-    for (const Row& part : table("c_skarty").all()) {
+    for (const Row& part : table(c_skarty::table.name).all()) {
       has_parts = true;
       const Int group = part[skarty::skupina];
       ungrouped = ungrouped || (group != discount_group::distributor_parts && group != discount_group::other_parts);

@@ -56,7 +56,7 @@ bool check_elitcode::test_parametru(cuszakazka* order) {
     // The order has a code: this call cancels it.
     iAkce = fleet_action::cancel;
     eElitCode = std::string();
-    Table& rows = table("fleet");
+    Table& rows = table(fleet::table.name);
     kept = Record(rows.blank());
     if (auto row = rows.first(fleet::CZAK, current_order()[aozak::czak])) rows.remove(*row);
     order->s.order.header.zak_fleet = text::padded("", 20);
@@ -109,7 +109,7 @@ int check_elitcode::state(bool good) const {
 
 bool check_elitcode::zapis_do_fleet(bool good) {
   return step([&] {
-    Table* rows = context.data ? context.data->find("fleet") : nullptr;
+    Table* rows = context.data ? context.data->find(fleet::table.name) : nullptr;
     if (rows == nullptr) return;
     const int fleet_state = state(good);
     if (fleet_state == fleet_state::none) return;
@@ -147,7 +147,7 @@ bool check_elitcode::zapis_f_id(bool good) {
   return step([&] {
     const int fleet_state = state(good);
     if (fleet_state < 0) return;
-    Table& orders = table("aozak");
+    Table& orders = table(aozak::table.name);
     Row row = orders.current();
     if (iAkce == fleet_action::assign && fleet_state == fleet_state::found) {
       orders.set(row, aozak::f_id, d_id);

@@ -37,13 +37,13 @@ cmddiscount400::cmddiscount400(Context& context, JobOrderForm& form) : context_(
 }
 
 std::string cmddiscount400::order_number() const {
-  return text::trim(context_.data->table("aozak").current()[aozak::czak]);
+  return text::trim(context_.data->table(aozak::table.name).current()[aozak::czak]);
 }
 
 void cmddiscount400::Refresh() {
   cuszakazka* order = form_.cusZakazka();
   Visible = order != nullptr && !text::trim(order->s.order.header.zak_fleet).empty();
-  Enabled = context_.data->table("aozak").current()[aozak::adatfa].empty();
+  Enabled = context_.data->table(aozak::table.name).current()[aozak::adatfa].empty();
 }
 
 void cmddiscount400::Click() {
@@ -73,7 +73,7 @@ void cmddiscount400::RightClick() {
                                                .style = box_style::yes_no | box_style::question_icon,
                                                .title = context_.goLn.PS("ELI39") + "..."});
   if (answer != box_answer::yes) return;
-  Table& fleet_rows = context_.data->table("fleet");
+  Table& fleet_rows = context_.data->table(fleet::table.name);
   std::optional<Row> row = fleet_rows.first(fleet::CZAK, Text(order_number()));
   if (!row) return;
   // Only the code goes: the row keeps its states, discounts and customer number.

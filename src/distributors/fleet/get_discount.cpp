@@ -77,7 +77,7 @@ bool get_discount::test_parametru() {
     cDealer = who_.dealer;
     wwwlogin = who_.login;
     wwwpasw = who_.password;
-    fleet_row_ = table("fleet").first(fleet::CZAK, current_order()[aozak::czak]);
+    fleet_row_ = table(fleet::table.name).first(fleet::CZAK, current_order()[aozak::czak]);
     if (!fleet_row_) fail(fleet_result::invalid, text("ELI4"));
     cCustomerNo = (*fleet_row_)[fleet::customerno];
   });
@@ -131,9 +131,9 @@ bool get_discount::projdi_operace() {
     const int slot_number = Decimal::parse(text::trim(order[aozak::atypr])).value_or(Decimal()).to_int();
     // The order's share slot in its parent, 1 to 6; 0 for none.
     const int slot = !parent.empty() && slot_number >= 1 && slot_number <= 6 ? static_cast<int>(slot_number) : 0;
-    Table& stock = table("skarty");
+    Table& stock = table(skarty::table.name);
     std::vector<Int> ids;
-    for (const Row& row : table("c_skarty").all()) ids.push_back(row[skarty::id]);
+    for (const Row& row : table(c_skarty::table.name).all()) ids.push_back(row[skarty::id]);
     for (Int id : ids) {
       std::optional<Row> row = stock.first(skarty::ID, id);
       if (!row) continue;
@@ -160,9 +160,9 @@ bool get_discount::save() {
   return step([&] {
     // The form's labour positions are committed whole; of the stock rows only those the run
     // changed, each alone, so that a change the form still holds on another row stays its own.
-    Table* positions = context.data ? context.data->find("aopozice") : nullptr;
+    Table* positions = context.data ? context.data->find(aopozice::table.name) : nullptr;
     if (positions != nullptr && is_buffered(*positions)) stored(*positions);
-    Table* stock = context.data ? context.data->find("skarty") : nullptr;
+    Table* stock = context.data ? context.data->find(skarty::table.name) : nullptr;
     if (stock == nullptr || !is_buffered(*stock)) return;
     for (Int id : changed_parts_)
       if (const std::optional<Row> row = stock->first(skarty::ID, id)) stored_row(*stock, *row);
@@ -172,7 +172,7 @@ bool get_discount::save() {
 bool get_discount::zapis_do_fleet(bool good) {
   return step([&] {
     if (!fleet_row_) return;
-    Table& rows = table("fleet");
+    Table& rows = table(fleet::table.name);
     std::optional<Row> found = rows.first(fleet::CZAK, (*fleet_row_)[fleet::czak]);
     if (!found) dilna::fail(error_number::general, "Řádek fleet zakázky zmizel během výpočtu slev");
     Row& row = *found;

@@ -13,6 +13,7 @@
 #include "job_order/cuszakazka.h"
 #include "schema/fleet.h"
 #include "schema/job_orders.h"
+#include "schema/settings.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
 
@@ -143,7 +144,7 @@ void send_batch_fleet::replace_application_object() {
   const std::string root = io::with_separator(context.goTC.cfn_dataroot);
   minimal->paths.cfn_data = root + "servis";
   minimal->paths.cfn_dataroot = root;
-  minimal->oObecneNastaveni = Record(table("zakazky").current());
+  minimal->oObecneNastaveni = Record(table(zakazky::table.name).current());
   // The batch's goApp stays in place after the run; the context keeps it alive.
   context.batch_app = minimal;
   context.goApp = minimal.get();
@@ -153,8 +154,8 @@ std::vector<Text> send_batch_fleet::orders_in_range() const {
   // Only rows with a fleet code are fleet orders: a row whose code was cleared belongs to a
   // customer who no longer has a fleet contract, and its invoice must not reach the distributor.
   std::vector<Text> orders;
-  const Table& open_orders = table("aozak");
-  for (const Row& fleet_row : table("fleet").all(fleet::CZAK)) {
+  const Table& open_orders = table(aozak::table.name);
+  for (const Row& fleet_row : table(fleet::table.name).all(fleet::CZAK)) {
     if (text::trim(fleet_row[fleet::fleetcislo]).empty()) continue;
     const std::optional<Row> order = open_orders.first(aozak::CZAK, fleet_row[fleet::czak]);
     if (!order) continue;

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "host/distributor_settings.h"
+#include "schema/job_orders.h"
 #include "schema/warehouses.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -68,7 +69,7 @@ bool FleetService::open_data(std::span<const std::string_view> tables) {
 
 Table& FleetService::table(std::string_view alias) const { return context.data->table(alias); }
 
-Row FleetService::current_order() const { return table("aozak").current(); }
+Row FleetService::current_order() const { return table(aozak::table.name).current(); }
 
 std::string archive_stamp(const DateTime& time) {
   const Date day = time.date();
@@ -87,7 +88,7 @@ RowRange suppliers_in_table_order(const Table& suppliers) {
 }
 
 DistributorCredentials FleetService::credentials() const {
-  for (const Row& row : suppliers_in_table_order(table("skdoda"))) {
+  for (const Row& row : suppliers_in_table_order(table(skdoda::table.name))) {
     if (row[skdoda::znacka_id] != brand::first_distributor) continue;
     DistributorCredentials found{text::trim(row[skdoda::jwsklm]), text::trim(row[skdoda::wwwlogin]),
                                  text::trim(row[skdoda::wwwpasw]), row[skdoda::d_id]};

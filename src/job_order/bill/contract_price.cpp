@@ -48,8 +48,8 @@ void write_section(JobOrder& order) {
 void adjust_price(JobOrder& order, int sign) {
   Context& context = order.context;
   ModuleClasses* common = context.modules.common;
-  std::unique_ptr<ContractPriceAdjuster> adjuster =
-      _newobject_as<ContractPriceAdjuster>(context, "zak_smlc", "..\\qor_libs\\classlbs\\zak_smlc", common);
+  std::unique_ptr<ContractPriceAdjuster> adjuster = _newobject_as<ContractPriceAdjuster>(
+      context, "zak_smlc", "..\\qor_libs\\classlbs\\zak_smlc", common);  // not a table: the adjuster's class
   if (adjuster == nullptr) return;
   adjuster->_adjust_price(order);
   // Only the final totals follow the change: the VAT in the rounding stays as it was.

@@ -2,6 +2,7 @@
 // customer's marketing marks, and the customer register tables opened for the host.
 #include "application/app_paths.h"
 #include "job_order/loading/steps.h"
+#include "schema/job_orders.h"
 #include "schema/order_extras.h"
 #include "tables/data_session.h"
 #include "tables/table.h"
@@ -40,8 +41,8 @@ void list_connection(Table& connections, const CardContact& contact, const CardC
   connections.set(row, cspojeni::zs_spoj, shown);
 }
 
-constexpr std::string_view register_tables[] = {"zakaz_ev", "zakadr_d", "zakaz_id", "zakaz_ko",
-                                                "zakaz_rr", "zakaz_rs", "zakaz_ts", "zakuct_d"};
+constexpr std::string_view register_tables[] = {zakaz_ev::table.name, "zakadr_d", "zakaz_id", "zakaz_ko",
+                                                "zakaz_rr",           "zakaz_rs", "zakaz_ts", "zakuct_d"};
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 #include "application/app_serw.h"
 #include "host/failure_paths.h"
 #include "job_order/loading/steps.h"
+#include "schema/job_orders.h"
 #include "schema/ledger.h"
+#include "schema/stock.h"
 #include "tables/data_session.h"
 
 namespace dilna {
@@ -18,8 +20,9 @@ bool select_from_server(JobOrder& order, const Text& tcCzak, const Text& tcCzakR
   if (sql == nullptr) fail(error_number::unknown_member, "Neznámý člen OSQL_SUPPORT.");
   DataSession& session = *order.context.data;
   const bool archive = order.active && order.active->lArchiv().value_or(false);
-  const Text tables[] = {archive ? "_aotext" : "aotext", archive ? "_aopozic" : "aopozice",
-                         archive ? "_skarty" : "skarty"};
+  const Text tables[] = {Text(archive ? _aotext::table.name : aotext::table.name),
+                         Text(archive ? _aopozic::table.name : aopozice::table.name),
+                         Text(archive ? _skarty::table.name : skarty::table.name)};
   for (std::size_t i = 0; i < 3; ++i) {
     const int where = sql->_is_sql("1," + tables[i], session);
     if (where == SqlSupport::failed) {

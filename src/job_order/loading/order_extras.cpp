@@ -47,18 +47,19 @@ int model_listed(JobOrder& order, const TableDef& def, const Tag& tag, const K&.
 
 void vytvoreni_ozak_702(JobOrder& order) {
   Record blank(order.context.data->table(zak_702::table.name).blank());
-  blank.set("datum_zas", Value(Date{}));
-  blank.set("zac_cas", Value(blanks(5)));
-  blank.set("kon_cas", Value(blanks(5)));
+  // by name: the date and the two times are members the object adds to the table's row
+  blank.set("datum_zas", Value(Date{}));   // by name: as above
+  blank.set("zac_cas", Value(blanks(5)));  // by name: as above
+  blank.set("kon_cas", Value(blanks(5)));  // by name: as above
   order.s.oZak_702 = std::move(blank);
 }
 
 void naplneni_ozak_702(JobOrder& order, const Row& row) {
   Record filled(row);
   const DateTime start = row[zak_702::zac_zas];
-  filled.set("datum_zas", Value(start.date()));
-  filled.set("zac_cas", Value(hours_minutes(start)));
-  filled.set("kon_cas", Value(hours_minutes(row[zak_702::kon_zas])));
+  filled.set("datum_zas", Value(start.date()));                        // by name: as above
+  filled.set("zac_cas", Value(hours_minutes(start)));                  // by name: as above
+  filled.set("kon_cas", Value(hours_minutes(row[zak_702::kon_zas])));  // by name: as above
   order.s.oZak_702 = std::move(filled);
 }
 

@@ -31,7 +31,7 @@ struct SearchedTable {
 };
 
 Record with_alias(Record row, const std::string& name) {
-  row.set("alias", Value(Text(name)));
+  row.set("alias", Value(Text(name)));  // by name: a member the result adds to the found row
   return row;
 }
 
@@ -40,6 +40,9 @@ Record combined_row(const Row& row, const std::string& name) {
   for (std::string_view column : combined_columns) out.set(column, row.value(column));
   return with_alias(std::move(out), name);
 }
+
+// The host names the searched tables in capitals, and the result hands the name on.
+std::string host_spelling(const TableDef& table) { return text::upper(Text(table.name)); }
 
 std::string default_alias(std::string_view given, std::string_view fallback) {
   return std::string(text::trim(Text(given)).empty() ? fallback : given);
@@ -55,8 +58,8 @@ struct Search {
 
 Search defaults(DataSession& session, const Value& value, std::string_view tag, std::optional<Int> flags,
                 std::string_view work_list, std::string_view archive) {
-  Search s{value, std::string(tag), flags.value_or(0), default_alias(work_list, "AOZAK"),
-           default_alias(archive, "_AOZAK")};
+  Search s{value, std::string(tag), flags.value_or(0), default_alias(work_list, host_spelling(aozak::table)),
+           default_alias(archive, host_spelling(_aozak::table))};
   if (text::trim(s.tag).empty() && has_flag(s.flags, search_flag::work_list | search_flag::archive))
     s.tag = session.table(s.work_list).order();
   return s;

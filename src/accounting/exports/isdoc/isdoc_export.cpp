@@ -60,16 +60,20 @@ bool refuse(Run& run, Int code, std::string_view text, bool in_window) {
   return false;
 }
 
+// The host's user table, as the host opens it, and the alias of the export's own opening of it.
+constexpr std::string_view users_alias = "uzivev_d";
+constexpr std::string_view own_users_alias = "uzivev_d_isdoc";
+
 // The branch of the invoice's user, from the host's user table, or from the host's user service
 // when that table is not there at all; 0 when neither names one.
 Int branch_of_user(Context& context, Int user_id) {
   const std::string path = real_suite_path(context, context.goTC.cfn_tcdata + "uzivatel\\uzivev_d");
   DataSession& data = *context.data;
-  const Table* users = data.find("uzivev_d");
+  const Table* users = data.find(users_alias);
   bool opened = false;
   if (users == nullptr && data.exists(path)) {
     try {
-      users = &data.open(path, {.alias = "uzivev_d_isdoc"});
+      users = &data.open(path, {.alias = std::string(own_users_alias)});
       opened = true;
     } catch (const Error&) {
       // A file that exists but does not open (held by another, damaged) is a table that is not
@@ -91,7 +95,7 @@ Int branch_of_user(Context& context, Int user_id) {
       break;
     }
   }
-  if (opened) data.close("uzivev_d_isdoc");
+  if (opened) data.close(own_users_alias);
   return branch;
 }
 

@@ -38,8 +38,9 @@ void read_branch_connections(SupplierCard& supplier) {
   }
 }
 
-// The system database's tables of one lookup, opened shared and closed again on every exit,
-// with the accounting database current afterwards.
+// The system database's tables of one lookup, opened shared under aliases of their own (the
+// host's own openings of the same tables stay as they are) and closed again on every exit, with
+// the accounting database current afterwards.
 class SystemCompanyTables {
  public:
   SystemCompanyTables(const Context& context, const Text& suite_root) : data_(*context.data) {
@@ -48,7 +49,7 @@ class SystemCompanyTables {
     for (const TableDef* def : {&firma::table, &firma_ad::table, &firma_ts::table}) {
       const std::string path = real_suite_path(context, folder + std::string(def->name));
       if (!data_.exists(path)) return;
-      const std::string alias = "isdoc_" + std::string(def->name);
+      const std::string alias = own_alias(*def);
       data_.open(path, {.alias = alias, .database = std::string(system_database)});
       opened_.push_back(alias);
     }
@@ -63,9 +64,11 @@ class SystemCompanyTables {
 
   // All three tables are there.
   bool complete() const { return opened_.size() == 3; }
-  Table& table(const TableDef& def) { return data_.table("isdoc_" + std::string(def.name)); }
+  Table& table(const TableDef& def) { return data_.table(own_alias(def)); }
 
  private:
+  static std::string own_alias(const TableDef& def) { return "isdoc_" + std::string(def.name); }
+
   DataSession& data_;
   bool was_open_ = false;
   std::vector<std::string> opened_;
