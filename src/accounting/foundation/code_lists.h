@@ -130,8 +130,8 @@ std::optional<Row> search_application_rows(const Table& code_lists, const Applic
 std::optional<Row> search_application_rows(std::span<const Row> list_rows, const ApplicationKey& key,
                                            std::span<const ApplicationRowStep> steps);
 
-// The fleet kind that a fleet invoice's list-202 row names in `hod9`: "DEALER", "SUBDEALER" or
-// "FLEET"; empty for an invoice that is no fleet invoice.
+// The word that marks a rule for a fleet class, in a list-202 row's `hod9` and in the vehicle-sale
+// rules of list 205: "DEALER", "SUBDEALER" or "FLEET"; empty for a document of no fleet class.
 std::string_view fleet_row_kind(bool fleet, Int fleet_number);
 
 // The tries of an application's own rows, before the general rows of the operation: by the job

@@ -1,6 +1,7 @@
 // Account and centre of a vehicle-sale row: from the salesperson (list 204) or from the
 // vehicle-sale rules of list 205, which are keyed by the vehicle's warehouse, the item kind,
 // the model line (exact, or a pattern such as "KAP*"), the fleet class and the document key.
+#include "accounting/foundation/code_lists.h"
 #include "accounting/posting/rule_cascade.h"
 #include "base/text.h"
 #include "schema/code_lists.h"
@@ -15,18 +16,10 @@ using Condition = std::function<bool(const Row&)>;
 constexpr Int first_rental_kind = 110;
 constexpr std::string_view default_centre_kind = "11";
 
-// The word that marks a rule for the sale's fleet class; empty when the sale has none.
-std::string class_word(const RuleDocument& d) {
-  if (d._fleet_numer == 3) return "DEALER";
-  if (d._fleet_numer == 2) return "SUBDEALER";
-  if (d._fleet_numer == 1 || d._fleet) return "FLEET";  // not a table: a class word
-  return "";
-}
-
 struct SaleKeys {
   std::string warehouse, kind;
-  std::string model;  // upper case; empty when shorter than two characters
-  std::string class_word;
+  std::string model;       // upper case; empty when shorter than two characters
+  std::string class_word;  // the word that marks a rule for the sale's fleet class, or empty
   bool fleet = false;
 };
 
@@ -36,7 +29,7 @@ SaleKeys sale_keys(const RuleDocument& d, const RuleRow& row) {
   return {.warehouse = std::to_string(row.warehouse),
           .kind = std::to_string(row.kind),
           .model = model,
-          .class_word = class_word(d),
+          .class_word = std::string(fleet_row_kind(d._fleet, d._fleet_numer)),
           .fleet = d._fleet};
 }
 
