@@ -128,6 +128,51 @@ TEST_F(CancellationTest, ACreditNoteIsAnOpenPostedDocumentAndLeavesTheInvoiceOpe
   expect_no_temporary_number();
 }
 
+// A credit note of an invoice in euros: its lines on accounts held in a currency carry the
+// currency, the rate and their amount in euros, negated like the amounts: the receivable the
+// header's total in euros, every other line its own amount at the rate.
+TEST_F(CancellationTest, ACreditNoteInACurrencyNegatesTheCurrencyAmountsOfItsLines) {
+  Table& chart = open_as_host("uc_osno", Buffering::none);
+  for (Row account : chart.all().all())
+    if (text::trim(account[uc_osno::cislo_uc]) == "311000" || text::trim(account[uc_osno::cislo_uc]) == "602000")
+      chart.set(account, uc_osno::mena, Text("EUR"));
+  session.close("uc_osno");
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.writer._mena = Text("EUR");
+  invoice.writer._kurz = Decimal(25);
+  invoice.writer._jednotka = 1;
+  invoice.writer._cast_kc_z = Decimal::parse("48.40");
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, *invoice.result().number_text(), true)) << credit.result().popischyby;
+
+  struct Expected {
+    const char* side;
+    const char* account;
+    const char* amount;
+    const char* in_euros;  // "" for a line on an account held in crowns
+  };
+  const Expected expected[] = {{"M", "311000", "-1210", "-48.40"},  // the header's total in euros
+                               {"D", "602000", "-1000", "-40.00"},  // 1000 / 25
+                               {"D", "343021", "-210", ""}};
+  std::vector<Row> lines;
+  for (const Row& line : stored("uc_radky"))
+    if (line[uc_radky::id_prv_d] == credit.result().noveID) lines.push_back(line);
+  ASSERT_EQ(lines.size(), std::size(expected));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(expected[i].account);
+    const Row& l = lines[i];
+    EXPECT_EQ(text::trim(l[uc_radky::strana]), expected[i].side);
+    EXPECT_EQ(text::trim(l[uc_radky::ucet]), expected[i].account);
+    EXPECT_EQ(l[uc_radky::castka], *Decimal::parse(expected[i].amount));
+    const bool in_currency = *expected[i].in_euros != '\0';
+    EXPECT_EQ(text::trim(l[uc_radky::mena]), in_currency ? "EUR" : "");
+    EXPECT_EQ(l[uc_radky::kurz], in_currency ? Decimal(25) : Decimal());
+    EXPECT_EQ(l[uc_radky::castkacm], in_currency ? *Decimal::parse(expected[i].in_euros) : Decimal());
+  }
+}
+
 // The new document takes the source's business fields only: its reminders, issuer, specific
 // symbol, issue rate and export mark are those of a new row.
 TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks) {
