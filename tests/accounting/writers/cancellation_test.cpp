@@ -174,7 +174,7 @@ TEST_F(CancellationTest, ACreditNoteInACurrencyNegatesTheCurrencyAmountsOfItsLin
 }
 
 // The new document takes the source's business fields only: its reminders, issuer, specific
-// symbol, issue rate and export mark are those of a new row.
+// symbol, issue rate and export mark are those of a new row, and so is its rows' task id.
 TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks) {
   const auto [id, number] = write_invoice();
   Table& headers = open_as_host("fi_hlav", Buffering::none);
@@ -186,8 +186,13 @@ TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks)
   headers.set(source, fi_hlav::export_, Int{1});
   headers.set(source, fi_hlav::objednavka, Text("OBJ-7"));
   session.close("fi_hlav");
+  Table& rows = open_as_host("fi_radky", Buffering::none);
+  Row row = *rows.first(fi_radky::ID_FAK, id);
+  rows.set(row, fi_radky::id_ukol, Int{77});
+  session.close("fi_radky");
   pohledavka credit(context);
   ASSERT_TRUE(reverse(credit, number, true)) << credit.result().kodchyby << " " << credit.result().popischyby;
+  EXPECT_EQ(rows_of("fi_radky", fi_radky::id_fak, credit.result().noveID).front()[fi_radky::id_ukol], 0);
   const Row note = rows_of("fi_hlav", fi_hlav::id_fak, credit.result().noveID).front();
   EXPECT_EQ(note[fi_hlav::upominka], 0);
   EXPECT_EQ(text::trim(note[fi_hlav::spec_sym]), "");
