@@ -564,8 +564,8 @@ void number_reversal(Reversal& r) {
     write.result().noveCislo = write.final_number;
   };
   if (write.in()._id_rad_vydej.value_or(0) > 0) {
-    NumberResult slip;
-    write.numbering->NoveCislo(*write.in()._id_rad_vydej, number_request::take, r.day, slip);
+    const NumberResult slip = single_number_or_refusal(write.context, class_name(DocumentKind::invoice),
+                                                       *write.numbering, *write.in()._id_rad_vydej, r.day);
     if (!usable_number(slip)) return fail(fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
     write.in()._cislo_vydej = text::trim(slip.cCisloDokladu);
   }

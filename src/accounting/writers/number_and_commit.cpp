@@ -60,7 +60,9 @@ void take_final_number(InvoiceWrite& write) {
     const Text number = text::trim(answer.cCisloDokladu);
     write.obtained_number = number;
     if (issued_invoice(write, number)) {
-      write.numbering->ulozcisla();  // the number is used up, not handed out again
+      // The number is used up, not handed out again; a service that raises here is logged, and
+      // the next round asks for another number all the same.
+      numbers_confirmed(write.context, class_name(write.invoice.common.kind), *write.numbering);
       code = writer_code::duplicate_number;
       text = "Číslo faktury " + number + " již existuje! ";
       continue;
@@ -77,8 +79,8 @@ void take_final_number(InvoiceWrite& write) {
   // A number is no use to a header that has no id.
   if (write.header_id < 1) return fail_numbering(write, writer_code::numbering_failed, write.result().popischyby);
   if (in._id_rad_vydej.value_or(0) > 0) {
-    NumberResult slip;
-    write.numbering->NoveCislo(*in._id_rad_vydej, number_request::take, write.ldatcis, slip);
+    const NumberResult slip = single_number_or_refusal(write.context, class_name(write.invoice.common.kind),
+                                                       *write.numbering, *in._id_rad_vydej, write.ldatcis);
     if (!usable_number(slip))
       return fail_numbering(write, writer_code::numbering_failed, fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
     in._cislo_vydej = text::trim(slip.cCisloDokladu);

@@ -4,6 +4,7 @@
 #include "accounting/writers/running_balance.h"
 #include "invoice_fixture.h"
 #include "io/files.h"
+#include "support/raising_numbering.h"
 
 namespace dilna::testing {
 namespace {
@@ -317,6 +318,24 @@ TEST_F(CancellationTest, RefusalsChangeNothing) {
 
 // A reversal's protocol: a line for each refusal of the source invoice, and a final line with
 // the result; the call's flags stand around the number it was given.
+// A numbering that raises for the stock issue's series refuses the credit note with code 6: the
+// source invoice stays as it was and nothing of the credit note is stored.
+TEST_F(CancellationTest, ANumberingThatRaisesForTheStockIssueRefusesTheCreditNote) {
+  const auto [id, number] = write_invoice();
+  constexpr Int issue_series = 7;
+  NumberingThatRaises raising(*numbering, issue_series);
+  host.tc.numbering = &raising;
+  pohledavka credit(context);
+  credit.state.in._id_rad_vydej = issue_series;
+  bool written = true;
+  EXPECT_NO_THROW(written = reverse(credit, number, true));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(credit.result().kodchyby, 6);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_EQ(stored("fi_hlav").size(), 1u);
+  EXPECT_EQ(rows_of("fi_hlav", fi_hlav::id_fak, id).front()[fi_hlav::storno_dr], fi_hlav::not_cancelled);
+}
+
 TEST_F(CancellationTest, TheProtocolTellsEachRefusalAndTheResult) {
   const auto [id, number] = write_invoice();
   const std::string cancel_flags = "True False";  // storno, no credit note
