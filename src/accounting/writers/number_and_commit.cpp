@@ -178,9 +178,8 @@ void fail_storing(InvoiceWrite& write) {
 }
 
 bool commit_tables(InvoiceWrite& write) {
-  static constexpr std::string_view order[] = {"fi_hlav",  "fi_radky", "fi_parov", "fi_plat_et", "uc_hlav",
-                                               "uc_radky", "fi_karty", "fi_zaloh", "zmeny"};
-  return commit_in_order(*write.context.data, order);
+  // The tables an invoice write changes, in the order they are committed and reverted.
+  return commit_in_order(*write.context.data, invoice_write_tables);
 }
 
 // The exports switched on for the invoice, inside the transaction. Their outcome never changes
