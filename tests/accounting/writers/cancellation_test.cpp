@@ -174,6 +174,25 @@ TEST_F(CancellationTest, ACreditNoteInACurrencyNegatesTheCurrencyAmountsOfItsLin
   }
 }
 
+// A credit note whose posting is refused is still written: it is numbered and stored unposted,
+// and the refusal's code and text stay for the host.
+TEST_F(CancellationTest, ACreditNoteWhosePostingIsRefusedIsStoredUnposted) {
+  const auto [id, number] = write_invoice();
+  Table& headers = open_as_host("fi_hlav", Buffering::none);
+  Row source = *headers.first(fi_hlav::XID_FAK, id);
+  headers.set(source, fi_hlav::ucet, Text{});
+  session.close("fi_hlav");
+  const std::size_t journals = stored("uc_hlav").size();
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, number, true)) << credit.result().kodchyby << " " << credit.result().popischyby;
+  EXPECT_EQ(credit.result().kodchyby, 901);
+  EXPECT_EQ(credit.result().popischyby, "Není vyplněn účet hlavičky pohledávky. Nelze zaúčtovat");
+  const Row note = rows_of("fi_hlav", fi_hlav::id_fak, credit.result().noveID).front();
+  EXPECT_FALSE(note[fi_hlav::zauctovano]);
+  EXPECT_FALSE(text::starts_with(note[fi_hlav::cis_fak], "New"));
+  EXPECT_EQ(stored("uc_hlav").size(), journals);
+}
+
 // The new document takes the source's business fields only: its reminders, issuer, specific
 // symbol, issue rate and export mark are those of a new row, and so is its rows' task id.
 TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks) {
