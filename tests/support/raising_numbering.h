@@ -1,7 +1,8 @@
 #pragma once
 // A host numbering with a fault: its objects, made by a real service, raise when a number is
-// taken, after the series test passed.
+// taken, after the series test passed; of every series, or of one series only.
 #include <memory>
+#include <optional>
 
 #include "base/error.h"
 #include "host/numbering.h"
@@ -10,11 +11,17 @@ namespace dilna::testing {
 
 struct NumberingThatRaises final : NumberingService {
   NumberingService& real;
-  explicit NumberingThatRaises(NumberingService& service) : real(service) {}
+  std::optional<Int> raising_series;  // none: every series raises
+  explicit NumberingThatRaises(NumberingService& service, std::optional<Int> series = std::nullopt)
+      : real(service), raising_series(series) {}
   std::unique_ptr<DocumentNumbering> DoklRady_Cislovac(DataSession& session) override {
     struct Object final : DocumentNumbering {
       std::unique_ptr<DocumentNumbering> inner;
-      void NoveCislo(Int, int, const Date&, NumberResult&) override { fail(error_number::general, "Řada je zamčena"); }
+      std::optional<Int> raising_series;
+      void NoveCislo(Int series, int request, const Date& date, NumberResult& result) override {
+        if (raising_series && series != *raising_series) return inner->NoveCislo(series, request, date, result);
+        fail(error_number::general, "Řada je zamčena");
+      }
       void CisloDokladu(Int series, int request, NumberResult& result) override {
         inner->CisloDokladu(series, request, result);
       }
@@ -22,6 +29,7 @@ struct NumberingThatRaises final : NumberingService {
     };
     auto object = std::make_unique<Object>();
     object->inner = real.DoklRady_Cislovac(session);
+    object->raising_series = raising_series;
     return object;
   }
 };

@@ -328,6 +328,15 @@ void write_new_header(Reversal& r, const std::optional<Row>& card) {
                        in._id_organk.value_or(0) > 0 ? r.source[fi_hlav::id_organk] : Int{0}, in._kk_id.value_or(0));
 }
 
+// The source row's fields that a new row takes over as they stand (its amounts come negated);
+// every other field, the task id and the discount among them, keeps the value of a new row.
+constexpr const FieldInfo* copied_row_fields[] = {
+    &fi_radky::cis_radku, &fi_radky::druh_radku, &fi_radky::pol_cislo, &fi_radky::pol_text,     &fi_radky::tj,
+    &fi_radky::dph_proc,  &fi_radky::zavod,      &fi_radky::stredisko, &fi_radky::zakazka,      &fi_radky::ucet_pol,
+    &fi_radky::ucet_dph,  &fi_radky::ucet_pom,   &fi_radky::dph_kod,   &fi_radky::parov_sym,    &fi_radky::parov_dat,
+    &fi_radky::id_apl,    &fi_radky::druh_rad,   &fi_radky::sklad,     &fi_radky::id_poloz_skl, &fi_radky::mnozstvi,
+    &fi_radky::kalkul_vz};
+
 void write_new_rows(Reversal& r) {
   InvoiceWrite& write = r.write;
   InvoiceInputs& in = write.in();
@@ -350,7 +359,9 @@ void write_new_rows(Reversal& r) {
     }
   }
   for (const Row& source : r.rows) {
-    Row row = rows.append(source);
+    Row row = rows.append();
+    for (const FieldInfo* f : copied_row_fields)
+      if (rows.has(*f)) rows.set_value(row, f->name, source.value(f->name));
     rows.set(row, fi_radky::id_fak, write.header_id);
     rows.set(row, fi_radky::cis_fak, write.number);
     rows.set(row, fi_radky::dat_ucto, r.month);
@@ -361,10 +372,6 @@ void write_new_rows(Reversal& r) {
       rows.set(row, *f, -source[*f]);
     if (write.extra._kalk_rus) rows.set(row, fi_radky::kalkul_vz, Text{});
     rows.set(row, fi_radky::v_id, in._id_vozu.value_or(0));
-    rows.set(row, fi_radky::strana, Text{});
-    rows.set(row, fi_radky::kurz, Decimal{});
-    rows.set(row, fi_radky::sleva, Decimal{});
-    rows.set(row, fi_radky::exter_dok, Text{});
   }
 }
 
@@ -558,8 +565,8 @@ void number_reversal(Reversal& r) {
     write.result().noveCislo = write.final_number;
   };
   if (write.in()._id_rad_vydej.value_or(0) > 0) {
-    NumberResult slip;
-    write.numbering->NoveCislo(*write.in()._id_rad_vydej, number_request::take, r.day, slip);
+    const NumberResult slip = single_number_or_refusal(write.context, class_name(DocumentKind::invoice),
+                                                       *write.numbering, *write.in()._id_rad_vydej, r.day);
     if (!usable_number(slip)) return fail(fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
     write.in()._cislo_vydej = text::trim(slip.cCisloDokladu);
   }

@@ -61,7 +61,9 @@ void take_final_number(InvoiceWrite& write) {
     const Text number = text::trim(answer.cCisloDokladu);
     write.obtained_number = number;
     if (issued_invoice(write, number)) {
-      write.numbering->ulozcisla();  // the number is used up, not handed out again
+      // The number is used up, not handed out again; a service that raises here is logged, and
+      // the next round asks for another number all the same.
+      numbers_confirmed(write.context, class_name(write.invoice.common.kind), *write.numbering);
       code = writer_code::duplicate_number;
       text = "Číslo faktury " + number + " již existuje! ";
       continue;
@@ -78,8 +80,8 @@ void take_final_number(InvoiceWrite& write) {
   // A number is no use to a header that has no id.
   if (write.header_id < 1) return fail_numbering(write, writer_code::numbering_failed, write.result().popischyby);
   if (in._id_rad_vydej.value_or(0) > 0) {
-    NumberResult slip;
-    write.numbering->NoveCislo(*in._id_rad_vydej, number_request::take, write.ldatcis, slip);
+    const NumberResult slip = single_number_or_refusal(write.context, class_name(write.invoice.common.kind),
+                                                       *write.numbering, *in._id_rad_vydej, write.ldatcis);
     if (!usable_number(slip))
       return fail_numbering(write, writer_code::numbering_failed, fmt::format("{}; {}", slip.cHlaseni, slip.iVysledek));
     in._cislo_vydej = text::trim(slip.cCisloDokladu);
@@ -177,10 +179,8 @@ void fail_storing(InvoiceWrite& write) {
 }
 
 bool commit_tables(InvoiceWrite& write) {
-  static constexpr std::string_view order[] = {fi_hlav::table.name,    fi_radky::table.name, fi_parov::table.name,
-                                               fi_plat_et::table.name, uc_hlav::table.name,  uc_radky::table.name,
-                                               fi_karty::table.name,   fi_zaloh::table.name, zmeny::table.name};
-  return commit_in_order(*write.context.data, order);
+  // The tables an invoice write changes, in the order they are committed and reverted.
+  return commit_in_order(*write.context.data, invoice_write_tables);
 }
 
 // The exports switched on for the invoice, inside the transaction. Their outcome never changes

@@ -16,6 +16,10 @@ struct Context;
 // text is the error's.
 NumberResult number_or_refusal(Context& context, std::string_view object, DocumentNumbering& numbering, Int series,
                                const Date& date);
+// One further number of a series, asked for once with no retries (the stock issue's number
+// after the document's); a raised error is a refusal whose text is the error's.
+NumberResult single_number_or_refusal(Context& context, std::string_view object, DocumentNumbering& numbering,
+                                      Int series, const Date& date);
 // `ulozcisla`; false for a raised error as for a refusal.
 bool numbers_confirmed(Context& context, std::string_view object, DocumentNumbering& numbering);
 

@@ -4,6 +4,7 @@
 #include "accounting/writers/running_balance.h"
 #include "invoice_fixture.h"
 #include "io/files.h"
+#include "support/raising_numbering.h"
 
 namespace dilna::testing {
 namespace {
@@ -128,8 +129,72 @@ TEST_F(CancellationTest, ACreditNoteIsAnOpenPostedDocumentAndLeavesTheInvoiceOpe
   expect_no_temporary_number();
 }
 
+// A credit note of an invoice in euros: its lines on accounts held in a currency carry the
+// currency, the rate and their amount in euros, negated like the amounts: the receivable the
+// header's total in euros, every other line its own amount at the rate.
+TEST_F(CancellationTest, ACreditNoteInACurrencyNegatesTheCurrencyAmountsOfItsLines) {
+  Table& chart = open_as_host("uc_osno", Buffering::none);
+  for (Row account : chart.all().all())
+    if (text::trim(account[uc_osno::cislo_uc]) == "311000" || text::trim(account[uc_osno::cislo_uc]) == "602000")
+      chart.set(account, uc_osno::mena, Text("EUR"));
+  session.close("uc_osno");
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.writer._mena = Text("EUR");
+  invoice.writer._kurz = Decimal(25);
+  invoice.writer._jednotka = 1;
+  invoice.writer._cast_kc_z = Decimal::parse("48.40");
+  ASSERT_TRUE(invoice.zapispohledavku()) << invoice.result().kodchyby << " " << invoice.result().popischyby;
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, *invoice.result().number_text(), true)) << credit.result().popischyby;
+
+  struct Expected {
+    const char* side;
+    const char* account;
+    const char* amount;
+    const char* in_euros;  // "" for a line on an account held in crowns
+  };
+  const Expected expected[] = {{"M", "311000", "-1210", "-48.40"},  // the header's total in euros
+                               {"D", "602000", "-1000", "-40.00"},  // 1000 / 25
+                               {"D", "343021", "-210", ""}};
+  std::vector<Row> lines;
+  for (const Row& line : stored("uc_radky"))
+    if (line[uc_radky::id_prv_d] == credit.result().noveID) lines.push_back(line);
+  ASSERT_EQ(lines.size(), std::size(expected));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(expected[i].account);
+    const Row& l = lines[i];
+    EXPECT_EQ(text::trim(l[uc_radky::strana]), expected[i].side);
+    EXPECT_EQ(text::trim(l[uc_radky::ucet]), expected[i].account);
+    EXPECT_EQ(l[uc_radky::castka], *Decimal::parse(expected[i].amount));
+    const bool in_currency = *expected[i].in_euros != '\0';
+    EXPECT_EQ(text::trim(l[uc_radky::mena]), in_currency ? "EUR" : "");
+    EXPECT_EQ(l[uc_radky::kurz], in_currency ? Decimal(25) : Decimal());
+    EXPECT_EQ(l[uc_radky::castkacm], in_currency ? *Decimal::parse(expected[i].in_euros) : Decimal());
+  }
+}
+
+// A credit note whose posting is refused is still written: it is numbered and stored unposted,
+// and the refusal's code and text stay for the host.
+TEST_F(CancellationTest, ACreditNoteWhosePostingIsRefusedIsStoredUnposted) {
+  const auto [id, number] = write_invoice();
+  Table& headers = open_as_host("fi_hlav", Buffering::none);
+  Row source = *headers.first(fi_hlav::XID_FAK, id);
+  headers.set(source, fi_hlav::ucet, Text{});
+  session.close("fi_hlav");
+  const std::size_t journals = stored("uc_hlav").size();
+  pohledavka credit(context);
+  ASSERT_TRUE(reverse(credit, number, true)) << credit.result().kodchyby << " " << credit.result().popischyby;
+  EXPECT_EQ(credit.result().kodchyby, 901);
+  EXPECT_EQ(credit.result().popischyby, "Není vyplněn účet hlavičky pohledávky. Nelze zaúčtovat");
+  const Row note = rows_of("fi_hlav", fi_hlav::id_fak, credit.result().noveID).front();
+  EXPECT_FALSE(note[fi_hlav::zauctovano]);
+  EXPECT_FALSE(text::starts_with(note[fi_hlav::cis_fak], "New"));
+  EXPECT_EQ(stored("uc_hlav").size(), journals);
+}
+
 // The new document takes the source's business fields only: its reminders, issuer, specific
-// symbol, issue rate and export mark are those of a new row.
+// symbol, issue rate and export mark are those of a new row, and so is its rows' task id.
 TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks) {
   const auto [id, number] = write_invoice();
   Table& headers = open_as_host("fi_hlav", Buffering::none);
@@ -141,8 +206,13 @@ TEST_F(CancellationTest, TheNewDocumentDoesNotInheritTheSourcesBookkeepingMarks)
   headers.set(source, fi_hlav::export_, Int{1});
   headers.set(source, fi_hlav::objednavka, Text("OBJ-7"));
   session.close("fi_hlav");
+  Table& rows = open_as_host("fi_radky", Buffering::none);
+  Row row = *rows.first(fi_radky::ID_FAK, id);
+  rows.set(row, fi_radky::id_ukol, Int{77});
+  session.close("fi_radky");
   pohledavka credit(context);
   ASSERT_TRUE(reverse(credit, number, true)) << credit.result().kodchyby << " " << credit.result().popischyby;
+  EXPECT_EQ(rows_of("fi_radky", fi_radky::id_fak, credit.result().noveID).front()[fi_radky::id_ukol], 0);
   const Row note = rows_of("fi_hlav", fi_hlav::id_fak, credit.result().noveID).front();
   EXPECT_EQ(note[fi_hlav::upominka], 0);
   EXPECT_EQ(text::trim(note[fi_hlav::spec_sym]), "");
@@ -267,6 +337,24 @@ TEST_F(CancellationTest, RefusalsChangeNothing) {
 
 // A reversal's protocol: a line for each refusal of the source invoice, and a final line with
 // the result; the call's flags stand around the number it was given.
+// A numbering that raises for the stock issue's series refuses the credit note with code 6: the
+// source invoice stays as it was and nothing of the credit note is stored.
+TEST_F(CancellationTest, ANumberingThatRaisesForTheStockIssueRefusesTheCreditNote) {
+  const auto [id, number] = write_invoice();
+  constexpr Int issue_series = 7;
+  NumberingThatRaises raising(*numbering, issue_series);
+  host.tc.numbering = &raising;
+  pohledavka credit(context);
+  credit.state.in._id_rad_vydej = issue_series;
+  bool written = true;
+  EXPECT_NO_THROW(written = reverse(credit, number, true));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(credit.result().kodchyby, 6);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_EQ(stored("fi_hlav").size(), 1u);
+  EXPECT_EQ(rows_of("fi_hlav", fi_hlav::id_fak, id).front()[fi_hlav::storno_dr], fi_hlav::not_cancelled);
+}
+
 TEST_F(CancellationTest, TheProtocolTellsEachRefusalAndTheResult) {
   const auto [id, number] = write_invoice();
   const std::string cancel_flags = "True False";  // storno, no credit note

@@ -338,6 +338,24 @@ TEST_F(PlainInvoiceTest, ANumberingThatRaisesRefusesTheInvoice) {
   }
 }
 
+// The stock issue's number is taken after the invoice's: a numbering that raises for that series
+// refuses the invoice as a failed numbering, with nothing stored and no transaction left open.
+TEST_F(PlainInvoiceTest, ANumberingThatRaisesForTheStockIssueRefusesTheInvoice) {
+  constexpr Int issue_series = 7;
+  NumberingThatRaises raising(*numbering, issue_series);
+  host.tc.numbering = &raising;
+  pohledavka invoice(context);
+  fill(invoice);
+  invoice.state.in._id_rad_vydej = issue_series;
+  bool written = true;
+  EXPECT_NO_THROW(written = invoice.zapispohledavku());
+  EXPECT_FALSE(written);
+  EXPECT_EQ(invoice.result().kodchyby, 6);
+  EXPECT_EQ(connections.level(), 0);
+  EXPECT_TRUE(stored("fi_hlav").empty());
+  EXPECT_TRUE(stored("uc_hlav").empty());
+}
+
 TEST_F(PlainInvoiceTest, ARefusedNumberStoresNothing) {
   // The series test before the write passes; every request for a number is refused.
   numbering->script().push({.kind = devhost::ScriptedNumber::Kind::retry});
