@@ -185,8 +185,13 @@ void Table::revert() {
   a.pending.clear();
   a.buffered_row = 0;
   // What the alias committed inside an open transaction goes as well: a rollback brings back
-  // nothing that a revert dropped.
-  if (a.committed_inside) a.committed_inside->entries.clear();
+  // nothing that a revert dropped. Its appends stay noted, so that after a rollback the rows
+  // that named them name none.
+  if (a.committed_inside) {
+    auto& entries = a.committed_inside->entries;
+    std::erase_if(entries, [](const CommittedInside::Entry& e) { return e.change.seq == 0; });
+    for (CommittedInside::Entry& e : entries) e = {e.level, e.rowid, Pending{.seq = e.change.seq}, true};
+  }
 }
 
 bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
