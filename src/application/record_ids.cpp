@@ -182,9 +182,17 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
       for (std::size_t i = 0; i < lacking.size(); ++i) *lacking[i] = before[i];
     else
       // The rollback put the rows stored one by one back among the pending changes, with ids of
-      // the counter's step that it undid: those would be handed out again.
-      for (Row* row : lacking)
-        if ((*row)[id] != 0) table.set(*row, id, Int{0});
+      // the counter's step that it undid: those would be handed out again. A row that row
+      // buffering held was stored inside the step and is gone with it: the caller's copy only
+      // loses the id, and the step's own failure is what the caller hears.
+      for (std::size_t i = 0; i < lacking.size(); ++i) {
+        Row& row = *lacking[i];
+        if (row[id] == 0) continue;
+        if (table.get(row.recno()))
+          table.set(row, id, Int{0});
+        else
+          row = before[i];
+      }
     throw;
   }
 }
