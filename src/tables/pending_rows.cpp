@@ -216,6 +216,11 @@ void Table::restore_pending(const PendingChanges& before) {
     else if (recno > 0)
       a.release_write_lock(recno);
   }
+  // An append of then that is neither pending nor stored now was stored inside a transaction
+  // that the store took back, by an alias that gets nothing back from a rollback (row
+  // buffering stores a held row as soon as a step moves off it): it is the caller's still.
+  for (const auto& [recno, p] : before.rows)
+    if (recno < 0 && !kept.contains(recno) && a.resolve(recno) < 0) kept.emplace(recno, p);
   a.forget_found();
   a.pending = std::move(kept);
   a.buffered_row = a.pending.contains(before.buffered_row) ? before.buffered_row : 0;

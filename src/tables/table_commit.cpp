@@ -238,7 +238,8 @@ void AliasState::settle_committed(const CommitBatch& batch, const std::vector<In
 // nothing, not the row that the store gives the freed record number next.
 void AliasState::let_go(Int recno, Int rowid) {
   auto it = pending.find(recno);
-  if (installation != nullptr && connection->level() > 0 && (table_buffered() || recno < 0)) {
+  if (installation != nullptr && connection->level() > 0 &&
+      (table_buffered() || (recno < 0 && buffering != Buffering::none))) {
     if (!committed_inside) committed_inside = std::make_shared<CommittedInside>(*this);
     if (!std::exchange(committed_inside->told, true)) connection->tell_how_levels_end(committed_inside);
     if (table_buffered())
@@ -252,7 +253,7 @@ void AliasState::let_go(Int recno, Int rowid) {
 
 void AliasState::forget_rolled_back_append(const CommittedInside::Entry& entry) {
   const Int seq = entry.change.seq;
-  if (seq == 0) return;
+  if (seq == 0 || static_cast<std::size_t>(seq) > committed.size()) return;
   committed[static_cast<std::size_t>(seq - 1)] = 0;
   if (auto later = pending.find(entry.rowid); later != pending.end()) {
     // A change held for the row since: the row it changes is gone.

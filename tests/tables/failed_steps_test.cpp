@@ -310,5 +310,30 @@ TEST_F(TablesTest, AFailedCommitOverTwoTablesGivesEachTableBackTheHostsRowsAlone
   EXPECT_EQ(second_rows, 1);
 }
 
+// A row-buffered alias stores the host's held append as soon as a step moves off it; when the
+// step's transaction is then rolled back, the store has lost the row, and restoring the host's
+// record gives it back as a pending append. What the step wrote itself stays gone.
+TEST_F(TablesTest, RestoringARecordGivesBackTheHeldAppendThatARolledBackStepStored) {
+  Table& t = make_lines("data/servis/lines.dbf", Buffering::row_optimistic);
+  Row held = add(t, 1, "hosts", 2);
+  const auto before = t.pending_changes();
+  connections.begin();
+  add(t, 2, "steps", 4);  // moving off the held row stores it inside the step
+  ASSERT_TRUE(t.commit());
+  faults(*installation).full_disk_at_commit = true;
+  EXPECT_THROW(connections.end(), Error);
+  t.restore_pending(*before);
+  EXPECT_TRUE(t.changed());
+  EXPECT_FALSE(t.first(lines::NAME, "STEPS").has_value());
+  t.set(held, lines::amount, Decimal(3));  // the host's row still names it
+  ASSERT_TRUE(t.commit());
+  const Row now = t.first(lines::NAME, "HOSTS").value();
+  EXPECT_EQ(t.stored(now).value()[lines::amount], Decimal(3));
+  EXPECT_FALSE(t.first(lines::NAME, "STEPS").has_value());
+  Int rows = 0;
+  for (const Row& r : t.all()) rows += r.deleted() ? 0 : 1;
+  EXPECT_EQ(rows, 1);
+}
+
 }  // namespace
 }  // namespace dilna::testing
