@@ -223,6 +223,9 @@ class AliasState {
   // After a rollback that the alias gets nothing back from: an append stored inside it is gone,
   // so its temporary number names no row again, and a change held for it since is dropped.
   void forget_rolled_back_append(const CommittedInside::Entry& entry);
+  // Whether a change of a stored row is no longer in the store: it holds the row as it was read
+  // when the change began, so a rolled-back transaction took the change back.
+  bool change_taken_back(Int rowid, const Pending& p) const;
   std::shared_ptr<CommittedInside> committed_inside;  // made at the first commit inside a transaction
   // Why the last commit_rows that failed did: error_number::disk_full when the store refused
   // the write, file_in_use when another held the store, update_conflict otherwise.

@@ -216,14 +216,31 @@ void Table::restore_pending(const PendingChanges& before) {
     else if (recno > 0)
       a.release_write_lock(recno);
   }
-  // An append of then that is neither pending nor stored now was stored inside a transaction
+  // A change of then that is neither pending nor stored now was stored inside a transaction
   // that the store took back, by an alias that gets nothing back from a rollback (row
   // buffering stores a held row as soon as a step moves off it): it is the caller's still.
   for (const auto& [recno, p] : before.rows)
-    if (recno < 0 && !kept.contains(recno) && a.resolve(recno) < 0) kept.emplace(recno, p);
+    if (!kept.contains(recno) && (recno < 0 ? a.resolve(recno) < 0 : a.change_taken_back(recno, p)))
+      kept.emplace(recno, p);
   a.forget_found();
   a.pending = std::move(kept);
   a.buffered_row = a.pending.contains(before.buffered_row) ? before.buffered_row : 0;
+}
+
+// The stored row is as it was read when the change began, and the change differs from it: a
+// row that was stored with the change, or changed by another since, is not.
+bool AliasState::change_taken_back(Int rowid, const Pending& p) const {
+  std::optional<Row> stored = stored_row(rowid);
+  if (!stored) return false;
+  const std::vector<Value>& now = RowAccess::values(*stored);
+  bool differs = p.deleted != p.was_deleted;
+  if (stored->deleted() != p.was_deleted || now.size() != p.original.size()) return false;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (!p.changed[i]) continue;
+    if (!(now[i] == p.original[i])) return false;
+    differs = differs || !(p.values[i] == p.original[i]);
+  }
+  return differs;
 }
 
 std::size_t AliasState::slot_of(std::string_view field_name) const {

@@ -310,12 +310,18 @@ TEST_F(TablesTest, AFailedCommitOverTwoTablesGivesEachTableBackTheHostsRowsAlone
   EXPECT_EQ(second_rows, 1);
 }
 
-// A row-buffered alias stores the host's held append as soon as a step moves off it; when the
-// step's transaction is then rolled back, the store has lost the row, and restoring the host's
-// record gives it back as a pending append. What the step wrote itself stays gone.
-TEST_F(TablesTest, RestoringARecordGivesBackTheHeldAppendThatARolledBackStepStored) {
+// A row-buffered alias stores the host's held row as soon as a step moves off it; when the
+// step's transaction is then rolled back, the store has lost the change, and restoring the
+// host's record gives it back as pending, an append as an append, an edit as an edit. What the
+// step wrote itself stays gone.
+TEST_F(TablesTest, RestoringARecordGivesBackTheHeldRowThatARolledBackStepStored) {
   Table& t = make_lines("data/servis/lines.dbf", Buffering::row_optimistic);
-  Row held = add(t, 1, "hosts", 2);
+  Row edited = add(t, 1, "edited", 1);
+  ASSERT_TRUE(t.commit());
+  t.set(edited, lines::amount, Decimal(5));
+  Row held = add(t, 1, "hosts", 2);  // moving off the edited row stores it before the step
+  t.go(edited.recno());              // the host holds its edit of the stored row again
+  t.set(edited, lines::day, Date::ymd(2024, 5, 1));
   const auto before = t.pending_changes();
   connections.begin();
   add(t, 2, "steps", 4);  // moving off the held row stores it inside the step
@@ -329,10 +335,12 @@ TEST_F(TablesTest, RestoringARecordGivesBackTheHeldAppendThatARolledBackStepStor
   ASSERT_TRUE(t.commit());
   const Row now = t.first(lines::NAME, "HOSTS").value();
   EXPECT_EQ(t.stored(now).value()[lines::amount], Decimal(3));
+  EXPECT_EQ(t.stored(edited).value()[lines::day], Date::ymd(2024, 5, 1));
+  EXPECT_EQ(t.stored(edited).value()[lines::amount], Decimal(5));
   EXPECT_FALSE(t.first(lines::NAME, "STEPS").has_value());
   Int rows = 0;
   for (const Row& r : t.all()) rows += r.deleted() ? 0 : 1;
-  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(rows, 2);
 }
 
 }  // namespace
