@@ -243,6 +243,25 @@ TEST_F(RecordIds, ARowBufferedTableWhoseCommitFailsReportsTheFailedCommit) {
   EXPECT_EQ(rows[0][aotext::id], 1);
 }
 
+// Inside the caller's transaction the counter's step is stored only with it. When the caller
+// rolls it back, the counter gives the same ids again, so the rows that the buffer holds again
+// lose theirs: no two rows are ever stored with one id.
+TEST_F(RecordIds, ACallersRolledBackTransactionLeavesNoRowWithAnIdGivenAgain) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  texts.set_buffering(Buffering::table_optimistic);
+  std::vector<Row> rows = order_texts(texts);
+  session.connections().begin();
+  std::vector<Row*> first = {&rows[0]};
+  give_record_ids(context(), texts, first, aotext::id);
+  session.connections().rollback();
+  Row later = texts.append();
+  texts.set(later, aotext::czak, Text("Z0000001"));
+  std::vector<Row*> second = {&later};
+  give_record_ids(context(), texts, second, aotext::id);
+  EXPECT_EQ(later[aotext::id], 1);
+  EXPECT_EQ(texts.get(rows[0].recno()).value()[aotext::id], 0);
+}
+
 // One station of the test below: hands out ids and writes them to a file, one a line.
 TEST(RecordIdStation, HandsOutIds) {
   const char* root = std::getenv("DILNA_TEST_ZZID_ROOT");
