@@ -138,6 +138,34 @@ Int ZZIDx(Context& context) {
   return Counter(context, [&](const Error& e) { host_error(context, e); }).next();
 }
 
+namespace {
+
+// Inside the caller's transaction the counter's step is stored only with it: a rollback of it
+// hands the same ids out again, so the rows that a table-buffered alias gets back as pending
+// must not keep them. The rows are found again by the alias's name and their record numbers,
+// as the caller's rows name them, and lose only an id that is still the one given here.
+void forget_ids_if_rolled_back(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id,
+                               Connections& connections) {
+  const Buffering mode = table.buffering();
+  if (connections.level() == 0 || (mode != Buffering::table_optimistic && mode != Buffering::table_pessimistic)) return;
+  std::vector<std::pair<Int, Int>> given;  // record number, id
+  for (const Row* row : rows)
+    if ((*row)[id] != 0) given.emplace_back(row->recno(), (*row)[id]);
+  connections.on_rollback([&data = *context.data, alias = table.alias(), given = std::move(given), id] {
+    try {
+      Table* rolled_back = data.find(alias);
+      if (rolled_back == nullptr) return;
+      for (const auto& [recno, given_id] : given)
+        if (std::optional<Row> row = rolled_back->get(recno); row && (*row)[id] == given_id)
+          rolled_back->set(*row, id, Int{0});
+    } catch (const Error&) {
+      // A row that cannot be written any more keeps what it has; the rollback goes on.
+    }
+  });
+}
+
+}  // namespace
+
 void give_record_ids(Context& context, Table& table, std::span<Row* const> rows, const Field<Int>& id) {
   std::vector<Row*> lacking;
   std::copy_if(rows.begin(), rows.end(), std::back_inserter(lacking), [&](const Row* row) { return (*row)[id] == 0; });
@@ -175,6 +203,7 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
       }
     }
     connections.end();
+    forget_ids_if_rolled_back(context, table, lacking, id, connections);
   } catch (...) {
     // A failed outermost end has rolled back already.
     if (connections.level() > level) connections.rollback();
@@ -182,9 +211,17 @@ void give_record_ids(Context& context, Table& table, std::span<Row* const> rows,
       for (std::size_t i = 0; i < lacking.size(); ++i) *lacking[i] = before[i];
     else
       // The rollback put the rows stored one by one back among the pending changes, with ids of
-      // the counter's step that it undid: those would be handed out again.
-      for (Row* row : lacking)
-        if ((*row)[id] != 0) table.set(*row, id, Int{0});
+      // the counter's step that it undid: those would be handed out again. A row that row
+      // buffering held was stored inside the step and is gone with it: the caller's copy only
+      // loses the id, and the step's own failure is what the caller hears.
+      for (std::size_t i = 0; i < lacking.size(); ++i) {
+        Row& row = *lacking[i];
+        if (row[id] == 0) continue;
+        if (table.get(row.recno()))
+          table.set(row, id, Int{0});
+        else
+          row = before[i];
+      }
     throw;
   }
 }

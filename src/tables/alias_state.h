@@ -49,6 +49,9 @@ struct CommittedInside : CommitsInside {
     int level = 0;   // the transaction's level when it was committed; 1 the outermost
     Int rowid = 0;   // the stored row it became
     Pending change;  // an append keeps its append sequence, an edit of a stored row has none
+    // Only what an append became is kept: the alias holds no changes (row buffering), or a
+    // revert dropped the change.
+    bool dropped = false;
   };
   explicit CommittedInside(AliasState& owner) : alias(owner) {}
   void level_stored(int level) override;
@@ -217,6 +220,12 @@ class AliasState {
   // Puts a change committed inside a rolled-back level back among the pending changes. A row
   // changed again since its commit keeps its later values, with the changes of both marked.
   void put_back(CommittedInside::Entry entry);
+  // After a rollback that the alias gets nothing back from: an append stored inside it is gone,
+  // so its temporary number names no row again, and a change held for it since is dropped.
+  void forget_rolled_back_append(const CommittedInside::Entry& entry);
+  // Whether a change of a stored row is no longer in the store: it holds the row as it was read
+  // when the change began, so a rolled-back transaction took the change back.
+  bool change_taken_back(Int rowid, const Pending& p) const;
   std::shared_ptr<CommittedInside> committed_inside;  // made at the first commit inside a transaction
   // Why the last commit_rows that failed did: error_number::disk_full when the store refused
   // the write, file_in_use when another held the store, update_conflict otherwise.

@@ -15,6 +15,22 @@ struct Connections::Impl {
   bool aborted = false;
   // Kept alive with their installations; in the order they were opened.
   std::vector<std::pair<std::shared_ptr<Installation>, std::unique_ptr<Connection>>> open;
+  std::vector<std::pair<int, std::function<void()>>> undos;  // by the level they belong to
+
+  // Level `closed` ended: stored into the level around it, or rolled back with those inside.
+  void level_closed(int closed, bool stored) {
+    if (stored) {
+      for (auto& [level, undo] : undos)
+        if (level == closed) level = closed - 1;
+      std::erase_if(undos, [](const auto& entry) { return entry.first == 0; });
+      return;
+    }
+    std::vector<std::function<void()>> due;
+    for (auto& [level, undo] : undos)
+      if (level >= closed) due.push_back(std::move(undo));
+    std::erase_if(undos, [&](const auto& entry) { return entry.first >= closed; });
+    for (auto it = due.rbegin(); it != due.rend(); ++it) (*it)();  // the latest first
+  }
 };
 
 Connections::Connections() : impl_(std::make_unique<Impl>()) {}
@@ -38,7 +54,7 @@ void Connections::begin() {
 
 void Connections::end() {
   if (impl_->level == 0) return;
-  --impl_->level;
+  const int closed = impl_->level--;
   std::optional<Error> first_failure;
   for (auto& [installation, connection] : impl_->open) {
     try {
@@ -47,16 +63,22 @@ void Connections::end() {
       if (!first_failure) first_failure = e;
     }
   }
+  impl_->level_closed(closed, !first_failure);
   if (first_failure) throw *first_failure;
 }
 
 void Connections::rollback() {
   if (impl_->level == 0) return;
-  --impl_->level;
+  const int closed = impl_->level--;
   for (auto& [installation, connection] : impl_->open) connection->rollback();
+  impl_->level_closed(closed, false);
 }
 
 int Connections::level() const { return impl_->level; }
+
+void Connections::on_rollback(std::function<void()> undo) {
+  if (impl_->level > 0) impl_->undos.emplace_back(impl_->level, std::move(undo));
+}
 
 bool Connections::aborted() const {
   for (const auto& [installation, connection] : impl_->open)

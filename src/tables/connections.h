@@ -2,6 +2,7 @@
 // A context's connections to its installations, one per installation, and its transaction.
 // Every data session of the context shares them: a transaction covers the writes of all.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace dilna {
@@ -26,6 +27,10 @@ class Connections {
   void end();  // a failed outermost COMMIT rolls back and raises error_number::disk_full
   void rollback();
   int level() const;
+  // Runs `undo` if the current level, or a level around it, is rolled back (a failed end
+  // counts): for what a step gave out inside the caller's transaction that the store takes back
+  // with it. Forgotten once the outermost level is stored. `undo` must not raise.
+  void on_rollback(std::function<void()> undo);
   // Whether the store aborted the transaction (a full disk): every write fails until the
   // outermost rollback.
   bool aborted() const;

@@ -185,8 +185,13 @@ void Table::revert() {
   a.pending.clear();
   a.buffered_row = 0;
   // What the alias committed inside an open transaction goes as well: a rollback brings back
-  // nothing that a revert dropped.
-  if (a.committed_inside) a.committed_inside->entries.clear();
+  // nothing that a revert dropped. Its appends stay noted, so that after a rollback the rows
+  // that named them name none.
+  if (a.committed_inside) {
+    auto& entries = a.committed_inside->entries;
+    std::erase_if(entries, [](const CommittedInside::Entry& e) { return e.change.seq == 0; });
+    for (CommittedInside::Entry& e : entries) e = {e.level, e.rowid, Pending{.seq = e.change.seq}, true};
+  }
 }
 
 bool Table::changed() const { return !state_->defers_writes() && !state_->pending.empty(); }
@@ -211,9 +216,31 @@ void Table::restore_pending(const PendingChanges& before) {
     else if (recno > 0)
       a.release_write_lock(recno);
   }
+  // A change of then that is neither pending nor stored now was stored inside a transaction
+  // that the store took back, by an alias that gets nothing back from a rollback (row
+  // buffering stores a held row as soon as a step moves off it): it is the caller's still.
+  for (const auto& [recno, p] : before.rows)
+    if (!kept.contains(recno) && (recno < 0 ? a.resolve(recno) < 0 : a.change_taken_back(recno, p)))
+      kept.emplace(recno, p);
   a.forget_found();
   a.pending = std::move(kept);
   a.buffered_row = a.pending.contains(before.buffered_row) ? before.buffered_row : 0;
+}
+
+// The stored row is as it was read when the change began, and the change differs from it: a
+// row that was stored with the change, or changed by another since, is not.
+bool AliasState::change_taken_back(Int rowid, const Pending& p) const {
+  std::optional<Row> stored = stored_row(rowid);
+  if (!stored) return false;
+  const std::vector<Value>& now = RowAccess::values(*stored);
+  bool differs = p.deleted != p.was_deleted;
+  if (stored->deleted() != p.was_deleted || now.size() != p.original.size()) return false;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (!p.changed[i]) continue;
+    if (!(now[i] == p.original[i])) return false;
+    differs = differs || !(p.values[i] == p.original[i]);
+  }
+  return differs;
 }
 
 std::size_t AliasState::slot_of(std::string_view field_name) const {

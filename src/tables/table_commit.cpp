@@ -135,12 +135,12 @@ bool AliasState::refused_before_writing() {
 
 // The stored row is read when the commit compares with it, or when a key joins a changed field
 // with one that another station may have changed meanwhile. A cursor is its alias's alone: the
-// row as buffered is the row as stored, with the changes.
+// row as buffered is the row as stored, with the changes. A pessimistic alias checks its lock
+// too: a change that a rolled-back level handed back may have found its row taken meanwhile.
 AliasState::EditOutcome AliasState::store_edit(Int rowid, CommitMode mode, std::vector<Value>& merged) {
   Pending& p = pending.at(rowid);
   const Layout& l = *layout;
-  if (buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic && locks &&
-      !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
+  if (locks && !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", l.table, rowid)), true))
     return EditOutcome::locked;
   const bool reads_stored = mode == CommitMode::detect_conflicts ||
                             (!cursor && std::any_of(l.tags.begin(), l.tags.end(),
@@ -233,19 +233,42 @@ void AliasState::settle_committed(const CommitBatch& batch, const std::vector<In
   if (!current.blank()) RowAccess::set_recno(current, resolve(current.recno()));
 }
 
+// Row buffering keeps only what an append inside a transaction became: a rollback gives it
+// nothing back, but the rows that name the append by its temporary number must then name
+// nothing, not the row that the store gives the freed record number next.
 void AliasState::let_go(Int recno, Int rowid) {
   auto it = pending.find(recno);
-  if (installation != nullptr && table_buffered() && connection->level() > 0) {
+  if (installation != nullptr && connection->level() > 0 &&
+      (table_buffered() || (recno < 0 && buffering != Buffering::none))) {
     if (!committed_inside) committed_inside = std::make_shared<CommittedInside>(*this);
     if (!std::exchange(committed_inside->told, true)) connection->tell_how_levels_end(committed_inside);
-    committed_inside->entries.push_back({connection->level(), rowid, std::move(it->second)});
+    if (table_buffered())
+      committed_inside->entries.push_back({connection->level(), rowid, std::move(it->second)});
+    else
+      committed_inside->entries.push_back({connection->level(), rowid, Pending{.seq = it->second.seq}, true});
   }
   forget_found();
   pending.erase(it);
 }
 
+void AliasState::forget_rolled_back_append(const CommittedInside::Entry& entry) {
+  const Int seq = entry.change.seq;
+  if (seq == 0 || static_cast<std::size_t>(seq) > committed.size()) return;
+  committed[static_cast<std::size_t>(seq - 1)] = 0;
+  if (auto later = pending.find(entry.rowid); later != pending.end()) {
+    // A change held for the row since: the row it changes is gone.
+    forget_found();
+    pending.erase(later);
+    release_write_lock(entry.rowid);
+  }
+  if (resolve(buffered_row) == entry.rowid || buffered_row == -seq) buffered_row = 0;
+  if (current.recno() == entry.rowid) RowAccess::set_recno(current, -seq);
+}
+
 void AliasState::put_back(CommittedInside::Entry entry) {
-  if (!table_buffered()) return;  // the alias holds no changes any more
+  // An alias that holds no changes any more, or a change that a revert dropped, gets nothing
+  // back; an append of either is gone.
+  if (!table_buffered() || entry.dropped) return forget_rolled_back_append(entry);
   Pending& p = entry.change;
   const bool appended = p.seq != 0;
   const Int recno = appended ? -p.seq : entry.rowid;

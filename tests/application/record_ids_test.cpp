@@ -219,6 +219,49 @@ TEST_F(RecordIds, ABufferedTableStoresOnlyTheRowsThatTookTheirIds) {
   EXPECT_TRUE(texts.changed());  // the host's edit is still its own
 }
 
+// A row-buffered table gets nothing back from the rolled-back step: the row it held was stored
+// inside the step and is gone with it. The caller still hears why the step failed (the full
+// disk), its stored rows keep no id of the undone step, and the next ids are the same ones.
+TEST_F(RecordIds, ARowBufferedTableWhoseCommitFailsReportsTheFailedCommit) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  texts.set_buffering(Buffering::row_optimistic);
+  std::vector<Row> rows = order_texts(texts);  // the first two stored on leaving them, the last held
+  std::shared_ptr<Installation> installation = Installation::at(layout.root);
+  faults(*installation).full_disk_at_commit = true;
+  std::vector<Row*> both = {&rows[0], &rows[2]};
+  try {
+    give_record_ids(context(), texts, both, aotext::id);
+    ADD_FAILURE() << "the failed commit was not reported";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), error_number::disk_full);
+  }
+  EXPECT_EQ(session.connections().level(), 0);
+  EXPECT_EQ(rows[0][aotext::id], 0);
+  EXPECT_FALSE(texts.get(rows[2].recno()).has_value());
+  std::vector<Row*> first = {&rows[0]};
+  give_record_ids(context(), texts, first, aotext::id);
+  EXPECT_EQ(rows[0][aotext::id], 1);
+}
+
+// Inside the caller's transaction the counter's step is stored only with it. When the caller
+// rolls it back, the counter gives the same ids again, so the rows that the buffer holds again
+// lose theirs: no two rows are ever stored with one id.
+TEST_F(RecordIds, ACallersRolledBackTransactionLeavesNoRowWithAnIdGivenAgain) {
+  Table& texts = emptied("servis/zakazky/aotext", aotext::table, "texts");
+  texts.set_buffering(Buffering::table_optimistic);
+  std::vector<Row> rows = order_texts(texts);
+  session.connections().begin();
+  std::vector<Row*> first = {&rows[0]};
+  give_record_ids(context(), texts, first, aotext::id);
+  session.connections().rollback();
+  Row later = texts.append();
+  texts.set(later, aotext::czak, Text("Z0000001"));
+  std::vector<Row*> second = {&later};
+  give_record_ids(context(), texts, second, aotext::id);
+  EXPECT_EQ(later[aotext::id], 1);
+  EXPECT_EQ(texts.get(rows[0].recno()).value()[aotext::id], 0);
+}
+
 // One station of the test below: hands out ids and writes them to a file, one a line.
 TEST(RecordIdStation, HandsOutIds) {
   const char* root = std::getenv("DILNA_TEST_ZZID_ROOT");

@@ -225,5 +225,123 @@ TEST_F(TablesTest, AfterAFailedCommitARecordOfPendingChangesStillSortsTheHostsFr
   EXPECT_FALSE(t.first(lines::NAME, "HOSTS").has_value());
 }
 
+// A caller's row names an append by its temporary number. When the transaction that stored the
+// append is rolled back and the alias does not hold it again (row buffering, or a revert
+// between), the row is gone: a later append that the store gives the freed record number is
+// another row, and a write through the old row must not land on it.
+TEST_F(TablesTest, ARowWhoseStoringWasRolledBackNamesNoLaterRow) {
+  const std::pair<const char*, Buffering> modes[] = {
+      {"row buffering, rolled back", Buffering::row_optimistic},
+      {"table buffering, reverted, rolled back", Buffering::table_optimistic},
+  };
+  int round = 0;
+  for (const auto& [how, mode] : modes) {
+    SCOPED_TRACE(how);
+    Table& t = make_lines("data/servis/gone" + std::to_string(++round) + ".dbf", mode);
+    connections.begin();
+    Row gone = add(t, 1, "gone", 1);
+    ASSERT_TRUE(t.commit_row(gone));
+    if (mode == Buffering::table_optimistic) t.revert();
+    connections.rollback();
+    Row later = add(t, 2, "later", 2);
+    ASSERT_TRUE(t.commit_row(later));
+    EXPECT_FALSE(t.get(gone.recno()).has_value());
+    EXPECT_THROW(t.set(gone, lines::amount, Decimal(9)), Error);
+    t.revert();
+    EXPECT_EQ(t.stored(*t.first(lines::NAME, "LATER")).value()[lines::amount], Decimal(2));
+    session->close(t.alias());
+  }
+}
+
+// A pessimistic alias holds the lock of every row it has changed until the change is stored.
+// A change that a rolled-back level hands back is pending again, so its row is locked again;
+// when another station took the row meanwhile, the commit of the change is refused rather than
+// stored over the other's lock.
+TEST_F(TablesTest, APessimisticChangeHandedBackByARollbackStoresOnlyUnderItsLock) {
+  Table& t = make_lines("data/servis/lines.dbf", Buffering::table_pessimistic);
+  Row row = add(t, 1, "a", 1);
+  ASSERT_TRUE(t.commit());
+  DataSession other_session(connections);
+  Table& theirs = other_session.open(path("data/servis/lines.dbf"), OpenOptions{.alias = "theirs"});
+  connections.begin();
+  t.set(row, lines::amount, Decimal(5));
+  EXPECT_FALSE(theirs.lock(row));
+  ASSERT_TRUE(t.commit());
+  ASSERT_TRUE(theirs.lock(row));  // another station takes the row between the commit and the rollback
+  connections.rollback();
+  ASSERT_TRUE(t.changed());
+  EXPECT_FALSE(t.commit());
+  EXPECT_EQ(t.stored(row).value()[lines::amount], Decimal(1));
+  theirs.unlock(row);
+  EXPECT_TRUE(t.commit());
+  EXPECT_EQ(t.stored(row).value()[lines::amount], Decimal(5));
+}
+
+// Two tables in one transaction, each with the host's pending rows and a step's: after a failed
+// COMMIT each record sorts its own table, and the host's next commit stores only the host's.
+TEST_F(TablesTest, AFailedCommitOverTwoTablesGivesEachTableBackTheHostsRowsAlone) {
+  Table& first = make_lines("data/servis/first.dbf");
+  Table& second = make_lines("data/servis/second.dbf");
+  Row stored = add(first, 1, "stored", 1);
+  ASSERT_TRUE(first.commit());
+  first.set(stored, lines::amount, Decimal(2));  // the host's edit
+  add(second, 1, "hosts", 3);                    // the host's append
+  const auto first_before = first.pending_changes();
+  const auto second_before = second.pending_changes();
+  connections.begin();
+  first.set(stored, lines::name, "step");  // the step edits the host's row too
+  add(first, 2, "steps", 4);
+  add(second, 2, "steps", 5);
+  ASSERT_TRUE(first.commit());
+  ASSERT_TRUE(second.commit());
+  faults(*installation).full_disk_at_commit = true;
+  EXPECT_THROW(connections.end(), Error);
+  first.restore_pending(*first_before);
+  second.restore_pending(*second_before);
+  ASSERT_TRUE(first.commit());
+  ASSERT_TRUE(second.commit());
+  EXPECT_EQ(first.stored(stored).value()[lines::amount], Decimal(2));
+  EXPECT_EQ(first.stored(stored).value()[lines::name], "stored");
+  EXPECT_FALSE(first.first(lines::NAME, "STEPS").has_value());
+  EXPECT_TRUE(second.first(lines::NAME, "HOSTS").has_value());
+  EXPECT_FALSE(second.first(lines::NAME, "STEPS").has_value());
+  Int second_rows = 0;
+  for (const Row& r : second.all()) second_rows += r.deleted() ? 0 : 1;
+  EXPECT_EQ(second_rows, 1);
+}
+
+// A row-buffered alias stores the host's held row as soon as a step moves off it; when the
+// step's transaction is then rolled back, the store has lost the change, and restoring the
+// host's record gives it back as pending, an append as an append, an edit as an edit. What the
+// step wrote itself stays gone.
+TEST_F(TablesTest, RestoringARecordGivesBackTheHeldRowThatARolledBackStepStored) {
+  Table& t = make_lines("data/servis/lines.dbf", Buffering::row_optimistic);
+  Row edited = add(t, 1, "edited", 1);
+  ASSERT_TRUE(t.commit());
+  t.set(edited, lines::amount, Decimal(5));
+  Row held = add(t, 1, "hosts", 2);  // moving off the edited row stores it before the step
+  t.go(edited.recno());              // the host holds its edit of the stored row again
+  t.set(edited, lines::day, Date::ymd(2024, 5, 1));
+  const auto before = t.pending_changes();
+  connections.begin();
+  add(t, 2, "steps", 4);  // moving off the held row stores it inside the step
+  ASSERT_TRUE(t.commit());
+  faults(*installation).full_disk_at_commit = true;
+  EXPECT_THROW(connections.end(), Error);
+  t.restore_pending(*before);
+  EXPECT_TRUE(t.changed());
+  EXPECT_FALSE(t.first(lines::NAME, "STEPS").has_value());
+  t.set(held, lines::amount, Decimal(3));  // the host's row still names it
+  ASSERT_TRUE(t.commit());
+  const Row now = t.first(lines::NAME, "HOSTS").value();
+  EXPECT_EQ(t.stored(now).value()[lines::amount], Decimal(3));
+  EXPECT_EQ(t.stored(edited).value()[lines::day], Date::ymd(2024, 5, 1));
+  EXPECT_EQ(t.stored(edited).value()[lines::amount], Decimal(5));
+  EXPECT_FALSE(t.first(lines::NAME, "STEPS").has_value());
+  Int rows = 0;
+  for (const Row& r : t.all()) rows += r.deleted() ? 0 : 1;
+  EXPECT_EQ(rows, 2);
+}
+
 }  // namespace
 }  // namespace dilna::testing
