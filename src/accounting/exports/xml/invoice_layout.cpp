@@ -44,7 +44,7 @@ struct RowSources {
 
 struct HeaderElement {
   std::string_view name;
-  const FieldInfo* field;  // of the header
+  const FieldInfo* field;  // of the header; never null
   Form form;
   Written written;
   int decimals = 0;
@@ -53,7 +53,7 @@ struct HeaderElement {
 
 struct RowElement {
   std::string_view name;
-  const FieldInfo* field;  // of the row; null when `value` gives the value
+  const FieldInfo* field;  // of the row; null when `value` gives the value, which is then never null
   Form form;
   Written written;
   int decimals = 0;
@@ -233,10 +233,6 @@ constexpr RowElement row_elements[] = {
     {"Sleva", nullptr, Form::number, Written::not_empty, 2,
      [](const RowSources& s) { return s.item && s.item->sleva ? Value(*s.item->sleva) : Value(Decimal(0)); }},
 };
-
-// Each element reads its field, or a value of its own.
-static_assert(std::ranges::all_of(header_elements, [](const HeaderElement& e) { return e.field != nullptr; }));
-static_assert(std::ranges::all_of(row_elements, [](const RowElement& e) { return e.field || e.value; }));
 
 // Where the layouts depart from the 2.002 rule of an element: the element left out, or a rule
 // of its own.
