@@ -24,6 +24,7 @@ inline void hold_host_rows(Table& t, std::string_view field) {
 // The trimmed text field `field` of each row.
 inline std::vector<Text> texts_of(const std::vector<Row>& rows, std::string_view field) {
   std::vector<Text> texts;
+  texts.reserve(rows.size());
   for (const Row& row : rows) texts.push_back(text::trim(row.value(field).get<Text>()));
   return texts;
 }
