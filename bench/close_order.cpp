@@ -5,6 +5,7 @@
 // closing, the syncs of the installation's WAL (its durable commits), of its database file
 // (checkpoints) and of the id blocks' file.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <map>
@@ -24,6 +25,25 @@ namespace fs = std::filesystem;
 // Orders closed per run: each iteration closes another, so the workshop holds one for each.
 constexpr int closings = 60;
 
+// The processor time the process has spent so far, in its own code and in the kernel's.
+struct ProcessorTime {
+  double user_ms = 0, kernel_ms = 0;
+  static ProcessorTime now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
+  }
+};
+
+// The processor time of the timed closings, per closing: what the kernel's part is.
+void count_time(benchmark::State& state, const ProcessorTime& before) {
+  const ProcessorTime after = ProcessorTime::now();
+  state.counters["user_ms"] = benchmark::Counter(after.user_ms - before.user_ms, benchmark::Counter::kAvgIterations);
+  state.counters["kernel_ms"] =
+      benchmark::Counter(after.kernel_ms - before.kernel_ms, benchmark::Counter::kAvgIterations);
+}
+
 // The syncs of the timed closings, per closing.
 void count_syncs(benchmark::State& state, const Syncs& syncs) {
   const auto per_closing = [](long n) {
@@ -40,8 +60,10 @@ void BM_TableCloseOrder(benchmark::State& state) {
   make_busy_workshop(root, closings);
   ClosingStation station(root);
   const Syncs before = SyncCount::now();
+  const ProcessorTime time_before = ProcessorTime::now();
   for (auto _ : state)
     if (!station.close_next()) state.SkipWithError("an order was refused");
+  count_time(state, time_before);
   count_syncs(state, SyncCount::now() - before);
   state.SetItemsProcessed(station.closed());
 }
@@ -156,6 +178,7 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
       raw.prepare(("UPDATE \"" + plain_name(orders) + "\" SET adatfa = ?1, adoklad = ?2 WHERE _recno = ?3").c_str());
   std::size_t next = 0, stored = 0;
   const Syncs before = SyncCount::now();
+  const ProcessorTime time_before = ProcessorTime::now();
   for (auto _ : state) {
     const Closing& closing = closed[next++ % closed.size()];
     raw.exec("BEGIN IMMEDIATE");
@@ -177,6 +200,7 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
     sqlite3_reset(mark);
     raw.exec("COMMIT");
   }
+  count_time(state, time_before);
   count_syncs(state, SyncCount::now() - before);
   // Closings, as the table layer's side counts them (one program's rows must share their counters).
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tables/store.h"
+
 namespace dilna::bench {
 
 // Syncs so far, by the file that was synced.
@@ -30,6 +32,9 @@ class SyncCount {
   // Makes the counting file system the default one; once per process is enough.
   static void install() {
     static const bool installed = [] {
+      // Looking the file system up starts SQLite, so the stores' setup comes first, for the
+      // table layer's connections and the raw ones alike.
+      configure_store_engine();
       sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
       if (real == nullptr) throw std::runtime_error("SQLite has no default file system");
       vfs_ = *real;

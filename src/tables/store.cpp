@@ -47,18 +47,26 @@ std::string read_only_name(const std::string& file, int& flags) {
       uri += c;
   return uri + "?immutable=1";
 }
+// How much of what a savepoint changed SQLite keeps in memory before it writes the rest to a
+// temporary file. Its own default of 64 KiB sent every closing's nested steps to such a file,
+// written and removed again each time; a closing changes well under this.
+constexpr int savepoint_journal_in_memory = 4 << 20;
+
+}  // namespace
+
 // SQLite counts every allocation for memory statistics that nothing here reads: a few per cent
-// of a closing. The switch is taken before SQLite starts; after that it is refused, harmlessly.
-void configure_sqlite() {
-  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+// of a closing. The switches are taken once, before SQLite starts; after that they are refused,
+// harmlessly.
+void configure_store_engine() {
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) |
+                                sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, savepoint_journal_in_memory);
   static_cast<void>(configured);
 }
-}  // namespace
 
 bool may_write_store(const std::filesystem::path& file) { return may_write(file.string()); }
 
 void create_store(const std::filesystem::path& file) {
-  configure_sqlite();
+  configure_store_engine();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -193,7 +201,7 @@ void Connection::enter_wal_mode() {
 }
 
 void Connection::open(const std::string& file, bool durable) {
-  configure_sqlite();
+  configure_store_engine();
   // A store that may not be written is opened for reading only: opened for writing, it could
   // not have the write-ahead log's index made beside it, and even its reads would fail.
   const bool writable = installation_ == nullptr || may_write(file);

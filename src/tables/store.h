@@ -36,6 +36,11 @@ class StoreWorld {
   virtual bool full_at_commit() { return false; }
 };
 
+// Sets SQLite up as the stores want it. It must come before anything else in the process uses
+// SQLite, which refuses a change of its setup once started; opening or making a store calls it
+// first, so only a program that reaches SQLite some other way first needs to call it itself.
+void configure_store_engine();
+
 // Whether this process may write the store `file` and make its log files beside it.
 bool may_write_store(const std::filesystem::path& file);
 // Makes an empty store `file` in WAL mode; raises error_number::file_access when it cannot.
