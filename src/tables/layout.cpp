@@ -458,6 +458,35 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
   }
 }
 
+namespace {
+
+// A decimal read back from its stored text. The store writes one as plain digits with its
+// field's places ("-12.50"), and those are read here straight into the value that parsing the
+// text gives, the same places kept: a closing reads thousands of them, and the general parser
+// costs several times as much. Any other text (more digits than a whole number holds, one
+// written by another program) goes through the parser.
+Decimal stored_decimal(std::string_view text) {
+  constexpr std::size_t most_digits = 18;  // whatever has at most 18 digits fits a 64-bit whole number
+  const bool negative = !text.empty() && text.front() == '-';
+  std::int64_t digits = 0;
+  std::size_t whole_digits = 0, places = 0;
+  bool point = false;
+  for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9' || whole_digits + places >= most_digits) return Decimal::parse(text).value_or(Decimal());
+    digits = digits * 10 + (c - '0');
+    ++(point ? places : whole_digits);
+  }
+  if (whole_digits == 0 || (point && places == 0)) return Decimal::parse(text).value_or(Decimal());
+  return Decimal::from_scaled(negative ? -digits : digits, static_cast<int>(places));
+}
+
+}  // namespace
+
 Value column_value(const Statement& s, int column, const FieldInfo& f) {
   if (s.is_null(column)) return empty_value(f.kind);
   switch (f.kind) {
@@ -468,11 +497,11 @@ Value column_value(const Statement& s, int column, const FieldInfo& f) {
       return Value(s.integer(column));
     case FieldKind::decimal:
       if (f.decimals == 0) return Value(Decimal(static_cast<long long>(s.integer(column))));
-      return Value(Decimal::parse(s.text(column)).value_or(Decimal()));
+      return Value(stored_decimal(s.text_view(column)));
     case FieldKind::date:
-      return Value(Date::parse_iso(s.text(column)).value_or(Date()));
+      return Value(Date::parse_iso(s.text_view(column)).value_or(Date()));
     case FieldKind::datetime:
-      return Value(DateTime::parse_iso(s.text(column)).value_or(DateTime()));
+      return Value(DateTime::parse_iso(s.text_view(column)).value_or(DateTime()));
     case FieldKind::logical:
       return Value(s.integer(column) != 0);
   }
