@@ -107,18 +107,11 @@ class AliasState {
     long long changes = 0;  // the connection's count of changed rows just after the write
   };
   mutable std::optional<WrittenRow> last_written;
-  mutable std::string select_sql;  // the statement that reads one stored row, made once
   // Statements that a closing runs thousands of times, each made once per alias: the UPDATE
   // of each set of changed fields, the INSERT of each count of rows, with their record
-  // numbers or without, and the walks' SELECT of each shape.
+  // numbers or without. The reads are made once per layout (Layout::read_sql).
   std::map<std::vector<bool>, std::string> update_sql;
   std::map<std::pair<std::size_t, bool>, std::string> insert_sql;
-  struct WalkShape {
-    const StoredTag* tag;
-    bool bounded, after, hide_deleted, reverse;
-    auto operator<=>(const WalkShape&) const = default;
-  };
-  mutable std::map<WalkShape, std::string> walk_sql;
 
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,14 @@ struct StoredTag {
   std::string column;  // the hidden column that holds the key bytes
 };
 
+// The shape of a walk's SELECT: its tag (null for record-number order), whether it has an
+// upper bound, whether it starts after a row, whether it hides deleted rows, and its direction.
+struct WalkShape {
+  const StoredTag* tag;
+  bool bounded, after, hide_deleted, reverse;
+  auto operator<=>(const WalkShape&) const = default;
+};
+
 struct Layout {
   std::string table;  // the SQL name
   std::deque<std::string> names;
@@ -52,6 +61,15 @@ struct Layout {
   static constexpr std::size_t guess_slots = 256;
   mutable std::array<std::atomic<int>, guess_slots> guesses{};
   void index_fields();  // called once the fields are all there
+
+  // The texts of the statements that read the table, made once for the layout and not for each
+  // alias that opens it: the writers open their tables again for every document. They follow
+  // from the layout alone, which a change of the table's fields or tags replaces.
+  struct ReadStatements {
+    std::string row;                         // one row by its record number
+    std::map<WalkShape, std::string> walks;  // a batch of a walk, by its shape (a tag of this layout)
+  };
+  mutable ReadStatements read_sql;
 
   static std::shared_ptr<Layout> from(std::string table, const TableDef& def);
   int index_of(std::string_view field_name) const;  // -1 when missing

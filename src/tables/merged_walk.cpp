@@ -13,7 +13,7 @@ namespace {
 constexpr Int appended_order = Int{1} << 62;  // appended rows follow every stored row
 
 // The SELECT of one batch of a walk of this shape.
-std::string walk_sql(const Layout& l, const AliasState::WalkShape& shape) {
+std::string walk_sql(const Layout& l, const WalkShape& shape) {
   std::string columns = "_recno, _deleted";
   for (const FieldInfo& f : l.fields) columns += ", " + sql_name(f.name);
   std::string key = shape.tag ? sql_name(shape.tag->column) : std::string("''");
@@ -87,9 +87,9 @@ void MergedSource::fetch(std::vector<std::pair<Position, Row>>& out) {
     return;
   }
   const Layout& l = *a_.layout;
-  const AliasState::WalkShape shape{tag_, !high_.empty(), after_.has_value(),
-                                    a_.hide_deleted != nullptr && *a_.hide_deleted, reverse_};
-  std::string& sql = a_.walk_sql[shape];
+  const WalkShape shape{tag_, !high_.empty(), after_.has_value(), a_.hide_deleted != nullptr && *a_.hide_deleted,
+                        reverse_};
+  std::string& sql = l.read_sql.walks[shape];
   if (sql.empty()) sql = walk_sql(l, shape);
   Statement& s = a_.connection->prepare(sql);
   Reset reset(s);

@@ -61,6 +61,7 @@ std::optional<Row> AliasState::stored_row(Int rowid) const {
       return make_row(last_written->values, rowid, last_written->deleted);
     last_written.reset();
   }
+  std::string& select_sql = layout->read_sql.row;
   if (select_sql.empty()) {
     std::string columns = "_deleted";
     for (const FieldInfo& f : layout->fields) columns += ", " + sql_name(f.name);
