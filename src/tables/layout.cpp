@@ -487,25 +487,27 @@ Decimal stored_decimal(std::string_view text) {
 
 }  // namespace
 
+// Null reads as the field's empty value. A value read from text asks for the text alone, which
+// tells null too: a closing reads some six thousand values.
 Value column_value(const Statement& s, int column, const FieldInfo& f) {
-  if (s.is_null(column)) return empty_value(f.kind);
-  switch (f.kind) {
-    case FieldKind::text:
-    case FieldKind::memo:
-      return Value(s.text(column));
-    case FieldKind::integer:
-      return Value(s.integer(column));
-    case FieldKind::decimal:
-      if (f.decimals == 0) return Value(Decimal(static_cast<long long>(s.integer(column))));
-      return Value(stored_decimal(s.text_view(column)));
-    case FieldKind::date:
-      return Value(Date::parse_iso(s.text_view(column)).value_or(Date()));
-    case FieldKind::datetime:
-      return Value(DateTime::parse_iso(s.text_view(column)).value_or(DateTime()));
-    case FieldKind::logical:
-      return Value(s.integer(column) != 0);
+  if (stored_as_integer(f)) {
+    if (s.is_null(column)) return empty_value(f.kind);
+    if (f.kind == FieldKind::integer) return Value(s.integer(column));
+    if (f.kind == FieldKind::logical) return Value(s.integer(column) != 0);
+    return Value(Decimal(static_cast<long long>(s.integer(column))));
   }
-  return {};
+  const std::optional<std::string_view> text = s.text_view(column);
+  if (!text) return empty_value(f.kind);
+  switch (f.kind) {
+    case FieldKind::decimal:
+      return Value(stored_decimal(*text));
+    case FieldKind::date:
+      return Value(Date::parse_iso(*text).value_or(Date()));
+    case FieldKind::datetime:
+      return Value(DateTime::parse_iso(*text).value_or(DateTime()));
+    default:  // text and memo
+      return Value(Text(*text));
+  }
 }
 
 void ensure_catalogue(Connection& c) {

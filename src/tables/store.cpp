@@ -167,11 +167,12 @@ void Statement::reset() {
 }
 bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 Int Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-std::string Statement::text(int column) const { return std::string(text_view(column)); }
-std::string_view Statement::text_view(int column) const {
+std::string Statement::text(int column) const { return std::string(text_view(column).value_or(std::string_view())); }
+// SQLite gives no text for null alone (and for an empty blob, which reads as empty either way).
+std::optional<std::string_view> Statement::text_view(int column) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  return p == nullptr ? std::string_view()
-                      : std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  if (p == nullptr) return std::nullopt;
+  return std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 std::string Statement::blob(int column) const {
   const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));

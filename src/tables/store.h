@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,9 +72,9 @@ class Statement {
   bool is_null(int column) const;
   Int integer(int column) const;
   std::string text(int column) const;
-  // The same text where SQLite holds it, good until the statement steps or is reset: for a
-  // value that is read from the text, not kept as it is.
-  std::string_view text_view(int column) const;
+  // The text where SQLite holds it, good until the statement steps or is reset; nothing for
+  // null. One call where is_null() and text() make two each.
+  std::optional<std::string_view> text_view(int column) const;
   std::string blob(int column) const;
   const std::string& sql() const { return sql_; }
 

@@ -70,5 +70,24 @@ TEST(ColumnValues, AWholeNumberInADecimalColumnReadsAsThatNumber) {
   EXPECT_EQ(encoding(column_value(s, 1, amount).get<Decimal>()), encoding(Decimal(-7)));
 }
 
+TEST(ColumnValues, NullReadsAsTheFieldsEmptyValueAndAnEmptyTextAsEmpty) {
+  Connection memory(nullptr);
+  const FieldInfo fields[] = {
+      {"nazev", FieldKind::text, 20},        {"popis", FieldKind::memo},      {"pocet", FieldKind::integer},
+      {"castka", FieldKind::decimal, 14, 2}, {"kusy", FieldKind::decimal, 5}, {"datum", FieldKind::date},
+      {"cas", FieldKind::datetime},          {"platne", FieldKind::logical},
+  };
+  Statement& s = memory.prepare("SELECT NULL, ''");
+  Reset reset(s);
+  ASSERT_TRUE(s.step());
+  for (const FieldInfo& f : fields) {
+    EXPECT_EQ(column_value(s, 0, f), empty_value(f.kind)) << f.name;
+    if (f.kind == FieldKind::text || f.kind == FieldKind::memo) {
+      EXPECT_EQ(column_value(s, 1, f), Value(Text())) << f.name;
+    }
+  }
+  EXPECT_EQ(column_value(s, 1, fields[5]), Value(Date()));
+}
+
 }  // namespace
 }  // namespace dilna::testing
