@@ -23,14 +23,28 @@ Int schema_version(Connection& c) {
   return s.step() ? s.integer(0) : 0;
 }
 
-// What makes two cursors' tables interchangeable: their fields, tags and id field.
+// What makes two cursors' tables interchangeable: their fields, tags and id field. Each name
+// ends in a zero byte and each number takes a fixed width, so two layouts that differ give two
+// texts that differ. Made as bytes, not formatted: a closing makes and empties a dozen cursors.
 std::string signature_of(const Layout& l) {
-  std::string out = fmt::format("{}", l.id_field);
-  for (const FieldInfo& f : l.fields)
-    out += fmt::format(";{}:{}:{}:{}", f.name, static_cast<int>(f.kind), f.width, f.decimals);
+  std::string out;
+  const auto put = [&out](long long number) { out.append(reinterpret_cast<const char*>(&number), sizeof number); };
+  const auto put_name = [&out](std::string_view name) { (out += name) += '\0'; };
+  put(l.id_field);
+  for (const FieldInfo& f : l.fields) {
+    put_name(f.name);
+    put(static_cast<int>(f.kind));
+    put(f.width);
+    put(f.decimals);
+  }
   for (const StoredTag& t : l.tags) {
-    out += fmt::format("|{}:{}", t.name, t.descending);
-    for (const StoredPart& p : t.parts) out += fmt::format(",{}:{}", p.field, static_cast<int>(p.transform));
+    put_name(t.name);
+    put(t.descending ? 1 : 0);
+    put(static_cast<long long>(t.parts.size()));
+    for (const StoredPart& p : t.parts) {
+      put(p.field);
+      put(static_cast<int>(p.transform));
+    }
   }
   return out;
 }

@@ -246,5 +246,28 @@ TEST_F(CursorWritesTest, ANewCursorStartsEmptyAfterOneOfItsLayoutWasClosed) {
   }
 }
 
+// Cursors whose layouts differ in a tag or a field never share a table: the table of the one
+// closed before lacks the new one's key or column.
+TEST_F(CursorWritesTest, ACursorOfAnotherLayoutGetsATableOfItsOwn) {
+  static constexpr Tag by_name[] = {lines::NAME};
+  static constexpr TableDef tagged{"tagged", lines::fields, by_name, "id"};
+  static constexpr TableDef untagged{"untagged", lines::fields, {}, "id"};
+  static constexpr FieldInfo fewer_fields[] = {lines::id, lines::name, lines::day, lines::doc};
+  static constexpr TableDef fewer{"fewer", fewer_fields, by_name, "id"};
+  for (const TableDef* before : {&untagged, &fewer}) {
+    Table& old = session->create_cursor("old", *before);
+    old.append();
+    session->close("old");
+    Table& fresh = session->create_cursor("fresh", tagged);
+    Row row = fresh.append();
+    fresh.set(row, lines::name, "b");
+    fresh.set(row, lines::amount, Decimal::from_text("1.50"));
+    const std::optional<Row> found = fresh.first(lines::NAME, "B");
+    ASSERT_TRUE(found) << before->name;
+    EXPECT_EQ((*found)[lines::amount], Decimal::from_text("1.50")) << before->name;
+    session->close("fresh");
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing
