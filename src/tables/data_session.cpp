@@ -59,6 +59,11 @@ bool same_alias(std::string_view a, std::string_view b) {
 }  // namespace
 
 struct DataSession::Impl {
+  // Tables by their names, looked up by the names as they stand, with no key made: a closing
+  // opens some fifty.
+  template <class T>
+  using ByName = std::unordered_map<std::string, T, Layout::NameHash, std::equal_to<>>;
+
   explicit Impl(Connections& c) : connections(c), memory(nullptr) {}
   Connections& connections;
   Connection memory;  // the session's cursors
@@ -89,7 +94,19 @@ struct DataSession::Impl {
   Int rows_read_by_closed = 0;  // stored rows that aliases since closed had read
   // One lock descriptor per installation; how many aliases use each table and how.
   std::map<Installation*, std::unique_ptr<LockFile>> locks;
-  std::map<std::pair<Installation*, std::string>, std::pair<int, int>> uses;  // shared, exclusive
+  struct Use {
+    int shared = 0, exclusive = 0;
+    std::uint64_t offset = 0;  // of the table's use lock in the lock file
+  };
+  std::map<Installation*, ByName<Use>> uses;  // by installation and table
+
+  Use& use_of(Installation& i, const std::string& table) {
+    ByName<Use>& of_installation = uses[&i];
+    auto use = of_installation.find(table);
+    if (use == of_installation.end())
+      use = of_installation.emplace(table, Use{.offset = LockFile::offset_of("table:" + table)}).first;
+    return use->second;
+  }
 
   // Where the table paths opened before live, so that opening one again looks nothing up in
   // the file system. A store made since may be nearer to a path: then all are looked up again.
@@ -124,24 +141,35 @@ struct DataSession::Impl {
     Int schema = 0;
     std::shared_ptr<Layout> layout;  // null for a missing table
   };
-  std::map<std::pair<std::string, std::string>, KnownLayout> layouts;  // by root and name
-  std::unordered_map<std::string, Int> committed_schema;               // by root, as last read outside a transaction
+  // An installation's layouts by table name, and its schema version as last read outside a
+  // transaction.
+  struct InstallationLayouts {
+    ByName<KnownLayout> tables;
+    std::optional<Int> committed_schema;
+  };
+  ByName<InstallationLayouts> layouts;  // by the installation's root
+
+  const KnownLayout* known_layout(const Installation& i, const std::string& name) const {
+    const auto installation = layouts.find(i.root().native());
+    if (installation == layouts.end()) return nullptr;
+    const auto known = installation->second.tables.find(name);
+    return known == installation->second.tables.end() ? nullptr : &known->second;
+  }
 
   std::shared_ptr<Layout> layout_of(Connection& c, const Installation& i, const std::string& name, Int schema) {
-    const std::string& root = i.root().native();
-    if (c.level() == 0) committed_schema[root] = schema;
-    auto committed = committed_schema.find(root);
-    if (committed == committed_schema.end() || committed->second != schema) return read_layout(c, name);
-    auto known = layouts.find({root, name});
-    if (known == layouts.end() || known->second.schema != schema)
-      known = layouts.insert_or_assign({root, name}, KnownLayout{schema, read_layout(c, name)}).first;
-    return known->second.layout;
+    InstallationLayouts& known = layouts[i.root().native()];
+    if (c.level() == 0) known.committed_schema = schema;
+    if (known.committed_schema != schema) return read_layout(c, name);
+    auto table = known.tables.find(name);
+    if (table == known.tables.end() || table->second.schema != schema)
+      table = known.tables.insert_or_assign(name, KnownLayout{schema, read_layout(c, name)}).first;
+    return table->second.layout;
   }
 
   // Whether opening the table with the def would store tags: the def has tags that the layout
   // lacks, and they may be stored now.
   static bool wants_tags(const Connection& c, const Layout& layout, const TableDef* def) {
-    return def != nullptr && !c.read_only() && c.level() == 0 && !tags_to_store(layout, *def).empty();
+    return def != nullptr && !c.read_only() && c.level() == 0 && lacks_tags_of(layout, *def);
   }
 
   // The table's layout with the session's use lock on the table taken, when the layout known
@@ -150,10 +178,9 @@ struct DataSession::Impl {
   // layout read then stands.
   std::shared_ptr<Layout> layout_in_use(Connection& c, Installation& i, const std::string& name,
                                         const OpenOptions& options) {
-    auto known = layouts.find({i.root().native(), name});
-    if (known == layouts.end() || !known->second.layout || wants_tags(c, *known->second.layout, options.def))
-      return nullptr;
-    const std::shared_ptr<Layout> guess = known->second.layout;
+    const KnownLayout* known = known_layout(i, name);
+    if (known == nullptr || !known->layout || wants_tags(c, *known->layout, options.def)) return nullptr;
+    const std::shared_ptr<Layout> guess = known->layout;
     if (!take_use(i, name, options.exclusive)) return nullptr;
     std::shared_ptr<Layout> layout;
     try {
@@ -206,21 +233,20 @@ struct DataSession::Impl {
   // Takes the table's use lock for this session: shared, or exclusive while any alias of the
   // session has it exclusively.
   bool take_use(Installation& i, const std::string& table, bool exclusive) {
-    auto& [shared, excl] = uses[{&i, table}];
-    bool want_exclusive = exclusive || excl > 0;
-    if (!locks_of(i).try_lock(LockFile::offset_of("table:" + table), want_exclusive)) return false;
-    ++(exclusive ? excl : shared);
+    Use& use = use_of(i, table);
+    bool want_exclusive = exclusive || use.exclusive > 0;
+    if (!locks_of(i).try_lock(use.offset, want_exclusive)) return false;
+    ++(exclusive ? use.exclusive : use.shared);
     return true;
   }
 
   void drop_use(Installation& i, const std::string& table, bool exclusive) {
-    auto& [shared, excl] = uses[{&i, table}];
-    --(exclusive ? excl : shared);
-    std::uint64_t offset = LockFile::offset_of("table:" + table);
-    if (shared + excl == 0)
-      locks_of(i).unlock(offset);
+    Use& use = use_of(i, table);
+    --(exclusive ? use.exclusive : use.shared);
+    if (use.shared + use.exclusive == 0)
+      locks_of(i).unlock(use.offset);
     else
-      locks_of(i).try_lock(offset, excl > 0);
+      locks_of(i).try_lock(use.offset, use.exclusive > 0);
   }
 
   // Stores the def's tags that the table lacks, while this session alone can take the table
@@ -229,13 +255,13 @@ struct DataSession::Impl {
   std::shared_ptr<Layout> with_def_tags(Connection& c, Installation& i, std::shared_ptr<Layout> layout,
                                         const TableDef& def) {
     // Inside a transaction a rollback could take the tags back from under the layout.
-    if (tags_to_store(*layout, def).empty() || c.read_only() || c.level() > 0) return layout;
-    auto use = uses.find({&i, layout->table});
-    if (use != uses.end() && use->second.first + use->second.second > 0) return layout;
+    if (!lacks_tags_of(*layout, def) || c.read_only() || c.level() > 0) return layout;
+    const Use& use = use_of(i, layout->table);
+    if (use.shared + use.exclusive > 0) return layout;
     c.check_writable();
     // The gate first, as for every other lock; then the table alone, or not now.
     WriteGate::Hold gate(i.gate());
-    const std::uint64_t offset = LockFile::offset_of("table:" + layout->table);
+    const std::uint64_t offset = use.offset;
     if (!locks_of(i).try_lock(offset, true)) return layout;
     try {
       layout = read_layout(c, layout->table);

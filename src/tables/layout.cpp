@@ -650,28 +650,33 @@ namespace dilna {
 
 namespace {
 
-bool same_tag(const StoredTag& a, const StoredTag& b) {
-  if (a.descending != b.descending || a.parts.size() != b.parts.size()) return false;
-  for (std::size_t i = 0; i < a.parts.size(); ++i)
-    if (a.parts[i].field != b.parts[i].field || a.parts[i].transform != b.parts[i].transform) return false;
-  return true;
+// Whether the stored table lacks the def's tag or keeps it by another key. A tag over a field
+// this table lacks waits for the field. Told without building the tag: every opening asks.
+bool wants_storing(const Layout& stored, const Tag& t) {
+  const std::span<const KeyPart> key = t.key();
+  const StoredTag* have = stored.tag(t.name);
+  bool same = have != nullptr && have->descending == t.descending && have->parts.size() == key.size();
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const int index = stored.index_of(key[i].field.name);
+    if (index < 0) return false;
+    same = same && have->parts[i].field == index && have->parts[i].transform == key[i].transform;
+  }
+  return !same;
 }
 
 }  // namespace
 
+bool lacks_tags_of(const Layout& stored, const TableDef& def) {
+  return std::any_of(def.tags.begin(), def.tags.end(), [&](const Tag& t) { return wants_storing(stored, t); });
+}
+
 std::vector<StoredTag> tags_to_store(const Layout& stored, const TableDef& def) {
   std::vector<StoredTag> out;
   for (const Tag& t : def.tags) {
+    if (!wants_storing(stored, t)) continue;
     StoredTag tag{ascii_upper(t.name), {}, t.descending, "_key_" + ascii_lower(t.name)};
-    bool complete = true;
-    for (const KeyPart& p : t.key()) {
-      int index = stored.index_of(p.field.name);
-      if (index < 0) complete = false;
-      tag.parts.push_back({index, p.transform});
-    }
-    if (!complete) continue;  // a tag over a field this table lacks waits for the field
-    const StoredTag* have = stored.tag(tag.name);
-    if (have == nullptr || !same_tag(*have, tag)) out.push_back(std::move(tag));
+    for (const KeyPart& p : t.key()) tag.parts.push_back({stored.index_of(p.field.name), p.transform});
+    out.push_back(std::move(tag));
   }
   return out;
 }

@@ -108,6 +108,8 @@ void drop_table(Connection& c, const std::string& table);
 // The tags of a def that a stored table lacks or keeps by another key, in terms of its
 // fields; a tag over a field the table lacks is left out.
 std::vector<StoredTag> tags_to_store(const Layout& stored, const TableDef& def);
+// Whether tags_to_store would give any, told without making them.
+bool lacks_tags_of(const Layout& stored, const TableDef& def);
 // Adds or rebuilds those tags: the key column of every row, the index, the catalogue. Runs
 // inside the caller's transaction, with the table used by nobody else.
 void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag>& tags);
