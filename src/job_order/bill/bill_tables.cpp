@@ -41,20 +41,21 @@ std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, Pop
   if (line.foreground == Foreground::second_alternative) fore = style.alt_fore2;
   if (line.fore_colour) fore = *line.fore_colour;
   Table& t = *run.popup;
+  // An appended row holds every field blank, so a blank value is not written again: c_neprist
+  // stays false, and so do the other marks that a line rarely has.
   Row row = t.append();
   t.set(row, p::c_prompt, line.prompt);
   t.set(row, p::c_name, style.font);
   t.set(row, p::c_size, style.size);
-  t.set(row, p::c_bold, style.bold);
+  if (style.bold) t.set(row, p::c_bold, true);
   t.set(row, p::c_bcolor, style.back);
   t.set(row, p::c_fcolor, fore);
-  t.set(row, p::c_italic, style.italic);
-  t.set(row, p::c_id, line.id);
+  if (style.italic) t.set(row, p::c_italic, true);
+  if (line.id != 0) t.set(row, p::c_id, line.id);
   t.set(row, p::c_typ, Text(section.letter));
   t.set(row, p::c_sklad, line.warehouse);
-  t.set(row, p::c_neprist, false);
   t.set(row, p::c_radek, Int{line.style});
-  t.set(row, p::c_ident, line.ident);
+  if (!line.ident.empty()) t.set(row, p::c_ident, line.ident);
   t.set(row, p::c_order, Text(section.order));
   return row;
 }
