@@ -403,35 +403,35 @@ void MaterialSection::work_line(const Movement& m) {
   const Row& r = m.row;
   Row line = add_bill_row(*lines, bill_section::issued, bill_row::line);
   Table& t = *lines;
-  t.set(line, b::sjkpov, m.number);
-  t.set(line, b::stext1, r[k::snazev]);
-  t.set(line, b::stext2, r[k::snazed]);
-  t.set(line, b::stext3, m.card[sklad::spopis]);
+  set_unless_blank(t, line, b::sjkpov, m.number);
+  set_unless_blank(t, line, b::stext1, r[k::snazev]);
+  set_unless_blank(t, line, b::stext2, r[k::snazed]);
+  set_unless_blank(t, line, b::stext3, m.card[sklad::spopis]);
   t.set(line, b::cdph, m.rate);
   t.set(line, b::spocet, m.v.quantity);
-  t.set(line, b::cmj, r[k::sjedno]);
+  set_unless_blank(t, line, b::cmj, r[k::sjedno]);
   t.set(line, b::ccena, m.v.quantity * m.v.net_price * m.v.share);
   t.set(line, b::bsleva, m.v.discount);
   t.set(line, b::bsazba, m.v.base_price);
   t.set(line, b::bpoz, Text("99"));
-  t.set(line, b::ctext, m.bill_share);
+  set_unless_blank(t, line, b::ctext, m.bill_share);
   t.set(line, b::bskut, m.v.share * 100);
   t.set(line, b::kulc, m.v.share);
-  t.set(line, b::sklad_id, r[k::sklad_id]);
+  set_unless_blank(t, line, b::sklad_id, r[k::sklad_id]);
   t.set(line, b::scena, r[k::scena]);
-  t.set(line, b::id, r[k::id]);
-  t.set(line, b::skupina, r[k::skupina]);
-  t.set(line, b::paket, r[k::paket]);
+  set_unless_blank(t, line, b::id, r[k::id]);
+  set_unless_blank(t, line, b::skupina, r[k::skupina]);
+  set_unless_blank(t, line, b::paket, r[k::paket]);
   t.set(line, b::sbcena, r[k::sbcena]);
-  t.set(line, b::bpol, m.location);
-  t.set(line, b::dodavatel, m.card[sklad::dodavatel]);
-  t.set(line, b::srabsk, m.card[sklad::srabsk]);
-  t.set(line, b::vyr_id, m.card[sklad::vyr_id]);
+  set_unless_blank(t, line, b::bpol, m.location);
+  set_unless_blank(t, line, b::dodavatel, m.card[sklad::dodavatel]);
+  set_unless_blank(t, line, b::srabsk, m.card[sklad::srabsk]);
+  set_unless_blank(t, line, b::vyr_id, m.card[sklad::vyr_id]);
   t.set(line, b::cenavcdph, m.v.quantity * m.v.net_price * m.v.share * (1 + m.rate / 100));
-  t.set(line, b::ajobs_id, r[k::ajobs_id]);
-  t.set(line, b::pneu_char, m.tyre_label);
+  set_unless_blank(t, line, b::ajobs_id, r[k::ajobs_id]);
+  set_unless_blank(t, line, b::pneu_char, m.tyre_label);
   // The movement's VAT type, kept on the line; the grouping keys on the rate (cdph).
-  t.set(line, b::typdph, r[k::typdph]);
+  set_unless_blank(t, line, b::typdph, r[k::typdph]);
   work_lines.push_back(std::move(line));
 }
 
@@ -502,10 +502,11 @@ void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
   const Row& f = g.first;
   for (const auto* field : {&b::sjkpov, &b::stext1, &b::stext2, &b::stext3, &b::cmj, &b::bpoz, &b::bpol, &b::dodavatel,
                             &b::srabsk, &b::pneu_char})
-    t.set(row, *field, f[*field]);
+    set_unless_blank(t, row, *field, f[*field]);
   for (const auto* field : {&b::cdph, &b::bsleva, &b::bsazba, &b::scena, &b::kulc, &b::sbcena})
     t.set(row, *field, f[*field]);
-  for (const auto* field : {&b::sklad_id, &b::id, &b::skupina, &b::vyr_id, &b::ajobs_id}) t.set(row, *field, f[*field]);
+  for (const auto* field : {&b::sklad_id, &b::id, &b::skupina, &b::vyr_id, &b::ajobs_id})
+    set_unless_blank(t, row, *field, f[*field]);
   t.set(row, b::spocet, g.celkem);
   t.set(row, b::ccena, g.celkcena);
   t.set(row, b::cenavcdph, g.celkcenavcdph);
@@ -547,14 +548,14 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
     Row item = add_bill_row(bill, bill_section::issued, bill_row::line);
     copy_item_columns(bill, item, g);
     Row names = add_bill_row(bill, bill_section::issued, bill_row::text);
-    for (const auto* field : {&b::stext1, &b::stext2, &b::stext3}) bill.set(names, *field, f[*field]);
-    bill.set(names, b::skupina, f[b::skupina]);
-    bill.set(names, b::ajobs_id, f[b::ajobs_id]);
+    for (const auto* field : {&b::stext1, &b::stext2, &b::stext3}) set_unless_blank(bill, names, *field, f[*field]);
+    set_unless_blank(bill, names, b::skupina, f[b::skupina]);
+    set_unless_blank(bill, names, b::ajobs_id, f[b::ajobs_id]);
     if (!text::trim(f[b::ctext]).empty()) {
       Row share = add_bill_row(bill, bill_section::issued, bill_row::text);
       bill.set(share, b::ctext, f[b::ctext]);
-      bill.set(share, b::skupina, f[b::skupina]);
-      bill.set(share, b::ajobs_id, f[b::ajobs_id]);
+      set_unless_blank(bill, share, b::skupina, f[b::skupina]);
+      set_unless_blank(bill, share, b::ajobs_id, f[b::ajobs_id]);
     }
     if (run.settings.flag(bill_flag::ordered_part_number)) {
       const Text ordered = puvodni_dil_of_movement(context, f[b::id]);
