@@ -41,20 +41,20 @@ std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, Pop
   if (line.foreground == Foreground::second_alternative) fore = style.alt_fore2;
   if (line.fore_colour) fore = *line.fore_colour;
   Table& t = *run.popup;
+  // c_neprist stays false, as the appended row has it.
   Row row = t.append();
   t.set(row, p::c_prompt, line.prompt);
-  t.set(row, p::c_name, style.font);
+  set_unless_blank(t, row, p::c_name, style.font);
   t.set(row, p::c_size, style.size);
-  t.set(row, p::c_bold, style.bold);
+  set_unless_blank(t, row, p::c_bold, style.bold);
   t.set(row, p::c_bcolor, style.back);
   t.set(row, p::c_fcolor, fore);
-  t.set(row, p::c_italic, style.italic);
-  t.set(row, p::c_id, line.id);
+  set_unless_blank(t, row, p::c_italic, style.italic);
+  set_unless_blank(t, row, p::c_id, line.id);
   t.set(row, p::c_typ, Text(section.letter));
   t.set(row, p::c_sklad, line.warehouse);
-  t.set(row, p::c_neprist, false);
   t.set(row, p::c_radek, Int{line.style});
-  t.set(row, p::c_ident, line.ident);
+  set_unless_blank(t, row, p::c_ident, line.ident);
   t.set(row, p::c_order, Text(section.order));
   return row;
 }

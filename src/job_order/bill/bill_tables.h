@@ -3,10 +3,12 @@
 // work tables, the row styles of the popup list, and the writers every section uses for them.
 #include <array>
 #include <optional>
+#include <type_traits>
 
 #include "base/text.h"
 #include "job_order/state/bill_run.h"
 #include "tables/row.h"
+#include "tables/table.h"
 
 namespace dilna {
 
@@ -96,6 +98,14 @@ inline constexpr Int package_opening = captions, package_line = units_total, aft
 
 // Appends a row with its section code and row kind to a bill table and returns it for filling.
 Row add_bill_row(Table& table, Int kod, Int nadpis);
+
+// Fills a field of a row just appended, which holds every field blank: a blank whole number,
+// mark or text is therefore not written again. A decimal is always written, as its scale shows.
+template <class T>
+  requires(!std::is_same_v<T, Decimal>)
+void set_unless_blank(Table& table, Row& row, const Field<T>& field, const std::type_identity_t<T>& value) {
+  if (value != T{}) table.set(row, field, value);
+}
 
 // Creates whatever of the popup cursors, the bill and its work tables is not yet open
 // (otevri_c_polozky_rekapitu).

@@ -93,31 +93,39 @@ int mode_of_form(const JobOrder& order, const Text& form) {
   return static_cast<int>(g[zakazky::z_zaokrf]);
 }
 
-int choose_mode(const JobOrder& order, const Decimal& amount) {
-  std::optional<Row> stored;
-  if (Table* aozak = open_alias(order.context, aozak::table.name))
-    stored = aozak->first(aozak::CZAK, order.s.order.czak);
-  const bool invoiced = stored && !(*stored)[aozak::adatfa].empty();
-  if (!invoiced) {
-    if (order.s.currency.me_cizi) return rounding_mode::cents;
-    return mode_of_form(order, payment_form(order));
-  }
-  const Int mode = (*stored)[aozak::azaokr];
-  if (mode != 0) return static_cast<int>(mode);
-  return inferred_mode(amount, (*stored)[aozak::akoncena]);
+std::optional<Row> stored_order(const JobOrder& order) {
+  Table* aozak = open_alias(order.context, aozak::table.name);
+  return aozak == nullptr ? std::nullopt : aozak->first(aozak::CZAK, order.s.order.czak);
 }
 
 }  // namespace
 
-int zpusob_zaokrouhleni(JobOrder& order, const Decimal& amount) {
-  const int mode = choose_mode(order, amount);
-  order.s.order.header.zak_zaokr = mode;
+OrderRounding::OrderRounding(JobOrder& order) : order_(order), stored_(stored_order(order)) {}
+
+int OrderRounding::mode(const Decimal& amount) {
+  const int mode = chosen_mode(amount);
+  order_.s.order.header.zak_zaokr = mode;
   return mode;
 }
 
+Decimal OrderRounding::operator()(const Decimal& amount) { return round_cash(amount, mode(amount)); }
+
+int OrderRounding::chosen_mode(const Decimal& amount) const {
+  const bool invoiced = stored_ && !(*stored_)[aozak::adatfa].empty();
+  if (!invoiced) {
+    if (order_.s.currency.me_cizi) return rounding_mode::cents;
+    return mode_of_form(order_, payment_form(order_));
+  }
+  const Int mode = (*stored_)[aozak::azaokr];
+  if (mode != 0) return static_cast<int>(mode);
+  return inferred_mode(amount, (*stored_)[aozak::akoncena]);
+}
+
+int zpusob_zaokrouhleni(JobOrder& order, const Decimal& amount) { return OrderRounding(order).mode(amount); }
+
 Decimal zaokr50(JobOrder& order, const Decimal& amount, std::optional<int> mode) {
-  const int chosen = mode && *mode != 0 ? *mode : zpusob_zaokrouhleni(order, amount);
-  return round_cash(amount, chosen);
+  if (mode && *mode != 0) return round_cash(amount, *mode);
+  return OrderRounding(order)(amount);
 }
 
 void rekapitu_zaokrouhleni(JobOrder& order) {

@@ -6,6 +6,7 @@
 
 #include "base/decimal.h"
 #include "job_order/state/job_order.h"
+#include "tables/row.h"
 
 namespace dilna {
 
@@ -25,6 +26,23 @@ Decimal round_cash(const Decimal& amount, int mode);
 // Pure: the mode an invoiced order without a stored mode was rounded by, inferred from its
 // stored final price. A negative price is judged by its magnitude like a positive one.
 int inferred_mode(const Decimal& amount, const Decimal& stored_price);
+
+// The rounding of the loaded order's amounts in one pass over its totals: the order's stored
+// row, which says whether and how it was billed, is read once for every amount of the pass.
+class OrderRounding {
+ public:
+  explicit OrderRounding(JobOrder& order);
+  // The mode for an amount, kept in zak_zaokr.
+  int mode(const Decimal& amount);
+  // The amount rounded by its mode.
+  Decimal operator()(const Decimal& amount);
+
+ private:
+  int chosen_mode(const Decimal& amount) const;
+
+  JobOrder& order_;
+  std::optional<Row> stored_;  // none when aozak is not open or lacks the order
+};
 
 // The mode for an amount of the loaded order (zpusob_zaokrouhleni); kept in zak_zaokr.
 int zpusob_zaokrouhleni(JobOrder& order, const Decimal& amount);

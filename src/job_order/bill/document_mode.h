@@ -29,10 +29,11 @@ bool rows_from_sections(const BillRun& run);
 
 // The rows of one labour position of c_aopozice, as the labour section priced it.
 void position_document_rows(JobOrder& order, BillRun& run, const Row& position, const PositionValues& v);
-// The stored rows a movement's document rows take their account and centre from.
+// The stored rows a movement's document rows take their account and centre from, as the
+// section holds them.
 struct MovementSources {
-  std::optional<Row> card;       // the movement's stock card in sklad, when found
-  std::optional<Row> warehouse;  // its warehouse in sklady, when found
+  const std::optional<Row>& card;       // the movement's stock card in sklad, when found
+  const std::optional<Row>& warehouse;  // its warehouse in sklady, when found
 };
 
 // The rows of one stock movement of c_skarty, as the material section priced it, with the

@@ -89,37 +89,37 @@ void write_text_line(BillRun& run, const Text& line, const Row& position) {
   Table& t = *run.bill;
   Row row = add_bill_row(t, bill_section::labour, bill_row::text);
   t.set(row, b::ctext, line);
-  t.set(row, b::skupina, position[a::skupina]);
-  t.set(row, b::ajobs_id, position[a::ajobs_id]);
+  set_unless_blank(t, row, b::skupina, position[a::skupina]);
+  set_unless_blank(t, row, b::ajobs_id, position[a::ajobs_id]);
 }
 
 // The columns a position line and a package item share.
 void fill_position_columns(const JobOrder& order, Table& t, Row& row, const Row& position, const PositionValues& v) {
   const Decimal rate = urci_sazbu_dph(order.s, static_cast<int>(position[a::typdph]));
-  t.set(row, b::bpol, position[a::bpol]);
+  set_unless_blank(t, row, b::bpol, position[a::bpol]);
   t.set(row, b::cdph, rate);
   t.set(row, b::ccena, v.final_price * v.share);
-  t.set(row, b::cmj, position[a::bmj]);
+  set_unless_blank(t, row, b::cmj, position[a::bmj]);
   t.set(row, b::bsleva, v.discount);
   t.set(row, b::stext1, unit_mark(order.context, position));
-  t.set(row, b::bcmech1, position[a::bcmech1]);
-  t.set(row, b::bcmech2, position[a::bcmech2]);
-  t.set(row, b::bcmech3, position[a::bcmech3]);
+  set_unless_blank(t, row, b::bcmech1, position[a::bcmech1]);
+  set_unless_blank(t, row, b::bcmech2, position[a::bcmech2]);
+  set_unless_blank(t, row, b::bcmech3, position[a::bcmech3]);
   t.set(row, b::bskut1, position[a::bskut1]);
   t.set(row, b::bskut2, position[a::bskut2]);
   t.set(row, b::bskut3, position[a::bskut3]);
-  t.set(row, b::id, position[a::id]);
-  t.set(row, b::skupina, position[a::skupina]);
-  t.set(row, b::bkods, position[a::bkods]);
-  t.set(row, b::btext1, position[a::btext1]);
-  t.set(row, b::btext2, position[a::btext2]);
-  t.set(row, b::btext3, position[a::btext3]);
-  t.set(row, b::typdph, position[a::typdph]);
+  set_unless_blank(t, row, b::id, position[a::id]);
+  set_unless_blank(t, row, b::skupina, position[a::skupina]);
+  set_unless_blank(t, row, b::bkods, position[a::bkods]);
+  set_unless_blank(t, row, b::btext1, position[a::btext1]);
+  set_unless_blank(t, row, b::btext2, position[a::btext2]);
+  set_unless_blank(t, row, b::btext3, position[a::btext3]);
+  set_unless_blank(t, row, b::typdph, position[a::typdph]);
   t.set(row, b::kulc, v.share);
   t.set(row, b::cenavcdph, v.final_price * v.share * (1 + rate / 100));
   t.set(row, b::bmcn, position[a::bmcn] * v.share);
   t.set(row, b::bskutsum, position[a::bskut]);
-  t.set(row, b::ajobs_id, position[a::ajobs_id]);
+  set_unless_blank(t, row, b::ajobs_id, position[a::ajobs_id]);
 }
 
 // The quantity text of a time-at-rate position: the rate per unit and the quantity.

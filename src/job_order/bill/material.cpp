@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "job_order/bill/bill_common.h"
@@ -90,18 +91,23 @@ namespace {
 
 // What the section knows of one movement while it lists it.
 struct Movement {
-  Row row;
+  const Row& row;  // the movement's row of c_skarty, with what the section set in it
   MovementValues v;
   MovementAmounts amounts;
-  Text number;       // part number or stock number
-  Text location;     // the stock card's storage location
-  Text tyre_label;   // the tyre-label text
-  Text ordered;      // the part number as ordered, when it differs
-  Text bill_share;   // the bill's share text
-  Text popup_share;  // the popup's share text
-  Row card;          // the stock card; blank when not found
-  std::optional<Row> found_card() const { return card.blank() ? std::nullopt : std::optional<Row>(card); }
-  Decimal rate;  // r(t)
+  Text number;              // part number or stock number
+  Text location;            // the stock card's storage location
+  Text tyre_label;          // the tyre-label text
+  Text ordered;             // the part number as ordered, when it differs
+  Text bill_share;          // the bill's share text
+  Text popup_share;         // the popup's share text
+  std::optional<Row> card;  // the stock card, when found
+  Decimal rate;             // r(t)
+
+  // A field of the stock card; empty when there is none.
+  template <class T>
+  T card_field(const Field<T>& field) const {
+    return card ? (*card)[field] : T{};
+  }
 };
 
 // The warehouses of the run's movements, each read once: the movements come warehouse by
@@ -212,14 +218,13 @@ Movement MaterialSection::describe(Row& row) {
   Table& cursor = *run.movements;
   Movement m{row};
   if (Table* cards = open_alias(context(), sklad::table.name)) {
-    if (const std::optional<Row> card = cards->first(sklad::POLOZ_ID, row[k::poloz_id])) {
-      m.card = *card;
-      m.location = (*card)[sklad::smisto];
-      m.tyre_label = tyre_label_of(context(), *card);
+    m.card = cards->first(sklad::POLOZ_ID, row[k::poloz_id]);
+    if (m.card) {
+      m.location = (*m.card)[sklad::smisto];
+      m.tyre_label = tyre_label_of(context(), *m.card);
     }
   }
   if (run.sign < 0) cursor.set(row, k::spocet, -row[k::spocet]);
-  m.row = row;
   const Text stock_number = row[k::scislo];
   // Fixed-width texts as the host's tables hold them, so that the popup's columns stand.
   m.number = text::padded(
@@ -234,7 +239,6 @@ Movement MaterialSection::describe(Row& row) {
     const MovementSlotFields& f = movement_slot(m.v.parent ? run.slot : 0);
     cursor.set(row, *f.net_price, m.v.net_price);
     cursor.set(row, *f.base_price, m.v.base_price);
-    m.row = row;
   }
   m.amounts = price_movement(m.v);
   m.rate = urci_sazbu_dph(s(), static_cast<int>(row[k::typdph]));
@@ -290,7 +294,7 @@ Text first_popup_line(const Context& context, const JobOrderState& s, const Move
   const bool qx = s.order.vehicle.v_znacka_id == 35 && s.order.vehicle.v_prog == 1 && r[k::zak_nora] == 1;
   Text line = "  " + m.number + (qx ? "(Qx)" + text::repeat(" ", 5) : text::repeat(" ", 9)) + " ";
   line += number_text(m.v.quantity, 8, 2) + " " + text::padded(r[k::sjedno], k::sjedno.width) + "  " +
-          text::padded(m.card[sklad::srabsk], sklad::srabsk.width) + "    ";
+          text::padded(m.card_field(sklad::srabsk), sklad::srabsk.width) + "    ";
   const Decimal rate = s.order.header.zak_danova == 1 ? m.rate : Decimal();
   line += number_text(rate, 5, 2) + "% ";
   line += m.v.discount.is_zero() ? text::repeat(" ", 7) : number_text(m.v.discount, 6, 2) + "%";
@@ -403,35 +407,35 @@ void MaterialSection::work_line(const Movement& m) {
   const Row& r = m.row;
   Row line = add_bill_row(*lines, bill_section::issued, bill_row::line);
   Table& t = *lines;
-  t.set(line, b::sjkpov, m.number);
-  t.set(line, b::stext1, r[k::snazev]);
-  t.set(line, b::stext2, r[k::snazed]);
-  t.set(line, b::stext3, m.card[sklad::spopis]);
+  set_unless_blank(t, line, b::sjkpov, m.number);
+  set_unless_blank(t, line, b::stext1, r[k::snazev]);
+  set_unless_blank(t, line, b::stext2, r[k::snazed]);
+  set_unless_blank(t, line, b::stext3, m.card_field(sklad::spopis));
   t.set(line, b::cdph, m.rate);
   t.set(line, b::spocet, m.v.quantity);
-  t.set(line, b::cmj, r[k::sjedno]);
+  set_unless_blank(t, line, b::cmj, r[k::sjedno]);
   t.set(line, b::ccena, m.v.quantity * m.v.net_price * m.v.share);
   t.set(line, b::bsleva, m.v.discount);
   t.set(line, b::bsazba, m.v.base_price);
   t.set(line, b::bpoz, Text("99"));
-  t.set(line, b::ctext, m.bill_share);
+  set_unless_blank(t, line, b::ctext, m.bill_share);
   t.set(line, b::bskut, m.v.share * 100);
   t.set(line, b::kulc, m.v.share);
-  t.set(line, b::sklad_id, r[k::sklad_id]);
+  set_unless_blank(t, line, b::sklad_id, r[k::sklad_id]);
   t.set(line, b::scena, r[k::scena]);
-  t.set(line, b::id, r[k::id]);
-  t.set(line, b::skupina, r[k::skupina]);
-  t.set(line, b::paket, r[k::paket]);
+  set_unless_blank(t, line, b::id, r[k::id]);
+  set_unless_blank(t, line, b::skupina, r[k::skupina]);
+  set_unless_blank(t, line, b::paket, r[k::paket]);
   t.set(line, b::sbcena, r[k::sbcena]);
-  t.set(line, b::bpol, m.location);
-  t.set(line, b::dodavatel, m.card[sklad::dodavatel]);
-  t.set(line, b::srabsk, m.card[sklad::srabsk]);
-  t.set(line, b::vyr_id, m.card[sklad::vyr_id]);
+  set_unless_blank(t, line, b::bpol, m.location);
+  set_unless_blank(t, line, b::dodavatel, m.card_field(sklad::dodavatel));
+  set_unless_blank(t, line, b::srabsk, m.card_field(sklad::srabsk));
+  set_unless_blank(t, line, b::vyr_id, m.card_field(sklad::vyr_id));
   t.set(line, b::cenavcdph, m.v.quantity * m.v.net_price * m.v.share * (1 + m.rate / 100));
-  t.set(line, b::ajobs_id, r[k::ajobs_id]);
-  t.set(line, b::pneu_char, m.tyre_label);
+  set_unless_blank(t, line, b::ajobs_id, r[k::ajobs_id]);
+  set_unless_blank(t, line, b::pneu_char, m.tyre_label);
   // The movement's VAT type, kept on the line; the grouping keys on the rate (cdph).
-  t.set(line, b::typdph, r[k::typdph]);
+  set_unless_blank(t, line, b::typdph, r[k::typdph]);
   work_lines.push_back(std::move(line));
 }
 
@@ -446,7 +450,7 @@ void MaterialSection::movement(Row& row) {
   popup_rows(m);
   s().header_kept.zak_nakup_mat += (row[k::scena] * m.v.quantity * m.v.share).money();
   totals(m);
-  movement_document_rows(order, run, m.row, m.v, {m.found_card(), warehouses.row(warehouse)});
+  movement_document_rows(order, run, m.row, m.v, {m.card, warehouses.row(warehouse)});
   work_line(m);
 }
 
@@ -502,10 +506,11 @@ void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
   const Row& f = g.first;
   for (const auto* field : {&b::sjkpov, &b::stext1, &b::stext2, &b::stext3, &b::cmj, &b::bpoz, &b::bpol, &b::dodavatel,
                             &b::srabsk, &b::pneu_char})
-    t.set(row, *field, f[*field]);
+    set_unless_blank(t, row, *field, f[*field]);
   for (const auto* field : {&b::cdph, &b::bsleva, &b::bsazba, &b::scena, &b::kulc, &b::sbcena})
     t.set(row, *field, f[*field]);
-  for (const auto* field : {&b::sklad_id, &b::id, &b::skupina, &b::vyr_id, &b::ajobs_id}) t.set(row, *field, f[*field]);
+  for (const auto* field : {&b::sklad_id, &b::id, &b::skupina, &b::vyr_id, &b::ajobs_id})
+    set_unless_blank(t, row, *field, f[*field]);
   t.set(row, b::spocet, g.celkem);
   t.set(row, b::ccena, g.celkcena);
   t.set(row, b::cenavcdph, g.celkcenavcdph);
@@ -513,14 +518,13 @@ void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
 }
 
 // The bill lines of the grouped material (rekapitu_vydany_material); returns the package value.
-Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& warehouses,
-                                 const std::vector<Row>& work_lines) {
+Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& warehouses, std::vector<Row> work_lines) {
   Decimal package_value;
   const Context& context = order.context;
   Table& bill = *run.bill;
   const bool headings = run.settings.z_tvydskl == 1;
   Int last_heading = 0;
-  for (const GroupedLine& g : grouped_lines(run, work_lines)) {
+  for (const GroupedLine& g : grouped_lines(run, std::move(work_lines))) {
     const Row& f = g.first;
     if (g.celkem.is_zero() || !(f[b::bskut] > 0 || run.settings.z_tnulkul > 0)) continue;
     if (is_package_item(run, f[b::paket]) && run.packages != nullptr) {
@@ -547,14 +551,14 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
     Row item = add_bill_row(bill, bill_section::issued, bill_row::line);
     copy_item_columns(bill, item, g);
     Row names = add_bill_row(bill, bill_section::issued, bill_row::text);
-    for (const auto* field : {&b::stext1, &b::stext2, &b::stext3}) bill.set(names, *field, f[*field]);
-    bill.set(names, b::skupina, f[b::skupina]);
-    bill.set(names, b::ajobs_id, f[b::ajobs_id]);
+    for (const auto* field : {&b::stext1, &b::stext2, &b::stext3}) set_unless_blank(bill, names, *field, f[*field]);
+    set_unless_blank(bill, names, b::skupina, f[b::skupina]);
+    set_unless_blank(bill, names, b::ajobs_id, f[b::ajobs_id]);
     if (!text::trim(f[b::ctext]).empty()) {
       Row share = add_bill_row(bill, bill_section::issued, bill_row::text);
       bill.set(share, b::ctext, f[b::ctext]);
-      bill.set(share, b::skupina, f[b::skupina]);
-      bill.set(share, b::ajobs_id, f[b::ajobs_id]);
+      set_unless_blank(bill, share, b::skupina, f[b::skupina]);
+      set_unless_blank(bill, share, b::ajobs_id, f[b::ajobs_id]);
     }
     if (run.settings.flag(bill_flag::ordered_part_number)) {
       const Text ordered = puvodni_dil_of_movement(context, f[b::id]);
@@ -570,7 +574,7 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
 
 void MaterialSection::subtotal() {
   if (!popup_open() || !bill_open()) return;
-  const Decimal package_value = rekapitu_vydany_material(order, run, warehouses, work_lines);
+  const Decimal package_value = rekapitu_vydany_material(order, run, warehouses, std::move(work_lines));
   run.package_material = package_value;
   const Decimal total = run.history() ? s().bill.hmate.posleve : s().order.totals.mate.posleve_sum;
   popup(PopupLine{"", row_style::subtotal});

@@ -177,7 +177,7 @@ void final_vat(JobOrder& order, int sign) {
 
 // The total with VAT before the deposits: the classes before the deposit deduction with their
 // financial items and surcharge, and their VAT.
-Decimal total_before_deposits(JobOrder& order) {
+Decimal total_before_deposits(JobOrder& order, OrderRounding& rounding) {
   const JobOrderState& s = order.s;
   const BillTotals& t = s.order.totals;
   const OrderHeader& h = s.order.header;
@@ -190,7 +190,7 @@ Decimal total_before_deposits(JobOrder& order) {
   }
   total += t.zaro.posleve_of(VatClass::none) + t.zaro.posleve_of(VatClass::second_reduced);
   total += t.zaro.dan_of(VatClass::second_reduced);
-  return zaokr50(order, total);
+  return rounding(total);
 }
 
 }  // namespace
@@ -202,10 +202,11 @@ void rekapitu_zaro(JobOrder& order, int sign) {
   const OrderHeader& h = s.order.header;
   final_class_amounts(order, sign);
   final_vat(order, sign);
+  OrderRounding rounding(order);
   const Decimal unrounded = z.posleve_sum + z.dan_sum;
-  t.koncova_cena = zaokr50(order, unrounded);
+  t.koncova_cena = rounding(unrounded);
   const Decimal unrounded_bz = t.zaro_posleve_bz + t.zaro_dan_bz;
-  t.koncova_cena_bz = zaokr50(order, unrounded_bz);
+  t.koncova_cena_bz = rounding(unrounded_bz);
   t.zaokrouhleni = t.koncova_cena - unrounded;
   t.zaokrouhleni_bz = t.koncova_cena_bz - unrounded_bz;
   if (h.zak_zakl_danove_zalohy.is_zero()) {
@@ -222,7 +223,7 @@ void rekapitu_zaro(JobOrder& order, int sign) {
     z.posleve_of(VatClass::reduced) -= h.zak_zakl_danove_zalohy_2 * sign;
     z.posleve_sum -= h.zak_zakl_danove_zalohy * sign;
   }
-  t.zaro_vcdph = total_before_deposits(order);
+  t.zaro_vcdph = total_before_deposits(order, rounding);
 }
 
 void knm2e(JobOrder& order) {

@@ -26,7 +26,7 @@
 namespace dilna {
 
 // A text of `width` blanks: the empty value of a fixed-width member.
-inline Text blanks(std::size_t width) { return text::repeat(" ", width); }
+inline Text blanks(std::size_t width) { return Text(width, ' '); }
 
 // ---- Identity.
 
