@@ -2,6 +2,7 @@
 // row locks.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "base/error.h"
@@ -57,17 +58,31 @@ std::vector<Value> values_by_slot(const Layout& l, const std::vector<Value>& fro
   return values;
 }
 
-// The values of a row to append, copied by field name from `from`.
+// Whether two layouts have the same fields in the same order, so that a row of one holds values
+// fitted to the other's fields. A cursor made of a table's fields, or another open of the same
+// table, has a layout of its own that is equal.
+bool same_fields(const Layout& a, const Layout& b) {
+  return std::equal(a.fields.begin(), a.fields.end(), b.fields.begin(), b.fields.end(),
+                    [](const FieldInfo& x, const FieldInfo& y) {
+                      return x.name == y.name && x.kind == y.kind && x.width == y.width && x.decimals == y.decimals;
+                    });
+}
+
+// The values of a row to append, copied by field name from `from`: a field that `from` lacks
+// is blank.
 std::vector<Value> copied_values(const AliasState& a, const Row& from) {
   const Layout& l = *a.layout;
   const Layout* from_layout = RowAccess::layout(from);
   if (from_layout == nullptr) return a.blank_values();
-  if (from_layout == &l && RowAccess::values(from).size() == l.fields.size())
-    return values_by_slot(l, RowAccess::values(from));
+  const std::vector<Value>& from_values = RowAccess::values(from);
+  if (from_values.size() == from_layout->fields.size() && (from_layout == &l || same_fields(*from_layout, l)))
+    return values_by_slot(l, from_values);
   std::vector<Value> values;
   values.reserve(l.fields.size());
-  for (const FieldInfo& f : l.fields)
-    values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
+  for (const FieldInfo& f : l.fields) {
+    const int slot = from_layout->index_of(f.name);
+    values.push_back(slot < 0 ? empty_value(f.kind) : fitted(f, from_values[static_cast<std::size_t>(slot)]));
+  }
   return values;
 }
 
@@ -94,9 +109,10 @@ Row Table::append(const Row& from) {
     if (a.cursor) {
       id = (*a.cursor_ids)++;
     } else {
-      std::string column = sql_name(l.fields[static_cast<std::size_t>(l.id_field)].name);
       Connection& c = *a.connection;
+      // Asked for only when the installation reserves a new block of ids for the table.
       id = a.installation->next_id(l.table, [&]() -> Int {
+        const std::string column = sql_name(l.fields[static_cast<std::size_t>(l.id_field)].name);
         Statement& s = c.prepare(fmt::format("SELECT max({}) FROM {}", column, sql_name(l.table)));
         Reset reset(s);
         return s.step() ? s.integer(0) : 0;

@@ -24,6 +24,15 @@ TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
   // A copy of the buffered row, of this layout or another, is fitted as a copy by name is.
   Table& other = make_lines("data/servis/other.dbf");
   for (Table* into : {&t, &other}) EXPECT_EQ(into->append(r)[lines::name], "Žluťoučký");
+  // A layout of other fields takes those of the same name, each fitted to its own field, and
+  // leaves blank the one the row lacks.
+  static constexpr Field<Text> short_name{"name", 3};
+  static constexpr Field<Text> note{"note", 5};
+  static constexpr FieldInfo narrow_fields[] = {note, lines::doc, short_name};
+  Row copy = session->create_cursor("narrow", TableDef{"narrow", narrow_fields}).append(r);
+  EXPECT_EQ(copy[short_name], "Žlu");
+  EXPECT_EQ(copy[lines::doc], 1);
+  EXPECT_EQ(copy[note], "");
 }
 
 TEST_F(TablesTest, AsStoredPadsATextBackToItsWidthInCharacters) {
