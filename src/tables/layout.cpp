@@ -333,7 +333,9 @@ Value empty_value(FieldKind kind) {
 Value fitted_text(const FieldInfo& f, std::string_view t) {
   if (f.kind != FieldKind::text && f.kind != FieldKind::memo) return fitted(f, Value(Text(t)));
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  if (f.kind == FieldKind::text) t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
+  // A character takes at least one byte: a text no longer in bytes than the width needs no cut.
+  if (f.kind == FieldKind::text && t.size() > static_cast<std::size_t>(f.width))
+    t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
   return Value(Text(t));
 }
 

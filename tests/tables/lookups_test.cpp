@@ -16,6 +16,16 @@ TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
   Table& t = make_lines();
   Row r = add(t, 1, "Žluťoučký kůň  ", Decimal::from_text("1.005"));
   EXPECT_EQ(r[lines::name], "Žluťoučký ");
+  // The width counts characters, not bytes: at the width either way a text stays whole.
+  const struct {
+    const char* given;
+    const char* kept;
+  } widths[] = {{"Žluťoučkýk", "Žluťoučkýk"},
+                {"Žluťoučkýkk", "Žluťoučkýk"},
+                {"abcdefghij", "abcdefghij"},
+                {"abcdefghijk", "abcdefghij"},
+                {"ůůůůůůůůůůů", "ůůůůůůůůůů"}};
+  for (const auto& w : widths) EXPECT_EQ(add(t, 9, w.given, Decimal())[lines::name], w.kept) << w.given;
   ASSERT_TRUE(t.commit());
   Row stored = *t.stored(r);
   EXPECT_EQ(stored[lines::name], "Žluťoučký");  // stored without trailing blanks
