@@ -113,6 +113,9 @@ class AliasState {
   // numbers or without, and the walks' SELECT of each shape.
   std::map<std::vector<bool>, std::string> update_sql;
   std::map<std::pair<std::size_t, bool>, std::string> insert_sql;
+  // The texts made for binding an INSERT's dates and decimals, kept until it has run; reused, so
+  // that its room is there for the next.
+  std::vector<std::string> made_texts;
   struct WalkShape {
     const StoredTag* tag;
     bool bounded, after, hide_deleted, reverse;

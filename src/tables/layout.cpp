@@ -411,9 +411,21 @@ std::string successor(std::string prefix) {
   return prefix;
 }
 
+namespace {
+
+// Binds a text made for the binding where it lies, kept in `made` until the statement is reset:
+// the statement's own copy of it would cost more than making it. Without room in `made`, the
+// statement copies it.
+void bind_made(Statement& s, int index, std::string text, std::vector<std::string>* made) {
+  if (made == nullptr || made->size() == made->capacity()) return void(s.bind(index, text));
+  s.bind_in_place(index, made->emplace_back(std::move(text)));
+}
+
+}  // namespace
+
 // Binds a value made fit for its field. A text that needs no refitting is bound where it
 // lies: the caller's value outlives the statement's step.
-void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value) {
+void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value, std::vector<std::string>* made) {
   // Buffered values were fitted when they were set; only another kind is fitted again.
   Value refit;
   const Value* fit = &value;
@@ -443,16 +455,16 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
       else if (const std::optional<std::string_view> zero = zero_text(v.get<Decimal>(), f.decimals))
         s.bind_in_place(index, *zero);
       else
-        s.bind(index, decimal_text(v.get<Decimal>(), f.decimals));
+        bind_made(s, index, decimal_text(v.get<Decimal>(), f.decimals), made);
       break;
     case FieldKind::date:
       if (v.get<Date>().empty())
         s.bind_in_place(index, std::string_view(""));  // empty text, not null
       else
-        s.bind(index, v.get<Date>().iso());
+        bind_made(s, index, v.get<Date>().iso(), made);
       break;
     case FieldKind::datetime:
-      s.bind(index, v.get<DateTime>().iso());
+      bind_made(s, index, v.get<DateTime>().iso(), made);
       break;
     case FieldKind::logical:
       s.bind(index, Int{v.get<bool>() ? 1 : 0});

@@ -77,8 +77,12 @@ std::vector<Value> key_values(const Layout& layout, const StoredTag& tag, const 
 std::string successor(std::string prefix);
 
 // SQL columns.
-// `value` must stay as it is until the statement is reset: a fitted text is not copied.
-void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value);
+// `value` must stay as it is until the statement is reset: a fitted text is not copied. A text
+// made for the binding (a date, a decimal's places) is kept in `made` while it has room for it
+// without moving the texts already there, and bound where it lies until the statement is reset;
+// otherwise the statement copies it.
+void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value,
+                std::vector<std::string>* made = nullptr);
 Value column_value(const Statement& s, int column, const FieldInfo& field);
 
 // The catalogue.
