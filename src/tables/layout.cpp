@@ -261,26 +261,9 @@ void Layout::index_fields() {
   for (std::size_t i = 0; i < fields.size(); ++i) places.emplace(ascii_lower(fields[i].name), static_cast<int>(i));
 }
 
-namespace {
-
-std::size_t guess_slot(std::string_view name) {
-  // Field names lie a few bytes apart: a multiplicative hash spreads their addresses over
-  // all the slots, taking its top bits.
-  constexpr std::uint64_t spread = 0x9E3779B97F4A7C15;
-  constexpr int slot_bits = std::countr_zero(Layout::guess_slots);
-  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data()));
-  return static_cast<std::size_t>((address * spread) >> (64 - slot_bits));
-}
-
-}  // namespace
-
-int Layout::index_of(std::string_view field_name) const {
-  std::atomic<int>& guess = guesses[guess_slot(field_name)];
-  const int guessed = guess.load(std::memory_order_relaxed);
-  if (static_cast<std::size_t>(guessed) < fields.size() && fields[static_cast<std::size_t>(guessed)].name == field_name)
-    return guessed;
+int Layout::index_guessed_wrong(std::string_view field_name) const {
   const int found = place_of(field_name);
-  if (found >= 0) guess.store(found, std::memory_order_relaxed);
+  if (found >= 0) guesses[guess_slot(field_name)].store(found, std::memory_order_relaxed);
   return found;
 }
 
