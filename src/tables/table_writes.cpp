@@ -47,14 +47,38 @@ Row Table::append() { return append(Row()); }
 
 namespace {
 
-// The values of a row of this very layout, by slot: they were fitted to these fields when they
-// were stored or set. Only a text that its cut left with a trailing blank is fitted again, as a
-// copy by name fits it.
+// Whether fitting a value to its field leaves it as it is: a whole number, date, time or
+// logical of the field's own kind, or a text that is no longer than the field and ends in no
+// blank. A text cut to its width can end in one, and another program may have stored a longer
+// text or more places than the field has.
+bool fits_already(const FieldInfo& f, const Value& v) {
+  switch (f.kind) {
+    case FieldKind::text:
+    case FieldKind::memo: {
+      const Text* text = v.get_if<Text>();
+      return text != nullptr && (text->empty() || text->back() != ' ') &&
+             (f.kind == FieldKind::memo || text->size() <= static_cast<std::size_t>(f.width));
+    }
+    case FieldKind::integer:
+      return v.is<Int>();
+    case FieldKind::decimal:
+      return false;
+    case FieldKind::date:
+      return v.is<Date>();
+    case FieldKind::datetime:
+      return v.is<DateTime>();
+    case FieldKind::logical:
+      return v.is<bool>();
+  }
+  return false;
+}
+
+// The values of a row of a layout with these very fields, by slot, each as a copy by name fits
+// it: most of them are fitted already.
 std::vector<Value> values_by_slot(const Layout& l, const std::vector<Value>& from) {
   std::vector<Value> values = from;
   for (std::size_t i = 0; i < values.size(); ++i)
-    if (const Text* text = values[i].get_if<Text>(); text != nullptr && !text->empty() && text->back() == ' ')
-      values[i] = fitted(l.fields[i], values[i]);
+    if (!fits_already(l.fields[i], values[i])) values[i] = fitted(l.fields[i], values[i]);
   return values;
 }
 

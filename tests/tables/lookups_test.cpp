@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -43,6 +45,31 @@ TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
   EXPECT_EQ(copy[short_name], "Žlu");
   EXPECT_EQ(copy[lines::doc], 1);
   EXPECT_EQ(copy[note], "");
+}
+
+// A row that another program stored beyond its fields (a longer text, more places) is fitted
+// when it is copied, into a table of the same fields or into its own.
+TEST_F(TablesTest, ACopyFitsWhatAnotherProgramStoredBeyondTheFields) {
+  Table& t = make_lines();
+  Row r = add(t, 1, "Kůň", Decimal(1));
+  ASSERT_TRUE(t.commit());
+  const Int recno = t.stored(r).value().recno();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(installation->database_file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const std::string update =
+      "UPDATE \"data/servis/lines\" SET name = 'Příliš dlouhý', amount = '1.005' WHERE _recno = " +
+      std::to_string(recno);
+  EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  const Row foreign = t.stored(r).value();
+  ASSERT_EQ(foreign[lines::name], "Příliš dlouhý");
+  Table& other = make_lines("data/servis/other.dbf");
+  for (Table* into : {&t, &other}) {
+    const Row copy = into->append(foreign);
+    EXPECT_EQ(copy[lines::name], "Příliš dlo");
+    EXPECT_EQ(copy[lines::amount], Decimal::from_text("1.01"));
+  }
 }
 
 TEST_F(TablesTest, AsStoredPadsATextBackToItsWidthInCharacters) {
