@@ -47,9 +47,9 @@ Row Table::append() { return append(Row()); }
 
 namespace {
 
-// Whether fitting a value to its field leaves it as it is: a whole number, date, time or
-// logical of the field's own kind, or a text that is no longer than the field and ends in no
-// blank. A text cut to its width can end in one, and another program may have stored a longer
+// Whether fitting a value to its field leaves it as it is: a whole number, date, time,
+// logical or zero of the field's own kind, or a text that is no longer than the field and ends
+// in no blank. A text cut to its width can end in one, and another program may have stored a longer
 // text or more places than the field has.
 bool fits_already(const FieldInfo& f, const Value& v) {
   switch (f.kind) {
@@ -61,8 +61,11 @@ bool fits_already(const FieldInfo& f, const Value& v) {
     }
     case FieldKind::integer:
       return v.is<Int>();
-    case FieldKind::decimal:
-      return false;
+    case FieldKind::decimal: {
+      // Most amounts of a row are zero, which prints, stores and keys alike at any places.
+      const Decimal* number = v.get_if<Decimal>();
+      return number != nullptr && number->is_zero();
+    }
     case FieldKind::date:
       return v.is<Date>();
     case FieldKind::datetime:
