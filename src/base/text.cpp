@@ -230,6 +230,11 @@ std::string repeat(std::string_view s, std::size_t count) {
 
 bool valid_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    // Most of every text is ASCII, each byte a character of its own: checked where it lies.
+    if (byte(s, i) < 0x80) {
+      ++i;
+      continue;
+    }
     std::size_t n = sequence_length(s, i);
     if (n == 0) return false;
     i += n;

@@ -112,6 +112,9 @@ class AliasState {
   // numbers or without. The reads are made once per layout (Layout::read_sql).
   std::map<std::vector<bool>, std::string> update_sql;
   std::map<std::pair<std::size_t, bool>, std::string> insert_sql;
+  // The texts made for binding an INSERT's dates and decimals, kept until it has run; reused, so
+  // that its room is there for the next.
+  std::vector<std::string> made_texts;
 
   Int resolve(Int recno) const;
   std::optional<Row> stored_row(Int rowid) const;

@@ -261,26 +261,9 @@ void Layout::index_fields() {
   for (std::size_t i = 0; i < fields.size(); ++i) places.emplace(ascii_lower(fields[i].name), static_cast<int>(i));
 }
 
-namespace {
-
-std::size_t guess_slot(std::string_view name) {
-  // Field names lie a few bytes apart: a multiplicative hash spreads their addresses over
-  // all the slots, taking its top bits.
-  constexpr std::uint64_t spread = 0x9E3779B97F4A7C15;
-  constexpr int slot_bits = std::countr_zero(Layout::guess_slots);
-  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data()));
-  return static_cast<std::size_t>((address * spread) >> (64 - slot_bits));
-}
-
-}  // namespace
-
-int Layout::index_of(std::string_view field_name) const {
-  std::atomic<int>& guess = guesses[guess_slot(field_name)];
-  const int guessed = guess.load(std::memory_order_relaxed);
-  if (static_cast<std::size_t>(guessed) < fields.size() && fields[static_cast<std::size_t>(guessed)].name == field_name)
-    return guessed;
+int Layout::index_guessed_wrong(std::string_view field_name) const {
   const int found = place_of(field_name);
-  if (found >= 0) guess.store(found, std::memory_order_relaxed);
+  if (found >= 0) guesses[guess_slot(field_name)].store(found, std::memory_order_relaxed);
   return found;
 }
 
@@ -333,7 +316,9 @@ Value empty_value(FieldKind kind) {
 Value fitted_text(const FieldInfo& f, std::string_view t) {
   if (f.kind != FieldKind::text && f.kind != FieldKind::memo) return fitted(f, Value(Text(t)));
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  if (f.kind == FieldKind::text) t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
+  // A character takes at least one byte: a text no longer in bytes than the width needs no cut.
+  if (f.kind == FieldKind::text && t.size() > static_cast<std::size_t>(f.width))
+    t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
   return Value(Text(t));
 }
 
@@ -409,9 +394,21 @@ std::string successor(std::string prefix) {
   return prefix;
 }
 
+namespace {
+
+// Binds a text made for the binding where it lies, kept in `made` until the statement is reset:
+// the statement's own copy of it would cost more than making it. Without room in `made`, the
+// statement copies it.
+void bind_made(Statement& s, int index, std::string text, std::vector<std::string>* made) {
+  if (made == nullptr || made->size() == made->capacity()) return void(s.bind(index, text));
+  s.bind_in_place(index, made->emplace_back(std::move(text)));
+}
+
+}  // namespace
+
 // Binds a value made fit for its field. A text that needs no refitting is bound where it
 // lies: the caller's value outlives the statement's step.
-void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value) {
+void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value, std::vector<std::string>* made) {
   // Buffered values were fitted when they were set; only another kind is fitted again.
   Value refit;
   const Value* fit = &value;
@@ -441,16 +438,16 @@ void bind_value(Statement& s, int index, const FieldInfo& f, const Value& value)
       else if (const std::optional<std::string_view> zero = zero_text(v.get<Decimal>(), f.decimals))
         s.bind_in_place(index, *zero);
       else
-        s.bind(index, decimal_text(v.get<Decimal>(), f.decimals));
+        bind_made(s, index, decimal_text(v.get<Decimal>(), f.decimals), made);
       break;
     case FieldKind::date:
       if (v.get<Date>().empty())
         s.bind_in_place(index, std::string_view(""));  // empty text, not null
       else
-        s.bind(index, v.get<Date>().iso());
+        bind_made(s, index, v.get<Date>().iso(), made);
       break;
     case FieldKind::datetime:
-      s.bind(index, v.get<DateTime>().iso());
+      bind_made(s, index, v.get<DateTime>().iso(), made);
       break;
     case FieldKind::logical:
       s.bind(index, Int{v.get<bool>() ? 1 : 0});

@@ -3,6 +3,8 @@
 // and the conversions between values, keys and SQL.
 #include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -61,6 +63,16 @@ struct Layout {
   static constexpr std::size_t guess_slots = 256;
   mutable std::array<std::atomic<int>, guess_slots> guesses{};
   void index_fields();  // called once the fields are all there
+  // Field names lie a few bytes apart: a multiplicative hash spreads their addresses over all
+  // the slots, taking its top bits.
+  static std::size_t guess_slot(std::string_view name) {
+    constexpr std::uint64_t spread = 0x9E3779B97F4A7C15;
+    constexpr int slot_bits = std::countr_zero(guess_slots);
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data()));
+    return static_cast<std::size_t>((address * spread) >> (64 - slot_bits));
+  }
+  // Finds a field whose slot was not guessed right, and guesses it next time.
+  int index_guessed_wrong(std::string_view field_name) const;
 
   // The texts of the statements that read the table, made once for the layout and not for each
   // alias that opens it: the writers open their tables again for every document. They follow
@@ -72,7 +84,15 @@ struct Layout {
   mutable ReadStatements read_sql;
 
   static std::shared_ptr<Layout> from(std::string table, const TableDef& def);
-  int index_of(std::string_view field_name) const;  // -1 when missing
+  // -1 when missing. A guess that holds is taken inline: every write and read of a field by its
+  // constant looks it up.
+  int index_of(std::string_view field_name) const {
+    const int guessed = guesses[guess_slot(field_name)].load(std::memory_order_relaxed);
+    if (static_cast<std::size_t>(guessed) < fields.size() &&
+        fields[static_cast<std::size_t>(guessed)].name == field_name)
+      return guessed;
+    return index_guessed_wrong(field_name);
+  }
   int place_of(std::string_view field_name) const;  // the same, by the names' table alone
   const StoredTag* tag(std::string_view tag_name) const;
   const StoredTag& tag_or_raise(std::string_view tag_name) const;
@@ -95,8 +115,12 @@ std::vector<Value> key_values(const Layout& layout, const StoredTag& tag, const 
 std::string successor(std::string prefix);
 
 // SQL columns.
-// `value` must stay as it is until the statement is reset: a fitted text is not copied.
-void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value);
+// `value` must stay as it is until the statement is reset: a fitted text is not copied. A text
+// made for the binding (a date, a decimal's places) is kept in `made` while it has room for it
+// without moving the texts already there, and bound where it lies until the statement is reset;
+// otherwise the statement copies it.
+void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value,
+                std::vector<std::string>* made = nullptr);
 Value column_value(const Statement& s, int column, const FieldInfo& field);
 
 // The catalogue.

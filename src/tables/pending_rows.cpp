@@ -244,32 +244,4 @@ bool AliasState::change_taken_back(Int rowid, const Pending& p) const {
   return differs;
 }
 
-std::size_t AliasState::slot_of(std::string_view field_name) const {
-  const int i = layout->index_of(field_name);
-  if (i < 0) fail(error_number::field_missing, fmt::format("{} has no field {}", alias, field_name));
-  return static_cast<std::size_t>(i);
-}
-
-const std::vector<Value>& AliasState::blank_values() const {
-  if (blank.size() != layout->fields.size()) {
-    blank.clear();
-    blank.reserve(layout->fields.size());
-    for (const FieldInfo& f : layout->fields) blank.push_back(empty_value(f.kind));
-  }
-  return blank;
-}
-
-void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
-  before_write(row.recno());
-  Pending& p = pending_for(row);
-  const bool showed = shows(row, p);
-  p.values[slot] = std::move(fit);
-  p.keys.clear();
-  p.changed[slot] = true;
-  note_change(p);
-  const Int recno = resolve(row.recno());
-  refresh(row, p, recno, showed, slot);
-  after_write(recno);
-}
-
 }  // namespace dilna

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "base/error.h"
 #include "tables/installation.h"
@@ -100,22 +101,27 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 Statement& Statement::bind(int index, Int value) {
   sqlite3_bind_int64(stmt_, index, value);
+  bound_ = true;
   return *this;
 }
 Statement& Statement::bind(int index, std::string_view text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  bound_ = true;
   return *this;
 }
 Statement& Statement::bind_in_place(int index, std::string_view text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  bound_ = true;
   return *this;
 }
 Statement& Statement::bind_blob(int index, std::string_view bytes) {
   sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  bound_ = true;
   return *this;
 }
 Statement& Statement::bind_blob_in_place(int index, std::string_view bytes) {
   sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+  bound_ = true;
   return *this;
 }
 Statement& Statement::bind_null(int index) {
@@ -161,8 +167,11 @@ void Statement::run() {
   while (step()) {
   }
 }
+// A statement is reset both by its run and by the scope that bound it: the values are cleared
+// once, as clearing walks every parameter of a statement that inserts dozens of rows.
 void Statement::reset() {
   sqlite3_reset(stmt_);
+  if (!std::exchange(bound_, false)) return;
   sqlite3_clear_bindings(stmt_);
 }
 bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }

@@ -82,6 +82,7 @@ class Statement {
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
   std::string sql_;
+  bool bound_ = false;  // whether a value was bound since the values were last cleared
 };
 
 // Resets a statement when the scope ends, so that no statement keeps a read open.

@@ -88,12 +88,14 @@ std::vector<Int> AliasState::insert_rows(const std::vector<Int>& recnos, bool wi
     count = std::bit_floor(std::min(chunk, recnos.size() - first));
     Statement& s = connection->prepare(insert_sql_for(count, with_recno));
     Reset reset(s);
+    made_texts.clear();
+    made_texts.reserve(count * l.fields.size());
     int i = 1;
     for (std::size_t k = first; k < first + count; ++k) {
       const Pending& p = pending.at(recnos[k]);
       if (with_recno) s.bind(i++, recnos[k]);
       s.bind(i++, Int{p.deleted ? 1 : 0});
-      for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f]);
+      for (std::size_t f = 0; f < l.fields.size(); ++f) bind_value(s, i++, l.fields[f], p.values[f], &made_texts);
       // The pending row keeps its keys until it is stored.
       for (const StoredTag& t : l.tags) s.bind_blob_in_place(i++, key_of_pending(t, p));
     }

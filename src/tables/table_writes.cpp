@@ -2,6 +2,7 @@
 // row locks.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "base/error.h"
@@ -12,34 +13,103 @@
 
 namespace dilna {
 
+std::size_t AliasState::slot_of(std::string_view field_name) const {
+  const int i = layout->index_of(field_name);
+  if (i < 0) fail(error_number::field_missing, fmt::format("{} has no field {}", alias, field_name));
+  return static_cast<std::size_t>(i);
+}
+
+const std::vector<Value>& AliasState::blank_values() const {
+  if (blank.size() != layout->fields.size()) {
+    blank.clear();
+    blank.reserve(layout->fields.size());
+    for (const FieldInfo& f : layout->fields) blank.push_back(empty_value(f.kind));
+  }
+  return blank;
+}
+
+void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
+  before_write(row.recno());
+  Pending& p = pending_for(row);
+  const bool showed = shows(row, p);
+  p.values[slot] = std::move(fit);
+  p.keys.clear();
+  p.changed[slot] = true;
+  note_change(p);
+  const Int recno = resolve(row.recno());
+  refresh(row, p, recno, showed, slot);
+  after_write(recno);
+}
+
 Row Table::blank() const { return state_->make_row(state_->blank_values(), 0, false); }
 
 Row Table::append() { return append(Row()); }
 
 namespace {
 
-// The values of a row of this very layout, by slot: they were fitted to these fields when they
-// were stored or set. Only a text that its cut left with a trailing blank is fitted again, as a
-// copy by name fits it.
+// Whether fitting a value to its field leaves it as it is: a whole number, date, time,
+// logical or zero of the field's own kind, or a text that is no longer than the field and ends
+// in no blank. A text cut to its width can end in one, and another program may have stored a longer
+// text or more places than the field has.
+bool fits_already(const FieldInfo& f, const Value& v) {
+  switch (f.kind) {
+    case FieldKind::text:
+    case FieldKind::memo: {
+      const Text* text = v.get_if<Text>();
+      return text != nullptr && (text->empty() || text->back() != ' ') &&
+             (f.kind == FieldKind::memo || text->size() <= static_cast<std::size_t>(f.width));
+    }
+    case FieldKind::integer:
+      return v.is<Int>();
+    case FieldKind::decimal: {
+      // Most amounts of a row are zero, which prints, stores and keys alike at any places.
+      const Decimal* number = v.get_if<Decimal>();
+      return number != nullptr && number->is_zero();
+    }
+    case FieldKind::date:
+      return v.is<Date>();
+    case FieldKind::datetime:
+      return v.is<DateTime>();
+    case FieldKind::logical:
+      return v.is<bool>();
+  }
+  return false;
+}
+
+// The values of a row of a layout with these very fields, by slot, each as a copy by name fits
+// it: most of them are fitted already.
 std::vector<Value> values_by_slot(const Layout& l, const std::vector<Value>& from) {
   std::vector<Value> values = from;
   for (std::size_t i = 0; i < values.size(); ++i)
-    if (const Text* text = values[i].get_if<Text>(); text != nullptr && !text->empty() && text->back() == ' ')
-      values[i] = fitted(l.fields[i], values[i]);
+    if (!fits_already(l.fields[i], values[i])) values[i] = fitted(l.fields[i], values[i]);
   return values;
 }
 
-// The values of a row to append, copied by field name from `from`.
+// Whether two layouts have the same fields in the same order, so that a row of one holds values
+// fitted to the other's fields. A cursor made of a table's fields, or another open of the same
+// table, has a layout of its own that is equal.
+bool same_fields(const Layout& a, const Layout& b) {
+  return std::equal(a.fields.begin(), a.fields.end(), b.fields.begin(), b.fields.end(),
+                    [](const FieldInfo& x, const FieldInfo& y) {
+                      return x.name == y.name && x.kind == y.kind && x.width == y.width && x.decimals == y.decimals;
+                    });
+}
+
+// The values of a row to append, copied by field name from `from`: a field that `from` lacks
+// is blank.
 std::vector<Value> copied_values(const AliasState& a, const Row& from) {
   const Layout& l = *a.layout;
   const Layout* from_layout = RowAccess::layout(from);
   if (from_layout == nullptr) return a.blank_values();
-  if (from_layout == &l && RowAccess::values(from).size() == l.fields.size())
-    return values_by_slot(l, RowAccess::values(from));
+  const std::vector<Value>& from_values = RowAccess::values(from);
+  if (from_values.size() == from_layout->fields.size() && (from_layout == &l || same_fields(*from_layout, l)))
+    return values_by_slot(l, from_values);
   std::vector<Value> values;
   values.reserve(l.fields.size());
-  for (const FieldInfo& f : l.fields)
-    values.push_back(from.has(f.name) ? fitted(f, from.value(f.name)) : empty_value(f.kind));
+  for (const FieldInfo& f : l.fields) {
+    const int slot = from_layout->index_of(f.name);
+    values.push_back(slot < 0 ? empty_value(f.kind) : fitted(f, from_values[static_cast<std::size_t>(slot)]));
+  }
   return values;
 }
 
@@ -66,9 +136,10 @@ Row Table::append(const Row& from) {
     if (a.cursor) {
       id = (*a.cursor_ids)++;
     } else {
-      std::string column = sql_name(l.fields[static_cast<std::size_t>(l.id_field)].name);
       Connection& c = *a.connection;
+      // Asked for only when the installation reserves a new block of ids for the table.
       id = a.installation->next_id(l.table, [&]() -> Int {
+        const std::string column = sql_name(l.fields[static_cast<std::size_t>(l.id_field)].name);
         Statement& s = c.prepare(fmt::format("SELECT max({}) FROM {}", column, sql_name(l.table)));
         Reset reset(s);
         return s.step() ? s.integer(0) : 0;

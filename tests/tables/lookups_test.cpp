@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -16,6 +18,16 @@ TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
   Table& t = make_lines();
   Row r = add(t, 1, "Žluťoučký kůň  ", Decimal::from_text("1.005"));
   EXPECT_EQ(r[lines::name], "Žluťoučký ");
+  // The width counts characters, not bytes: at the width either way a text stays whole.
+  const struct {
+    const char* given;
+    const char* kept;
+  } widths[] = {{"Žluťoučkýk", "Žluťoučkýk"},
+                {"Žluťoučkýkk", "Žluťoučkýk"},
+                {"abcdefghij", "abcdefghij"},
+                {"abcdefghijk", "abcdefghij"},
+                {"ůůůůůůůůůůů", "ůůůůůůůůůů"}};
+  for (const auto& w : widths) EXPECT_EQ(add(t, 9, w.given, Decimal())[lines::name], w.kept) << w.given;
   ASSERT_TRUE(t.commit());
   Row stored = *t.stored(r);
   EXPECT_EQ(stored[lines::name], "Žluťoučký");  // stored without trailing blanks
@@ -24,6 +36,40 @@ TEST_F(TablesTest, StoringCutsTextsToWidthInCharactersAndRoundsNumbers) {
   // A copy of the buffered row, of this layout or another, is fitted as a copy by name is.
   Table& other = make_lines("data/servis/other.dbf");
   for (Table* into : {&t, &other}) EXPECT_EQ(into->append(r)[lines::name], "Žluťoučký");
+  // A layout of other fields takes those of the same name, each fitted to its own field, and
+  // leaves blank the one the row lacks.
+  static constexpr Field<Text> short_name{"name", 3};
+  static constexpr Field<Text> note{"note", 5};
+  static constexpr FieldInfo narrow_fields[] = {note, lines::doc, short_name};
+  Row copy = session->create_cursor("narrow", TableDef{"narrow", narrow_fields}).append(r);
+  EXPECT_EQ(copy[short_name], "Žlu");
+  EXPECT_EQ(copy[lines::doc], 1);
+  EXPECT_EQ(copy[note], "");
+}
+
+// A row that another program stored beyond its fields (a longer text, more places) is fitted
+// when it is copied, into a table of the same fields or into its own.
+TEST_F(TablesTest, ACopyFitsWhatAnotherProgramStoredBeyondTheFields) {
+  Table& t = make_lines();
+  Row r = add(t, 1, "Kůň", Decimal(1));
+  ASSERT_TRUE(t.commit());
+  const Int recno = t.stored(r).value().recno();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(installation->database_file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const std::string update =
+      "UPDATE \"data/servis/lines\" SET name = 'Příliš dlouhý', amount = '1.005' WHERE _recno = " +
+      std::to_string(recno);
+  EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_changes(db), 1);
+  sqlite3_close(db);
+  const Row foreign = t.stored(r).value();
+  ASSERT_EQ(foreign[lines::name], "Příliš dlouhý");
+  Table& other = make_lines("data/servis/other.dbf");
+  for (Table* into : {&t, &other}) {
+    const Row copy = into->append(foreign);
+    EXPECT_EQ(copy[lines::name], "Příliš dlo");
+    EXPECT_EQ(copy[lines::amount], Decimal::from_text("1.01"));
+  }
 }
 
 TEST_F(TablesTest, AsStoredPadsATextBackToItsWidthInCharacters) {

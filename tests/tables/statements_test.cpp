@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tables/store.h"
 
@@ -24,6 +26,54 @@ TEST(StatementCache, KeepsWhatIsInUseAndDropsWhatWasLongUnused) {
   Reset reset(first);
   ASSERT_TRUE(first.step());
   EXPECT_EQ(first.integer(0), 1);
+}
+
+// A value bound for one use is gone at the next, however the use ended: a run resets the
+// statement, and so does the scope that bound it.
+TEST(StatementCache, AValueBoundForOneUseIsNotSeenByTheNext) {
+  Connection memory(nullptr);
+  memory.exec("CREATE TABLE t (v)");
+  Statement& insert = memory.prepare("INSERT INTO t VALUES (?1)");
+  {
+    Reset reset(insert);
+    insert.bind(1, Int{5});
+    insert.run();
+  }
+  insert.bind(1, std::string_view("in place")).run();
+  {
+    Reset reset(insert);
+    insert.run();  // nothing bound: null
+  }
+  Statement& select = memory.prepare("SELECT coalesce(v, 'null') FROM t ORDER BY rowid");
+  Reset reset(select);
+  std::vector<std::string> stored;
+  while (select.step()) stored.push_back(select.text(0));
+  EXPECT_EQ(stored, (std::vector<std::string>{"5", "in place", "null"}));
+}
+
+// A name is quoted whole, each quote in it doubled, so that no table or field name can end the
+// identifier and change the statement.
+TEST(SqlName, QuotesANameSoThatItStaysOneIdentifier) {
+  const struct {
+    std::string_view name, quoted;
+  } cases[] = {
+      {"aozak", "\"aozak\""}, {"data/servis/zakazky/aozak", "\"data/servis/zakazky/aozak\""},
+      {"", "\"\""},           {"a\"b", "\"a\"\"b\""},
+      {"\"", "\"\"\"\""},     {"x\"\"y\"", "\"x\"\"\"\"y\"\"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sql_name(c.name), c.quoted) << c.name;
+
+  Connection memory(nullptr);
+  const std::string hostile = sql_name("t\"; DROP TABLE kept; --");
+  memory.exec("CREATE TABLE kept (v)");
+  memory.exec("CREATE TABLE " + hostile + " (v)");
+  memory.exec("INSERT INTO " + hostile + " VALUES (1)");
+  Statement& count = memory.prepare("SELECT (SELECT count(*) FROM " + hostile +
+                                    "), (SELECT count(*) FROM sqlite_master WHERE name = 'kept')");
+  Reset reset(count);
+  ASSERT_TRUE(count.step());
+  EXPECT_EQ(count.integer(0), 1) << "the row went into the table named with a quote";
+  EXPECT_EQ(count.integer(1), 1) << "the other table is still there";
 }
 
 }  // namespace

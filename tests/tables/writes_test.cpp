@@ -536,18 +536,23 @@ namespace {
 
 // A commit inserts its appended rows by statements of several rows each: whatever the count,
 // the rows are stored in appending order, and each caller's row finds its own stored row.
+// Each row keeps its own values, the texts that its date and amount are stored as among them.
 TEST_F(TablesTest, ACommitOfManyAppendsStoresThemInAppendingOrder) {
   Table& t = make_lines();
   int next = 0;
+  const auto amount = [](int i) { return Decimal::from_scaled(i * 101 + 1, 2); };
+  const auto day = [](int i) { return Date::ymd(2024, 1 + i % 12, 1 + i % 28); };
   for (int count : {1, 27, 33, 70}) {
     std::vector<Row> appended;
     appended.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) appended.push_back(add(t, count, std::to_string(next++).c_str(), i));
+    for (int i = 0; i < count; ++i)
+      appended.push_back(add(t, count, std::to_string(next++).c_str(), amount(i), day(i)));
     ASSERT_TRUE(t.commit());
     for (int i = 0; i < count; ++i) {
       const Row stored = t.stored(appended[static_cast<std::size_t>(i)]).value();
       EXPECT_EQ(stored[lines::doc], count);
-      EXPECT_EQ(stored[lines::amount], Decimal(i));
+      EXPECT_EQ(stored[lines::amount], amount(i));
+      EXPECT_EQ(stored[lines::day], day(i));
     }
   }
   int expected = 0;
