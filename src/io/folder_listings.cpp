@@ -8,6 +8,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -90,6 +91,17 @@ std::optional<Identity> identity_of(const std::string& folder) {
   return Identity{s.st_dev, s.st_ino};
 }
 
+// Looks a name in lower case up by a view, without making a string of it.
+struct LowerCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// Whether a name is its own lower case: ASCII without capitals, as the tables' names are.
+bool is_lower_ascii(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c & 0x80) != 0; });
+}
+
 // One kept folder: its entries by their names in lower case.
 struct Listing {
   Identity identity;
@@ -97,7 +109,7 @@ struct Listing {
   // Too many entries to keep: the folder is looked up on disk, until one of its entries goes.
   bool oversized = false;
   // Each spelling of a name in lower case, in name order, with whether it may be a symbolic link.
-  std::unordered_map<std::string, std::map<std::string, bool, std::less<>>> spellings;
+  std::unordered_map<std::string, std::map<std::string, bool, std::less<>>, LowerCaseHash, std::equal_to<>> spellings;
   std::size_t entries = 0;
 
   void add(const std::string& name, bool may_be_link) {
@@ -296,11 +308,13 @@ std::optional<std::string> FolderWalk::entry_named(const std::string& folder, st
   listed_entry_.clear();
   Listing* listing = listings().listing_of(folder, known);
   if (listing == nullptr || listing->oversized) return entry_on_disk(folder, name);
-  auto same = listing->spellings.find(text::lower(name));
+  std::string lowered;
+  const std::string_view key = is_lower_ascii(name) ? name : std::string_view(lowered = text::lower(name));
+  auto same = listing->spellings.find(key);
   if (same == listing->spellings.end()) return std::nullopt;
   auto spelling = same->second.find(name);
   if (spelling == same->second.end()) spelling = same->second.begin();
-  if (!spelling->second) listed_entry_ = joined(folder, spelling->first);
+  if (!spelling->second) append_component(listed_entry_.assign(folder), spelling->first);
   return spelling->first;
 }
 

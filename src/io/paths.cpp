@@ -79,7 +79,7 @@ std::string real_path(std::string_view suite_path, const PathRoots& roots) {
     }
     std::optional<std::string> name = on_disk ? walk.entry_named(current, part) : std::nullopt;
     on_disk = name.has_value();
-    current = joined(current, name ? *name : std::string(part));
+    append_component(current, name ? std::string_view(*name) : part);
   }
   return current;
 }
@@ -130,11 +130,15 @@ std::string with_extension(std::string_view path, std::string_view extension) {
 }
 
 std::string joined(std::string_view folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
   std::string path(folder);
-  if (path.back() != '/') path += '/';
-  path.append(name);
+  append_component(path, name);
   return path;
+}
+
+std::string& append_component(std::string& folder, std::string_view name) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  folder.append(name);
+  return folder;
 }
 
 }  // namespace dilna::io

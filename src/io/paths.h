@@ -35,5 +35,7 @@ std::string with_separator(std::string_view folder);
 std::string with_extension(std::string_view path, std::string_view extension);
 // A real folder and a name below it, joined by one "/".
 std::string joined(std::string_view folder, std::string_view name);
+// The same in place: `name` appended to the real folder `folder`, which is returned.
+std::string& append_component(std::string& folder, std::string_view name);
 
 }  // namespace dilna::io

@@ -5,8 +5,10 @@
 #include <libxml/uri.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/codepage.h"
@@ -52,6 +54,15 @@ struct Attribute {
 // Names and texts end at a NUL byte: the files have always been written so.
 std::string_view until_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+// The length of the character at the start of `text` that XML forbids, 0 when it is allowed.
+std::size_t forbidden_length(std::string_view text) {
+  const auto c = static_cast<unsigned char>(text.front());
+  if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return 1;
+  if (c == 0xEF && text.size() >= 3 && text[1] == '\xBF' && (text[2] == '\xBE' || text[2] == '\xBF'))
+    return 3;  // U+FFFE or U+FFFF
+  return 0;
+}
+
 // XML allows no control character but tab, LF and CR, and neither U+FFFE nor U+FFFF, not even
 // as a reference: any other one in a name or text (a stray byte of a customer's name) would make
 // a file that no reader takes, so it is written as "?", as a character that an encoding lacks is
@@ -59,19 +70,21 @@ std::string_view until_nul(std::string_view text) { return text.substr(0, text.f
 void append_xml_characters(std::string& out, std::string_view text) {
   const bool valid_utf8 = text::valid_utf8(text);
   const std::string repaired = valid_utf8 ? std::string() : text::repaired_utf8(text);
-  const std::string_view valid = valid_utf8 ? text : std::string_view(repaired);
-  for (std::size_t at = 0; at < valid.size(); ++at) {
-    const auto c = static_cast<unsigned char>(valid[at]);
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-      out += '?';
-    } else if (c == 0xEF && valid.substr(at, 2) == "\xEF\xBF" && at + 2 < valid.size() &&
-               (valid[at + 2] == '\xBE' || valid[at + 2] == '\xBF')) {
-      out += '?';  // U+FFFE or U+FFFF
-      at += 2;
-    } else {
-      out += static_cast<char>(c);
+  std::string_view rest = valid_utf8 ? text : std::string_view(repaired);
+  // Allowed characters are copied in runs, each forbidden one becomes a "?".
+  std::size_t run = 0;
+  while (run < rest.size()) {
+    const std::size_t forbidden = forbidden_length(rest.substr(run));
+    if (forbidden == 0) {
+      ++run;
+      continue;
     }
+    out.append(rest.substr(0, run));
+    out += '?';
+    rest.remove_prefix(run + forbidden);
+    run = 0;
   }
+  out.append(rest);
 }
 
 // A name that a namespace-aware reader takes: one optional prefix and a local name.
@@ -129,9 +142,16 @@ struct Document::Impl {
     std::string_view uri;
   };
 
+  // Looks names up by a view, without making a string of each.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   std::string chars;
   std::vector<Item> items;
   std::vector<Attribute> attributes;
+  std::unordered_map<std::string, Span, NameHash, std::equal_to<>> names;  // each name kept, where it is
 
   // A name or text kept in the buffer; a NUL byte ends it.
   Span keep(std::string_view text) {
@@ -140,12 +160,18 @@ struct Document::Impl {
     append_xml_characters(chars, kept);
     return Span{at, static_cast<std::uint32_t>(chars.size() - at)};
   }
+  // A name is checked and kept once per document, however often it is used: an e-invoice
+  // repeats a few dozen names a thousand times.
   Span keep_name(std::string_view name) {
     const std::string_view kept = until_nul(name);
+    if (const auto known = names.find(kept); known != names.end()) return known->second;
     // A byte that is not UTF-8 would be written as "?", which no name may hold.
     if (!text::valid_utf8(kept) || !is_xml_name(kept))
       fail(error_number::general, "\"" + text::repaired_utf8(kept) + "\" is not an XML name");
-    return keep(kept);
+    // An XML name holds no character that XML forbids, so it is kept as it stands.
+    const Span span = keep_bytes(kept);
+    names.emplace(kept, span);
+    return span;
   }
   Span keep_bytes(std::string_view bytes) {
     const auto at = static_cast<std::uint32_t>(chars.size());

@@ -121,6 +121,7 @@ struct ApplicationKey {
   Text job_order;       // `_zakazka`
   Text customer_group;  // `_skup_zak`
   Text cost_centre;     // `_stredisko`
+  bool operator==(const ApplicationKey&) const = default;
 };
 
 // The first row that the first successful step finds among the rows of the application.

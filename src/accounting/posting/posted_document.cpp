@@ -1,5 +1,7 @@
 #include "accounting/posting/posted_document.h"
 
+#include <utility>
+
 #include "base/text.h"
 #include "schema/cash.h"
 #include "schema/invoices.h"
@@ -69,10 +71,9 @@ DocumentHeader read_cash_header(const Row& r) {
   return h;
 }
 
-DocumentRow read_row(const Row& r) {
+DocumentRow read_row(Row r) {
   using namespace fi_radky;
   DocumentRow d;
-  d.stored = r;
   d.id_radek = r[id_radek];
   d.cis_radku = r[cis_radku];
   d.druh_radku = trimmed(r, druh_radku);
@@ -95,13 +96,14 @@ DocumentRow read_row(const Row& r) {
   d.parov_sym = trimmed(r, parov_sym);
   d.parov_dat = r[parov_dat];
   d.v_id = r[v_id];
+  d.stored = std::move(r);
   return d;
 }
 
-std::vector<DocumentRow> read_rows(const std::vector<Row>& rows) {
+std::vector<DocumentRow> read_rows(std::vector<Row> rows) {
   std::vector<DocumentRow> out;
   out.reserve(rows.size());
-  for (const Row& r : rows) out.push_back(read_row(r));
+  for (Row& r : rows) out.push_back(read_row(std::move(r)));
   return out;
 }
 

@@ -58,8 +58,8 @@ struct DocumentRow {
 
 DocumentHeader read_invoice_header(const Row& fi_hlav);  // also the internal document's cfi_hlav
 DocumentHeader read_cash_header(const Row& fi_plat);
-DocumentRow read_row(const Row& row);  // fi_radky, cfi_radky or fi_polo
-std::vector<DocumentRow> read_rows(const std::vector<Row>& rows);
+DocumentRow read_row(Row row);  // fi_radky, cfi_radky or fi_polo; the row is kept as `stored`
+std::vector<DocumentRow> read_rows(std::vector<Row> rows);
 
 // A document and the tables its records live in, for the few values the posting writes back.
 struct PostedDocument {

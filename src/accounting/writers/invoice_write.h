@@ -16,6 +16,7 @@
 #include <string>
 
 #include "accounting/exports/isdoc/export_inputs.h"
+#include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/gated_reads.h"
 #include "accounting/foundation/vat_sums.h"
@@ -247,6 +248,16 @@ struct InvoiceWrite {
   std::optional<WriteGate::Hold> gate;
   // The settings, code lists and accounts read under that gate, kept to the end of the call.
   GatedReads reads;
+  // The list-202 row that the rows take their VAT codes from, with what chose it: every row asks
+  // for it, and it is searched again only when the list or what chose it differs.
+  struct VatCodeRow {
+    ListRows list;  // held, so that a list read afresh is never taken for this one
+    ApplicationKey key;
+    std::string fleet_kind;
+    bool by_operation = false;
+    std::optional<Row> row;
+  };
+  std::optional<VatCodeRow> vat_code_row;
 
   InvoiceInputs& in() { return invoice.in; }
   // The tables of the document's header and rows: the invoice's, or the internal document's cursors.

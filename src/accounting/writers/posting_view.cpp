@@ -1,5 +1,7 @@
 #include "accounting/writers/posting_view.h"
 
+#include <utility>
+
 #include "schema/code_lists.h"
 #include "schema/invoices.h"
 #include "schema/ledger.h"
@@ -17,7 +19,8 @@ PostingView::PostingView(InvoiceWrite& write) : write_(write), header_(write.hea
   // The internal document's cursor holds its rows alone; it has no index to look them up by.
   std::vector<Row> own =
       write.differs.in_cursors ? rows.all().all() : rows.find(fi_radky::ID_FAK, write.header_id).all();
-  document_.emplace(PostedDocument{write.headers(), header_, rows, read_invoice_header(header_), read_rows(own)});
+  document_.emplace(
+      PostedDocument{write.headers(), header_, rows, read_invoice_header(header_), read_rows(std::move(own))});
 }
 
 }  // namespace dilna

@@ -20,12 +20,20 @@ std::optional<Row> vat_code_row(InvoiceWrite& write) {
                            .customer_group = text::trim(or_empty(in._skup_zak)),
                            .cost_centre = text::trim(or_empty(in._stredisko))};
   const std::string_view fleet_kind = in._fleet ? fleet_row_kind(true, in._fleet_numer.value_or(0)) : "";
+  const bool by_operation = in._id_operace.has_value();
+  const ListRows list = write.code_list(code_list::application_settings);
+  const std::optional<InvoiceWrite::VatCodeRow>& kept = write.vat_code_row;
+  if (kept && kept->list == list && kept->key == key && kept->fleet_kind == fleet_kind &&
+      kept->by_operation == by_operation)
+    return kept->row;
   std::vector<ApplicationRowStep> steps = application_steps(app, fleet_kind);
   steps.push_back({.series = SeriesTest::empty});
   // Without an operation id (internal mode needs none) no row matches an operation.
-  if (!in._id_operace) steps.clear();
+  if (!by_operation) steps.clear();
   steps.push_back({.operation = false});
-  return search_application_rows(*write.code_list(code_list::application_settings), key, steps);
+  std::optional<Row> row = search_application_rows(*list, key, steps);
+  write.vat_code_row = InvoiceWrite::VatCodeRow{list, key, std::string(fleet_kind), by_operation, row};
+  return row;
 }
 
 // The VAT code of a rate. Each stage has its own bands for a rate that is no host rate: priced
