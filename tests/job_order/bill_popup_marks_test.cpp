@@ -257,5 +257,37 @@ TEST_F(PopupMarks, OrderedNumberOfASubstitutedPartStandsWhole) {
             text::repeat(" ", 23) + text::padded("", 15) + text::repeat(" ", 9) + word + text::left(ordered + ")", 15));
 }
 
+// A popup list the host made itself is filled as it stands: a field that its layout lacks, or
+// holds as another kind, fails the bill even where every line leaves it blank, as it does where
+// a line fills it.
+TEST_F(PopupMarks, AHostsPopupListThatDiffersFromTheLayoutFailsTheBill) {
+  shop.position("ZA000001", "A100").set(aopozice::bvyx, dec("1")).store();
+  static constexpr Field<Int> marks_as_number{"c_ident", 10};
+  struct Case {
+    const char* what;
+    std::optional<FieldInfo> marks;  // none: the field is left out
+    int error;
+  };
+  const Case cases[] = {{"lacks c_ident", std::nullopt, error_number::field_missing},
+                        {"holds c_ident as a number", marks_as_number, 9}};  // a value of the wrong kind for the field
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<FieldInfo> fields;
+    for (const FieldInfo& f : p::fields)
+      if (f.name != p::c_ident.name)
+        fields.push_back(f);
+      else if (c.marks)
+        fields.push_back(*c.marks);
+    shop.session.close("c_polozky");
+    shop.session.create_cursor("c_polozky", TableDef{.name = "c_polozky", .fields = fields});
+    try {
+      bill();
+      ADD_FAILURE() << "the bill filled a popup list that cannot hold its lines";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing
