@@ -263,21 +263,25 @@ TEST_F(PopupMarks, OrderedNumberOfASubstitutedPartStandsWhole) {
 TEST_F(PopupMarks, AHostsPopupListThatDiffersFromTheLayoutFailsTheBill) {
   shop.position("ZA000001", "A100").set(aopozice::bvyx, dec("1")).store();
   static constexpr Field<Int> marks_as_number{"c_ident", 10};
+  static constexpr Field<Text> absent_as_text{"c_neprist", 1};
+  constexpr int wrong_kind = 9;  // a value of the wrong kind for the field
   struct Case {
-    const char* what;
-    std::optional<FieldInfo> marks;  // none: the field is left out
+    std::string_view field;
+    std::optional<FieldInfo> instead;  // none: the field is left out
     int error;
   };
-  const Case cases[] = {{"lacks c_ident", std::nullopt, error_number::field_missing},
-                        {"holds c_ident as a number", marks_as_number, 9}};  // a value of the wrong kind for the field
+  const Case cases[] = {{p::c_ident.name, std::nullopt, error_number::field_missing},
+                        {p::c_ident.name, marks_as_number, wrong_kind},
+                        {p::c_neprist.name, std::nullopt, error_number::field_missing},
+                        {p::c_neprist.name, absent_as_text, wrong_kind}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.field) + (c.instead ? " of another kind" : " left out"));
     std::vector<FieldInfo> fields;
     for (const FieldInfo& f : p::fields)
-      if (f.name != p::c_ident.name)
+      if (f.name != c.field)
         fields.push_back(f);
-      else if (c.marks)
-        fields.push_back(*c.marks);
+      else if (c.instead)
+        fields.push_back(*c.instead);
     shop.session.close("c_polozky");
     shop.session.create_cursor("c_polozky", TableDef{.name = "c_polozky", .fields = fields});
     try {
