@@ -257,5 +257,41 @@ TEST_F(PopupMarks, OrderedNumberOfASubstitutedPartStandsWhole) {
             text::repeat(" ", 23) + text::padded("", 15) + text::repeat(" ", 9) + word + text::left(ordered + ")", 15));
 }
 
+// A popup list the host made itself is filled as it stands: a field that its layout lacks, or
+// holds as another kind, fails the bill even where every line leaves it blank, as it does where
+// a line fills it.
+TEST_F(PopupMarks, AHostsPopupListThatDiffersFromTheLayoutFailsTheBill) {
+  shop.position("ZA000001", "A100").set(aopozice::bvyx, dec("1")).store();
+  static constexpr Field<Int> marks_as_number{"c_ident", 10};
+  static constexpr Field<Text> absent_as_text{"c_neprist", 1};
+  constexpr int wrong_kind = 9;  // a value of the wrong kind for the field
+  struct Case {
+    std::string_view field;
+    std::optional<FieldInfo> instead;  // none: the field is left out
+    int error;
+  };
+  const Case cases[] = {{p::c_ident.name, std::nullopt, error_number::field_missing},
+                        {p::c_ident.name, marks_as_number, wrong_kind},
+                        {p::c_neprist.name, std::nullopt, error_number::field_missing},
+                        {p::c_neprist.name, absent_as_text, wrong_kind}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + (c.instead ? " of another kind" : " left out"));
+    std::vector<FieldInfo> fields;
+    for (const FieldInfo& f : p::fields)
+      if (f.name != c.field)
+        fields.push_back(f);
+      else if (c.instead)
+        fields.push_back(*c.instead);
+    shop.session.close("c_polozky");
+    shop.session.create_cursor("c_polozky", TableDef{.name = "c_polozky", .fields = fields});
+    try {
+      bill();
+      ADD_FAILURE() << "the bill filled a popup list that cannot hold its lines";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dilna::testing

@@ -41,7 +41,6 @@ std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, Pop
   if (line.foreground == Foreground::second_alternative) fore = style.alt_fore2;
   if (line.fore_colour) fore = *line.fore_colour;
   Table& t = *run.popup;
-  // c_neprist stays false, as the appended row has it.
   Row row = t.append();
   t.set(row, p::c_prompt, line.prompt);
   set_unless_blank(t, row, p::c_name, style.font);
@@ -53,6 +52,7 @@ std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, Pop
   set_unless_blank(t, row, p::c_id, line.id);
   t.set(row, p::c_typ, Text(section.letter));
   t.set(row, p::c_sklad, line.warehouse);
+  set_unless_blank(t, row, p::c_neprist, false);
   t.set(row, p::c_radek, Int{line.style});
   set_unless_blank(t, row, p::c_ident, line.ident);
   t.set(row, p::c_order, Text(section.order));

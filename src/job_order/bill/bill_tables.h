@@ -100,11 +100,13 @@ inline constexpr Int package_opening = captions, package_line = units_total, aft
 Row add_bill_row(Table& table, Int kod, Int nadpis);
 
 // Fills a field of a row just appended, which holds every field blank: a blank whole number,
-// mark or text is therefore not written again. A decimal is always written, as its scale shows.
+// mark or text that the row already holds as that very kind is not written again. A table the
+// host made that lacks the field, or holds it as another kind, gets the write and its refusal
+// as for any other value. A decimal is always written, as its scale shows.
 template <class T>
   requires(!std::is_same_v<T, Decimal>)
 void set_unless_blank(Table& table, Row& row, const Field<T>& field, const std::type_identity_t<T>& value) {
-  if (value != T{}) table.set(row, field, value);
+  if (value != T{} || row.value(field.name) != Value(T{})) table.set(row, field, value);
 }
 
 // Creates whatever of the popup cursors, the bill and its work tables is not yet open
