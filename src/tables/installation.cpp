@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -177,8 +178,43 @@ const std::filesystem::path& Installation::root() const { return root_; }
 std::filesystem::path Installation::database_file() const { return root_ / "dilna.sqlite"; }
 std::filesystem::path Installation::lock_file() const { return root_ / "dilna.lock"; }
 
+namespace {
+// A table path's part below `root` when the path spells the root as it was resolved on opening
+// and nothing below it needs resolving (no ".", "..", or symbolic link among the folders that
+// exist), so that resolving the whole path would give the root and this part as they stand.
+// Each folder below the root is still looked at, as it may be replaced by a link any time; the
+// root is not: a station keeps the store it opened. Otherwise nothing.
+std::optional<std::filesystem::path> plainly_below(const std::filesystem::path& root,
+                                                   const std::filesystem::path& table_path) {
+  const std::string_view whole = table_path.native(), top = root.native();
+  if (!whole.starts_with(top) || whole.size() <= top.size() + 1 || whole[top.size()] != '/') return std::nullopt;
+  const std::string_view below = whole.substr(top.size() + 1);
+  std::string at(top);
+  bool exists = true;  // below a name that does not exist, nothing exists or links anywhere
+  for (std::size_t start = 0; start <= below.size();) {
+    const std::size_t end = std::min(below.find('/', start), below.size());
+    const std::string_view part = below.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    start = end + 1;
+    if (!exists) continue;
+    (at += '/') += part;
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(at, error).type();
+    if (type == std::filesystem::file_type::symlink) return std::nullopt;
+    if (type == std::filesystem::file_type::not_found) {
+      exists = false;
+    } else if (error) {
+      return std::nullopt;
+    }
+  }
+  return std::filesystem::path(below);
+}
+}  // namespace
+
 std::string Installation::table_name(const std::filesystem::path& table_path) const {
-  std::filesystem::path relative = std::filesystem::weakly_canonical(table_path).lexically_relative(root_);
+  std::optional<std::filesystem::path> plain = plainly_below(root_, table_path);
+  std::filesystem::path relative =
+      plain ? std::move(*plain) : std::filesystem::weakly_canonical(table_path).lexically_relative(root_);
   relative.replace_extension();
   std::string name = ascii_lower(relative.generic_string());
   if (name.empty() || name.starts_with(".."))

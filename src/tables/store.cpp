@@ -253,6 +253,15 @@ Connection::~Connection() {
   sqlite3_close(db_);
 }
 
+std::size_t Connection::SqlHash::operator()(const std::string& sql) const {
+  constexpr std::size_t end_bytes = 96;
+  const std::string_view text(sql);
+  if (text.size() <= 2 * end_bytes) return std::hash<std::string_view>{}(text);
+  const std::size_t head = std::hash<std::string_view>{}(text.substr(0, end_bytes));
+  const std::size_t tail = std::hash<std::string_view>{}(text.substr(text.size() - end_bytes));
+  return head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ text.size();
+}
+
 Statement& Connection::prepare(const std::string& sql) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) {

@@ -168,7 +168,15 @@ class Connection {
   void enter_wal_mode();
   Installation* installation_ = nullptr;
   sqlite3* db_ = nullptr;
-  using Statements = std::unordered_map<std::string, CachedStatement>;  // by their text
+  // A statement's text runs to a kilobyte or two, and most lookups find it: hashing all of it
+  // on every lookup cost more than the lookup itself. Texts that differ mostly differ in their
+  // length or near an end (the table and the row count of an INSERT, the WHERE of a SELECT),
+  // so the hash takes the length and the bytes at both ends; the equality check still reads
+  // the whole text.
+  struct SqlHash {
+    std::size_t operator()(const std::string& sql) const;
+  };
+  using Statements = std::unordered_map<std::string, CachedStatement, SqlHash>;  // by their text
   void forget(Statements::iterator it);
   Statements statements_;
   std::list<const std::string*> recent_;  // the cached texts, the most recently used first

@@ -1,5 +1,6 @@
 // A connection's cache of prepared statements keeps the ones in use and stays bounded however
 // many texts a long-running station asks for.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +27,22 @@ TEST(StatementCache, KeepsWhatIsInUseAndDropsWhatWasLongUnused) {
   Reset reset(first);
   ASSERT_TRUE(first.step());
   EXPECT_EQ(first.integer(0), 1);
+}
+
+// Long texts that differ only in their middle, as two updates of other fields of one table do,
+// are two statements, each with its own answer.
+TEST(StatementCache, TextsThatDifferOnlyInTheMiddleAreTwoStatements) {
+  Connection memory(nullptr);
+  const std::string pad(300, 'a');
+  const auto text = [&](char middle) { return fmt::format("SELECT '{}' || '{}' || '{}'", pad, middle, pad); };
+  const auto answer = [&](char middle) {
+    Statement& s = memory.prepare(text(middle));
+    Reset reset(s);
+    return s.step() ? s.text(0) : std::string();
+  };
+  EXPECT_EQ(answer('x'), pad + 'x' + pad);
+  EXPECT_EQ(answer('y'), pad + 'y' + pad);
+  EXPECT_NE(&memory.prepare(text('x')), &memory.prepare(text('y')));
 }
 
 // A value bound for one use is gone at the next, however the use ended: a run resets the

@@ -317,6 +317,37 @@ TEST_F(TablesTest, ATableFolderFindsTheNearestStoreThatIsStillThere) {
   EXPECT_EQ(Installation::containing(table), installation);
 }
 
+// A table's name is its path below the root as the path resolves now: a folder link below the
+// root leads to its target's name, also one put in place of a folder after the first look.
+TEST_F(TablesTest, ATableIsNamedByWhereItsPathLeadsBelowTheRoot) {
+  namespace fs = std::filesystem;
+  fs::create_directories(path("data/servis"));
+  fs::create_directories(path("data/sklady"));
+  fs::create_symlink(path("data/servis"), path("dilna"));
+  const fs::path above = root.parent_path() / (root.filename().string() + "-link");
+  fs::remove(above);
+  fs::create_symlink(root, above);
+  const struct {
+    fs::path table;
+    std::string name;
+  } cases[] = {
+      {path("data/Servis/Lines.DBF"), "data/servis/lines"},
+      {path("data/servis/nova/lines.dbf"), "data/servis/nova/lines"},  // a folder not made yet
+      {path("data/sklady/../servis/lines.dbf"), "data/servis/lines"},
+      {path("data/./servis/lines.dbf"), "data/servis/lines"},
+      {path("dilna/lines.dbf"), "data/servis/lines"},
+      {above / "data/servis/lines.dbf", "data/servis/lines"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(installation->table_name(c.table), c.name) << c.table;
+
+  EXPECT_EQ(installation->table_name(path("data/sklady/karty.dbf")), "data/sklady/karty");
+  fs::rename(path("data/sklady"), path("data/sklady-2024"));
+  fs::create_symlink(path("data/servis"), path("data/sklady"));
+  EXPECT_EQ(installation->table_name(path("data/sklady/karty.dbf")), "data/servis/karty");
+  EXPECT_THROW(installation->table_name(path("../elsewhere/lines.dbf")), Error);
+  fs::remove(above);
+}
+
 TEST_F(TablesTest, NavigationWalksTheOrderAndReadsBlankPastTheEnd) {
   Table& t = make_lines();
   for (const char* n : {"c", "a", "b"}) add(t, 1, n, 1);
