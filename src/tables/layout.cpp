@@ -127,26 +127,6 @@ std::optional<std::string_view> zero_text(const Decimal& d, int decimals) {
   return zeros.substr(0, length);
 }
 
-// Whether a value is of the kind that a field of this kind holds.
-bool holds_kind(FieldKind kind, const Value& v) {
-  switch (kind) {
-    case FieldKind::text:
-    case FieldKind::memo:
-      return v.is<Text>();
-    case FieldKind::integer:
-      return v.is<Int>();
-    case FieldKind::decimal:
-      return v.is<Decimal>();
-    case FieldKind::date:
-      return v.is<Date>();
-    case FieldKind::datetime:
-      return v.is<DateTime>();
-    case FieldKind::logical:
-      return v.is<bool>();
-  }
-  return false;
-}
-
 bool stored_as_integer(const FieldInfo& f) {
   return f.kind == FieldKind::integer || f.kind == FieldKind::logical ||
          (f.kind == FieldKind::decimal && f.decimals == 0);
@@ -320,6 +300,25 @@ Value fitted_text(const FieldInfo& f, std::string_view t) {
   if (f.kind == FieldKind::text && t.size() > static_cast<std::size_t>(f.width))
     t = t.substr(0, first_characters_length(t, static_cast<std::size_t>(f.width)));
   return Value(Text(t));
+}
+
+bool holds_kind(FieldKind kind, const Value& v) {
+  switch (kind) {
+    case FieldKind::text:
+    case FieldKind::memo:
+      return v.is<Text>();
+    case FieldKind::integer:
+      return v.is<Int>();
+    case FieldKind::decimal:
+      return v.is<Decimal>();
+    case FieldKind::date:
+      return v.is<Date>();
+    case FieldKind::datetime:
+      return v.is<DateTime>();
+    case FieldKind::logical:
+      return v.is<bool>();
+  }
+  return false;
 }
 
 Value fitted(const FieldInfo& f, const Value& v) {

@@ -105,6 +105,8 @@ Value fitted(const FieldInfo& field, const Value& value);
 // The same for a text, cut while it is copied.
 Value fitted_text(const FieldInfo& field, std::string_view text);
 Value empty_value(FieldKind kind);
+// Whether a value is of the kind that a field of this kind holds.
+bool holds_kind(FieldKind kind, const Value& v);
 
 // Order-preserving key bytes of a row under a tag, and of a lookup key (`bounded` false
 // leaves the last text part open, for a prefix match).

@@ -59,21 +59,14 @@ bool fits_already(const FieldInfo& f, const Value& v) {
       return text != nullptr && (text->empty() || text->back() != ' ') &&
              (f.kind == FieldKind::memo || text->size() <= static_cast<std::size_t>(f.width));
     }
-    case FieldKind::integer:
-      return v.is<Int>();
     case FieldKind::decimal: {
       // Most amounts of a row are zero, which prints, stores and keys alike at any places.
       const Decimal* number = v.get_if<Decimal>();
       return number != nullptr && number->is_zero();
     }
-    case FieldKind::date:
-      return v.is<Date>();
-    case FieldKind::datetime:
-      return v.is<DateTime>();
-    case FieldKind::logical:
-      return v.is<bool>();
+    default:
+      return holds_kind(f.kind, v);
   }
-  return false;
 }
 
 // The values of a row of a layout with these very fields, by slot, each as a copy by name fits
