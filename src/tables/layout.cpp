@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <variant>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -302,23 +304,17 @@ Value fitted_text(const FieldInfo& f, std::string_view t) {
   return Value(Text(t));
 }
 
+// A memo holds a text as a text field does; every other kind, the one type whose kind it is.
 bool holds_kind(FieldKind kind, const Value& v) {
-  switch (kind) {
-    case FieldKind::text:
-    case FieldKind::memo:
-      return v.is<Text>();
-    case FieldKind::integer:
-      return v.is<Int>();
-    case FieldKind::decimal:
-      return v.is<Decimal>();
-    case FieldKind::date:
-      return v.is<Date>();
-    case FieldKind::datetime:
-      return v.is<DateTime>();
-    case FieldKind::logical:
-      return v.is<bool>();
-  }
-  return false;
+  const FieldKind wanted = kind == FieldKind::memo ? FieldKind::text : kind;
+  return std::visit(
+      [wanted]<class T>(const T&) {
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return false;
+        else
+          return kind_of<T>() == wanted;
+      },
+      v.storage());
 }
 
 Value fitted(const FieldInfo& f, const Value& v) {
