@@ -1,5 +1,7 @@
 #include "job_order/bill/cash_rounding.h"
 
+#include <utility>
+
 #include "host/vat.h"
 #include "job_order/loading/steps.h"
 #include "schema/job_orders.h"
@@ -101,6 +103,8 @@ std::optional<Row> stored_order(const JobOrder& order) {
 }  // namespace
 
 OrderRounding::OrderRounding(JobOrder& order) : order_(order), stored_(stored_order(order)) {}
+
+OrderRounding::OrderRounding(JobOrder& order, std::optional<Row> stored) : order_(order), stored_(std::move(stored)) {}
 
 int OrderRounding::mode(const Decimal& amount) {
   const int mode = chosen_mode(amount);

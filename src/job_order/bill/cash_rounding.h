@@ -32,6 +32,8 @@ int inferred_mode(const Decimal& amount, const Decimal& stored_price);
 class OrderRounding {
  public:
   explicit OrderRounding(JobOrder& order);
+  // With the order's stored row as the caller has read it.
+  OrderRounding(JobOrder& order, std::optional<Row> stored);
   // The mode for an amount, kept in zak_zaokr.
   int mode(const Decimal& amount);
   // The amount rounded by its mode.

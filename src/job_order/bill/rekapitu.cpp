@@ -56,6 +56,17 @@ void start_run(JobOrder& order, const BillArguments& arguments, BillRun& run) {
   }
 }
 
+// The order's row, once for the run: the load has just read it by the order's number, and kept
+// it when it found it; a run that loads nothing, or loads the row aozak stands on, looks it up.
+void read_order_row(const JobOrder& order, BillRun& run) {
+  if (!run.history() && !text::trim(run.tcCzak).empty()) {
+    const std::optional<Record>& loaded = order.s.order.oZakazka;
+    run.order_row = loaded ? std::optional<Row>(loaded->row()) : std::nullopt;
+  } else if (Table* aozak = aozak_table(order)) {
+    run.order_row = aozak->first(aozak::CZAK, run.tcCzak);
+  }
+}
+
 // The parent, the slot and the derived orders, from the order where not given.
 void napln_cisla_souv_zak(const JobOrder& order, const BillArguments& arguments, BillRun& run) {
   const OrderHeader& h = order.s.order.header;
@@ -83,10 +94,8 @@ void set_up(JobOrder& order, BillRun& run) {
   s.bill.iKladneZaporne = run.sign;
   s.currency.me_castka *= run.sign;
   s.order.header.zak_djm *= run.sign;
-  s.bill.dMinDatumUzavreni = Date();
-  if (Table* aozak = aozak_table(order))
-    if (const std::optional<Row> row = aozak->first(aozak::CZAK, run.tcCzak))
-      s.bill.dMinDatumUzavreni = (*row)[aozak::adatpr];
+  read_order_row(order, run);
+  s.bill.dMinDatumUzavreni = run.order_row ? (*run.order_row)[aozak::adatpr] : Date();
   s.bill.lSloucitPozice = run.settings.flag(bill_flag::merge_positions);
   const OrderHeader& h = s.order.header;
   if (context.goTC.iNarodSpec == national_variant::slovak && h.zak_datfa > Date::ymd(1000, 1, 1) &&
@@ -152,7 +161,7 @@ void final_totals(JobOrder& order, BillRun& run) {
   rekapitu_finalni_hodnoty(order);
   correct_automatic_surcharge(order, run);
   zapocitej_financni_polozky(order, run);
-  rekapitu_zaro(order, run.sign);
+  rekapitu_zaro(order, run.sign, run.order_row);
   rekapitu_zaokrouhleni(order);
   closing_document_rows(order, run);
   rekapitu_smluvni_cena_zakazky(order, run);

@@ -195,14 +195,15 @@ Decimal total_before_deposits(JobOrder& order, OrderRounding& rounding) {
 
 }  // namespace
 
-void rekapitu_zaro(JobOrder& order, int sign) {
+namespace {
+
+void final_amounts(JobOrder& order, int sign, OrderRounding& rounding) {
   JobOrderState& s = order.s;
   BillTotals& t = s.order.totals;
   TotalsFamily& z = t.zaro;
   const OrderHeader& h = s.order.header;
   final_class_amounts(order, sign);
   final_vat(order, sign);
-  OrderRounding rounding(order);
   const Decimal unrounded = z.posleve_sum + z.dan_sum;
   t.koncova_cena = rounding(unrounded);
   const Decimal unrounded_bz = t.zaro_posleve_bz + t.zaro_dan_bz;
@@ -224,6 +225,18 @@ void rekapitu_zaro(JobOrder& order, int sign) {
     z.posleve_sum -= h.zak_zakl_danove_zalohy * sign;
   }
   t.zaro_vcdph = total_before_deposits(order, rounding);
+}
+
+}  // namespace
+
+void rekapitu_zaro(JobOrder& order, int sign) {
+  OrderRounding rounding(order);
+  final_amounts(order, sign, rounding);
+}
+
+void rekapitu_zaro(JobOrder& order, int sign, const std::optional<Row>& stored_order) {
+  OrderRounding rounding(order, stored_order);
+  final_amounts(order, sign, rounding);
 }
 
 void knm2e(JobOrder& order) {

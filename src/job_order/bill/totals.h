@@ -16,8 +16,10 @@ void rekapitu_finalni_hodnoty(JobOrder& order);
 // Adds the order's active financial items to the fina members and writes their bill rows; false
 // when the table is not open or the order has none (zapocitej_financni_polozky).
 bool zapocitej_financni_polozky(JobOrder& order, BillRun& run);
-// The final totals, the cash-rounded final price and the total with VAT (rekapitu_zaro).
+// The final totals, the cash-rounded final price and the total with VAT (rekapitu_zaro). The
+// rounding reads the order's stored row, as `stored_order` gives it, or looks it up.
 void rekapitu_zaro(JobOrder& order, int sign);
+void rekapitu_zaro(JobOrder& order, int sign, const std::optional<Row>& stored_order);
 // The final price as text in the host's second currency, when the host shows one and the
 // order is billed in the home currency (knm2e); otherwise oknm2e.cCastka keeps its text.
 void knm2e(JobOrder& order);

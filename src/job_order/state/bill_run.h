@@ -8,6 +8,7 @@
 #include "base/decimal.h"
 #include "base/text.h"
 #include "base/value.h"
+#include "tables/row.h"
 
 namespace dilna {
 
@@ -95,6 +96,9 @@ struct BillRun {
   Decimal printed_labour;  // the printed labour sum
   Decimal package_labour;  // labour moved into packages
   Decimal package_reserved, package_ordered, package_material;
+  // The order's row in aozak, read once for the run: what it was billed by, its date of receipt.
+  // The run itself writes nothing to it. None when aozak lacks the order.
+  std::optional<Row> order_row;
 
   bool merge_runs(int zak_ext) const;
 };
