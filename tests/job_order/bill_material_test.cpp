@@ -161,6 +161,43 @@ TEST_F(MaterialOnTheBill, PopupGreysAGroupAndMarksItsLastMovement) {
             shop.host.texts.PS("QOR114") + "     453.32 " + shop.host.tc.ccurrency_symbol);
 }
 
+// Every popup line carries its own style's font and colours, its section's marks, and its own
+// movement and warehouse: the warehouse headings and the closing lines share a style, yet each
+// names its own warehouse, or none.
+TEST_F(MaterialOnTheBill, EachPopupLineHoldsItsStyleAndItsOwnColumns) {
+  bill();
+  const auto rows = popup("S");
+  ASSERT_EQ(rows.size(), 17u);
+  for (const Row& row : rows) {
+    const RowStyle& style = nastavpismo()[static_cast<std::size_t>(row[c_polozky::c_radek])];
+    EXPECT_EQ(row[c_polozky::c_name], style.font);
+    EXPECT_EQ(row[c_polozky::c_size], style.size);
+    EXPECT_EQ(row[c_polozky::c_bold], style.bold);
+    EXPECT_EQ(row[c_polozky::c_bcolor], style.back);
+    EXPECT_EQ(row[c_polozky::c_italic], style.italic);
+    EXPECT_EQ(row[c_polozky::c_order], "5");
+  }
+  struct Expected {
+    int style;
+    Int id, warehouse;
+  };
+  // Title, captions; warehouse 1 and its four movements; warehouse 2 and its one, whose heading
+  // starts the alternation again; empty line, total, rule.
+  const Expected expected[] = {
+      {row_style::heading, 0, -1},    {row_style::captions, 0, -1},   {row_style::subtotal, 0, 1},
+      {row_style::odd_item, 101, 1},  {row_style::odd_item, 101, 1},  {row_style::even_item, 102, 1},
+      {row_style::even_item, 102, 1}, {row_style::odd_item, 104, 1},  {row_style::odd_item, 104, 1},
+      {row_style::even_item, 106, 1}, {row_style::even_item, 106, 1}, {row_style::subtotal, 0, 2},
+      {row_style::odd_item, 103, 2},  {row_style::odd_item, 103, 2},  {row_style::subtotal, 0, -1},
+      {row_style::subtotal, 0, -1},   {row_style::rule, 0, -1}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i][c_polozky::c_radek], expected[i].style);
+    EXPECT_EQ(rows[i][c_polozky::c_id], expected[i].id);
+    EXPECT_EQ(rows[i][c_polozky::c_sklad], expected[i].warehouse);
+  }
+}
+
 TEST(MaterialPrices, WholeCentsAtTheStandardRate) {
   MovementValues v;
   v.net_price = dec("8.33");

@@ -1,5 +1,6 @@
 #include "job_order/bill/bill_tables.h"
 
+#include <utility>
 #include <vector>
 
 #include "job_order/state/forms.h"
@@ -32,30 +33,68 @@ const std::array<RowStyle, 12>& nastavpismo() {
 
 Text popup_rule() { return text::repeat("—", 93); }
 
+namespace {
+
+// The run's first line of a section and style, whose font, colours and marks every later line
+// of that section and style shares; none before that line is written.
+const BillRun::PopupLineModel* popup_model(const BillRun& run, const PopupSection& section, int style) {
+  for (const BillRun::PopupLineModel& model : run.popup_models)
+    if (model.style == style && model.section == section.letter) return &model;
+  return nullptr;
+}
+
+// The first line of a section and style: every column, in the columns' order.
+void write_first_line(Table& t, Row& row, const PopupSection& section, const RowStyle& style, const PopupLine& line,
+                      const PopupLineColumns& own) {
+  namespace p = c_polozky;
+  t.set(row, p::c_prompt, line.prompt);
+  set_unless_blank(t, row, p::c_name, style.font);
+  t.set(row, p::c_size, style.size);
+  set_unless_blank(t, row, p::c_bold, style.bold);
+  t.set(row, p::c_bcolor, style.back);
+  t.set(row, p::c_fcolor, own.fore);
+  set_unless_blank(t, row, p::c_italic, style.italic);
+  set_unless_blank(t, row, p::c_id, own.id);
+  t.set(row, p::c_typ, Text(section.letter));
+  t.set(row, p::c_sklad, own.warehouse);
+  set_unless_blank(t, row, p::c_neprist, false);
+  t.set(row, p::c_radek, Int{line.style});
+  set_unless_blank(t, row, p::c_ident, own.ident);
+  t.set(row, p::c_order, Text(section.order));
+}
+
+// A later line, on a copy of the first: its text, and its own columns where they differ.
+void write_later_line(Table& t, Row& row, const PopupLine& line, const PopupLineColumns& own,
+                      const PopupLineColumns& first) {
+  namespace p = c_polozky;
+  t.set(row, p::c_prompt, line.prompt);
+  if (own.fore != first.fore) t.set(row, p::c_fcolor, own.fore);
+  if (own.id != first.id) t.set(row, p::c_id, own.id);
+  if (own.warehouse != first.warehouse) t.set(row, p::c_sklad, own.warehouse);
+  if (own.ident != first.ident) t.set(row, p::c_ident, own.ident);
+}
+
+}  // namespace
+
 std::optional<Row> add_popup_line(BillRun& run, const PopupSection& section, PopupLine line) {
   if (run.popup == nullptr) return std::nullopt;
-  namespace p = c_polozky;
   const RowStyle& style = nastavpismo()[static_cast<std::size_t>(line.style)];
   Int fore = style.fore;
   if (line.foreground == Foreground::alternative) fore = style.alt_fore;
   if (line.foreground == Foreground::second_alternative) fore = style.alt_fore2;
   if (line.fore_colour) fore = *line.fore_colour;
   Table& t = *run.popup;
+  PopupLineColumns own{fore, line.id, line.warehouse, line.ident};
+  // A later line of a section and style starts as a copy of its first, which holds what the
+  // style and section give.
+  if (const BillRun::PopupLineModel* model = popup_model(run, section, line.style)) {
+    Row row = t.append(model->row);
+    write_later_line(t, row, line, own, model->own);
+    return row;
+  }
   Row row = t.append();
-  t.set(row, p::c_prompt, line.prompt);
-  set_unless_blank(t, row, p::c_name, style.font);
-  t.set(row, p::c_size, style.size);
-  set_unless_blank(t, row, p::c_bold, style.bold);
-  t.set(row, p::c_bcolor, style.back);
-  t.set(row, p::c_fcolor, fore);
-  set_unless_blank(t, row, p::c_italic, style.italic);
-  set_unless_blank(t, row, p::c_id, line.id);
-  t.set(row, p::c_typ, Text(section.letter));
-  t.set(row, p::c_sklad, line.warehouse);
-  set_unless_blank(t, row, p::c_neprist, false);
-  t.set(row, p::c_radek, Int{line.style});
-  set_unless_blank(t, row, p::c_ident, line.ident);
-  t.set(row, p::c_order, Text(section.order));
+  write_first_line(t, row, section, style, line, own);
+  run.popup_models.push_back({section.letter, line.style, row, std::move(own)});
   return row;
 }
 

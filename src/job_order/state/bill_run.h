@@ -3,6 +3,8 @@
 // object between runs. A run lives for one call of the bill; nothing of it is kept.
 #include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "base/date.h"
 #include "base/decimal.h"
@@ -59,6 +61,12 @@ struct BillState {
   bool lZobrazitPrevedene = true;  // show lines whose share for the order is 0
 };
 
+// The columns of a popup line that are its own, not its style's or its section's.
+struct PopupLineColumns {
+  Int fore = 0, id = 0, warehouse = 0;
+  Text ident;
+};
+
 // The run's arguments after their defaults, and the state its sections share.
 struct BillRun {
   // Arguments.
@@ -99,6 +107,15 @@ struct BillRun {
   // The order's row in aozak, read once for the run: what it was billed by, its date of receipt.
   // The run itself writes nothing to it. None when aozak lacks the order.
   std::optional<Row> order_row;
+  // The first line the run wrote to its popup list in each section and style: a later line of
+  // the same section and style starts as its copy, so that only what differs is written.
+  struct PopupLineModel {
+    std::string_view section;
+    int style = 0;
+    Row row;
+    PopupLineColumns own;  // its own columns
+  };
+  std::vector<PopupLineModel> popup_models;
 
   bool merge_runs(int zak_ext) const;
 };
