@@ -437,6 +437,20 @@ TEST_F(HandWorkedBill, DocumentRowsOfTheBill) {
   EXPECT_EQ(posted, dec("6352.2225"));  // 6693.83 - 342 + 0.39, unrounded
 }
 
+// The bill leaves aozak on the billed order's row, also when the host holds an unsaved edit of
+// another order in it.
+TEST_F(HandWorkedBill, LeavesTheOrderTableOnTheBilledOrder) {
+  shop.taxable_order("ZK260101").store();
+  bill();
+  EXPECT_EQ(text::trim(shop.aozak->current()[aozak::czak]), czak);
+  shop.aozak->set_buffering(Buffering::table_optimistic);
+  Row other = *shop.aozak->first(aozak::CZAK, Text("ZK260101"));
+  shop.aozak->set(other, aozak::atachom, Text("2222"));
+  bill();
+  EXPECT_EQ(text::trim(shop.aozak->current()[aozak::czak]), czak);
+  EXPECT_EQ(shop.aozak->get(other.recno()).value()[aozak::atachom], "2222");
+}
+
 // Closing the order reads its deposit again: the bill's totals stay as worked out above, the
 // deposit applies on the documents after the parts and before the surcharge, and its lines
 // close the bill.

@@ -197,8 +197,11 @@ void call_extra_action(JobOrder& order) {
 // The end of a run: the totals, the popup position, the deposit lines and the host's switch.
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
-  // aozak goes back to the row it stood on, while that row still exists.
-  if (Table* aozak = aozak_table(order); aozak != nullptr && aozak->get(run.aozak_recno)) aozak->go(run.aozak_recno);
+  // aozak goes back to the row it stood on, while that row still exists. Where it still stands
+  // on that row with nothing pending, going there again would only read the row twice more.
+  Table* aozak = aozak_table(order);
+  const bool moved = aozak != nullptr && (aozak->recno() != run.aozak_recno || aozak->changed());
+  if (moved && aozak->get(run.aozak_recno)) aozak->go(run.aozak_recno);
   deposit_document_rows(order, run);
   final_totals(order, run);
   no_item_document_row(order, run);
