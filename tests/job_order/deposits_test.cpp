@@ -142,6 +142,8 @@ TEST_F(OrderDeposits, TheTotalsAreCommittedUnforcedOnTheOrdersRowAlone) {
   order.naplneni(1, "ZA000001", Int{32});
   Row mine = *shop.aozak->first(aozak::CZAK, Text("ZA000001"));
   EXPECT_EQ(shop.aozak->stored(mine).value()[aozak::azaloha], Decimal(1210));
+  ASSERT_TRUE(order.s.order.oZakazka.has_value());  // the loaded record holds what was written
+  EXPECT_EQ((*order.s.order.oZakazka)[aozak::azaloha], Decimal(1210));
   EXPECT_EQ(shop.aozak->stored(other).value()[aozak::atachom], "");
   EXPECT_EQ(shop.aozak->get(other.recno()).value()[aozak::atachom], "2222");
 
@@ -156,6 +158,8 @@ TEST_F(OrderDeposits, TheTotalsAreCommittedUnforcedOnTheOrdersRowAlone) {
   EXPECT_EQ(order.s.order.header.zak_zaloha, Decimal(1331));
   EXPECT_EQ(shop.aozak->stored(mine).value()[aozak::azaloha], Decimal(999));
   EXPECT_EQ(shop.aozak->get(mine.recno()).value()[aozak::azaloha], Decimal(1331));
+  EXPECT_EQ((*order.s.order.oZakazka)[aozak::azaloha], Decimal(1331));
+  EXPECT_EQ((*order.s.order.oZakazka)[aozak::atachom], "5");
   EXPECT_EQ(shop.aozak->stored(other).value()[aozak::atachom], "");
 }
 

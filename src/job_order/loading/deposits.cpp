@@ -74,11 +74,13 @@ void store_tax_base(const Context& context, Table& values, Int order_id, Int kin
   });
 }
 
-void update_order(JobOrder& order) {
+void update_order(JobOrder& order, Row* order_row) {
   const OrderHeader& h = order.s.order.header;
   Table* aozak = open_alias(order.context, aozak::table.name);
   if (aozak == nullptr) return;
-  if (std::optional<Row> row = aozak->first(aozak::CZAK, order.s.order.czak)) {
+  std::optional<Row> found;
+  if (order_row == nullptr) found = aozak->first(aozak::CZAK, order.s.order.czak);
+  if (Row* row = order_row != nullptr ? order_row : found ? &*found : nullptr) {
     if ((*row)[aozak::azaloha] != h.zak_zaloha || (*row)[aozak::azakdanzal] != h.zak_zakl_danove_zalohy ||
         (*row)[aozak::anedanzal] != h.zak_nedanova_zaloha) {
       aozak->set(*row, aozak::azaloha, h.zak_zaloha);
@@ -95,7 +97,7 @@ void update_order(JobOrder& order) {
 
 }  // namespace
 
-Int nacti_zalohy(JobOrder& order, bool update) {
+Int nacti_zalohy(JobOrder& order, bool update, Row* order_row) {
   OrderHeader& h = order.s.order.header;
   order.s.order.work.lNenactena_zaloha = false;
   h.zak_zaloha = h.zak_zakl_danove_zalohy = h.zak_zakl_danove_zalohy_1 = h.zak_zakl_danove_zalohy_2 =
@@ -119,7 +121,7 @@ Int nacti_zalohy(JobOrder& order, bool update) {
     order.s.order.aZalohy_CM->push_back(d);
   }
   append_bill_lines(order, *deposits);
-  if (update) update_order(order);
+  if (update) update_order(order, order_row);
   return static_cast<Int>(deposits->size());
 }
 

@@ -271,10 +271,10 @@ void load_existing(JobOrder& order, LoadRun& run, Table& aozak) {
   }
   load_tax_status(order, row());
   if (has(run.tiFlags, load_flag::read_deposits)) {
-    nacti_zalohy(order, true);
-    // The deposit read is the host's call too and finds the order's row itself: the handle
-    // takes the totals it wrote.
-    if (run.record) run.record = aozak.get(run.record->recno()).value_or(*run.record);
+    // The deposit read writes the totals through the handle where that is the row the order's
+    // number finds; else it finds the order's row itself, and the handle takes what it wrote.
+    nacti_zalohy(order, true, run.found_by_number ? &*run.record : nullptr);
+    if (run.record && !run.found_by_number) run.record = aozak.get(run.record->recno()).value_or(*run.record);
   } else {
     take_stored_deposits(order, row());
   }
@@ -411,6 +411,7 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
     }
   } else {
     run.record = position_on_order(aozak, run.tcZakazka);
+    run.found_by_number = run.record.has_value();
   }
   if (!text::trim(run.tcZakazka).empty() && run.tcZakazka != new_label) {
     order.s.prepared.dzk_id = text::char_at(run.tcZakazka, 0);

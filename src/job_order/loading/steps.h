@@ -26,6 +26,7 @@ struct LoadRun {
   // The order's row of aozak, the one handle through which every step reads and writes it, so
   // that each step sees what the steps before it wrote; nothing past the end of the table.
   std::optional<Row> record;
+  bool found_by_number = false;  // the record is the row the order's number found
 };
 
 // Load flag bits.
@@ -138,8 +139,10 @@ inline constexpr Int forced = 4;
 }  // namespace history_want
 bool historie_vozidla(JobOrder& order, std::optional<Int> bits);
 
-// ---- Deposits of the order (its read for the bill).
-Int nacti_zalohy(JobOrder& order, bool update_order);
+// ---- Deposits of the order (its read for the bill). When it updates the order, it writes the
+// order's totals through `order_row` where the caller holds the order's row of aozak, which so
+// stays current, or else through the row it looks up.
+Int nacti_zalohy(JobOrder& order, bool update_order, Row* order_row = nullptr);
 
 // ---- Extra tables of the load.
 void load_fleet_and_brand_rows(JobOrder& order);
