@@ -1,5 +1,7 @@
 #include "devhost/order_bill.h"
 
+#include <filesystem>
+
 #include "application/app_serw.h"
 #include "base/error.h"
 #include "devhost/host_objects.h"
@@ -20,10 +22,13 @@ namespace {
 
 // Opens a stored table under its own name; one the installation lacks stays closed, as the
 // bill expects of an optional table.
+// Asking first spares the failed open of a table the installation lacks, which every closing
+// would pay again.
 void open_if_present(DataSession& session, const TechnicalContext& tc, const TableDef& def) {
   if (session.is_open(def.name)) return;
   try {
-    session.open(table_path(tc, def), {.alias = std::string(def.name), .def = &def});
+    const std::filesystem::path path = table_path(tc, def);
+    if (session.exists(path)) session.open(path, {.alias = std::string(def.name), .def = &def});
   } catch (const Error&) {
   }
 }
