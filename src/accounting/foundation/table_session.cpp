@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "accounting/foundation/class_names.h"
 #include "accounting/foundation/code_lists.h"
@@ -76,12 +77,12 @@ void open_one(Context& context, DocumentCommon& document, TableFolders& folders,
   session.pending_at_start[index(t)] = nullptr;
 }
 
-// Two copies of code list 13 (VAT codes), in code order.
+// Two copies of code list 13 (VAT codes), in code order, of one reading of the list.
 void make_vat_code_snapshots(DataSession& data) {
-  const Table& code_lists = data.table(alias_of(SessionTable::ci_polo));
+  const std::vector<Row> codes = code_list_rows(data.table(alias_of(SessionTable::ci_polo)), code_list::vat_codes);
   for (std::string_view alias : vat_code_snapshots) {
     Table& snapshot = data.create_cursor(alias, xxcis_13::table);
-    for (const Row& row : code_list_rows(code_lists, code_list::vat_codes)) {
+    for (const Row& row : codes) {
       Row copy = snapshot.append();
       snapshot.copy_fields(copy, row);
     }
