@@ -105,13 +105,13 @@ std::optional<Row> cash_rule(CashSearch which, const AccountRuleBooks& books, co
   const Keys keys = cash_keys(document, r);
   switch (which) {
     case CashSearch::short_cascade:
-      return search(books.rules, expand(short_steps, keys));
+      return first_rule(books.rules, short_steps, keys);
     case CashSearch::typed:
-      return search(books.rules, typed(typed_base, keys), expand(untyped, keys));
+      return first_rule(books.rules, typed_base, untyped, keys);
     case CashSearch::labour_centre:
-      return search(books.rules, expand(labour_centre_steps, keys));
+      return first_rule(books.rules, labour_centre_steps, keys);
     case CashSearch::material:
-      return search(books.rules, expand(material_steps, keys));
+      return first_rule(books.rules, material_steps, keys);
   }
   return std::nullopt;
 }

@@ -85,7 +85,7 @@ std::string text_of(const Keys& keys) {
 const std::optional<Row>& rule_for(const AccountRuleBooks& books, const Keys& keys) {
   std::string text = text_of(keys);
   if (auto known = books.invoice_rules_found.find(text); known != books.invoice_rules_found.end()) return known->second;
-  std::optional<Row> rule = search(books.rules, typed(typed_steps, keys), expand(untyped_steps, keys));
+  std::optional<Row> rule = first_rule(books.rules, typed_steps, untyped_steps, keys);
   return books.invoice_rules_found.emplace(std::move(text), std::move(rule)).first->second;
 }
 
