@@ -98,11 +98,7 @@ Keys cash_keys(const RuleDocument& d, const RuleRow& r) {
   return keys;
 }
 
-}  // namespace
-
-std::optional<Row> cash_rule(CashSearch which, const AccountRuleBooks& books, const RuleDocument& document,
-                             const RuleRow& r) {
-  const Keys keys = cash_keys(document, r);
+std::optional<Row> search(CashSearch which, const AccountRuleBooks& books, const Keys& keys) {
   switch (which) {
     case CashSearch::short_cascade:
       return first_rule(books.rules, short_steps, keys);
@@ -114,6 +110,18 @@ std::optional<Row> cash_rule(CashSearch which, const AccountRuleBooks& books, co
       return first_rule(books.rules, material_steps, keys);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+// A search reads nothing but the books, so the same search with the same keys finds the same
+// rule again: a document's rows of one kind search once.
+std::optional<Row> cash_rule(CashSearch which, const AccountRuleBooks& books, const RuleDocument& document,
+                             const RuleRow& r) {
+  const Keys keys = cash_keys(document, r);
+  std::string text = std::to_string(static_cast<int>(which)) + ';' + text_of(keys);
+  if (auto known = books.cash_rules_found.find(text); known != books.cash_rules_found.end()) return known->second;
+  return books.cash_rules_found.emplace(std::move(text), search(which, books, keys)).first->second;
 }
 
 }  // namespace dilna::rule_cascade

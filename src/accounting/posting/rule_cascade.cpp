@@ -129,6 +129,26 @@ std::optional<Row> first_rule(const CodeList& list, std::span<const Step> typed_
   return rule ? rule : first_rule(list, untyped_table, keys);
 }
 
+std::string text_of(const Keys& keys) {
+  std::string text;
+  const auto part = [&text](std::string_view value) {
+    text += std::to_string(value.size());
+    text += ':';
+    text += value;
+  };
+  part(keys.job_order);
+  part(keys.kind);
+  part(keys.generic);
+  part(keys.generic_allowed ? "1" : "0");
+  part(keys.group);
+  part(keys.warehouse ? "w" + *keys.warehouse : "");
+  for (const DocumentKey& key : keys.document_keys) {
+    part(key.text);
+    part(key.generic_for_every_kind ? "1" : "0");
+  }
+  return text;
+}
+
 const std::vector<Step> series_six = {
     {.series = Series::two, .kind = Kind::own},
     {.series = Series::one, .kind = Kind::own},

@@ -68,6 +68,9 @@ struct Keys {
   std::optional<std::string> warehouse;  // in digits; none when the row has none
 };
 
+// The keys as one text, each part led by its length, so that no two keys give the same text.
+std::string text_of(const Keys& keys);
+
 // The single search for the reserved key "qxygq", which marks no rule: what a typed stage is
 // when the document has no keys.
 SearchStep reserved_key_search();
