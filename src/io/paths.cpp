@@ -1,6 +1,7 @@
 #include "io/paths.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -45,6 +46,10 @@ std::string parent_within(const std::string& path, const std::string& floor) {
 }  // namespace
 
 std::string real_path(std::string_view suite_path, const PathRoots& roots) {
+  return real_folder(suite_path, roots).path;
+}
+
+RealFolder real_folder(std::string_view suite_path, const PathRoots& roots) {
   // The file calls would end the path at a NUL byte, so "x.txt\0.xml" would open "x.txt" and a
   // ".." before it would climb where the walk never looked.
   if (suite_path.find('\0') != std::string_view::npos)
@@ -81,7 +86,13 @@ std::string real_path(std::string_view suite_path, const PathRoots& roots) {
     on_disk = name.has_value();
     append_component(current, name ? std::string_view(*name) : part);
   }
-  return current;
+  return {std::move(current), on_disk};
+}
+
+std::string real_path_below(const RealFolder& folder, std::string_view name) {
+  std::string path = folder.path;
+  std::optional<std::string> found = folder.on_disk ? FolderWalk().entry_named(path, name) : std::nullopt;
+  return append_component(path, found ? std::string_view(*found) : name);
 }
 
 namespace {

@@ -23,6 +23,18 @@ struct PathRoots {
 // is refused with Error.
 std::string real_path(std::string_view suite_path, const PathRoots& roots);
 
+// A real folder as real_path gives it, with whether its walk found it on disk.
+struct RealFolder {
+  std::string path;
+  bool on_disk = false;
+};
+RealFolder real_folder(std::string_view suite_path, const PathRoots& roots);
+// The real path of one plain name (no separator, NUL, "." or "..") below a folder, as real_path
+// resolves the folder's suite path with the name appended: matched case-blind when the folder is
+// on disk, kept as spelled below a folder that is not. So the tables of one folder walk the
+// folder's path once.
+std::string real_path_below(const RealFolder& folder, std::string_view name);
+
 // Parts of a file name, read from either kind of path.
 std::string file_name(std::string_view path);       // "C:\a\Faktura.XML" -> "Faktura.XML"
 std::string file_stem(std::string_view path);       // "Faktura"

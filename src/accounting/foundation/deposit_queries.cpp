@@ -251,12 +251,12 @@ bool zalohy::zacatek() {
   SessionEnvironment{data_, switches}.set_for_accounting();
   database_ = data_.current_database();
   try {
+    SuiteFolder tables(context_, folders.OgCesta_data1);
     for (std::string_view alias : session_tables) {
       if (data_.is_open(alias)) continue;
-      data_.open(real_suite_path(context_, folders.OgCesta_data1 + std::string(alias)),
-                 {.alias = std::string(alias),
-                  .database = std::string(accounting_database),
-                  .buffering = Buffering::table_optimistic});
+      data_.open(tables.path_of(alias), {.alias = std::string(alias),
+                                         .database = std::string(accounting_database),
+                                         .buffering = Buffering::table_optimistic});
     }
   } catch (const Error& error) {
     DialogSuppressed quiet(context_.goEr);

@@ -81,9 +81,9 @@ struct RoundingRows {
   }
 
   std::vector<Row> document_rows() const {
-    std::vector<Row> found;
-    for (const Row& row : rows().find(fi_polo::ID_FAK, common.result.noveID))
-      if (copy.invoice || text::trim(row[fi_polo::subsystem]) == copy.subsystem) found.push_back(row);
+    std::vector<Row> found = rows().find(fi_polo::ID_FAK, common.result.noveID).all();
+    if (!copy.invoice)
+      std::erase_if(found, [&](const Row& row) { return text::trim(row[fi_polo::subsystem]) != copy.subsystem; });
     return found;
   }
 

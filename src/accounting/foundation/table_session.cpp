@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "accounting/foundation/class_names.h"
 #include "accounting/foundation/code_lists.h"
@@ -33,12 +34,17 @@ std::optional<SessionTable> session_table_named(std::string_view alias) {
   return std::nullopt;
 }
 
-std::filesystem::path table_path(const Context& context, const DocumentCommon& document,
-                                 const SessionTableInfo& table) {
-  const Text& folder =
-      table.source == TableSource::company_free ? document.folders.ogCesta_TC_free : document.folders.OgCesta_data1;
-  return real_suite_path(context, folder + std::string(table.layout->name));
-}
+// The two folders of the session's tables, each resolved once per opening of the tables.
+struct TableFolders {
+  SuiteFolder accounting, company_free;
+
+  TableFolders(const Context& context, const DocumentCommon& document)
+      : accounting(context, document.folders.OgCesta_data1), company_free(context, document.folders.ogCesta_TC_free) {}
+
+  std::filesystem::path path_of(const SessionTableInfo& table) {
+    return (table.source == TableSource::company_free ? company_free : accounting).path_of(table.layout->name);
+  }
+};
 
 // Shared, buffered unless the table is kept unbuffered.
 OpenOptions open_options(const SessionTableInfo& table) {
@@ -49,7 +55,7 @@ OpenOptions open_options(const SessionTableInfo& table) {
   return options;
 }
 
-void open_one(Context& context, DocumentCommon& document, SessionTable t) {
+void open_one(Context& context, DocumentCommon& document, TableFolders& folders, SessionTable t) {
   DataSession& data = *context.data;
   const SessionTableInfo& table = info(t);
   TableSessionState& session = document.session;
@@ -64,19 +70,19 @@ void open_one(Context& context, DocumentCommon& document, SessionTable t) {
     session.pending_at_start[index(t)] = open->changed() ? open->pending_changes() : nullptr;
     return;
   }
-  const std::filesystem::path path = table_path(context, document, table);
+  const std::filesystem::path path = folders.path_of(table);
   if (table.only_if_stored && !data.exists(path)) return;
   data.open(path, open_options(table));
   session.opened[index(t)] = true;
   session.pending_at_start[index(t)] = nullptr;
 }
 
-// Two copies of code list 13 (VAT codes), in code order.
+// Two copies of code list 13 (VAT codes), in code order, of one reading of the list.
 void make_vat_code_snapshots(DataSession& data) {
-  const Table& code_lists = data.table(alias_of(SessionTable::ci_polo));
+  const std::vector<Row> codes = code_list_rows(data.table(alias_of(SessionTable::ci_polo)), code_list::vat_codes);
   for (std::string_view alias : vat_code_snapshots) {
     Table& snapshot = data.create_cursor(alias, xxcis_13::table);
-    for (const Row& row : code_list_rows(code_lists, code_list::vat_codes)) {
+    for (const Row& row : codes) {
       Row copy = snapshot.append();
       snapshot.copy_fields(copy, row);
     }
@@ -95,7 +101,8 @@ bool open_guarded(Context& context, DocumentCommon& document, const std::functio
   if (plan.sets_whole_environment) SessionEnvironment{data, document.switches}.set_for_accounting();
   document.session.database = data.current_database();
   try {
-    for (SessionTable t : plan.opens) open_one(context, document, t);
+    TableFolders folders(context, document);
+    for (SessionTable t : plan.opens) open_one(context, document, folders, t);
     if (plan.makes_vat_code_snapshots) make_vat_code_snapshots(data);
     if (after_tables) after_tables();
   } catch (const Error& error) {
@@ -249,7 +256,7 @@ Table* open_for_host(Context& context, const DocumentCommon& document, SessionTa
   DataSession& data = *context.data;
   const SessionTableInfo& table = info(t);
   if (Table* open = data.find(table.alias)) return open;
-  const std::filesystem::path path = table_path(context, document, table);
+  const std::filesystem::path path = TableFolders(context, document).path_of(table);
   if (table.source == TableSource::work_cursor || !data.exists(path)) return nullptr;
   return &data.open(path, open_options(table));
 }

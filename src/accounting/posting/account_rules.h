@@ -45,6 +45,8 @@ struct AccountRuleBooks {
   // The rules of list 205 that the invoice's searches found, by the text of their keys: a
   // search reads nothing but these books, so the same keys find the same rule again.
   mutable std::unordered_map<std::string, std::optional<Row>> invoice_rules_found;
+  // The same for the cash document's searches, by the search and the text of its keys.
+  mutable std::unordered_map<std::string, std::optional<Row>> cash_rules_found;
 
   static AccountRuleBooks read(const Table& ci_polo, const Row& uc_nast);
 };

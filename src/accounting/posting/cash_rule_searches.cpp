@@ -98,22 +98,30 @@ Keys cash_keys(const RuleDocument& d, const RuleRow& r) {
   return keys;
 }
 
+std::optional<Row> search(CashSearch which, const AccountRuleBooks& books, const Keys& keys) {
+  switch (which) {
+    case CashSearch::short_cascade:
+      return first_rule(books.rules, short_steps, keys);
+    case CashSearch::typed:
+      return first_rule(books.rules, typed_base, untyped, keys);
+    case CashSearch::labour_centre:
+      return first_rule(books.rules, labour_centre_steps, keys);
+    case CashSearch::material:
+      return first_rule(books.rules, material_steps, keys);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
+// A search reads nothing but the books, so the same search with the same keys finds the same
+// rule again: a document's rows of one kind search once.
 std::optional<Row> cash_rule(CashSearch which, const AccountRuleBooks& books, const RuleDocument& document,
                              const RuleRow& r) {
   const Keys keys = cash_keys(document, r);
-  switch (which) {
-    case CashSearch::short_cascade:
-      return search(books.rules, expand(short_steps, keys));
-    case CashSearch::typed:
-      return search(books.rules, typed(typed_base, keys), expand(untyped, keys));
-    case CashSearch::labour_centre:
-      return search(books.rules, expand(labour_centre_steps, keys));
-    case CashSearch::material:
-      return search(books.rules, expand(material_steps, keys));
-  }
-  return std::nullopt;
+  std::string text = std::to_string(static_cast<int>(which)) + ';' + text_of(keys);
+  if (auto known = books.cash_rules_found.find(text); known != books.cash_rules_found.end()) return known->second;
+  return books.cash_rules_found.emplace(std::move(text), search(which, books, keys)).first->second;
 }
 
 }  // namespace dilna::rule_cascade

@@ -96,10 +96,10 @@ struct InternalRules {
             .group = text::trim(document._skupina),
             .document_keys = document_keys(document.keys, document.typ_fak, document._zp_platby, "I", "IN")};
   }
-  std::optional<Row> series(const std::vector<Step>& steps) const { return search(books.rules, expand(steps, keys())); }
+  std::optional<Row> series(const std::vector<Step>& steps) const { return first_rule(books.rules, steps, keys()); }
   std::optional<Row> labour_account_rule() const {
     const Keys k = keys();
-    return search(books.rules, typed(labour_typed_steps, k), expand(labour_untyped_steps, k));
+    return first_rule(books.rules, labour_typed_steps, labour_untyped_steps, k);
   }
   // List 205 by the vehicle's warehouse: its rule of the row's kind, the default rule of the
   // kind, the first default rule.

@@ -60,32 +60,11 @@ Keys invoice_keys(const RuleDocument& d, const RuleRow& row, std::string_view ge
           .warehouse = row.warehouse > 0 ? std::optional(std::to_string(row.warehouse)) : std::nullopt};
 }
 
-// The keys as one text, each part led by its length, so that no two keys give the same text.
-std::string text_of(const Keys& keys) {
-  std::string text;
-  const auto part = [&text](std::string_view value) {
-    text += std::to_string(value.size());
-    text += ':';
-    text += value;
-  };
-  part(keys.job_order);
-  part(keys.kind);
-  part(keys.generic);
-  part(keys.generic_allowed ? "1" : "0");
-  part(keys.group);
-  part(keys.warehouse ? "w" + *keys.warehouse : "");
-  for (const DocumentKey& key : keys.document_keys) {
-    part(key.text);
-    part(key.generic_for_every_kind ? "1" : "0");
-  }
-  return text;
-}
-
 // The rule of the cascade for the keys, searched once per keys for the books.
 const std::optional<Row>& rule_for(const AccountRuleBooks& books, const Keys& keys) {
   std::string text = text_of(keys);
   if (auto known = books.invoice_rules_found.find(text); known != books.invoice_rules_found.end()) return known->second;
-  std::optional<Row> rule = search(books.rules, typed(typed_steps, keys), expand(untyped_steps, keys));
+  std::optional<Row> rule = first_rule(books.rules, typed_steps, untyped_steps, keys);
   return books.invoice_rules_found.emplace(std::move(text), std::move(rule)).first->second;
 }
 

@@ -107,20 +107,46 @@ SearchStep reserved_key_search() {
   return {.conditions = {[](const Row& r) { return text::starts_with(value_of(r, ci_polo::hod10), "qxygq"); }}};
 }
 
-std::vector<SearchStep> expand(std::span<const Step> table, const Keys& keys) {
-  std::vector<SearchStep> out;
-  for (const Step& step : table) expand_step(step, keys, out);
-  return out;
+std::optional<Row> first_rule(const CodeList& list, std::span<const Step> table, const Keys& keys) {
+  std::vector<SearchStep> searches;
+  for (const Step& step : table) {
+    searches.clear();
+    expand_step(step, keys, searches);
+    if (std::optional<Row> rule = first_match(list, searches)) return rule;
+  }
+  return std::nullopt;
 }
 
-std::vector<SearchStep> typed(std::span<const Step> table, const Keys& keys) {
-  if (keys.document_keys.empty()) return {reserved_key_search()};
-  return expand(table, keys);
+std::optional<Row> first_rule(const CodeList& list, std::span<const Step> typed_table,
+                              std::span<const Step> untyped_table, const Keys& keys) {
+  std::optional<Row> rule;
+  if (keys.document_keys.empty()) {
+    const SearchStep reserved = reserved_key_search();
+    rule = first_match(list, std::span(&reserved, 1));
+  } else {
+    rule = first_rule(list, typed_table, keys);
+  }
+  return rule ? rule : first_rule(list, untyped_table, keys);
 }
 
-std::optional<Row> search(const CodeList& list, std::vector<SearchStep> steps, const std::vector<SearchStep>& more) {
-  steps.insert(steps.end(), more.begin(), more.end());
-  return first_match(list, steps);
+std::string text_of(const Keys& keys) {
+  std::string text;
+  const auto part = [&text](std::string_view value) {
+    text += std::to_string(value.size());
+    text += ':';
+    text += value;
+  };
+  part(keys.job_order);
+  part(keys.kind);
+  part(keys.generic);
+  part(keys.generic_allowed ? "1" : "0");
+  part(keys.group);
+  part(keys.warehouse ? "w" + *keys.warehouse : "");
+  for (const DocumentKey& key : keys.document_keys) {
+    part(key.text);
+    part(key.generic_for_every_kind ? "1" : "0");
+  }
+  return text;
 }
 
 const std::vector<Step> series_six = {

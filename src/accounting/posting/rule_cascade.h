@@ -68,21 +68,22 @@ struct Keys {
   std::optional<std::string> warehouse;  // in digits; none when the row has none
 };
 
-// The steps of `table` for `keys`, in order: within a step each key, within a key each
-// warehouse search.
-std::vector<SearchStep> expand(std::span<const Step> table, const Keys& keys);
-
-// A typed stage: the table's steps with the document keys, or, when there are none, the single
-// search for the reserved key "qxygq" that marks no rule.
-std::vector<SearchStep> typed(std::span<const Step> table, const Keys& keys);
+// The keys as one text, each part led by its length, so that no two keys give the same text.
+std::string text_of(const Keys& keys);
 
 // The single search for the reserved key "qxygq", which marks no rule: what a typed stage is
 // when the document has no keys.
 SearchStep reserved_key_search();
 
-// The first rule that the steps find: the typed steps, then the untyped ones.
-std::optional<Row> search(const CodeList& list, std::vector<SearchStep> steps,
-                          const std::vector<SearchStep>& more = {});
+// The first rule that the steps of `table` find for `keys`, in order: within a step each key,
+// within a key each warehouse search. A step's searches are made only when the steps before it
+// found no rule, as most rows find theirs among the first few.
+std::optional<Row> first_rule(const CodeList& list, std::span<const Step> table, const Keys& keys);
+// The same for a typed stage, then the untyped steps. The typed stage is the table's steps with
+// the document keys, or, when there are none, the single search for the reserved key "qxygq"
+// that marks no rule.
+std::optional<Row> first_rule(const CodeList& list, std::span<const Step> typed_table,
+                              std::span<const Step> untyped_table, const Keys& keys);
 
 // The six-step series search: series two, one and none with the row's kind, then without it.
 extern const std::vector<Step> series_six;

@@ -114,7 +114,7 @@ struct Assignment {
   void card_rule() {
     const std::string own = text::trim(row.own_account);
     const Keys keys{.job_order = text::trim(document._zakazka), .kind = std::to_string(row.kind)};
-    const std::optional<Row> rule = search(books.rules, expand(variant.card_steps(), keys));
+    const std::optional<Row> rule = first_rule(books.rules, variant.card_steps(), keys);
     out.ucet_pol = rule ? synthetic_with_analytic(value(rule, ci_polo::hod3), own) : "";
     cost.nakl_ucet = rule ? synthetic_with_analytic(value(rule, ci_polo::hod5), own) : "";
     cost.sklad_ucet = own;

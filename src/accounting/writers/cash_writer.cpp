@@ -5,6 +5,7 @@
 #include <atomic>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_objects.h"
@@ -32,7 +33,7 @@ Table& CashWrite::table(std::string_view alias) { return context.data->table(ali
 
 Row CashWrite::header() {
   std::optional<Row> row = table(fi_plat::table.name).first(fi_plat::ID_DOKLAD, document_id);
-  return row ? *row : table(fi_plat::table.name).blank();
+  return row ? std::move(*row) : table(fi_plat::table.name).blank();
 }
 
 bool refuse(CashWrite& write, Int code, std::string_view text, Int row) {

@@ -1,6 +1,8 @@
 // The first stage of an invoice write: tables, input defaults, the correction lookup, the hand-off
 // of a cancellation, the EET certificate test and every check of the header. Nothing of the
 // document is written yet.
+#include <utility>
+
 #include "accounting/foundation/document_objects.h"
 #include "accounting/foundation/header_checks.h"
 #include "accounting/foundation/input_defaults.h"
@@ -25,16 +27,16 @@ Table& InvoiceWrite::table(std::string_view alias) { return context.data->table(
 Row InvoiceWrite::header() {
   if (differs.in_cursors) {  // a cursor has no index: its one header is found by its record number
     std::optional<Row> row = header_recno > 0 ? headers().get(header_recno) : std::nullopt;
-    return row ? *row : headers().blank();
+    return row ? std::move(*row) : headers().blank();
   }
   // A new invoice's header is reached by its record number rather than looked up: its id is
   // fresh, so no other header has it. A deleted one is looked up, as the lookup hides it.
   if (header_recno != 0) {
     std::optional<Row> own = table(fi_hlav::table.name).get(header_recno);
-    if (own && !own->deleted() && (*own)[fi_hlav::id_fak] == header_id) return *own;
+    if (own && !own->deleted() && (*own)[fi_hlav::id_fak] == header_id) return std::move(*own);
   }
   std::optional<Row> row = table(fi_hlav::table.name).first(fi_hlav::XID_FAK, header_id);
-  return row ? *row : table(fi_hlav::table.name).blank();
+  return row ? std::move(*row) : table(fi_hlav::table.name).blank();
 }
 
 std::string InvoiceWrite::text(std::string_view key) const { return context.goLn.PS(key); }

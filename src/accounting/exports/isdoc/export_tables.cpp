@@ -11,7 +11,7 @@
 namespace dilna {
 
 ExportTables::ExportTables(Context& context, const AccountingFolders& folders)
-    : context_(context), folder_(folders.OgCesta_data1) {}
+    : context_(context), folder_(folders.OgCesta_data1), tables_folder_(context, folder_) {}
 
 ExportTables::~ExportTables() {
   for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
@@ -22,9 +22,7 @@ ExportTables::~ExportTables() {
   }
 }
 
-std::string ExportTables::path_of(const TableDef& table) const {
-  return real_suite_path(context_, folder_ + std::string(table.name));
-}
+std::string ExportTables::path_of(const TableDef& table) { return tables_folder_.path_of(table.name); }
 
 Table& ExportTables::open(const TableDef& table, Buffering buffering) {
   if (Table* found = context_.data->find(table.name)) return *found;

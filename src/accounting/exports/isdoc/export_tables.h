@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/foundation/folders.h"
 #include "tables/field.h"
 #include "tables/table.h"
 
@@ -31,11 +32,12 @@ class ExportTables {
   bool opened_here(const TableDef& table) const;
 
  private:
-  std::string path_of(const TableDef& table) const;  // the stored table's real path
+  std::string path_of(const TableDef& table);  // the stored table's real path
   Table& open_at(const TableDef& table, const std::string& path, Buffering buffering);
 
   Context& context_;
   std::string folder_;
+  SuiteFolder tables_folder_;  // resolves `folder_` once for the call's tables
   std::vector<std::string> opened_;
 };
 

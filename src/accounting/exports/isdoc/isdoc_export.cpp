@@ -141,7 +141,7 @@ bool run_export(Context& context, InvoiceState& invoice, ExportInputs& exports, 
   if (!run.v51() && !tables.open_if_stored(fi_guid::table))
     return refuse(run, isdoc_code::not_prepared, isdoc_text::no_guid_table, false);
   const Int supplier_branch = branch ? *branch : run.v51() ? 1 : branch_of_user(context, run.header[fi_hlav::uzi_id]);
-  for (const Row& row : rows.find(fi_radky::XID_FAK, *id_fak)) run.rows.push_back(row);
+  run.rows = rows.find(fi_radky::XID_FAK, *id_fak).all();
 
   std::optional<Text> result_path;
   {
