@@ -193,9 +193,10 @@ std::optional<std::string_view> Statement::text_view(int column) const {
   if (p == nullptr) return std::nullopt;
   return std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
-std::string Statement::blob(int column) const {
-  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-  return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+std::string_view Statement::blob_view(int column) const {
+  sqlite3_value* value = sqlite3_column_value(stmt_, column);
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(value));
+  return p == nullptr ? std::string_view() : std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
 Connection::Connection(Installation* installation) : installation_(installation) {

@@ -78,7 +78,8 @@ class Statement {
   // The text where SQLite holds it, good until the statement steps or is reset; nothing for
   // null. One lookup of the column where is_null() and text() make two each.
   std::optional<std::string_view> text_view(int column) const;
-  std::string blob(int column) const;
+  // The bytes where SQLite holds them, good until the statement steps or is reset.
+  std::string_view blob_view(int column) const;
   const std::string& sql() const { return sql_; }
 
  private:
