@@ -483,10 +483,11 @@ Decimal stored_decimal(std::string_view text) {
 // tells null too: a closing reads some six thousand values.
 Value column_value(const Statement& s, int column, const FieldInfo& f) {
   if (stored_as_integer(f)) {
-    if (s.is_null(column)) return empty_value(f.kind);
-    if (f.kind == FieldKind::integer) return Value(s.integer(column));
-    if (f.kind == FieldKind::logical) return Value(s.integer(column) != 0);
-    return Value(Decimal(static_cast<long long>(s.integer(column))));
+    const std::optional<Int> number = s.integer_or_null(column);
+    if (!number) return empty_value(f.kind);
+    if (f.kind == FieldKind::integer) return Value(*number);
+    if (f.kind == FieldKind::logical) return Value(*number != 0);
+    return Value(Decimal(static_cast<long long>(*number)));
   }
   const std::optional<std::string_view> text = s.text_view(column);
   if (!text) return empty_value(f.kind);

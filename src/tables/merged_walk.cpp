@@ -38,9 +38,9 @@ std::string walk_sql(const Layout& l, const WalkShape& shape) {
 
 }  // namespace
 
-bool before(const Position& a, const Position& b, bool reverse) {
-  if (a.key != b.key) return reverse ? a.key > b.key : a.key < b.key;
-  return reverse ? a.order > b.order : a.order < b.order;
+bool before(std::string_view a_key, Int a_order, std::string_view b_key, Int b_order, bool reverse) {
+  if (a_key != b_key) return reverse ? a_key > b_key : a_key < b_key;
+  return reverse ? a_order > b_order : a_order < b_order;
 }
 
 Int order_of(Int recno) { return recno > 0 ? recno : appended_order - recno; }
@@ -67,24 +67,21 @@ MergedSource::MergedSource(AliasState& a, const StoredTag* tag, std::string low,
 }
 
 std::vector<Row> MergedSource::next_batch() {
-  std::vector<std::pair<Position, Row>> stored;
-  while (!stored_done_ && stored.empty()) fetch(stored);
   std::vector<Row> out;
-  for (auto& [pos, row] : stored) {
-    while (next_ < pending_.size() && before(pending_[next_].first, pos, reverse_))
-      out.push_back(std::move(pending_[next_++].second));
-    out.push_back(std::move(row));
+  while (!stored_done_ && !fetch(out)) {
   }
   if (stored_done_)
     while (next_ < pending_.size()) out.push_back(std::move(pending_[next_++].second));
   return out;
 }
 
-void MergedSource::fetch(std::vector<std::pair<Position, Row>>& out) {
+// Each stored row goes to `out` as it is read. Its key is read where SQLite holds it; only the
+// last one read is kept, as the place where the next batch begins.
+bool MergedSource::fetch(std::vector<Row>& out) {
   a_.settle();  // and so are those that its caller wrote during the walk
   if (a_.layout->fields.empty() || a_.connection == nullptr) {
     stored_done_ = true;
-    return;
+    return false;
   }
   const Layout& l = *a_.layout;
   const WalkShape shape{tag_, !high_.empty(), after_.has_value(), a_.hide_deleted != nullptr && *a_.hide_deleted,
@@ -103,22 +100,28 @@ void MergedSource::fetch(std::vector<std::pair<Position, Row>>& out) {
   }
   s.bind(5, static_cast<Int>(limit_));
   std::size_t fetched = 0;
-  int key_column = static_cast<int>(l.fields.size()) + 2;
+  bool gave = false;
+  const int key_column = static_cast<int>(l.fields.size()) + 2;
   while (s.step()) {
     ++fetched;
     ++a_.rows_read;
-    Int rowid = s.integer(0);
-    Position pos{tag_ ? s.blob(key_column) : std::string(), rowid};
-    after_ = pos;
+    const Int rowid = s.integer(0);
+    Position& at = after_ ? *after_ : after_.emplace();
+    at.key.assign(tag_ ? s.blob_view(key_column) : std::string_view());
+    at.order = rowid;
     if (a_.pending.count(rowid) != 0) continue;  // its buffered version is among the pending rows
+    while (next_ < pending_.size() && before(pending_[next_].first, at, reverse_))
+      out.push_back(std::move(pending_[next_++].second));
     std::vector<Value> values;
     values.reserve(l.fields.size());
     for (std::size_t i = 0; i < l.fields.size(); ++i)
       values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
-    out.push_back({pos, a_.make_row(std::move(values), rowid, s.integer(1) != 0)});
+    out.push_back(a_.make_row(std::move(values), rowid, s.integer(1) != 0));
+    gave = true;
   }
   if (fetched < limit_) stored_done_ = true;
   limit_ = AliasState::walk_batch;
+  return gave;
 }
 
 std::unique_ptr<RowRange::Source> AliasState::source(const StoredTag* tag, std::string low, std::string high,

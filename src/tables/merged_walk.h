@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct Position {
   Int order = 0;
 };
 
-bool before(const Position& a, const Position& b, bool reverse);
+bool before(std::string_view a_key, Int a_order, std::string_view b_key, Int b_order, bool reverse);
+inline bool before(const Position& a, const Position& b, bool reverse) {
+  return before(a.key, a.order, b.key, b.order, reverse);
+}
 // A row's place in insertion order: stored rows by record number, appended rows after them all.
 Int order_of(Int recno);
 
@@ -30,7 +34,9 @@ class MergedSource : public RowRange::Source {
   std::vector<Row> next_batch() override;
 
  private:
-  void fetch(std::vector<std::pair<Position, Row>>& out);
+  // Steps through one batch of stored rows, giving each to `out` after the pending rows that
+  // come before it. False when it gave no stored row: those it read all have pending versions.
+  bool fetch(std::vector<Row>& out);
 
   AliasState& a_;
   const StoredTag* tag_;

@@ -177,15 +177,26 @@ void Statement::reset() {
 bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 Int Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 std::string Statement::text(int column) const { return std::string(text_view(column).value_or(std::string_view())); }
-// SQLite gives no text for null alone (and for an empty blob, which reads as empty either way).
-std::optional<std::string_view> Statement::text_view(int column) const {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  if (p == nullptr) return std::nullopt;
-  return std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+// A row's values are read by the thousand, and each column call finds the column anew: these
+// find it once and read its value where SQLite holds it. A connection has no mutex of its own
+// (it is opened without one and used by one thread), so the value needs no protecting.
+std::optional<Int> Statement::integer_or_null(int column) const {
+  sqlite3_value* value = sqlite3_column_value(stmt_, column);
+  if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
+  return sqlite3_value_int64(value);
 }
-std::string Statement::blob(int column) const {
-  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-  return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+// SQLite gives no text for null alone (and for an empty blob, which reads as empty either way).
+// The text is asked for before its length, as SQLite's conversions want.
+std::optional<std::string_view> Statement::text_view(int column) const {
+  sqlite3_value* value = sqlite3_column_value(stmt_, column);
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  if (p == nullptr) return std::nullopt;
+  return std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+}
+std::string_view Statement::blob_view(int column) const {
+  sqlite3_value* value = sqlite3_column_value(stmt_, column);
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(value));
+  return p == nullptr ? std::string_view() : std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
 Connection::Connection(Installation* installation) : installation_(installation) {

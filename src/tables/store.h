@@ -71,11 +71,15 @@ class Statement {
   void reset();
   bool is_null(int column) const;
   Int integer(int column) const;
+  // The whole number of a column; nothing for null. One lookup of the column where is_null()
+  // and integer() make two.
+  std::optional<Int> integer_or_null(int column) const;
   std::string text(int column) const;
   // The text where SQLite holds it, good until the statement steps or is reset; nothing for
-  // null. One call where is_null() and text() make two each.
+  // null. One lookup of the column where is_null() and text() make two each.
   std::optional<std::string_view> text_view(int column) const;
-  std::string blob(int column) const;
+  // The bytes where SQLite holds them, good until the statement steps or is reset.
+  std::string_view blob_view(int column) const;
   const std::string& sql() const { return sql_; }
 
  private:

@@ -59,7 +59,7 @@ Position position_of(const AliasState& a, const Row& row) {
 
 void land(AliasState& a, std::optional<Row> row, bool forward) {
   if (row) {
-    a.current = *row;
+    a.current = std::move(*row);
     a.at_eof = a.at_bof = false;
   } else {
     a.at_eof = forward;
@@ -78,8 +78,7 @@ void Table::go_top() {
 
 void Table::go_bottom() {
   leave_row(*state_);
-  auto row = step(*state_, std::nullopt, false);
-  land(*state_, row, true);
+  land(*state_, step(*state_, std::nullopt, false), true);
 }
 
 void Table::skip(Int count) {
@@ -90,12 +89,10 @@ void Table::skip(Int count) {
     if (forward && a.at_eof) return;
     std::optional<Position> from;
     if (!a.at_eof) from = position_of(a, a.current);
-    auto row = step(a, from, forward);
-    if (!row) {
-      land(a, row, forward);
-      return;
-    }
-    land(a, row, forward);
+    auto row = step(a, std::move(from), forward);
+    const bool found = row.has_value();
+    land(a, std::move(row), forward);
+    if (!found) return;
   }
 }
 
@@ -103,7 +100,7 @@ void Table::go(Int recno) {
   leave_row(*state_);
   auto row = state_->buffered_row_of(recno);
   if (!row) fail(error_number::record_out_of_range, fmt::format("record {} is out of range in {}", recno, alias()));
-  land(*state_, row, true);
+  land(*state_, std::move(row), true);
 }
 
 void Table::go_to_found(const std::optional<Row>& found) {

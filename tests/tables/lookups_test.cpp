@@ -182,5 +182,55 @@ TEST_F(TablesTest, AFieldReadsItsOwnValueInEveryLayoutAndUnderEveryName) {
   EXPECT_FALSE(in_b.has(name));
 }
 
+// Moving to a stored row, or getting it, again shows what was stored since it was last read:
+// by another station, by another alias of the session, and what a rolled-back transaction took
+// back. Each step reads the row twice, so that the second read could stand on the first.
+TEST_F(TablesTest, ARowReadAgainShowsWhatWasStoredSinceItsLastRead) {
+  Table& mine = make_lines();
+  Row r = add(mine, 1, "first", Decimal(5));
+  ASSERT_TRUE(mine.commit());
+  const Int recno = mine.stored(r)->recno();
+  const auto shown = [&] {
+    mine.go(recno);
+    const Text moved = mine.current()[lines::name];
+    const std::optional<Row> got = mine.get(recno);
+    EXPECT_TRUE(got.has_value());
+    EXPECT_EQ(got ? (*got)[lines::name] : Text(), moved);
+    return got && got->deleted() ? "deleted " + moved : moved;
+  };
+  EXPECT_EQ(shown(), "first");
+  EXPECT_EQ(shown(), "first");
+
+  Connections other_station;
+  DataSession other(other_station);
+  Table& theirs = other.open(path("data/servis/lines.dbf"), {.alias = "theirs"});
+  Row their_row = *theirs.get(recno);
+  theirs.set(their_row, lines::name, Text("theirs"));
+  ASSERT_TRUE(theirs.commit());
+  EXPECT_EQ(shown(), "theirs");
+
+  Table& again = session->open(path("data/servis/lines.dbf"), {.alias = "again"});
+  Row our_row = *again.get(recno);
+  again.set(our_row, lines::name, Text("again"));
+  ASSERT_TRUE(again.commit());
+  EXPECT_EQ(shown(), "again");
+
+  // Read inside the transaction, the row shows its change; the rollback takes it back.
+  connections.begin();
+  our_row = *again.get(recno);
+  again.set(our_row, lines::name, Text("inside"));
+  ASSERT_TRUE(again.commit());
+  EXPECT_EQ(shown(), "inside");
+  EXPECT_EQ(shown(), "inside");
+  connections.rollback();
+  EXPECT_EQ(shown(), "again");
+
+  their_row = *theirs.get(recno);
+  theirs.remove(their_row);
+  ASSERT_TRUE(theirs.commit());
+  session->set_hide_deleted(false);
+  EXPECT_EQ(shown(), "deleted again");
+}
+
 }  // namespace
 }  // namespace dilna::testing
