@@ -39,7 +39,15 @@ constexpr int settle_decimals = 18;
 
 BID_UINT128 raw(const Decimal& d) { return DecimalAccess::raw(d); }
 
-bool is_zero_raw(BID_UINT128 x) { return bid128_isZero(x) != 0; }
+// A value in the usual form whose coefficient fits in 64 bits (every amount) is zero when those
+// bits are: the library is asked only about the other forms (infinities, NaN, the widest
+// coefficients). Every sum checks for a zero, so this is asked often.
+bool is_zero_raw(BID_UINT128 x) {
+  constexpr std::uint64_t other_forms = 0x6000000000000000, high_coefficient = 0x0001ffffffffffff;
+  const std::uint64_t high = x.w[BID_HIGH_128W];
+  if ((high & other_forms) != other_forms && (high & high_coefficient) == 0) return x.w[BID_LOW_128W] == 0;
+  return bid128_isZero(x) != 0;
+}
 
 // A zero keeps no sign, so that -0 neither prints nor stores as "-0".
 BID_UINT128 unsigned_zero(BID_UINT128 x) {
