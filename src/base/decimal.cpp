@@ -49,6 +49,21 @@ bool is_zero_raw(BID_UINT128 x) {
   return bid128_isZero(x) != 0;
 }
 
+// The encoding of a coefficient of at most 64 bits with a sign and an exponent, as the library
+// itself encodes it: the sign bit, then the exponent plus its bias in 14 bits, then the
+// coefficient. Scaling a whole number gives the same bits at several times the cost.
+constexpr int exponent_bias = 6176, least_exponent = -6176, greatest_exponent = 6111;
+bool exponent_in_range(int exponent) { return exponent >= least_exponent && exponent <= greatest_exponent; }
+BID_UINT128 encoded(bool negative, std::uint64_t coefficient, int exponent) {
+  constexpr int exponent_shift = 49;
+  BID_UINT128 x;
+  x.w[BID_LOW_128W] = coefficient;
+  const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+  const auto biased_exponent = static_cast<std::uint64_t>(exponent + exponent_bias);
+  x.w[BID_HIGH_128W] = sign | biased_exponent << exponent_shift;
+  return x;
+}
+
 // A zero keeps no sign, so that -0 neither prints nor stores as "-0".
 BID_UINT128 unsigned_zero(BID_UINT128 x) {
   if (is_zero_raw(x) && bid128_isSigned(x)) return bid128_negate(x);
@@ -64,6 +79,7 @@ BID_UINT128 from_int(long long value) { return bid128_from_int64(value); }
 
 // 10^exponent with a coefficient of 1: the quantum that quantize rounds to.
 BID_UINT128 quantum(int exponent) {
+  if (exponent_in_range(exponent)) return encoded(false, 1, exponent);
   _IDEC_flags flags = 0;
   return bid128_scalbn(from_int(1), exponent, arithmetic_rounding, &flags);
 }
@@ -184,6 +200,12 @@ Decimal Decimal::from_text(std::string_view text) {
 }
 
 Decimal Decimal::from_scaled(std::int64_t digits, int decimals) {
+  // Every stored amount that is read becomes one of these: built from its bits, with no sign on a zero.
+  if (exponent_in_range(-decimals)) {
+    const bool negative = digits < 0;
+    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(digits) : static_cast<std::uint64_t>(digits);
+    return DecimalAccess::make(encoded(negative, magnitude, -decimals));
+  }
   _IDEC_flags flags = 0;
   return DecimalAccess::make(unsigned_zero(bid128_scalbn(from_int(digits), -decimals, arithmetic_rounding, &flags)));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "base/error.h"
@@ -105,6 +106,35 @@ TEST(Decimal, PrintsWithoutExponent) {
   EXPECT_EQ(d("-0.05").to_string(1), "-0.1");
   EXPECT_EQ(d("1234.5").to_string(-2), "1200");
   EXPECT_EQ(d("1.005").to_string(2), "1.01");
+}
+
+TEST(Decimal, FromScaledDigitsIsTheNumberTheyWrite) {
+  struct Case {
+    std::int64_t digits;
+    int decimals;
+    const char* number;
+  };
+  const Case cases[] = {
+      {12345, 2, "123.45"},
+      {-12345, 2, "-123.45"},
+      {0, 2, "0"},
+      {-1, 4, "-0.0001"},
+      {7, 0, "7"},
+      {42, -2, "4200"},
+      {1, 30, "0.000000000000000000000000000001"},
+      {9223372036854775807, 0, "9223372036854775807"},
+      {-9223372036854775807 - 1, 2, "-92233720368547758.08"},
+  };
+  for (const Case& c : cases) {
+    const Decimal made = Decimal::from_scaled(c.digits, c.decimals);
+    EXPECT_EQ(made, d(c.number)) << c.digits << " at " << c.decimals;
+    EXPECT_EQ(made.to_string(), c.number);
+    EXPECT_EQ(made.key_bytes(), d(c.number).key_bytes());
+    EXPECT_EQ(made.sign(), c.digits < 0 ? -1 : c.digits == 0 ? 0 : 1);
+    EXPECT_EQ(made.is_zero(), c.digits == 0);
+  }
+  EXPECT_EQ(Decimal::from_scaled(0, 2).to_string(2), "0.00");
+  EXPECT_EQ((Decimal::from_scaled(-5, 2) + Decimal::from_scaled(5, 2)).to_string(), "0");
 }
 
 TEST(Decimal, ParsesPlainNumbersOnly) {
