@@ -252,6 +252,9 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
 
 Decimal Decimal::rounded(int decimals, Rounding rule) const {
   BID_UINT128 x = raw(*this);
+  // A value with no more places than asked for is left as it is, as both roundings below would
+  // leave it: most values that are stored or printed have no more.
+  if (exponent_of(x) >= -decimals) return *this;
   if (decimals < settle_decimals) x = quantized(x, settle_decimals, BID_ROUNDING_TIES_AWAY);
   return DecimalAccess::make(quantized(x, decimals, mode_for(rule, is_negative())));
 }
