@@ -39,29 +39,34 @@ constexpr int settle_decimals = 18;
 
 BID_UINT128 raw(const Decimal& d) { return DecimalAccess::raw(d); }
 
-// A value in the usual form whose coefficient fits in 64 bits (every amount) is zero when those
-// bits are: the library is asked only about the other forms (infinities, NaN, the widest
-// coefficients). Every sum checks for a zero, so this is asked often.
-bool is_zero_raw(BID_UINT128 x) {
-  constexpr std::uint64_t other_forms = 0x6000000000000000, high_coefficient = 0x0001ffffffffffff;
-  const std::uint64_t high = x.w[BID_HIGH_128W];
-  if ((high & other_forms) != other_forms && (high & high_coefficient) == 0) return x.w[BID_LOW_128W] == 0;
-  return bid128_isZero(x) != 0;
-}
+// The short form, which every amount has: a coefficient of at most 64 bits in the usual
+// encoding, which is the sign bit, then the exponent plus its bias in 14 bits, then the
+// coefficient. Reading and making it from the bits gives what the library gives, at a fraction
+// of the cost; the library is asked about every other form (infinities, NaN, wide coefficients).
+constexpr std::uint64_t other_forms = 0x6000000000000000, high_coefficient = 0x0001ffffffffffff;
+constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63, exponent_mask = 0x3fff;
+constexpr int exponent_shift = 49, exponent_bias = 6176, least_exponent = -6176, greatest_exponent = 6111;
 
-// The encoding of a coefficient of at most 64 bits with a sign and an exponent, as the library
-// itself encodes it: the sign bit, then the exponent plus its bias in 14 bits, then the
-// coefficient. Scaling a whole number gives the same bits at several times the cost.
-constexpr int exponent_bias = 6176, least_exponent = -6176, greatest_exponent = 6111;
+bool in_short_form(BID_UINT128 x) {
+  const std::uint64_t high = x.w[BID_HIGH_128W];
+  return (high & other_forms) != other_forms && (high & high_coefficient) == 0;
+}
+int short_exponent(BID_UINT128 x) {
+  return static_cast<int>((x.w[BID_HIGH_128W] >> exponent_shift) & exponent_mask) - exponent_bias;
+}
 bool exponent_in_range(int exponent) { return exponent >= least_exponent && exponent <= greatest_exponent; }
 BID_UINT128 encoded(bool negative, std::uint64_t coefficient, int exponent) {
-  constexpr int exponent_shift = 49;
   BID_UINT128 x;
   x.w[BID_LOW_128W] = coefficient;
-  const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
   const auto biased_exponent = static_cast<std::uint64_t>(exponent + exponent_bias);
-  x.w[BID_HIGH_128W] = sign | biased_exponent << exponent_shift;
+  x.w[BID_HIGH_128W] = (negative ? sign_bit : 0) | biased_exponent << exponent_shift;
   return x;
+}
+
+// Every sum checks for a zero, so this is asked often.
+bool is_zero_raw(BID_UINT128 x) {
+  if (in_short_form(x)) return x.w[BID_LOW_128W] == 0;
+  return bid128_isZero(x) != 0;
 }
 
 // A zero keeps no sign, so that -0 neither prints nor stores as "-0".
@@ -93,6 +98,10 @@ struct Parts {
 };
 
 Parts parts_of(BID_UINT128 x) {
+  if (in_short_form(x)) {
+    const std::uint64_t coefficient = x.w[BID_LOW_128W];
+    return {coefficient != 0 && (x.w[BID_HIGH_128W] & sign_bit) != 0, std::to_string(coefficient), short_exponent(x)};
+  }
   char buffer[64];
   _IDEC_flags flags = 0;
   bid128_to_string(buffer, x, &flags);
@@ -109,6 +118,7 @@ Parts parts_of(BID_UINT128 x) {
 
 // Read from the encoding itself: rounding asks for it every time, and the text form costs ten times more.
 int exponent_of(BID_UINT128 x) {
+  if (in_short_form(x)) return short_exponent(x);
   _IDEC_flags flags = 0;
   return bid128_quantexp(x, &flags);
 }
