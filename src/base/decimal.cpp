@@ -144,20 +144,23 @@ _IDEC_round mode_for(Rounding rule, bool negative) {
 }
 
 // The plain text of a coefficient and exponent with at least `min_decimals` places.
+// Made in one piece: zeros before the digits when the number is below one, the digits, zeros
+// for a positive exponent and for the places asked for beyond the value's own, then the point.
 std::string plain_text(const Parts& p, int min_decimals) {
-  std::string digits = p.digits;
-  int decimals = 0;
-  if (p.exponent > 0 && digits != "0") digits.append(static_cast<std::size_t>(p.exponent), '0');
-  if (p.exponent < 0) decimals = -p.exponent;
-  if (decimals < min_decimals) {
-    digits.append(static_cast<std::size_t>(min_decimals - decimals), '0');
-    decimals = min_decimals;
-  }
-  if (static_cast<int>(digits.size()) <= decimals)
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  std::string text = p.negative ? "-" : "";
-  text += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
-  if (decimals > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+  const int own_places = p.exponent < 0 ? -p.exponent : 0;
+  const int decimals = std::max(own_places, min_decimals);
+  const auto zeros_after =
+      static_cast<std::size_t>((p.exponent > 0 && p.digits != "0" ? p.exponent : 0) + decimals - own_places);
+  const std::size_t length = p.digits.size() + zeros_after;
+  const auto places = static_cast<std::size_t>(decimals);
+  const std::size_t zeros_before = length <= places ? places + 1 - length : 0;
+  std::string text;
+  text.reserve(zeros_before + length + 2);
+  if (p.negative) text += '-';
+  text.append(zeros_before, '0');
+  text += p.digits;
+  text.append(zeros_after, '0');
+  if (decimals > 0) text.insert(text.end() - decimals, '.');
   return text;
 }
 
