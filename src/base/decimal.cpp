@@ -4,6 +4,7 @@
 #include "base/decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,11 +56,66 @@ int short_exponent(BID_UINT128 x) {
   return static_cast<int>((x.w[BID_HIGH_128W] >> exponent_shift) & exponent_mask) - exponent_bias;
 }
 bool exponent_in_range(int exponent) { return exponent >= least_exponent && exponent <= greatest_exponent; }
-BID_UINT128 encoded(bool negative, std::uint64_t coefficient, int exponent) {
+bool negative_bit(BID_UINT128 x) { return (x.w[BID_HIGH_128W] & sign_bit) != 0; }
+
+// A coefficient of up to 34 digits, as sums and products of short forms need.
+using Coefficient = unsigned __int128;
+constexpr Coefficient largest_coefficient = Coefficient{0x0001ED09BEAD87C0} << 64 | 0x378D8E63FFFFFFFF;  // 10^34 - 1
+
+// The usual encoding of a coefficient of at most 34 digits, the part above 64 bits in the low bits
+// of the high word.
+BID_UINT128 encoded(bool negative, Coefficient coefficient, int exponent) {
   BID_UINT128 x;
-  x.w[BID_LOW_128W] = coefficient;
+  x.w[BID_LOW_128W] = static_cast<std::uint64_t>(coefficient);
   const auto biased_exponent = static_cast<std::uint64_t>(exponent + exponent_bias);
-  x.w[BID_HIGH_128W] = (negative ? sign_bit : 0) | biased_exponent << exponent_shift;
+  x.w[BID_HIGH_128W] =
+      (negative ? sign_bit : 0) | biased_exponent << exponent_shift | static_cast<std::uint64_t>(coefficient >> 64);
+  return x;
+}
+
+// Sums and products of two short forms whose exact result has at most 34 digits are worked out
+// on the coefficients: the library gives the very same bits for them (the exact result, at the
+// smaller exponent for a sum and at the sum of the exponents for a product, a zero without a
+// sign once checked), at several times the cost. Nothing when the result is not such a one.
+std::optional<BID_UINT128> exact_result(bool negative, Coefficient coefficient, int exponent) {
+  if (coefficient > largest_coefficient || !exponent_in_range(exponent)) return std::nullopt;
+  return encoded(negative && coefficient != 0, coefficient, exponent);
+}
+
+// A 64-bit coefficient times 10^19 still fits in 128 bits.
+constexpr int most_aligned_places = 19;
+constexpr std::array<std::uint64_t, most_aligned_places + 1> powers_of_ten = [] {
+  std::array<std::uint64_t, most_aligned_places + 1> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+std::optional<BID_UINT128> short_sum(BID_UINT128 a, BID_UINT128 b) {
+  if (!in_short_form(a) || !in_short_form(b)) return std::nullopt;
+  const int exponent_a = short_exponent(a), exponent_b = short_exponent(b);
+  const int apart = std::abs(exponent_a - exponent_b);
+  if (apart > most_aligned_places) return std::nullopt;
+  Coefficient coefficient_a = a.w[BID_LOW_128W], coefficient_b = b.w[BID_LOW_128W];
+  (exponent_a > exponent_b ? coefficient_a : coefficient_b) *= powers_of_ten[static_cast<std::size_t>(apart)];
+  const int exponent = std::min(exponent_a, exponent_b);
+  const bool negative_a = negative_bit(a), negative_b = negative_bit(b);
+  if (negative_a == negative_b) return exact_result(negative_a, coefficient_a + coefficient_b, exponent);
+  if (coefficient_a >= coefficient_b) return exact_result(negative_a, coefficient_a - coefficient_b, exponent);
+  return exact_result(negative_b, coefficient_b - coefficient_a, exponent);
+}
+
+std::optional<BID_UINT128> short_product(BID_UINT128 a, BID_UINT128 b) {
+  if (!in_short_form(a) || !in_short_form(b)) return std::nullopt;
+  const Coefficient coefficient = Coefficient{a.w[BID_LOW_128W]} * b.w[BID_LOW_128W];
+  return exact_result(negative_bit(a) != negative_bit(b), coefficient, short_exponent(a) + short_exponent(b));
+}
+
+BID_UINT128 negated(BID_UINT128 x) {
+  x.w[BID_HIGH_128W] ^= sign_bit;
   return x;
 }
 
@@ -226,18 +282,24 @@ Decimal Decimal::from_scaled(std::int64_t digits, int decimals) {
 Decimal Decimal::operator-() const { return DecimalAccess::make(unsigned_zero(bid128_negate(raw(*this)))); }
 
 Decimal& Decimal::operator+=(const Decimal& other) {
+  if (const std::optional<BID_UINT128> sum = short_sum(raw(*this), raw(other)))
+    return *this = DecimalAccess::make(*sum);
   _IDEC_flags flags = 0;
   *this = DecimalAccess::make(checked(bid128_add(raw(*this), raw(other), arithmetic_rounding, &flags), "addition"));
   return *this;
 }
 
 Decimal& Decimal::operator-=(const Decimal& other) {
+  if (const std::optional<BID_UINT128> difference = short_sum(raw(*this), negated(raw(other))))
+    return *this = DecimalAccess::make(*difference);
   _IDEC_flags flags = 0;
   *this = DecimalAccess::make(checked(bid128_sub(raw(*this), raw(other), arithmetic_rounding, &flags), "subtraction"));
   return *this;
 }
 
 Decimal& Decimal::operator*=(const Decimal& other) {
+  if (const std::optional<BID_UINT128> product = short_product(raw(*this), raw(other)))
+    return *this = DecimalAccess::make(*product);
   _IDEC_flags flags = 0;
   *this =
       DecimalAccess::make(checked(bid128_mul(raw(*this), raw(other), arithmetic_rounding, &flags), "multiplication"));

@@ -69,6 +69,35 @@ TEST(Decimal, ArithmeticIsExact) {
   EXPECT_EQ(-d("4.5"), d("-4.5"));
 }
 
+TEST(Decimal, SumsAndProductsAreExactAtAnyPlaces) {
+  struct Case {
+    const char* a;
+    char operation;
+    const char* b;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1.5", '+', "-1.50", "0"},
+      {"0.05", '-', "0.05", "0"},
+      {"-2.50", '*', "0", "0"},
+      {"-0.01", '+', "1000", "999.99"},
+      {"1234.5", '-', "0.0000000001", "1234.4999999999"},
+      {"-3", '*', "-0.25", "0.75"},
+      {"0.1", '*', "0.2", "0.02"},
+      {"99999999999999999", '*', "99999999999999999", "9999999999999999800000000000000001"},
+      // Beyond 34 digits the result is rounded to 34, half to even.
+      {"12345678901234567", '*', "1000000000000000001", "12345678901234567012345678901234570"},
+      {"1", '+', "0.0000000000000000000000000000000001", "1.000000000000000000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    const Decimal a = d(c.a), b = d(c.b);
+    const Decimal result = c.operation == '+' ? a + b : c.operation == '-' ? a - b : a * b;
+    EXPECT_EQ(result.to_string(), d(c.expected).to_string()) << c.a << ' ' << c.operation << ' ' << c.b;
+    EXPECT_EQ(result, d(c.expected)) << c.a << ' ' << c.operation << ' ' << c.b;
+    EXPECT_EQ(result.is_negative(), c.expected[0] == '-');
+  }
+}
+
 TEST(Decimal, DivisionByZeroRaises) {
   for (Decimal dividend : {Decimal(5), Decimal(0), d("-0.01")}) {
     try {
