@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "base/error.h"
 
@@ -65,11 +66,13 @@ constexpr Coefficient largest_coefficient = Coefficient{0x0001ED09BEAD87C0} << 6
 // The usual encoding of a coefficient of at most 34 digits, the part above 64 bits in the low bits
 // of the high word.
 BID_UINT128 encoded(bool negative, Coefficient coefficient, int exponent) {
+  constexpr Coefficient low_word = std::numeric_limits<std::uint64_t>::max();
+  const int biased_exponent = exponent + exponent_bias;
+  const auto high_part = static_cast<std::uint64_t>((coefficient & ~low_word) / (low_word + 1));
   BID_UINT128 x;
-  x.w[BID_LOW_128W] = static_cast<std::uint64_t>(coefficient);
-  const auto biased_exponent = static_cast<std::uint64_t>(exponent + exponent_bias);
+  x.w[BID_LOW_128W] = static_cast<std::uint64_t>(coefficient & low_word);
   x.w[BID_HIGH_128W] =
-      (negative ? sign_bit : 0) | biased_exponent << exponent_shift | static_cast<std::uint64_t>(coefficient >> 64);
+      (negative ? sign_bit : 0) | static_cast<std::uint64_t>(biased_exponent) << exponent_shift | high_part;
   return x;
 }
 
@@ -82,7 +85,8 @@ std::optional<BID_UINT128> exact_result(bool negative, Coefficient coefficient, 
   return encoded(negative && coefficient != 0, coefficient, exponent);
 }
 
-// A 64-bit coefficient times 10^19 still fits in 128 bits.
+// Powers of ten up to the largest that 64 bits hold: a 64-bit coefficient times one still fits in
+// 128 bits.
 constexpr int most_aligned_places = 19;
 constexpr std::array<std::uint64_t, most_aligned_places + 1> powers_of_ten = [] {
   std::array<std::uint64_t, most_aligned_places + 1> powers{};
@@ -112,6 +116,36 @@ std::optional<BID_UINT128> short_product(BID_UINT128 a, BID_UINT128 b) {
   if (!in_short_form(a) || !in_short_form(b)) return std::nullopt;
   const Coefficient coefficient = Coefficient{a.w[BID_LOW_128W]} * b.w[BID_LOW_128W];
   return exact_result(negative_bit(a) != negative_bit(b), coefficient, short_exponent(a) + short_exponent(b));
+}
+
+// A short form rounded to fewer places, on its coefficient: the places cut off decide whether the
+// coefficient left grows by one, by the rule; the library quantizes to the very same bits. Nothing
+// for another form, or when more places are cut than a 64-bit coefficient has.
+std::optional<BID_UINT128> short_quantized(BID_UINT128 x, int decimals, _IDEC_round mode) {
+  if (!in_short_form(x) || !exponent_in_range(-decimals)) return std::nullopt;
+  const int cut = -decimals - short_exponent(x);
+  if (cut > most_aligned_places) return std::nullopt;
+  const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(cut)];
+  const std::uint64_t kept = x.w[BID_LOW_128W] / unit, cut_off = x.w[BID_LOW_128W] % unit;
+  const bool negative = negative_bit(x);
+  bool grows = false;
+  switch (mode) {
+    case BID_ROUNDING_TIES_AWAY:
+      grows = cut_off >= unit - cut_off;
+      break;
+    case BID_ROUNDING_UP:
+      grows = cut_off != 0 && !negative;
+      break;
+    case BID_ROUNDING_DOWN:
+      grows = cut_off != 0 && negative;
+      break;
+    case BID_ROUNDING_TO_ZERO:
+      break;
+    default:
+      return std::nullopt;
+  }
+  const std::uint64_t coefficient = kept + (grows ? 1 : 0);
+  return encoded(negative && coefficient != 0, coefficient, -decimals);
 }
 
 BID_UINT128 negated(BID_UINT128 x) {
@@ -156,7 +190,7 @@ struct Parts {
 Parts parts_of(BID_UINT128 x) {
   if (in_short_form(x)) {
     const std::uint64_t coefficient = x.w[BID_LOW_128W];
-    return {coefficient != 0 && (x.w[BID_HIGH_128W] & sign_bit) != 0, std::to_string(coefficient), short_exponent(x)};
+    return {coefficient != 0 && negative_bit(x), std::to_string(coefficient), short_exponent(x)};
   }
   char buffer[64];
   _IDEC_flags flags = 0;
@@ -183,6 +217,7 @@ int exponent_of(BID_UINT128 x) {
 // more places than that is returned unchanged (quantizing it could overflow 34 digits).
 BID_UINT128 quantized(BID_UINT128 x, int decimals, _IDEC_round mode) {
   if (exponent_of(x) >= -decimals) return x;
+  if (const std::optional<BID_UINT128> short_result = short_quantized(x, decimals, mode)) return *short_result;
   _IDEC_flags flags = 0;
   return unsigned_zero(bid128_quantize(x, quantum(-decimals), mode, &flags));
 }
