@@ -169,11 +169,20 @@ std::string char_at(std::string_view s, std::size_t position) {
   return std::string(s.substr(i, char_size(s, i)));
 }
 
-std::string trim(std::string_view s) {
-  std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
+namespace {
+
+// Without blanks and tabs at either end. Looked at a character at a time: searching for either
+// of two characters costs a call for each.
+std::string_view trimmed_view(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
 }
+
+}  // namespace
+
+std::string trim(std::string_view s) { return std::string(trimmed_view(s)); }
 
 std::string rtrim(std::string_view s) { return std::string(without_trailing_blanks(s)); }
 
@@ -193,7 +202,7 @@ bool matches(std::string_view s, std::string_view pattern, Match how) {
   return how == Match::whole ? a == b : starts_with(a, b);
 }
 
-bool equal_trimmed(std::string_view a, std::string_view b) { return trim(a) == trim(b); }
+bool equal_trimmed(std::string_view a, std::string_view b) { return trimmed_view(a) == trimmed_view(b); }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 

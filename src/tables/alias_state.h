@@ -107,11 +107,10 @@ class AliasState {
     long long changes = 0;  // the connection's count of changed rows just after the write
   };
   mutable std::optional<WrittenRow> last_written;
-  // Statements that a closing runs thousands of times, each made once per alias: the UPDATE
-  // of each set of changed fields, the INSERT of each count of rows, with their record
-  // numbers or without. The reads are made once per layout (Layout::read_sql).
+  // The UPDATE of each set of changed fields, made once per alias: a closing runs them
+  // thousands of times. The reads and the INSERTs are made once per layout (Layout::read_sql,
+  // Layout::insert_sql); the sets of changed fields are many, and an alias lives shorter.
   std::map<std::vector<bool>, std::string> update_sql;
-  std::map<std::pair<std::size_t, bool>, std::string> insert_sql;
   // The texts made for binding an INSERT's dates and decimals, kept until it has run; reused, so
   // that its room is there for the next.
   std::vector<std::string> made_texts;

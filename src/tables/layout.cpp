@@ -105,19 +105,8 @@ std::optional<KeyTransform> transform_named(std::string_view name) {
   return std::nullopt;
 }
 
-// A decimal with exactly `decimals` places, as it is stored. A fitted value has no more places
-// than that, so its shortest text only needs zeros appended; rounding it again would cost
-// more than the rest of storing it.
-std::string decimal_text(const Decimal& d, int decimals) {
-  if (d.is_zero()) return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
-  std::string out = d.to_string();
-  const std::size_t point = out.find('.');
-  const std::size_t places = point == std::string::npos ? 0 : out.size() - point - 1;
-  if (places > static_cast<std::size_t>(decimals)) return d.to_string(decimals);
-  if (point == std::string::npos) out += '.';
-  out.append(static_cast<std::size_t>(decimals) - places, '0');
-  return out;
-}
+// A decimal with exactly `decimals` places, as it is stored.
+std::string decimal_text(const Decimal& d, int decimals) { return d.to_string(decimals); }
 
 // Most decimals of a bill's rows are zero: their text is bound from constant storage, with no
 // text made and none copied. Null when the value is not zero or has more places than that

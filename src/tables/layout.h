@@ -82,6 +82,10 @@ struct Layout {
     std::map<WalkShape, std::string> walks;  // a batch of a walk, by its shape (a tag of this layout)
   };
   mutable ReadStatements read_sql;
+  // The texts of the INSERTs of several rows, by the count of rows and whether each row gives
+  // its record number, made once for the layout for the same reason. Counts are powers of two
+  // up to a bound, so a layout keeps a dozen at most.
+  mutable std::map<std::pair<std::size_t, bool>, std::string> insert_sql;
 
   static std::shared_ptr<Layout> from(std::string table, const TableDef& def);
   // -1 when missing. A guess that holds is taken inline: every write and read of a field by its

@@ -85,18 +85,19 @@ std::optional<Row> AliasState::buffered_row_of(Int recno) const {
   return stored_row(recno);
 }
 
-Pending& AliasState::pending_for(const Row& row) {
-  Int recno = resolve(row.recno());
-  if (row.blank() || RowAccess::layout(row) == nullptr) fail(error_number::general, "no row to change (end of table)");
-  if (last_found != nullptr && last_found_recno == recno) return *last_found;
-  forget_found();
-  auto it = pending.find(recno);
-  if (it != pending.end()) return remember_found(recno, it->second);
-  std::optional<Row> stored = stored_row(recno);
-  if (!stored) fail(error_number::record_out_of_range, fmt::format("record {} is not in {}", recno, alias));
-  if (buffering == Buffering::row_pessimistic || buffering == Buffering::table_pessimistic) {
-    if (locks && !locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", layout->table, recno)), true))
-      fail(error_number::record_in_use, fmt::format("record {} of {} is in use by another", recno, alias));
+namespace {
+
+// The pending row of a record that the last write did not find: from the buffer, or else made
+// of the stored row, whose lock a pessimistic alias takes first.
+Pending& pending_found_or_read(AliasState& a, Int recno) {
+  a.forget_found();
+  auto it = a.pending.find(recno);
+  if (it != a.pending.end()) return a.remember_found(recno, it->second);
+  std::optional<Row> stored = a.stored_row(recno);
+  if (!stored) fail(error_number::record_out_of_range, fmt::format("record {} is not in {}", recno, a.alias));
+  if (a.buffering == Buffering::row_pessimistic || a.buffering == Buffering::table_pessimistic) {
+    if (a.locks && !a.locks->try_lock(LockFile::offset_of(fmt::format("{}#{}", a.layout->table, recno)), true))
+      fail(error_number::record_in_use, fmt::format("record {} of {} is in use by another", recno, a.alias));
   }
   Pending p;
   p.rowid = recno;
@@ -104,8 +105,19 @@ Pending& AliasState::pending_for(const Row& row) {
   p.original = p.values;
   p.changed.assign(p.values.size(), false);
   p.deleted = p.was_deleted = stored->deleted();
-  note_change(p);
-  return remember_found(recno, pending.emplace(recno, std::move(p)).first->second);
+  AliasState::note_change(p);
+  return a.remember_found(recno, a.pending.emplace(recno, std::move(p)).first->second);
+}
+
+}  // namespace
+
+// A bill sets dozens of fields of a row in turn: the row the last write found is taken at once.
+Pending& AliasState::pending_for(const Row& row) {
+  const Int recno = resolve(row.recno());
+  if (row.blank() || RowAccess::layout(row) == nullptr) fail(error_number::general, "no row to change (end of table)");
+  if (last_found != nullptr && last_found_recno == recno) [[likely]]
+    return *last_found;
+  return pending_found_or_read(*this, recno);
 }
 
 void AliasState::before_write(Int recno) {
@@ -125,20 +137,44 @@ void AliasState::store_held_row() {
   fail(refused_with, fmt::format("the changes of record {} of {} could not be stored", held, alias));
 }
 
+namespace {
+
+// An unbuffered write of a stored table is stored at once; a refusal takes the change back.
+Int store_at_once(AliasState& a, Int recno) {
+  if (!a.commit_rows(CommitMode::force, recno)) {
+    a.forget_found();
+    a.pending.erase(recno);
+    fail(a.refused_with, fmt::format("record {} of {} could not be stored", recno, a.alias));
+  }
+  return recno < 0 ? a.stored_at_once : recno;
+}
+
+}  // namespace
+
 Int AliasState::after_write(Int recno) {
   recno = resolve(recno);
   if (defers_writes()) {
     buffered_row = recno;
   } else if (buffering == Buffering::none) {
-    if (!commit_rows(CommitMode::force, recno)) {
-      forget_found();
-      pending.erase(recno);
-      fail(refused_with, fmt::format("record {} of {} could not be stored", recno, alias));
-    }
-    return recno < 0 ? stored_at_once : recno;
+    return store_at_once(*this, recno);
   }
   if (buffering == Buffering::row_pessimistic || buffering == Buffering::row_optimistic) buffered_row = recno;
   return recno;
+}
+
+// Lies beside the steps it takes, which the compiler then works into it: a closing sets
+// thousands of fields, and calls of each step cost nearly as much as the step.
+void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
+  before_write(row.recno());
+  Pending& p = pending_for(row);
+  const bool showed = shows(row, p);
+  p.values[slot] = std::move(fit);
+  p.keys.clear();
+  p.changed[slot] = true;
+  note_change(p);
+  const Int recno = resolve(row.recno());
+  refresh(row, p, recno, showed, slot);
+  after_write(recno);
 }
 
 void AliasState::remember_append(Int recno, Int rowid) {

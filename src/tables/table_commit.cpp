@@ -67,7 +67,7 @@ const std::string& AliasState::update_sql_for(const std::vector<bool>& changed) 
 }
 
 const std::string& AliasState::insert_sql_for(std::size_t rows, bool with_recno) {
-  std::string& sql = insert_sql[{rows, with_recno}];
+  std::string& sql = layout->insert_sql[{rows, with_recno}];
   if (sql.empty()) sql = dilna::insert_sql(*layout, rows, with_recno);
   return sql;
 }

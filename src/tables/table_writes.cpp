@@ -28,19 +28,6 @@ const std::vector<Value>& AliasState::blank_values() const {
   return blank;
 }
 
-void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
-  before_write(row.recno());
-  Pending& p = pending_for(row);
-  const bool showed = shows(row, p);
-  p.values[slot] = std::move(fit);
-  p.keys.clear();
-  p.changed[slot] = true;
-  note_change(p);
-  const Int recno = resolve(row.recno());
-  refresh(row, p, recno, showed, slot);
-  after_write(recno);
-}
-
 Row Table::blank() const { return state_->make_row(state_->blank_values(), 0, false); }
 
 Row Table::append() { return append(Row()); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "base/error.h"
@@ -68,6 +69,35 @@ TEST(Decimal, ArithmeticIsExact) {
   EXPECT_EQ(-d("4.5"), d("-4.5"));
 }
 
+TEST(Decimal, SumsAndProductsAreExactAtAnyPlaces) {
+  struct Case {
+    const char* a;
+    char operation;
+    const char* b;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1.5", '+', "-1.50", "0"},
+      {"0.05", '-', "0.05", "0"},
+      {"-2.50", '*', "0", "0"},
+      {"-0.01", '+', "1000", "999.99"},
+      {"1234.5", '-', "0.0000000001", "1234.4999999999"},
+      {"-3", '*', "-0.25", "0.75"},
+      {"0.1", '*', "0.2", "0.02"},
+      {"99999999999999999", '*', "99999999999999999", "9999999999999999800000000000000001"},
+      // Beyond 34 digits the result is rounded to 34, half to even.
+      {"12345678901234567", '*', "1000000000000000001", "12345678901234567012345678901234570"},
+      {"1", '+', "0.0000000000000000000000000000000001", "1.000000000000000000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    const Decimal a = d(c.a), b = d(c.b);
+    const Decimal result = c.operation == '+' ? a + b : c.operation == '-' ? a - b : a * b;
+    EXPECT_EQ(result.to_string(), d(c.expected).to_string()) << c.a << ' ' << c.operation << ' ' << c.b;
+    EXPECT_EQ(result, d(c.expected)) << c.a << ' ' << c.operation << ' ' << c.b;
+    EXPECT_EQ(result.is_negative(), c.expected[0] == '-');
+  }
+}
+
 TEST(Decimal, DivisionByZeroRaises) {
   for (Decimal dividend : {Decimal(5), Decimal(0), d("-0.01")}) {
     try {
@@ -105,6 +135,35 @@ TEST(Decimal, PrintsWithoutExponent) {
   EXPECT_EQ(d("-0.05").to_string(1), "-0.1");
   EXPECT_EQ(d("1234.5").to_string(-2), "1200");
   EXPECT_EQ(d("1.005").to_string(2), "1.01");
+}
+
+TEST(Decimal, FromScaledDigitsIsTheNumberTheyWrite) {
+  struct Case {
+    std::int64_t digits;
+    int decimals;
+    const char* number;
+  };
+  const Case cases[] = {
+      {12345, 2, "123.45"},
+      {-12345, 2, "-123.45"},
+      {0, 2, "0"},
+      {-1, 4, "-0.0001"},
+      {7, 0, "7"},
+      {42, -2, "4200"},
+      {1, 30, "0.000000000000000000000000000001"},
+      {9223372036854775807, 0, "9223372036854775807"},
+      {-9223372036854775807 - 1, 2, "-92233720368547758.08"},
+  };
+  for (const Case& c : cases) {
+    const Decimal made = Decimal::from_scaled(c.digits, c.decimals);
+    EXPECT_EQ(made, d(c.number)) << c.digits << " at " << c.decimals;
+    EXPECT_EQ(made.to_string(), c.number);
+    EXPECT_EQ(made.key_bytes(), d(c.number).key_bytes());
+    EXPECT_EQ(made.sign(), c.digits < 0 ? -1 : c.digits == 0 ? 0 : 1);
+    EXPECT_EQ(made.is_zero(), c.digits == 0);
+  }
+  EXPECT_EQ(Decimal::from_scaled(0, 2).to_string(2), "0.00");
+  EXPECT_EQ((Decimal::from_scaled(-5, 2) + Decimal::from_scaled(5, 2)).to_string(), "0");
 }
 
 TEST(Decimal, ParsesPlainNumbersOnly) {
