@@ -161,7 +161,12 @@ void final_totals(JobOrder& order, BillRun& run) {
   rekapitu_finalni_hodnoty(order);
   correct_automatic_surcharge(order, run);
   zapocitej_financni_polozky(order, run);
-  rekapitu_zaro(order, run.sign, run.order_row);
+  // The rounding reads the row of the order's own number: the run's row is that row only when
+  // the run was given that number (a blank one loads the row aozak stands on).
+  if (run.tcCzak == order.s.order.czak)
+    rekapitu_zaro(order, run.sign, run.order_row);
+  else
+    rekapitu_zaro(order, run.sign);
   rekapitu_zaokrouhleni(order);
   closing_document_rows(order, run);
   rekapitu_smluvni_cena_zakazky(order, run);
