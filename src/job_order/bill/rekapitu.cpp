@@ -203,9 +203,10 @@ void call_extra_action(JobOrder& order) {
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   // aozak goes back to the row it stood on, while that row still exists. Where it still stands
-  // on that row with nothing pending, going there again would only read the row twice more.
+  // on that row, off its start and with nothing pending, going there again would only read the
+  // row twice more.
   Table* aozak = aozak_table(order);
-  const bool moved = aozak != nullptr && (aozak->recno() != run.aozak_recno || aozak->changed());
+  const bool moved = aozak != nullptr && (aozak->recno() != run.aozak_recno || aozak->bof() || aozak->changed());
   if (moved && aozak->get(run.aozak_recno)) aozak->go(run.aozak_recno);
   deposit_document_rows(order, run);
   final_totals(order, run);
