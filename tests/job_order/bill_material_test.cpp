@@ -321,5 +321,27 @@ TEST(SlovakMaterial, VatPerItemOnACashDocument) {
   EXPECT_FALSE(order.s.host.lDph_polozkove);  // the run leaves the switch to the host form
 }
 
+// A bill given a blank order number loads the order aozak stands on, and takes the cash
+// rounding mode from that order's stored row, as its own number finds it.
+TEST(SlovakMaterial, BillOfTheOrderAozakStandsOnTakesItsStoredRoundingMode) {
+  StockWorkshop shop;
+  shop.host.tc.iNarodSpec = national_variant::slovak;
+  const Row stored = shop.taxable_order("ZA000001")
+                         .set(aozak::asazdph1, dec("20"))
+                         .set(aozak::adatfa, Date::ymd(2024, 3, 20))
+                         .set(aozak::uct_objekt, Int{2})
+                         .set(aozak::azaokr, Int{1})  // invoiced, rounded to tenths
+                         .store();
+  shop.issue("ZA000001", 101, 1, "SROUB", "1", "0.07", "0.07").store();
+  shop.issue("ZA000001", 102, 1, "MATICE", "1", "0.07", "0.07").store();
+  shop.aozak->go(stored.recno());
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "";
+  rekapitu_run(order, arguments);
+  EXPECT_EQ(order.s.order.czak, "ZA000001");
+  EXPECT_EQ(order.s.order.header.zak_zaokr, 1);  // invoiced: its stored mode, not the form's
+}
+
 }  // namespace
 }  // namespace dilna::testing

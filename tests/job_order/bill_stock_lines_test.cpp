@@ -123,6 +123,17 @@ TEST_F(StockLinesOnTheBill, HistoryBillTotalsTheHistoryOrder) {
   EXPECT_EQ(order.s.order.totals.reze.posleve_sum, dec("0"));
 }
 
+// A history bill moves aozak back onto the row it stood on, which leaves it off its start even
+// where the host had skipped to before the first row.
+TEST_F(StockLinesOnTheBill, HistoryBillStandsAozakOnItsRowAgain) {
+  shop.aozak->go_top();
+  shop.aozak->skip(-1);
+  ASSERT_TRUE(shop.aozak->bof());
+  bill(bill_action::history);
+  EXPECT_FALSE(shop.aozak->bof());
+  EXPECT_EQ(text::trim(shop.aozak->current()[aozak::czak]), "ZA000001");
+}
+
 // Brand-600 reservations stand by warehouse, location and part; the ordered part number stays
 // right behind its item's name row.
 TEST(Brand600Reservations, SortedByWarehouseWithTheirRowsTogether) {

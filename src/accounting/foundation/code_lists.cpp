@@ -95,6 +95,24 @@ CodeList in_stored_order(std::vector<Row> rows) {
   return CodeList(std::move(rows));
 }
 
+Decimal vat_rate_of_code(std::string_view code) {
+  std::string digits;
+  bool point = false;
+  for (char c : text::trim(code)) {
+    if (c == ',' || c == '.') {
+      if (point) break;
+      point = true;
+      digits += '.';
+    } else if ((c >= '0' && c <= '9') || (digits.empty() && (c == '-' || c == '+'))) {
+      digits += c;
+    } else {
+      break;
+    }
+  }
+  while (!digits.empty() && (digits.back() == '.' || digits.back() == '-' || digits.back() == '+')) digits.pop_back();
+  return Decimal::parse(digits).value_or(Decimal{});
+}
+
 bool fulfils(const Row& row, const SearchStep& step) {
   return std::all_of(step.conditions.begin(), step.conditions.end(), [&](const auto& c) { return c(row); });
 }

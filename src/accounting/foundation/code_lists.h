@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/decimal.h"
 #include "base/value.h"
 #include "schema/code_lists.h"
 #include "tables/row.h"
@@ -79,6 +80,12 @@ CodeList in_stored_order(std::vector<Row> rows);
 
 // A trimmed text of a code-list row.
 std::string value_of(const Row& row, const Field<Text>& field);
+
+// The rate that a code of list 12 (VAT rates) stands for: its leading number, with "," or "."
+// as the decimal point, so that "21", "21,0" and "+21" read as 21 and "10,5" and "10.5" as
+// 10.5; a code without a leading number reads as 0. Every writer checks its rows' rates
+// against the list by this one reading.
+Decimal vat_rate_of_code(std::string_view code);
 
 // ---- The ordered search.
 

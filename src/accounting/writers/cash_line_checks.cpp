@@ -22,24 +22,6 @@
 namespace dilna {
 namespace {
 
-// The leading number of a list-12 code, a decimal comma read as a point ("21,0" is 21).
-Decimal rate_of_code(std::string_view code) {
-  std::string digits;
-  bool point = false;
-  for (char c : text::trim(code)) {
-    if ((c == ',' || c == '.') && !point) {
-      point = true;
-      digits += '.';
-    } else if ((c >= '0' && c <= '9') || (digits.empty() && c == '-')) {
-      digits += c;
-    } else {
-      break;
-    }
-  }
-  while (!digits.empty() && (digits.back() == '.' || digits.back() == '-')) digits.pop_back();
-  return Decimal::parse(digits).value_or(Decimal{});
-}
-
 // The code lists that the lines are checked against, each rate list and code looked up once:
 // every line asks of the same lists, which nothing writes while the lines are checked.
 class CheckedLists {
@@ -61,7 +43,7 @@ class CheckedLists {
   std::vector<Decimal> listed_rates() const {
     std::vector<Decimal> rates;
     for (const Row& row : code_list_rows(lists_, code_list::vat_rates))
-      rates.push_back(rate_of_code(row[ci_polo::cislo_po]));
+      rates.push_back(vat_rate_of_code(row[ci_polo::cislo_po]));
     return rates;
   }
 

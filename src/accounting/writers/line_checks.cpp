@@ -22,29 +22,9 @@
 namespace dilna {
 namespace {
 
-// The leading number of a list-12 code, with a decimal comma read as a point: "21", "21,0" and
-// "10.5" read as 21, 21 and 10.5; a code without a leading number reads as 0.
-Decimal leading_number(std::string_view code) {
-  std::string digits;
-  bool point = false;
-  for (char c : text::trim(code)) {
-    if (c == ',' || c == '.') {
-      if (point) break;
-      point = true;
-      digits += '.';
-    } else if ((c >= '0' && c <= '9') || (digits.empty() && (c == '-' || c == '+'))) {
-      digits += c;
-    } else {
-      break;
-    }
-  }
-  while (!digits.empty() && (digits.back() == '.' || digits.back() == '-' || digits.back() == '+')) digits.pop_back();
-  return Decimal::parse(digits).value_or(Decimal{});
-}
-
 bool rate_listed(InvoiceWrite& write, const Decimal& rate) {
   for (const Row& row : *write.code_list(code_list::vat_rates))
-    if (leading_number(row[ci_polo::cislo_po]) == rate) return true;
+    if (vat_rate_of_code(row[ci_polo::cislo_po]) == rate) return true;
   return false;
 }
 

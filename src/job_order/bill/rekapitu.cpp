@@ -161,7 +161,12 @@ void final_totals(JobOrder& order, BillRun& run) {
   rekapitu_finalni_hodnoty(order);
   correct_automatic_surcharge(order, run);
   zapocitej_financni_polozky(order, run);
-  rekapitu_zaro(order, run.sign, run.order_row);
+  // The rounding reads the row of the order's own number: the run's row is that row only when
+  // the run was given that number (a blank one loads the row aozak stands on).
+  if (run.tcCzak == order.s.order.czak)
+    rekapitu_zaro(order, run.sign, run.order_row);
+  else
+    rekapitu_zaro(order, run.sign);
   rekapitu_zaokrouhleni(order);
   closing_document_rows(order, run);
   rekapitu_smluvni_cena_zakazky(order, run);
@@ -198,9 +203,10 @@ void call_extra_action(JobOrder& order) {
 void close_run(JobOrder& order, BillRun& run) {
   JobOrderState& s = order.s;
   // aozak goes back to the row it stood on, while that row still exists. Where it still stands
-  // on that row with nothing pending, going there again would only read the row twice more.
+  // on that row, off its start and with nothing pending, going there again would only read the
+  // row twice more.
   Table* aozak = aozak_table(order);
-  const bool moved = aozak != nullptr && (aozak->recno() != run.aozak_recno || aozak->changed());
+  const bool moved = aozak != nullptr && (aozak->recno() != run.aozak_recno || aozak->bof() || aozak->changed());
   if (moved && aozak->get(run.aozak_recno)) aozak->go(run.aozak_recno);
   deposit_document_rows(order, run);
   final_totals(order, run);

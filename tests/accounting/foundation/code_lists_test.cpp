@@ -44,5 +44,16 @@ TEST_F(CodeListOrderTest, RowsComeInTheOrderTheyWereStored) {
   EXPECT_FALSE(code_list_row(lists, 850, "D").has_value());
 }
 
+// A list-12 code stands for the rate it reads as: its leading number, "," and "." both the
+// decimal point, 0 without one. Every writer checks its rates by this reading.
+TEST(VatRateOfCode, ReadsTheLeadingNumberWithEitherDecimalPoint) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"21", "21"},  {"21,0", "21"}, {"10,5", "10.5"}, {"10.5", "10.5"}, {"  15  ", "15"},
+      {"+21", "21"}, {"-5", "-5"},   {"12 %", "12"},   {"12%", "12"},    {"1.000,5", "1"},
+      {"21,", "21"}, {"sazba", "0"}, {"", "0"},        {",5", "0.5"},    {"+", "0"},
+  };
+  for (const auto& [code, rate] : cases) EXPECT_EQ(vat_rate_of_code(code), Decimal::from_text(rate)) << code;
+}
+
 }  // namespace
 }  // namespace dilna::testing
