@@ -48,19 +48,15 @@ std::string read_only_name(const std::string& file, int& flags) {
       uri += c;
   return uri + "?immutable=1";
 }
-// How much of what a savepoint changed SQLite keeps in memory before it writes the rest to a
-// temporary file. Its own default of 64 KiB sent every closing's nested steps to such a file,
-// written and removed again each time; a closing changes well under this.
-constexpr int savepoint_journal_in_memory = 4 << 20;
 
 }  // namespace
 
 // SQLite counts every allocation for memory statistics that nothing here reads: a few per cent
-// of a closing. The switches are taken once, before SQLite starts; after that they are refused,
-// harmlessly.
+// of a closing. The switch is taken once, before SQLite starts; after that it is refused,
+// harmlessly. What a savepoint changed stays with SQLite's own limit of memory before it goes
+// to a temporary file: a larger limit made a savepoint that outgrew it fail as a full disk.
 void configure_store_engine() {
-  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) |
-                                sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, savepoint_journal_in_memory);
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   static_cast<void>(configured);
 }
 

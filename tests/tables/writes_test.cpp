@@ -663,3 +663,28 @@ TEST_F(TablesTest, AppendsOfTwoStationsByTurnsEachFindTheirOwnRows) {
 
 }  // namespace
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+
+// A commit inside a transaction that changes megabytes of stored rows: SQLite keeps what the
+// nested step changed in a journal of its own, in memory up to a size and on disk beyond it.
+// Every row is stored, however large that journal grows.
+TEST_F(TablesTest, ACommitThatChangesMegabytesOfRowsInsideATransactionStoresThemAll) {
+  Table& t = make_lines();
+  constexpr Int rows = 60000;
+  for (Int n = 1; n <= rows; ++n) add(t, n, "stored", Decimal(1));
+  ASSERT_TRUE(t.commit());
+  connections.begin();
+  for (const Row& r : t.all()) {
+    Row changed = r;
+    t.set(changed, lines::name, "changed");
+    t.set(changed, lines::amount, Decimal(2));
+  }
+  ASSERT_TRUE(t.commit());
+  connections.end();
+  Int changed_rows = 0;
+  for (const Row& r : t.all()) changed_rows += r[lines::amount] == Decimal(2) && r[lines::name] == "changed" ? 1 : 0;
+  EXPECT_EQ(changed_rows, rows);
+}
+
+}  // namespace dilna::testing
