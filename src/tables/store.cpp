@@ -52,12 +52,17 @@ std::string read_only_name(const std::string& file, int& flags) {
 }  // namespace
 
 // SQLite counts every allocation for memory statistics that nothing here reads: a few per cent
-// of a closing. The switch is taken once, before SQLite starts; after that it is refused,
-// harmlessly. What a savepoint changed stays with SQLite's own limit of memory before it goes
-// to a temporary file: a larger limit made a savepoint that outgrew it fail as a full disk.
+// of a closing. What a savepoint changed stays in memory up to just under 128 KiB before it
+// goes to a temporary file, which keeps about half of the closings' savepoints off the disk.
+// The limit stays under 128 KiB because SQLite's unix files keep only the low 17 bits of a
+// write's length and take a write that wrote nothing for a full disk, and moving the memory to
+// the file is one write of all of it: a larger limit made every savepoint that outgrew it fail.
+// The switches are taken once, before SQLite starts; after that they are refused, harmlessly.
 void configure_store_engine() {
   static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static const int savepoints_in_memory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, (128 << 10) - 1);
   static_cast<void>(configured);
+  static_cast<void>(savepoints_in_memory);
 }
 
 bool may_write_store(const std::filesystem::path& file) { return may_write(file.string()); }
