@@ -23,29 +23,38 @@ Int schema_version(Connection& c) {
   return s.step() ? s.integer(0) : 0;
 }
 
-// What makes two cursors' tables interchangeable: their fields, tags and id field. Each name
-// ends in a zero byte and each number takes a fixed width, so two layouts that differ give two
-// texts that differ. Made as bytes, not formatted: a closing makes and empties a dozen cursors.
-std::string signature_of(const Layout& l) {
+// What makes two cursors' tables interchangeable: the def's fields, tags and id field, as the
+// layout made of it would hold them (names compare regardless of case). Each name ends in a
+// zero byte and each number takes a fixed width, so two defs that differ give two texts that
+// differ. Made of the def as bytes: a closing makes and empties a dozen cursors, and a cursor
+// whose table is spare takes that table's layout as it stands.
+std::string signature_of(const TableDef& def) {
   std::string out;
   const auto put = [&out](long long number) { out.append(reinterpret_cast<const char*>(&number), sizeof number); };
-  const auto put_name = [&out](std::string_view name) { (out += name) += '\0'; };
-  put(l.id_field);
-  for (const FieldInfo& f : l.fields) {
-    put_name(f.name);
+  const auto put_name = [&out](std::string_view name, bool upper) {
+    for (const char c : name)
+      out += static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                     : std::tolower(static_cast<unsigned char>(c)));
+    out += '\0';
+  };
+  put(static_cast<long long>(def.fields.size()));
+  for (const FieldInfo& f : def.fields) {
+    put_name(f.name, false);
     put(static_cast<int>(f.kind));
     put(f.width);
     put(f.decimals);
   }
-  for (const StoredTag& t : l.tags) {
-    put_name(t.name);
+  put(static_cast<long long>(def.tags.size()));
+  for (const Tag& t : def.tags) {
+    put_name(t.name, true);
     put(t.descending ? 1 : 0);
-    put(static_cast<long long>(t.parts.size()));
-    for (const StoredPart& p : t.parts) {
-      put(p.field);
+    put(static_cast<long long>(t.key().size()));
+    for (const KeyPart& p : t.key()) {
+      put_name(p.field.name, false);
       put(static_cast<int>(p.transform));
     }
   }
+  put_name(def.id_field, false);
   return out;
 }
 
@@ -281,11 +290,13 @@ struct DataSession::Impl {
     return layout;
   }
 
-  // Emptied tables of closed cursors by their layout, for the next cursor of that layout: a
-  // station that closes order after order makes each work table, and prepares its
-  // statements, once. A few per layout are kept; the others go with their statements.
+  // Emptied tables of closed cursors, each with its layout, by their defs' signature, for the
+  // next cursor of that def: a station that closes order after order makes each work table,
+  // its layout and its statements once. A few per signature are kept; the others go with their
+  // statements.
   static constexpr std::size_t spare_tables_per_layout = 4;
-  std::map<std::string, std::vector<std::string>> spare_cursor_tables;
+  std::map<std::string, std::vector<std::shared_ptr<Layout>>> spare_cursor_tables;
+  std::unordered_map<std::string, std::string> cursor_signatures;  // by the cursor table of each
 
   void close(std::vector<std::unique_ptr<Table>>::iterator it) {
     AliasState& a = (*it)->state();
@@ -302,34 +313,43 @@ struct DataSession::Impl {
     if (same_alias(selected, a.alias)) selected.clear();
     // A cursor is its alias's alone: its rows go with the alias, or every order's work cursors
     // would stay in memory for the life of the session.
-    const std::string cursor_table = a.cursor ? a.layout->table : std::string();
-    const std::string signature = a.cursor ? signature_of(*a.layout) : std::string();
+    const std::shared_ptr<Layout> cursor_layout = a.cursor ? a.layout : nullptr;
     by_alias.erase(alias_key(a.alias));
     tables.erase(it);
-    if (cursor_table.empty()) return;
-    std::vector<std::string>& spares = spare_cursor_tables[signature];
+    if (cursor_layout) keep_or_drop(cursor_layout);
+  }
+
+  // Keeps a closed cursor's table, emptied, as a spare of its signature, or drops it when
+  // enough are kept.
+  void keep_or_drop(const std::shared_ptr<Layout>& layout) {
+    const std::string& table = layout->table;
+    const auto signature = cursor_signatures.find(table);
+    std::vector<std::shared_ptr<Layout>>& spares = spare_cursor_tables[signature->second];
     if (spares.size() < spare_tables_per_layout) {
-      memory.prepare(fmt::format("DELETE FROM {}", sql_name(cursor_table))).run();
-      memory.prepare("DELETE FROM sqlite_sequence WHERE name = ?1").bind(1, cursor_table).run();
-      spares.push_back(cursor_table);
+      memory.prepare(fmt::format("DELETE FROM {}", sql_name(table))).run();
+      memory.prepare("DELETE FROM sqlite_sequence WHERE name = ?1").bind(1, table).run();
+      spares.push_back(layout);
     } else {
-      memory.forget_statements_of(cursor_table);
-      drop_table(memory, cursor_table);
+      memory.forget_statements_of(table);
+      drop_table(memory, table);
+      cursor_signatures.erase(signature);
     }
   }
 
-  // A cursor's table for a layout: a spare one, empty and numbering its rows from 1 again, or
-  // a new one.
+  // A cursor's table for a def: a spare one, empty and numbering its rows from 1 again, or a
+  // new one.
   std::shared_ptr<Layout> cursor_table_for(const TableDef& def) {
-    std::shared_ptr<Layout> layout = Layout::from(std::string(), def);
-    std::vector<std::string>& spares = spare_cursor_tables[signature_of(*layout)];
+    std::string signature = signature_of(def);
+    std::vector<std::shared_ptr<Layout>>& spares = spare_cursor_tables[signature];
     if (!spares.empty()) {
-      layout->table = spares.back();
+      std::shared_ptr<Layout> layout = std::move(spares.back());
       spares.pop_back();
       return layout;
     }
+    std::shared_ptr<Layout> layout = Layout::from(std::string(), def);
     layout->table = fmt::format("cursor_{}", cursor_ids++);
     create_table(memory, *layout);
+    cursor_signatures.emplace(layout->table, std::move(signature));
     return layout;
   }
 };

@@ -55,15 +55,28 @@ MergedSource::MergedSource(AliasState& a, const StoredTag* tag, std::string low,
       after_(std::move(after)),
       limit_(first_batch) {
   a_.settle();  // a walk reads the store: a cursor's held rows are stored first
+  // The pending rows of the range are put in order by their places, which are small and point
+  // at the keys the pending rows keep, and only then copied.
+  struct Place {
+    std::string_view key;
+    Int order;
+    Int recno;
+    const Pending* row;
+  };
+  std::vector<Place> places;
   for (const auto& [recno, p] : a_.pending) {
     if (a_.hidden(p.deleted)) continue;
-    Position pos{tag_ ? a_.key_of_pending(*tag_, p) : std::string(), order_of(recno)};
-    if (pos.key < low_ || (!high_.empty() && pos.key >= high_)) continue;
-    if (after_ && !before(*after_, pos, reverse_)) continue;
-    pending_.push_back({pos, a_.row_of(p, recno)});
+    const std::string_view key = tag_ ? std::string_view(a_.key_of_pending(*tag_, p)) : std::string_view();
+    if (key < low_ || (!high_.empty() && key >= high_)) continue;
+    const Int order = order_of(recno);
+    if (after_ && !before(after_->key, after_->order, key, order, reverse_)) continue;
+    places.push_back({key, order, recno, &p});
   }
-  std::sort(pending_.begin(), pending_.end(),
-            [&](const auto& x, const auto& y) { return before(x.first, y.first, reverse_); });
+  std::sort(places.begin(), places.end(),
+            [&](const Place& x, const Place& y) { return before(x.key, x.order, y.key, y.order, reverse_); });
+  pending_.reserve(places.size());
+  for (const Place& place : places)
+    pending_.push_back({Position{std::string(place.key), place.order}, a_.row_of(*place.row, place.recno)});
 }
 
 std::vector<Row> MergedSource::next_batch() {

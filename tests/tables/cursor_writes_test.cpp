@@ -269,5 +269,43 @@ TEST_F(CursorWritesTest, ACursorOfAnotherLayoutGetsATableOfItsOwn) {
   }
 }
 
+// A closed cursor's table is taken again only by a def that would make the same layout: one
+// that differs in a field's width, or in a tag's direction alone, gets a layout of its own.
+TEST_F(CursorWritesTest, ACursorTakesASpareTableOnlyForTheSameDef) {
+  static constexpr Field<Text> wide_name{"name", 20};
+  static constexpr FieldInfo wide_fields[] = {lines::id, wide_name, lines::amount, lines::day, lines::doc};
+  static constexpr Tag by_name[] = {lines::NAME};
+  static constexpr Tag by_name_down[] = {lines::NAME.descending_order()};
+  static constexpr TableDef narrow{"narrow", lines::fields, by_name, "id"};
+  static constexpr TableDef wide{"wide", wide_fields, by_name, "id"};
+  static constexpr TableDef down{"down", lines::fields, by_name_down, "id"};
+  Table& old = session->create_cursor("old", narrow);
+  Row first = old.append();
+  old.set(first, lines::name, "zz");
+  session->close("old");
+
+  Table& widened = session->create_cursor("widened", wide);
+  Row row = widened.append();
+  widened.set(row, wide_name, "fifteen letters");
+  EXPECT_EQ(widened.all().all().at(0)[wide_name], "fifteen letters");
+  session->close("widened");
+
+  Table& descending = session->create_cursor("descending", down);
+  for (const char* name : {"a", "c", "b"}) {
+    Row added = descending.append();
+    descending.set(added, lines::name, name);
+  }
+  std::string order;
+  for (const Row& r : descending.all(lines::NAME)) order += r[lines::name];
+  EXPECT_EQ(order, "cba");
+  session->close("descending");
+
+  Table& again = session->create_cursor("again", narrow);  // takes the first table, emptied
+  EXPECT_TRUE(again.all().all().empty());
+  Row cut = again.append();
+  again.set(cut, lines::name, "fifteen letters");
+  EXPECT_EQ(again.all().all().at(0)[lines::name], "fifteen le");
+}
+
 }  // namespace
 }  // namespace dilna::testing
