@@ -26,6 +26,20 @@ class Value {
   Value(const char* v) : v_(Text(v)) {}  // NOLINT
   Value(Date v) : v_(v) {}               // NOLINT
   Value(DateTime v) : v_(v) {}           // NOLINT
+  // A closing copies hundreds of thousands of values, most of them numbers, dates and short
+  // texts: a copy picks its kind by one switch, where the variant's own copy calls through a
+  // table of functions for every value.
+  Value(const Value& other) : v_(copy_of(other.v_)) {}
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value& other) {
+    if (v_.index() == other.v_.index())
+      assign_same_kind(other.v_);
+    else
+      v_ = other.v_;
+    return *this;
+  }
+  Value& operator=(Value&&) noexcept = default;
+  ~Value() = default;
 
   bool is_null() const { return v_.index() == 0; }
   template <class T>
@@ -48,6 +62,53 @@ class Value {
   friend bool operator==(const Value&, const Value&) = default;
 
  private:
+  static_assert(std::variant_size_v<Storage> == 7, "a kind of value that the copies below leave out");
+  template <std::size_t I>
+  static Storage alternative_of(const Storage& from) {
+    return Storage(std::in_place_index<I>, *std::get_if<I>(&from));
+  }
+  static Storage copy_of(const Storage& from) {
+    switch (from.index()) {
+      case 1:
+        return alternative_of<1>(from);
+      case 2:
+        return alternative_of<2>(from);
+      case 3:
+        return alternative_of<3>(from);
+      case 4:
+        return alternative_of<4>(from);
+      case 5:
+        return alternative_of<5>(from);
+      case 6:
+        return alternative_of<6>(from);
+      default:
+        return Storage();  // null
+    }
+  }
+  template <std::size_t I>
+  void assign_alternative(const Storage& from) {
+    *std::get_if<I>(&v_) = *std::get_if<I>(&from);
+  }
+  // Both hold the same kind: a text keeps its room.
+  void assign_same_kind(const Storage& from) {
+    switch (from.index()) {
+      case 1:
+        return assign_alternative<1>(from);
+      case 2:
+        return assign_alternative<2>(from);
+      case 3:
+        return assign_alternative<3>(from);
+      case 4:
+        return assign_alternative<4>(from);
+      case 5:
+        return assign_alternative<5>(from);
+      case 6:
+        return assign_alternative<6>(from);
+      default:
+        return;  // null
+    }
+  }
+
   Storage v_;
 };
 
