@@ -5,10 +5,12 @@
 #include <libxml/uri.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/codepage.h"
@@ -68,6 +70,13 @@ std::size_t forbidden_length(std::string_view text) {
 // a file that no reader takes, so it is written as "?", as a character that an encoding lacks is
 // elsewhere. A byte that is not UTF-8 becomes "?" too.
 void append_xml_characters(std::string& out, std::string_view text) {
+  // Printable ASCII, as nearly every text is, is copied whole.
+  std::size_t printable = 0;
+  while (printable < text.size() && static_cast<unsigned char>(text[printable]) - 0x20U < 0x60U) ++printable;
+  if (printable == text.size()) {
+    out.append(text);
+    return;
+  }
   const bool valid_utf8 = text::valid_utf8(text);
   const std::string repaired = valid_utf8 ? std::string() : text::repaired_utf8(text);
   std::string_view rest = valid_utf8 ? text : std::string_view(repaired);
@@ -152,6 +161,13 @@ struct Document::Impl {
   std::vector<Item> items;
   std::vector<Attribute> attributes;
   std::unordered_map<std::string, Span, NameHash, std::equal_to<>> names;  // each name kept, where it is
+  // The names kept last, by where the caller's text of each lay: a name given again from the
+  // same place (the caller's literal) is found by comparing its bytes, without hashing it.
+  struct Recent {
+    const char* data = nullptr;
+    Span span;
+  };
+  std::array<Recent, 64> recent_names{};
 
   // A name or text kept in the buffer; a NUL byte ends it.
   Span keep(std::string_view text) {
@@ -164,6 +180,14 @@ struct Document::Impl {
   // repeats a few dozen names a thousand times.
   Span keep_name(std::string_view name) {
     const std::string_view kept = until_nul(name);
+    Recent& recent = recent_names[(reinterpret_cast<std::uintptr_t>(kept.data()) >> 3) % recent_names.size()];
+    if (!kept.empty() && recent.data == kept.data() && recent.span.size == kept.size() && view(recent.span) == kept)
+      return recent.span;
+    const Span span = find_or_keep_name(kept);
+    recent = Recent{kept.data(), span};
+    return span;
+  }
+  Span find_or_keep_name(std::string_view kept) {
     if (const auto known = names.find(kept); known != names.end()) return known->second;
     // A byte that is not UTF-8 would be written as "?", which no name may hold.
     if (!text::valid_utf8(kept) || !is_xml_name(kept))
@@ -240,6 +264,16 @@ struct Document::Impl {
   void check_prefixes_declared(std::uint32_t element, std::vector<Declared>& declared) const {
     const std::size_t outer = declared.size();
     const Item& item = items[element];
+    // Most elements have neither an attribute nor a prefix, and so nothing of their own to check.
+    if (item.first_attribute != none || view(item.name).find(':') != std::string_view::npos)
+      check_own_names(item, declared);
+    for (std::uint32_t c = item.first_child; c != none; c = items[c].next)
+      if (items[c].kind == Kind::element) check_prefixes_declared(c, declared);
+    declared.resize(outer);
+  }
+
+  // Adds the element's own declarations to `declared` and checks its name and attributes.
+  void check_own_names(const Item& item, std::vector<Declared>& declared) const {
     constexpr std::string_view declaration = "xmlns:";
     for (std::uint32_t a = item.first_attribute; a != none; a = attributes[a].next) {
       const std::string_view name = view(attributes[a].name);
@@ -271,9 +305,6 @@ struct Document::Impl {
                "\"" + std::string(name) + "\" names the attribute \"" + std::string(other) + "\" again");
       }
     }
-    for (std::uint32_t c = item.first_child; c != none; c = items[c].next)
-      if (items[c].kind == Kind::element) check_prefixes_declared(c, declared);
-    declared.resize(outer);
   }
 
   // Windows-1250 can write no character it lacks in a name: a reference is no part of a name.
@@ -399,8 +430,8 @@ class Writer {
     return cp1250_ ? codepage::to_cp1250_xml(utf8) : std::string(utf8);
   }
 
-  std::string encoded() const {
-    if (raw_.empty()) return encode(out_);
+  std::string encoded() {
+    if (raw_.empty()) return cp1250_ ? encode(out_) : std::move(out_);
     std::string bytes;
     std::size_t from = 0;
     for (const RawSection& raw : raw_) {

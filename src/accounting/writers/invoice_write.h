@@ -11,9 +11,11 @@
 // on the way drops what the write changed (unless the caller owns the transaction) and ends the
 // call through `konec_lokal`.
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "accounting/exports/isdoc/export_inputs.h"
 #include "accounting/foundation/code_lists.h"
@@ -258,6 +260,19 @@ struct InvoiceWrite {
     std::optional<Row> row;
   };
   std::optional<VatCodeRow> vat_code_row;
+  // The VAT account of each code the rows asked for, with the list-13 rows it was read from:
+  // the rows share a few codes, and a list read afresh starts the accounts again.
+  struct VatAccounts {
+    ListRows list;  // held, as above
+    std::map<Text, Text> of_code;
+  };
+  VatAccounts vat_accounts;
+  // The rates that the VAT-rate list names, read once for all rows from the rows given.
+  struct ListedRates {
+    ListRows list;  // held, as above
+    std::vector<Decimal> rates;
+  };
+  ListedRates listed_rates;
 
   InvoiceInputs& in() { return invoice.in; }
   // The tables of the document's header and rows: the invoice's, or the internal document's cursors.

@@ -4,6 +4,8 @@
 // each class settled, and the applied deposits totalled.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "accounting/foundation/code_lists.h"
 #include "accounting/foundation/document_state.h"
 #include "accounting/foundation/settings_defaults.h"
@@ -23,9 +25,13 @@ namespace dilna {
 namespace {
 
 bool rate_listed(InvoiceWrite& write, const Decimal& rate) {
-  for (const Row& row : *write.code_list(code_list::vat_rates))
-    if (vat_rate_of_code(row[ci_polo::cislo_po]) == rate) return true;
-  return false;
+  const ListRows list = write.code_list(code_list::vat_rates);
+  InvoiceWrite::ListedRates& kept = write.listed_rates;
+  if (kept.list != list) {
+    kept = {list, {}};
+    for (const Row& row : *list) kept.rates.push_back(vat_rate_of_code(row[ci_polo::cislo_po]));
+  }
+  return std::any_of(kept.rates.begin(), kept.rates.end(), [&](const Decimal& listed) { return listed == rate; });
 }
 
 bool centre_listed(InvoiceWrite& write, std::string_view centre, bool by_prefix) {

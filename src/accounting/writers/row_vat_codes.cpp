@@ -2,6 +2,8 @@
 // application, operation and job order choose, each stage by its own rate bands; the internal
 // document chooses no row, and a class takes the greatest code that any row of its application
 // and operation gives it. A code's account is the greatest `hod2` of its list-13 rows.
+#include <utility>
+
 #include "accounting/foundation/code_lists.h"
 #include "accounting/writers/row_write.h"
 #include "base/text.h"
@@ -11,7 +13,7 @@ namespace dilna {
 namespace {
 
 // The list-202 row whose VAT codes a priced or deposit row takes.
-std::optional<Row> vat_code_row(InvoiceWrite& write) {
+const std::optional<Row>& vat_code_row(InvoiceWrite& write) {
   const InvoiceInputs& in = write.in();
   const Int app = write.application();
   const ApplicationKey key{.application = app,
@@ -32,8 +34,8 @@ std::optional<Row> vat_code_row(InvoiceWrite& write) {
   if (!by_operation) steps.clear();
   steps.push_back({.operation = false});
   std::optional<Row> row = search_application_rows(*list, key, steps);
-  write.vat_code_row = InvoiceWrite::VatCodeRow{list, key, std::string(fleet_kind), by_operation, row};
-  return row;
+  write.vat_code_row = InvoiceWrite::VatCodeRow{list, key, std::string(fleet_kind), by_operation, std::move(row)};
+  return write.vat_code_row->row;
 }
 
 // The VAT code of a rate. Each stage has its own bands for a rate that is no host rate: priced
@@ -60,9 +62,14 @@ Text vat_code_of(InvoiceWrite& write, const Row& codes, const Decimal& rate, boo
 
 // The VAT account of a code: the greatest `hod2` of its list-13 rows.
 Text vat_account_of(InvoiceWrite& write, const Text& code) {
+  const ListRows list = write.code_list(code_list::vat_codes);
+  InvoiceWrite::VatAccounts& kept = write.vat_accounts;
+  if (kept.list != list) kept = {list, {}};
+  if (const auto known = kept.of_code.find(code); known != kept.of_code.end()) return known->second;
   Text account;
-  for (const Row& row : *write.code_list(code_list::vat_codes))
+  for (const Row& row : *list)
     if (text::rtrim(row[ci_polo::cislo_po]) == code) account = std::max(account, text::trim(row[ci_polo::hod2]));
+  kept.of_code.emplace(code, account);
   return account;
 }
 
@@ -99,7 +106,7 @@ std::pair<Text, Text> internal_class_vat_code(InvoiceWrite& write, const Field<T
 }
 
 std::pair<Text, Text> vat_code_and_account(InvoiceWrite& write, const Decimal& rate, bool non_tax, RateBands bands) {
-  std::optional<Row> codes = vat_code_row(write);
+  const std::optional<Row>& codes = vat_code_row(write);
   if (!codes) return {};
   return with_account(write, vat_code_of(write, *codes, rate, non_tax, bands));
 }
