@@ -117,6 +117,40 @@ TEST_F(LoadOrder, LoadsTheOrderItsCustomerAndVehicle) {
   EXPECT_EQ(order.s.oKoncovy->z_ico, "12345678");
 }
 
+// Whoever pays the order fills the payer's side from its own card: the orderer's card when the
+// orderer pays, another customer's when that customer does; the orderer's side stays the
+// orderer's either way.
+TEST_F(LoadOrder, ThePayerSideComesFromThePayersCard) {
+  CustomerCard person;
+  person.z_id = 502;
+  person.z_pf = legal_form_natural_person;
+  person.addresses = {CardAddress{"", "", "Nová 3", "", "280 02", "Kolín", "CZ", 1}};
+  person.z_hkoid = 9;
+  person.contacts = {
+      CardContact{.zk_id = 9, .zk_prijmeni = "Nováková", .zk_jmeno1 = "Eva", .aTelSpoj = {{10, "777 1"}}}};
+  shop.cards.cards[502] = person;
+  struct Case {
+    Text czak;
+    Int payer;
+    Text ico, odberatel, telefon;
+  };
+  for (const Case& c : {Case{"ZA000011", 501, "12345678", "Stavby Polák a syn", "321 111 222"},
+                        Case{"ZA000012", 502, "", "Nováková Eva", "777 1"}}) {
+    SCOPED_TRACE(c.payer);
+    shop.order(c.czak).set(aozak::z_id, Int{501}).set(aozak::f_id, c.payer).store();
+    cuszakazka order(shop.host.context);
+    order.vyprazdneni(1);
+    order.naplneni(1, c.czak);
+    const OrderReset& o = order.s.order;
+    EXPECT_EQ(text::trim(o.payer.ico), c.ico);
+    EXPECT_EQ(o.payer.odberatel, c.odberatel);
+    EXPECT_EQ(text::trim(o.payer.connections.telefon), c.telefon);
+    EXPECT_EQ(order.s.oKoncovy->z_id, c.payer);
+    EXPECT_EQ(o.orderer.ico, "12345678");
+    EXPECT_EQ(o.orderer.drzitel, "Stavby Polák");
+  }
+}
+
 TEST_F(LoadOrder, OrderBAfterOrderAKeepsOnlyWhatClearingKeeps) {
   cuszakazka order(shop.host.context);
   order.vyprazdneni(1);

@@ -1,5 +1,7 @@
 #include "job_order/bill/bill_common.h"
 
+#include <utility>
+
 #include "application/app_serw.h"
 #include "job_order/bill/bill_tables.h"
 #include "job_order/loading/steps.h"
@@ -124,11 +126,11 @@ bool reads_parent_rows(const JobOrderState& state, const BillRun& run) {
 
 std::vector<Row> billed_rows(const JobOrderState& state, const BillRun& run, const Table& source, const Tag& by_order,
                              Decimal (*share_of_slot)(const Row&, int)) {
-  std::vector<Row> rows;
-  for (const Row& row : source.find(by_order, run.tcCzak)) rows.push_back(row);
+  // The rows are taken over from the walk, which is done with them, rather than copied.
+  std::vector<Row> rows = source.find(by_order, run.tcCzak).all();
   if (reads_parent_rows(state, run))
-    for (const Row& row : source.find(by_order, run.tcCzakR))
-      if (share_of_slot(row, run.slot) > 0) rows.push_back(row);
+    for (Row& row : source.find(by_order, run.tcCzakR).all())
+      if (share_of_slot(row, run.slot) > 0) rows.push_back(std::move(row));
   return rows;
 }
 

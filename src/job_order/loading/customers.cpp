@@ -153,12 +153,15 @@ void take_contacts(JobOrder& order, const CustomerCard& card) {
   }
 }
 
-// The separate payer's card, for the orderer and again for the leasing company.
-void take_separate_payer(JobOrder& order, bool blank_connections) {
+// The separate payer's card, for the orderer and again for the leasing company. A payer whose
+// card was just read for the orderer's side (`taken`) is not read again: most orders are paid
+// by the customer who orders them.
+void take_separate_payer(JobOrder& order, bool blank_connections, const CustomerCard& taken) {
   OrderReset& o = order.s.order;
-  if (order.s.prepared.f_id <= 0) return;
+  const Int payer_id = order.s.prepared.f_id;
+  if (payer_id <= 0) return;
   if (blank_connections) o.payer.connections = PartyConnections{};
-  const CustomerCard card = card_of(order, order.s.prepared.f_id);
+  const CustomerCard card = payer_id == taken.z_id ? taken : card_of(order, payer_id);
   if (card.z_id <= 0) return;
   order.s.oKoncovy = card;
   copy_card_into_party(card, payer_target(order.s), order.s);
@@ -211,7 +214,7 @@ void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const Custo
     forget_customer(order, card);
   }
   o.payer.connections = o.orderer.connections;
-  take_separate_payer(order, true);
+  take_separate_payer(order, true, card);
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
   kampane(order);
@@ -261,7 +264,7 @@ void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run) {
   if (card.z_id <= 0) return;
   OrderReset& o = order.s.order;
   take_orderer_card(order, run, card);  // names and connections stay the orderer's
-  take_separate_payer(order, false);
+  take_separate_payer(order, false, card);
   o.orderer.drzitel = display_name(o.orderer.names, o.orderer.pf, o.orderer.h.firma1);
   o.payer.odberatel = display_name(o.payer.names, o.payer.pf, order.s.customers_kept.fr.firma1);
 }

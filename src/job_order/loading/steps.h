@@ -65,6 +65,7 @@ void naplneni(JobOrder& order, int tiStatus, const Text& tcZakazka, std::optiona
 
 // ---- Customers.
 CustomerCard zakaznik(JobOrder& order, LoadRun& run, const std::optional<VehicleCard>& vehicle);
+// `card` is the orderer's card as the host's card service gives it; a payer of the same card takes it over.
 void napln_vlastnosti_zakaznika(JobOrder& order, const LoadRun* run, const CustomerCard& card);
 void napln_vlastnosti_zakaznika_leasing(JobOrder& order, const LoadRun* run);
 // -1 when it does not apply, 1 otherwise; the outcome is in f_id.
