@@ -113,6 +113,13 @@ Decimal vat_rate_of_code(std::string_view code) {
   return Decimal::parse(digits).value_or(Decimal{});
 }
 
+std::vector<Decimal> vat_rates_of(std::span<const Row> vat_rate_rows) {
+  std::vector<Decimal> rates;
+  rates.reserve(vat_rate_rows.size());
+  for (const Row& row : vat_rate_rows) rates.push_back(vat_rate_of_code(row[ci_polo::cislo_po]));
+  return rates;
+}
+
 bool fulfils(const Row& row, const SearchStep& step) {
   return std::all_of(step.conditions.begin(), step.conditions.end(), [&](const auto& c) { return c(row); });
 }

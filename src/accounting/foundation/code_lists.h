@@ -86,6 +86,8 @@ std::string value_of(const Row& row, const Field<Text>& field);
 // 10.5; a code without a leading number reads as 0. Every writer checks its rows' rates
 // against the list by this one reading.
 Decimal vat_rate_of_code(std::string_view code);
+// The rates that the codes of rows of list 12 stand for, in the rows' order.
+std::vector<Decimal> vat_rates_of(std::span<const Row> vat_rate_rows);
 
 // ---- The ordered search.
 

@@ -40,12 +40,7 @@ class CheckedLists {
   }
 
  private:
-  std::vector<Decimal> listed_rates() const {
-    std::vector<Decimal> rates;
-    for (const Row& row : code_list_rows(lists_, code_list::vat_rates))
-      rates.push_back(vat_rate_of_code(row[ci_polo::cislo_po]));
-    return rates;
-  }
+  std::vector<Decimal> listed_rates() const { return vat_rates_of(code_list_rows(lists_, code_list::vat_rates)); }
 
   const Table& lists_;
   std::optional<std::vector<Decimal>> rates_;

@@ -27,10 +27,7 @@ namespace {
 bool rate_listed(InvoiceWrite& write, const Decimal& rate) {
   const ListRows list = write.code_list(code_list::vat_rates);
   InvoiceWrite::ListedRates& kept = write.listed_rates;
-  if (kept.list != list) {
-    kept = {list, {}};
-    for (const Row& row : *list) kept.rates.push_back(vat_rate_of_code(row[ci_polo::cislo_po]));
-  }
+  if (kept.list != list) kept = {list, vat_rates_of(*list)};
   return std::any_of(kept.rates.begin(), kept.rates.end(), [&](const Decimal& listed) { return listed == rate; });
 }
 
