@@ -145,15 +145,17 @@ struct Closing {
 
 void BM_SqliteCloseOrder(benchmark::State& state) {
   SyncCount::install();
-  // The same orders are closed through the table layer first, untimed, to learn their rows.
+  // The same orders are closed through the table layer first, untimed, to learn their rows. The
+  // first closing is learnt and left out, as the other side leaves it out of its clock: both time
+  // the same orders.
   const fs::path root = cache_folder("close-sqlite");
-  make_busy_workshop(root, closings);
+  make_busy_workshop(root, closings + 1);
   Raw raw(root / "dilna.sqlite");
   const std::string orders = "data/servis/zakazky/aozak";
   std::vector<Closing> closed;
   {
     ClosingStation station(root);
-    for (int n = 0; n < closings; ++n) {
+    for (int n = 0; n <= closings; ++n) {
       const auto before = last_records(raw);
       if (!station.close_next()) throw std::runtime_error("an order was refused");
       Closing closing{rows_since(raw, before), 0, {}, {}};
@@ -166,7 +168,7 @@ void BM_SqliteCloseOrder(benchmark::State& state) {
       closing.billed = reinterpret_cast<const char*>(sqlite3_column_text(order, 1));
       closing.document = reinterpret_cast<const char*>(sqlite3_column_text(order, 2));
       sqlite3_finalize(order);
-      closed.push_back(std::move(closing));
+      if (n > 0) closed.push_back(std::move(closing));
     }
   }
   std::map<std::string, sqlite3_stmt*> inserts;
