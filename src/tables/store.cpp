@@ -56,7 +56,7 @@ std::string read_only_name(const std::string& file, int& flags) {
 // goes to a temporary file, which keeps about half of the closings' savepoints off the disk.
 // The limit stays under 128 KiB because SQLite's unix files keep only the low 17 bits of a
 // write's length and take a write that wrote nothing for a full disk, and moving the memory to
-// the file is one write of all of it: a larger limit made every savepoint that outgrew it fail.
+// the file is one write of all of it: with a larger limit, a savepoint that outgrew it failed.
 // The switches are taken once, before SQLite starts; after that they are refused, harmlessly.
 void configure_store_engine() {
   static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
