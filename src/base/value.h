@@ -3,7 +3,6 @@
 // type is known. Null (no value) is distinct from every empty value.
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <variant>
 
 #include "base/date.h"
@@ -63,45 +62,51 @@ class Value {
   friend bool operator==(const Value&, const Value&) = default;
 
  private:
-  static_assert(std::variant_size_v<Storage> == 7, "a kind of value that the switch below leaves out");
+  static_assert(std::variant_size_v<Storage> == 7, "a kind of value that the copies below leave out");
   template <std::size_t I>
-  using Kind = std::integral_constant<std::size_t, I>;
-  // Calls `each` with the kind at `index`, as a `Kind`, by one switch: the copy and the
-  // assignment share it. Null, and a value left without a kind, are kind 0.
-  template <class Each>
-  static decltype(auto) with_kind(std::size_t index, Each&& each) {
-    switch (index) {
-      case 1:
-        return each(Kind<1>{});
-      case 2:
-        return each(Kind<2>{});
-      case 3:
-        return each(Kind<3>{});
-      case 4:
-        return each(Kind<4>{});
-      case 5:
-        return each(Kind<5>{});
-      case 6:
-        return each(Kind<6>{});
-      default:
-        return each(Kind<0>{});
-    }
+  static Storage alternative_of(const Storage& from) {
+    return Storage(std::in_place_index<I>, *std::get_if<I>(&from));
   }
   static Storage copy_of(const Storage& from) {
-    return with_kind(from.index(), [&from](auto kind) {
-      constexpr std::size_t k = decltype(kind)::value;
-      if constexpr (k == 0)
-        return Storage();
-      else
-        return Storage(std::in_place_index<k>, *std::get_if<k>(&from));
-    });
+    switch (from.index()) {
+      case 1:
+        return alternative_of<1>(from);
+      case 2:
+        return alternative_of<2>(from);
+      case 3:
+        return alternative_of<3>(from);
+      case 4:
+        return alternative_of<4>(from);
+      case 5:
+        return alternative_of<5>(from);
+      case 6:
+        return alternative_of<6>(from);
+      default:
+        return Storage();  // null
+    }
+  }
+  template <std::size_t I>
+  void assign_alternative(const Storage& from) {
+    *std::get_if<I>(&v_) = *std::get_if<I>(&from);
   }
   // Both hold the same kind: a text keeps its room.
   void assign_same_kind(const Storage& from) {
-    with_kind(from.index(), [this, &from](auto kind) {
-      constexpr std::size_t k = decltype(kind)::value;
-      if constexpr (k != 0) *std::get_if<k>(&v_) = *std::get_if<k>(&from);
-    });
+    switch (from.index()) {
+      case 1:
+        return assign_alternative<1>(from);
+      case 2:
+        return assign_alternative<2>(from);
+      case 3:
+        return assign_alternative<3>(from);
+      case 4:
+        return assign_alternative<4>(from);
+      case 5:
+        return assign_alternative<5>(from);
+      case 6:
+        return assign_alternative<6>(from);
+      default:
+        return;  // null
+    }
   }
 
   Storage v_;
