@@ -35,7 +35,8 @@ struct Pending {
   // caller's row that carries it shows this state, and takes a later change alone.
   std::uint64_t version = 0;
   // The key bytes of `values` under each tag, by the tag's place, made when a walk first asks
-  // for them; emptied by every change of `values`. Every walk orders the pending rows.
+  // for them. A change of a field drops the keys of the tags that read it, any other change of
+  // `values` all of them. Every walk orders the pending rows.
   mutable std::vector<std::optional<std::string>> keys;
 };
 
@@ -142,6 +143,9 @@ class AliasState {
   // Writes a value that is fitted to its field already into the field's slot in the layout,
   // buffered, locked and stored by the alias's mode.
   void write_slot(Row& row, std::size_t slot, Value fit);
+  // Drops a pending row's kept keys of the tags whose key reads the field at `slot`.
+  void drop_keys_reading(Pending& p, std::size_t slot) const;
+  mutable std::vector<std::uint64_t> tags_reading;  // for each field, a bit for each tag that reads it
   // The place of a field in the layout; a field the table lacks raises error_number::field_missing.
   std::size_t slot_of(std::string_view field_name) const;
   // The values of a blank row of the layout, made once.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 
 #include "base/error.h"
 #include "tables/alias_state.h"
@@ -162,6 +164,28 @@ Int AliasState::after_write(Int recno) {
   return recno;
 }
 
+namespace {
+
+// For each field, the tags whose key reads it, a bit for each tag by its place.
+std::vector<std::uint64_t> tags_by_field(const Layout& l) {
+  std::vector<std::uint64_t> tags(l.fields.size(), 0);
+  for (std::size_t t = 0; t < l.tags.size(); ++t)
+    for (const StoredPart& part : l.tags[t].parts) tags[static_cast<std::size_t>(part.field)] |= std::uint64_t{1} << t;
+  return tags;
+}
+
+}  // namespace
+
+// A tag's key is made of its parts' fields alone, so the keys of the other tags stay true: a
+// bill sets dozens of fields of each row between the walks that order the rows by their keys.
+void AliasState::drop_keys_reading(Pending& p, std::size_t slot) const {
+  const std::size_t tags = layout->tags.size();
+  if (p.keys.size() != tags || tags > 64) return p.keys.clear();
+  if (tags_reading.empty()) tags_reading = tags_by_field(*layout);
+  for (std::uint64_t bits = tags_reading[slot]; bits != 0; bits &= bits - 1)
+    p.keys[static_cast<std::size_t>(std::countr_zero(bits))].reset();
+}
+
 // Lies beside the steps it takes, which the compiler then works into it: a closing sets
 // thousands of fields, and calls of each step cost nearly as much as the step.
 void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
@@ -169,7 +193,7 @@ void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
   Pending& p = pending_for(row);
   const bool showed = shows(row, p);
   p.values[slot] = std::move(fit);
-  p.keys.clear();
+  if (!p.keys.empty()) drop_keys_reading(p, slot);  // most rows written have no keys made yet
   p.changed[slot] = true;
   note_change(p);
   const Int recno = resolve(row.recno());

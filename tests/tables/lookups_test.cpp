@@ -103,6 +103,34 @@ TEST_F(TablesTest, LookupsMergePendingRowsInTagOrderWithTiesInInsertionOrder) {
   EXPECT_EQ(names(t.find(lines::DOC_DAY, 7)), (std::vector<Text>{"a", "b"}));
 }
 
+// A pending row whose keys were made by walks is found by each tag under its new key after a
+// write of a field that the tag reads (alone or with another field), and still under its key by
+// the tags that do not read it, and so once it is stored.
+TEST_F(TablesTest, EachWriteOfAPendingRowMovesItOnlyUnderTheTagsThatReadTheField) {
+  Table& t = make_lines();
+  add(t, 7, "a", 1);
+  Row b = add(t, 7, "b", 2);
+  struct Found {
+    std::vector<Text> by_name_b, by_name_c, by_doc_day, by_amount_2, by_amount_5;
+  };
+  auto expect_found = [&](const Found& f, const char* after) {
+    EXPECT_EQ(names(t.find(lines::NAME, "B")), f.by_name_b) << after;
+    EXPECT_EQ(names(t.find(lines::NAME, "C")), f.by_name_c) << after;
+    EXPECT_EQ(names(t.find(lines::DOC_DAY, 7)), f.by_doc_day) << after;
+    EXPECT_EQ(names(t.find(lines::AMOUNT, 2)), f.by_amount_2) << after;
+    EXPECT_EQ(names(t.find(lines::AMOUNT, 5)), f.by_amount_5) << after;
+  };
+  expect_found({{"b"}, {}, {"a", "b"}, {"b"}, {}}, "the appends");  // every tag's keys made
+  t.set(b, lines::amount, Decimal(5));
+  expect_found({{"b"}, {}, {"a", "b"}, {}, {"b"}}, "the amount");
+  t.set(b, lines::day, Date::ymd(2024, 2, 1));  // the second field of its tag: now before "a"
+  expect_found({{"b"}, {}, {"b", "a"}, {}, {"b"}}, "the day");
+  t.set(b, lines::name, Text("c"));
+  expect_found({{}, {"c"}, {"c", "a"}, {}, {"c"}}, "the name");
+  ASSERT_TRUE(t.commit());
+  expect_found({{}, {"c"}, {"c", "a"}, {}, {"c"}}, "the commit");
+}
+
 TEST_F(TablesTest, WholePrefixNearestAndDescendingLookups) {
   Table& t = make_lines();
   for (const char* n : {"abc", "abd", "b", "ab"}) add(t, 1, n, 1);
