@@ -2,7 +2,11 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "application/app_paths.h"
@@ -22,6 +26,7 @@
 #include "schema/parts.h"
 #include "schema/support_log.h"
 #include "schema/workshop_admin.h"
+#include "support/temp_folder.h"
 
 namespace dilna::testing {
 namespace {
@@ -77,7 +82,30 @@ TEST(Lprtools, SmallUtilities) {
   EXPECT_EQ(kamtoccp(ccptokam("Příliš žluťoučký")), "Příliš žluťoučký");
 }
 
+// Points the temporary folder, where the named mutexes keep their lock files, at a folder of
+// the test while it lives, so that the files a test's names leave go with the folder.
+class TemporaryFolderOfTest {
+ public:
+  explicit TemporaryFolderOfTest(const std::filesystem::path& folder) {
+    if (const char* before = std::getenv("TMPDIR")) before_ = before;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderOfTest() {
+    if (before_)
+      ::setenv("TMPDIR", before_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+  TemporaryFolderOfTest(const TemporaryFolderOfTest&) = delete;
+  TemporaryFolderOfTest& operator=(const TemporaryFolderOfTest&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
 TEST(Lprtools, OnlyTheFirstProcessIsTheFirstInstance) {
+  const test::TempFolder folder;
+  const TemporaryFolderOfTest temporary(folder.path());
   const std::string name = "dilna-test-" + std::to_string(::getpid());
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
