@@ -3,6 +3,8 @@
 // final price of a whole order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "job_order/bill/bill_tables.h"
 #include "job_order/bill/material.h"
 #include "job_order/bill/rekapitu.h"
@@ -263,6 +265,76 @@ TEST(SharedMaterial, DerivedOrderBillsItsSlotsShare) {
   }
 }
 
+// A grouped bill line carries its part's columns: the movement's, the stock card's and the
+// first movement's prices, with the group's sums. The share text stands on a line of its own,
+// and the share and the VAT type stay on the work line.
+TEST(GroupedMaterial, BillLineCarriesThePartsColumnsAndNotTheWorkLines) {
+  StockWorkshop shop;
+  shop.taxable_order("ZA000001").store();
+  RowBuilder(*shop.cards)
+      .set(sklad::poloz_id, Int{7})
+      .set(sklad::smisto, "A-12")
+      .set(sklad::srabsk, "R3")
+      .set(sklad::spopis, "Olejový filtr")
+      .set(sklad::dodavatel, "DOD1")
+      .set(sklad::vyr_id, Int{44})
+      .store();
+  for (Int id : {501, 502})
+    shop.issue("ZA000001", id, 1, "FILTR", "2", "80", "100", "20")
+        .set(k::poloz_id, Int{7})
+        .set(k::kulcc, dec("0.5"))
+        .set(k::scena, dec("50"))
+        .set(k::skupina, Int{9})
+        .store();
+  cuszakazka order(shop.host.context);
+  BillArguments arguments;
+  arguments.tcCzak = "ZA000001";
+  rekapitu_run(order, arguments);
+  const std::vector<Row> rows = shop.bill_rows();
+  auto line = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r[b::kod] == 6 && r[b::nadpis] == 0; });
+  ASSERT_NE(line, rows.end());
+  const Row& item = *line;
+  for (const auto& [field, expected] : std::vector<std::pair<const Field<Text>*, Text>>{{&b::sjkpov, "FILTR"},
+                                                                                        {&b::stext1, "Díl FILTR"},
+                                                                                        {&b::stext3, "Olejový filtr"},
+                                                                                        {&b::cmj, "ks"},
+                                                                                        {&b::bpoz, "99"},
+                                                                                        {&b::bpol, "A-12"},
+                                                                                        {&b::dodavatel, "DOD1"},
+                                                                                        {&b::srabsk, "R3"},
+                                                                                        {&b::ctext, ""},
+                                                                                        {&b::paket, ""}}) {
+    SCOPED_TRACE(field->name);
+    EXPECT_EQ(item[*field], expected);
+  }
+  for (const auto& [field, expected] : std::vector<std::pair<const Field<Int>*, Int>>{
+           {&b::sklad_id, 1}, {&b::id, 501}, {&b::skupina, 9}, {&b::vyr_id, 44}, {&b::typdph, 0}}) {
+    SCOPED_TRACE(field->name);
+    EXPECT_EQ(item[*field], expected);
+  }
+  EXPECT_EQ(item[b::spocet], dec("4"));
+  EXPECT_EQ(item[b::ccena], dec("160"));  // 2 x 80 x 0.5, twice
+  EXPECT_EQ(item[b::cenavcdph], dec("193.6"));
+  EXPECT_EQ(item[b::scena_mnoz], dec("200"));  // 50 x 2, twice
+  EXPECT_EQ(item[b::bsazba], dec("100"));
+  EXPECT_EQ(item[b::bsleva], dec("20"));
+  EXPECT_EQ(item[b::cdph], dec("21"));
+  EXPECT_EQ(item[b::kulc], dec("0.5"));
+  EXPECT_TRUE(item[b::bskut].is_zero());
+  // After the line come its names and then its share.
+  ASSERT_GE(rows.end() - line, 3);
+  EXPECT_EQ(line[1][b::nadpis], 9);
+  EXPECT_EQ(line[1][b::stext1], "Díl FILTR");
+  EXPECT_EQ(line[1][b::ctext], "");
+  EXPECT_EQ(line[2][b::ctext], shop.host.texts.PS("QOR109") + "50%");
+  // The work line keeps what the bill line leaves out.
+  const std::optional<Row> work = shop.session.find("REKAPISK")->first(rekapisk::SJKPOV, Text("FILTR"));
+  ASSERT_TRUE(work.has_value());
+  EXPECT_EQ((*work)[b::bskut], dec("50"));
+  EXPECT_EQ((*work)[b::typdph], 1);
+  EXPECT_EQ((*work)[b::ctext], shop.host.texts.PS("QOR109") + "50%");
+}
+
 // Equal parts group only at one rate, and a package keeps its own items: a loose part is never
 // swallowed by a package of the same part, while a fixed-price mark is no package.
 TEST(GroupedMaterial, PackagesAndRatesKeepTheirLines) {
@@ -289,7 +361,9 @@ TEST(GroupedMaterial, PackagesAndRatesKeepTheirLines) {
   ASSERT_EQ(packages.size(), 1u);
   EXPECT_EQ(packages[0][b::spocet], dec("1"));
   EXPECT_EQ(packages[0][b::paket], "P1");
-  EXPECT_EQ(subtotal, dec("1400"));  // 1500 of material less the package's 100
+  EXPECT_EQ(packages[0][b::kod], 13);    // the package section
+  EXPECT_EQ(packages[0][b::nadpis], 6);  // of an item from the issued material
+  EXPECT_EQ(subtotal, dec("1400"));      // 1500 of material less the package's 100
 }
 
 // A Slovak order billed by a cash document takes its VAT per item: two items of 0.07 carry 0.01

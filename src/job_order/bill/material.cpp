@@ -502,6 +502,14 @@ std::vector<GroupedLine> grouped_lines(const BillRun& run, std::vector<Row> line
   return groups;
 }
 
+// The summed columns of a group's bill line.
+void write_group_sums(Table& t, Row& row, const GroupedLine& g) {
+  t.set(row, b::spocet, g.celkem);
+  t.set(row, b::ccena, g.celkcena);
+  t.set(row, b::cenavcdph, g.celkcenavcdph);
+  t.set(row, b::scena_mnoz, g.nakup_mnoz);
+}
+
 void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
   const Row& f = g.first;
   for (const auto* field : {&b::sjkpov, &b::stext1, &b::stext2, &b::stext3, &b::cmj, &b::bpoz, &b::bpol, &b::dodavatel,
@@ -511,10 +519,41 @@ void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
     t.set(row, *field, f[*field]);
   for (const auto* field : {&b::sklad_id, &b::id, &b::skupina, &b::vyr_id, &b::ajobs_id})
     set_unless_blank(t, row, *field, f[*field]);
-  t.set(row, b::spocet, g.celkem);
-  t.set(row, b::ccena, g.celkcena);
-  t.set(row, b::cenavcdph, g.celkcenavcdph);
-  t.set(row, b::scena_mnoz, g.nakup_mnoz);
+  write_group_sums(t, row, g);
+}
+
+// Whether a bill table has the very fields of the work lines, so that a bill line can start as
+// a copy of its group's first work line: the bill's own tables do; one the host made may not,
+// and then each column is written on its own, with the refusal a missing field gets.
+bool takes_work_line_copies(const Table& t, const Row& work_line) {
+  const Row blank = t.blank();
+  return std::ranges::equal(blank.fields(), work_line.fields(), [](const FieldInfo& x, const FieldInfo& y) {
+    return x.name == y.name && x.kind == y.kind && x.width == y.width && x.decimals == y.decimals;
+  });
+}
+
+// A bill line of a group (section `kod`, kind `nadpis`): the columns of its first work line and
+// the group's sums. As a copy of that line it is one append instead of a write per column;
+// the columns that only the work line carries (the share text, which gets a line of its own,
+// the share, the package and the VAT type) are blanked again, as a line written column by
+// column never had them.
+Row grouped_item_row(Table& t, bool as_copy, Int kod, Int nadpis, const GroupedLine& g) {
+  if (!as_copy) {
+    Row row = add_bill_row(t, kod, nadpis);
+    copy_item_columns(t, row, g);
+    return row;
+  }
+  const Row& f = g.first;
+  Row row = t.append(f);
+  if (f[b::kod] != kod) t.set(row, b::kod, kod);
+  if (f[b::nadpis] != nadpis) t.set(row, b::nadpis, nadpis);
+  if (row[b::id] != f[b::id]) t.set(row, b::id, f[b::id]);  // a table that numbers its rows gave a new id
+  if (!f[b::ctext].empty()) t.set_value(row, b::ctext.name, Value());
+  if (!f[b::paket].empty()) t.set_value(row, b::paket.name, Value());
+  if (f[b::typdph] != 0) t.set_value(row, b::typdph.name, Value());
+  t.set_value(row, b::bskut.name, Value());  // a decimal's blank is its own scale: always written
+  write_group_sums(t, row, g);
+  return row;
 }
 
 // The bill lines of the grouped material (rekapitu_vydany_material); returns the package value.
@@ -524,12 +563,14 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
   Table& bill = *run.bill;
   const bool headings = run.settings.z_tvydskl == 1;
   Int last_heading = 0;
+  const bool copies_to_bill = !work_lines.empty() && takes_work_line_copies(bill, work_lines.front());
+  const bool copies_to_packages =
+      !work_lines.empty() && run.packages != nullptr && takes_work_line_copies(*run.packages, work_lines.front());
   for (const GroupedLine& g : grouped_lines(run, std::move(work_lines))) {
     const Row& f = g.first;
     if (g.celkem.is_zero() || !(f[b::bskut] > 0 || run.settings.z_tnulkul > 0)) continue;
     if (is_package_item(run, f[b::paket]) && run.packages != nullptr) {
-      Row row = add_bill_row(*run.packages, bill_section::packages, bill_section::issued);
-      copy_item_columns(*run.packages, row, g);
+      Row row = grouped_item_row(*run.packages, copies_to_packages, bill_section::packages, bill_section::issued, g);
       run.packages->set(row, b::paket, f[b::paket]);
       package_value += row[b::ccena];
       if (order.s.switches.iJobs > 0)
@@ -548,8 +589,7 @@ Decimal rekapitu_vydany_material(JobOrder& order, BillRun& run, Warehouses& ware
         bill.set(row, b::pneu_char, f[b::pneu_char]);
       }
     }
-    Row item = add_bill_row(bill, bill_section::issued, bill_row::line);
-    copy_item_columns(bill, item, g);
+    grouped_item_row(bill, copies_to_bill, bill_section::issued, bill_row::line, g);
     Row names = add_bill_row(bill, bill_section::issued, bill_row::text);
     for (const auto* field : {&b::stext1, &b::stext2, &b::stext3}) set_unless_blank(bill, names, *field, f[*field]);
     set_unless_blank(bill, names, b::skupina, f[b::skupina]);

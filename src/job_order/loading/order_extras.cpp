@@ -3,6 +3,8 @@
 // table counts only when it is open, except the brand-7 lists, which the load opens itself.
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "host/table_homes.h"
 #include "job_order/loading/steps.h"
 #include "schema/fleet.h"
@@ -135,7 +137,11 @@ void create_bank_accounts_cursor(JobOrder& order) {
   Table* accounts = open_alias(order.context, sysfuc_d::table.name);
   if (accounts == nullptr) {
     try {
-      accounts = &session->open(table_path(order.context.goTC, sysfuc_d::table));
+      // Asking first spares the failed open of a table the installation lacks, which every
+      // new order object would pay again.
+      const std::filesystem::path path = table_path(order.context.goTC, sysfuc_d::table);
+      if (!session->exists(path)) return;
+      accounts = &session->open(path);
     } catch (const Error&) {
       return;  // the load takes the company card's accounts instead
     }
