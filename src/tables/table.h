@@ -126,6 +126,17 @@ class Table {
   }
   // Sets a field by name; a field the table lacks raises error_number::field_missing.
   void set_value(Row& row, std::string_view field_name, const Value& value);
+  // Sets a field of a row that blank() made, before append(values) adds it whole: the value is
+  // fitted as set() fits it, and no change is pending until the append. A row made whole so
+  // costs one append instead of one write for each field. A field the table lacks raises
+  // error_number::field_missing; a row that is not this alias's blank row raises too.
+  template <class T>
+  void fill(Row& row, const Field<T>& field, const std::type_identity_t<T>& value) {
+    if constexpr (std::is_same_v<T, Text>)
+      fill_text(row, field, value);
+    else
+      fill_value(row, field.name, Value(value));
+  }
   // Copies every field that both layouts have, by name, except the id field.
   void copy_fields(Row& row, const Row& from);
   void remove(Row& row);  // marks the row deleted
@@ -206,6 +217,9 @@ class Table {
 
  private:
   void set_text(Row& row, const FieldInfo& field, std::string_view text);
+  void fill_value(Row& row, std::string_view field_name, const Value& value);
+  void fill_text(Row& row, const FieldInfo& field, std::string_view text);
+  std::size_t fill_slot(const Row& row, std::string_view field_name) const;
 
   friend class DataSession;
   friend struct TableInternals;  // what a test of the table layer looks at

@@ -146,6 +146,25 @@ void Table::set_text(Row& row, const FieldInfo& field, std::string_view text) {
   a.write_slot(row, slot, fitted_text(a.layout->fields[slot], text));
 }
 
+// The slot of a field in a blank row of this alias, which fill() writes.
+std::size_t Table::fill_slot(const Row& row, std::string_view field_name) const {
+  const AliasState& a = *state_;
+  if (!row.blank() || RowAccess::layout(row) != a.layout.get() ||
+      RowAccess::values(row).size() != a.layout->fields.size())
+    fail(error_number::general, fmt::format("only a blank row of {} is filled before it is appended", a.alias));
+  return a.slot_of(field_name);
+}
+
+void Table::fill_value(Row& row, std::string_view field_name, const Value& value) {
+  const std::size_t slot = fill_slot(row, field_name);
+  RowAccess::values(row)[slot] = fitted(state_->layout->fields[slot], value);
+}
+
+void Table::fill_text(Row& row, const FieldInfo& field, std::string_view text) {
+  const std::size_t slot = fill_slot(row, field.name);
+  RowAccess::values(row)[slot] = fitted_text(state_->layout->fields[slot], text);
+}
+
 void Table::copy_fields(Row& row, const Row& from) {
   const Layout& l = *state_->layout;
   for (std::size_t i = 0; i < l.fields.size(); ++i)

@@ -688,3 +688,62 @@ TEST_F(TablesTest, ACommitThatChangesMegabytesOfRowsInsideATransactionStoresThem
 }
 
 }  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+// A blank row filled field by field and appended whole is pending as the same row appended
+// blank and set field by field would be: its values fitted to the fields, an id of its own,
+// nothing pending before the append, and stored by the commit. Only a blank row of the alias
+// is filled, and a field the table lacks raises as a write of it does.
+TEST_F(TablesTest, ARowFilledBeforeItsAppendIsPendingAsOneSetFieldByField) {
+  Table& t = make_lines();
+  Row filled = t.blank();
+  t.fill(filled, lines::name, Text("a name longer than ten"));
+  t.fill(filled, lines::amount, Decimal::from_scaled(12345, 3));
+  t.fill(filled, lines::doc, Int{7});
+  t.fill(filled, lines::id, Int{999});  // the id field gets a fresh id all the same
+  EXPECT_EQ(filled[lines::name], "a name lon");
+  EXPECT_EQ(filled[lines::amount], Decimal::from_scaled(1235, 2));
+  EXPECT_FALSE(t.changed());
+  const Row appended = t.append(filled);
+
+  Row set = t.append();
+  t.set(set, lines::name, Text("a name longer than ten"));
+  t.set(set, lines::amount, Decimal::from_scaled(12345, 3));
+  t.set(set, lines::doc, Int{7});
+  EXPECT_GT(appended[lines::id], 0);
+  EXPECT_NE(appended[lines::id], 999);
+  EXPECT_NE(appended[lines::id], set[lines::id]);
+  for (const FieldInfo& field : t.fields()) {
+    if (field.name == lines::id.name) continue;
+    EXPECT_EQ(appended.value(field.name), set.value(field.name)) << field.name;
+  }
+
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(t.stored(appended).value()[lines::name], "a name lon");
+  EXPECT_EQ(t.stored(appended).value()[lines::amount], Decimal::from_scaled(1235, 2));
+
+  const auto number = [](auto&& f) {
+    try {
+      f();
+    } catch (const Error& e) {
+      return e.number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(number([&] {
+              Row r = t.blank();
+              t.fill(r, Field<Int>{"nope"}, Int{1});
+            }),
+            error_number::field_missing);
+  Row stored = t.first(lines::ID, appended[lines::id]).value();
+  EXPECT_EQ(number([&] { t.fill(stored, lines::doc, Int{8}); }), error_number::general);
+  Table& other = make_lines("data/other.dbf");
+  Row others = other.blank();
+  EXPECT_EQ(number([&] { t.fill(others, lines::doc, Int{8}); }), error_number::general);
+  EXPECT_FALSE(t.changed());
+}
+
+}  // namespace
+}  // namespace dilna::testing
