@@ -18,6 +18,7 @@
 #include "tables/field.h"
 #include "tables/key.h"
 #include "tables/row.h"
+#include "tables/store.h"
 
 namespace dilna {
 
@@ -78,8 +79,13 @@ struct Layout {
   // alias that opens it: the writers open their tables again for every document. They follow
   // from the layout alone, which a change of the table's fields or tags replaces.
   struct ReadStatements {
-    std::string row;                         // one row by its record number
-    std::map<WalkShape, std::string> walks;  // a batch of a walk, by its shape (a tag of this layout)
+    // A text and where its statement was found last.
+    struct Kept {
+      std::string sql;
+      StatementPlace place;
+    };
+    std::string row;                  // one row by its record number
+    std::map<WalkShape, Kept> walks;  // a batch of a walk, by its shape (a tag of this layout)
   };
   mutable ReadStatements read_sql;
   // The texts of the INSERTs of several rows, by the count of rows and whether each row gives

@@ -99,9 +99,9 @@ bool MergedSource::fetch(std::vector<Row>& out) {
   const Layout& l = *a_.layout;
   const WalkShape shape{tag_, !high_.empty(), after_.has_value(), a_.hide_deleted != nullptr && *a_.hide_deleted,
                         reverse_};
-  std::string& sql = l.read_sql.walks[shape];
-  if (sql.empty()) sql = walk_sql(l, shape);
-  Statement& s = a_.connection->prepare(sql);
+  Layout::ReadStatements::Kept& kept = l.read_sql.walks[shape];
+  if (kept.sql.empty()) kept.sql = walk_sql(l, shape);
+  Statement& s = a_.connection->prepare(kept.sql, kept.place);
   Reset reset(s);
   if (tag_) {
     s.bind_blob(1, low_);

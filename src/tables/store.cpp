@@ -274,22 +274,37 @@ std::size_t Connection::SqlHash::operator()(const std::string& sql) const {
   return head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ text.size();
 }
 
-Statement& Connection::prepare(const std::string& sql) {
+Statement& Connection::prepare(const std::string& sql) { return *cached(sql)->second->statement; }
+
+Statement& Connection::prepare(const std::string& sql, StatementPlace& place) {
+  if (const std::shared_ptr<CachedStatement> seen = place.cached_.lock();
+      seen && seen->owner == this && seen->statement->sql().size() == sql.size()) {
+    recent_.splice(recent_.begin(), recent_, seen->place);
+    return *seen->statement;
+  }
+  const Statements::iterator it = cached(sql);
+  place.cached_ = it->second;
+  return *it->second->statement;
+}
+
+// The cached statement of a text, prepared when there is none; the most recently used now.
+Connection::Statements::iterator Connection::cached(const std::string& sql) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) {
-    recent_.splice(recent_.begin(), recent_, it->second.place);
-    return *it->second.statement;
+    recent_.splice(recent_.begin(), recent_, it->second->place);
+    return it;
   }
   auto statement = std::make_unique<Statement>(*this, sql);
-  it = statements_.emplace(sql, CachedStatement{std::move(statement), {}}).first;
+  it = statements_.emplace(sql, std::make_shared<CachedStatement>(CachedStatement{this, std::move(statement), {}}))
+           .first;
   recent_.push_front(&it->first);
-  it->second.place = recent_.begin();
+  it->second->place = recent_.begin();
   if (recent_.size() > max_cached_statements) forget(statements_.find(*recent_.back()));
-  return *it->second.statement;
+  return it;
 }
 
 void Connection::forget(Statements::iterator it) {
-  recent_.erase(it->second.place);
+  recent_.erase(it->second->place);
   statements_.erase(it);
 }
 

@@ -102,8 +102,19 @@ class Reset {
 };
 
 struct CachedStatement {
+  Connection* owner;
   std::unique_ptr<Statement> statement;
   std::list<const std::string*>::iterator place;  // among the connection's recently used
+};
+
+// Where the statement of one text lies in a connection's cache, kept beside the text by a caller
+// that asks for it again and again: a walk's texts run to kilobytes, and finding one by its text
+// hashes and compares it whole. A place knows when its statement was dropped, and is given with
+// its own text only.
+class StatementPlace {
+ private:
+  friend class Connection;
+  std::weak_ptr<CachedStatement> cached_;
 };
 
 // What a table committed inside a transaction keeps, so that the level that holds it can give
@@ -135,6 +146,9 @@ class Connection {
   // prepared again when next asked for, so a reference is good until a few hundred others
   // have been prepared.
   Statement& prepare(const std::string& sql);
+  // The same, found where `place` saw it last; `place` is set when the statement is found by its
+  // text or prepared.
+  Statement& prepare(const std::string& sql, StatementPlace& place);
   // Drops the cached statements that name `table`, which is about to go.
   void forget_statements_of(std::string_view table);
   void exec(const std::string& sql);
@@ -180,7 +194,9 @@ class Connection {
   struct SqlHash {
     std::size_t operator()(const std::string& sql) const;
   };
-  using Statements = std::unordered_map<std::string, CachedStatement, SqlHash>;  // by their text
+  // By their text. Each is held alone, so that a place that saw it knows when it is dropped.
+  using Statements = std::unordered_map<std::string, std::shared_ptr<CachedStatement>, SqlHash>;
+  Statements::iterator cached(const std::string& sql);
   void forget(Statements::iterator it);
   Statements statements_;
   std::list<const std::string*> recent_;  // the cached texts, the most recently used first

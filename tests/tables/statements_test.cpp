@@ -29,6 +29,35 @@ TEST(StatementCache, KeepsWhatIsInUseAndDropsWhatWasLongUnused) {
   EXPECT_EQ(first.integer(0), 1);
 }
 
+// A place kept beside a text finds that text's statement while the cache keeps it. Once the
+// cache dropped the statement (long unused, or its table gone), the place finds it by its text
+// again, and a place seen on one connection gives another connection a statement of its own.
+TEST(StatementCache, APlaceFindsItsStatementUntilTheCacheDropsIt) {
+  Connection memory(nullptr);
+  memory.exec("CREATE TABLE t (v)");
+  memory.exec("INSERT INTO t VALUES (7)");
+  const std::string text = "SELECT v FROM \"t\"";
+  const auto answer = [&](Connection& c, StatementPlace& place) {
+    Statement& s = c.prepare(text, place);
+    Reset reset(s);
+    return s.step() ? s.integer(0) : Int{-1};
+  };
+  StatementPlace place;
+  EXPECT_EQ(answer(memory, place), 7);
+  EXPECT_EQ(&memory.prepare(text, place), &memory.prepare(text)) << "the place and the text give two statements";
+
+  for (int i = 1; i <= 3000; ++i) memory.prepare("SELECT " + std::to_string(i)).run();
+  EXPECT_EQ(answer(memory, place), 7) << "after the cache dropped the statement";
+  memory.forget_statements_of("t");
+  EXPECT_EQ(answer(memory, place), 7) << "after the statements of its table were dropped";
+
+  Connection other(nullptr);
+  other.exec("CREATE TABLE t (v)");
+  other.exec("INSERT INTO t VALUES (8)");
+  EXPECT_EQ(answer(other, place), 8) << "another connection ran the first one's statement";
+  EXPECT_EQ(answer(memory, place), 7);
+}
+
 // Long texts that differ only in their middle, as two updates of other fields of one table do,
 // are two statements, each with its own answer.
 TEST(StatementCache, TextsThatDifferOnlyInTheMiddleAreTwoStatements) {
