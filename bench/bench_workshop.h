@@ -48,13 +48,14 @@ class ClosingStation {
   // Closes the next added order; false when it was refused.
   bool close_next() {
     const std::string number = devhost::busy_order_number(++closed_);
-    return devhost::close_orders(host_.context(), host_.numbering(), {number}, devhost::discarded_output()) == 0;
+    return devhost::close_orders(host_.context(), host_.numbering(), run_, {number}, devhost::discarded_output()) == 0;
   }
   int closed() const { return closed_; }
   devhost::HostSession& host() { return host_; }
 
  private:
   devhost::HostSession host_;
+  devhost::ClosingRun run_;
   int closed_ = 0;
 };
 

@@ -4,7 +4,9 @@
 // document writes the one the order names, with the bill's VAT breakdown and amount to pay; the order is marked as
 // invoiced by the numbering's confirmation, so the marking and the document are stored in the writer's one transaction
 // or not at all.
+#include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,23 @@ namespace dilna::devhost {
 
 class SeriesNumbering;
 
+// What a run of the host does once for each e-invoice folder it writes into, at its first close
+// there: it clears the temporary files that killed runs left, and exports the e-invoices of the
+// invoices they stored and did not export. A run is a process, or a host that closes order after
+// order, which then looks once, as the look walks the folder and the workshop's whole history.
+class ClosingRun {
+ public:
+  // True for a folder the run has not looked at; from now on it has.
+  bool first_look_at(const std::filesystem::path& folder) { return looked_at_.insert(folder).second; }
+
+ private:
+  std::set<std::filesystem::path> looked_at_;
+};
+
 // Closes the orders in turn and prints one line per order: the document's number and total,
 // or the refusal's code and text. A code left beside a stored document is printed too.
 // Returns 0 when every order was billed, else 1.
-int close_orders(Context& context, SeriesNumbering& numbering, const std::vector<std::string>& orders,
+int close_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, const std::vector<std::string>& orders,
                  std::ostream& out);
 
 // Closes every open order, in the order of their numbers, as `close_orders` closes one; an
@@ -28,6 +43,7 @@ int close_orders(Context& context, SeriesNumbering& numbering, const std::vector
 // that station leaves it. With `progress_line` (a terminal) one line rewritten in place counts
 // the orders and only refusals get lines of their own; otherwise each order gets its lines as
 // above. A last line sums up. Returns 0 when every order was closed or skipped, else 1.
-int close_all_orders(Context& context, SeriesNumbering& numbering, std::ostream& out, bool progress_line);
+int close_all_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, std::ostream& out,
+                     bool progress_line);
 
 }  // namespace dilna::devhost

@@ -148,8 +148,10 @@ int bill(const fs::path& root, const std::string& order) {
 
 int close(const fs::path& root, const std::vector<std::string>& orders, bool all) {
   devhost::HostSession host(root, std::make_unique<devhost::SystemClock>(), std::cout);
-  if (all) return devhost::close_all_orders(host.context(), host.numbering(), std::cout, ::isatty(STDOUT_FILENO) == 1);
-  return devhost::close_orders(host.context(), host.numbering(), orders, std::cout);
+  devhost::ClosingRun run;
+  if (all)
+    return devhost::close_all_orders(host.context(), host.numbering(), run, std::cout, ::isatty(STDOUT_FILENO) == 1);
+  return devhost::close_orders(host.context(), host.numbering(), run, orders, std::cout);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class CloseCashOrderTest : public InvoiceTest {
 
   int close() {
     output.str("");
-    return devhost::close_orders(context, *numbering, {devhost::sample_orders::paid_in_cash}, output);
+    return devhost::close_orders(context, *numbering, run, {devhost::sample_orders::paid_in_cash}, output);
   }
 
   Row stored_order() {
@@ -33,6 +33,7 @@ class CloseCashOrderTest : public InvoiceTest {
   }
 
   std::ostringstream output;
+  devhost::ClosingRun run;  // the test is one run of the host
 };
 
 TEST_F(CloseCashOrderTest, TheOrderPaidInCashBecomesAPostedReceiptRoundedToCrowns) {

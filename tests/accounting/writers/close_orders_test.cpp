@@ -25,7 +25,7 @@ class CloseOrdersTest : public InvoiceTest {
 
   int close() {
     output.str("");
-    return devhost::close_orders(context, *numbering, {devhost::sample_order}, output);
+    return devhost::close_orders(context, *numbering, run, {devhost::sample_order}, output);
   }
 
   Row stored_order() {
@@ -36,6 +36,7 @@ class CloseOrdersTest : public InvoiceTest {
   }
 
   std::ostringstream output;
+  devhost::ClosingRun run;  // the test is one run of the host
 };
 
 TEST_F(CloseOrdersTest, BillsTheOrderIntoAPostedInvoiceAndMarksIt) {
