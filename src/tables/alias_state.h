@@ -173,10 +173,10 @@ class AliasState {
   bool held_fresh(Int recno) const;
   // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();
-  // Forgets what an unbuffered cursor holds but its last fresh row, before the cursor is
-  // emptied: storing the rest would only have them deleted. The last is still stored, so that
-  // record numbers given later never repeat one that a held row was shown under.
-  void forget_held_rows();
+  // Forgets what an unbuffered cursor holds, before the cursor is emptied: storing it would
+  // only have it deleted. Returns the record number of the last fresh row it held (0: none),
+  // which record numbers given later must stay above.
+  Int forget_held_rows();
   // Stores the pending changes, or those of the row `only`. False when the store refused them
   // (refused_with tells why), leaving every change pending.
   bool commit_rows(CommitMode mode, std::optional<Int> only);

@@ -227,14 +227,15 @@ void AliasState::settle() {
     fail(refused_with, fmt::format("record {} of {} could not be stored", held, alias));
 }
 
-void AliasState::forget_held_rows() {
-  if (!defers_writes()) return;
-  std::optional<Int> last_fresh;
+Int AliasState::forget_held_rows() {
+  if (!defers_writes()) return 0;
+  Int last_fresh = 0;
   for (const auto& [recno, p] : pending)
     if (p.fresh) last_fresh = recno;  // the map runs in record-number order
   forget_found();
-  std::erase_if(pending, [&](const auto& entry) { return entry.first != last_fresh; });
-  buffered_row = last_fresh.value_or(0);
+  pending.clear();
+  buffered_row = 0;
+  return last_fresh;
 }
 
 void Table::revert() {
