@@ -109,7 +109,7 @@ Row Table::append(const Row& from) {
     p.seq = a.next_seq++;
   }
   const Layout& l = *a.layout;
-  p.values = copied_values(a, from);
+  p.values = SharedValues(copied_values(a, from));
   p.changed.assign(p.values.size(), true);
   if (l.id_field >= 0) {
     Int id = 0;
@@ -125,7 +125,8 @@ Row Table::append(const Row& from) {
         return s.step() ? s.integer(0) : 0;
       });
     }
-    p.values[static_cast<std::size_t>(l.id_field)] = fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
+    p.values.to_change()[static_cast<std::size_t>(l.id_field)] =
+        fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
   }
   AliasState::note_change(p);
   Row row = a.row_of(p, recno);
@@ -160,11 +161,10 @@ namespace {
 void mark_deleted(AliasState& a, Row& row, bool deleted) {
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
-  const bool showed = a.shows(row, p);
   p.deleted = deleted;
   AliasState::note_change(p);
   Int recno = a.resolve(row.recno());
-  a.refresh(row, p, recno, showed, std::nullopt);
+  a.refresh(row, p, recno);
   a.after_write(recno);
 }
 
