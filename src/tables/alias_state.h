@@ -23,9 +23,9 @@ class LockFile;
 
 // A row's pending change: its values now, which fields changed, and the row as it was read.
 struct Pending {
-  Int rowid = 0;  // 0 for a row appended and not committed; a work cursor's held row has its own
-  Int seq = 0;    // the order of appending, for appended rows
-  std::vector<Value> values;
+  Int rowid = 0;        // 0 for a row appended and not committed; a work cursor's held row has its own
+  Int seq = 0;          // the order of appending, for appended rows
+  SharedValues values;  // shared with the callers' rows that show this state
   std::vector<bool> changed;
   std::vector<Value> original;  // as read when first changed, for conflict detection
   bool deleted = false;
@@ -103,7 +103,7 @@ class AliasState {
   // written nothing else since and holds no transaction that could still undo it.
   struct WrittenRow {
     Int rowid = 0;
-    std::vector<Value> values;
+    SharedValues values;
     bool deleted = false;
     long long changes = 0;  // the connection's count of changed rows just after the write
   };
@@ -120,16 +120,15 @@ class AliasState {
   std::optional<Row> stored_row(Int rowid) const;
   std::optional<Row> buffered_row_of(Int recno) const;
   Row make_row(std::vector<Value> values, Int recno, bool deleted) const;
-  // A row that shows a pending row as it stands.
+  // A row that shows a pending row as it stands, sharing its values.
   Row row_of(const Pending& p, Int recno) const;
   // Gives a pending row a new version after a change, or when it is made.
   static void note_change(Pending& p);
   // Whether a caller's row shows a pending row as it stands.
   bool shows(const Row& row, const Pending& p) const;
-  // Makes a caller's row show a pending row after one change of it. A row that showed it just
-  // before takes only the change, `field` or else the deleted mark: a bill sets dozens of
-  // fields on each row. Any other row takes every value, in its own storage where it can.
-  void refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const;
+  // Makes a caller's row show a pending row after a change of it: the row shares the pending
+  // row's values, which a row that held them already has seen change.
+  void refresh(Row& row, const Pending& p, Int recno) const;
   Pending& pending_for(const Row& row);
   // The pending row that the last write found, for the next write of the same row: a bill sets
   // dozens of fields of each row in turn. Whatever takes rows out of `pending` forgets it.
@@ -173,10 +172,10 @@ class AliasState {
   bool held_fresh(Int recno) const;
   // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();
-  // Forgets what an unbuffered cursor holds but its last fresh row, before the cursor is
-  // emptied: storing the rest would only have them deleted. The last is still stored, so that
-  // record numbers given later never repeat one that a held row was shown under.
-  void forget_held_rows();
+  // Forgets what an unbuffered cursor holds, before the cursor is emptied: storing it would
+  // only have it deleted. Returns the record number of the last fresh row it held (0: none),
+  // which record numbers given later must stay above.
+  Int forget_held_rows();
   // Stores the pending changes, or those of the row `only`. False when the store refused them
   // (refused_with tells why), leaving every change pending.
   bool commit_rows(CommitMode mode, std::optional<Int> only);
@@ -248,7 +247,7 @@ class AliasState {
   const std::string& key_of_pending(const StoredTag& tag, const Pending& p) const {
     const auto place = static_cast<std::size_t>(&tag - layout->tags.data());
     if (p.keys.size() != layout->tags.size()) p.keys.assign(layout->tags.size(), std::nullopt);
-    if (!p.keys[place]) p.keys[place] = key_bytes(*layout, tag, p.values);
+    if (!p.keys[place]) p.keys[place] = key_bytes(*layout, tag, *p.values);
     return *p.keys[place];
   }
 };

@@ -151,7 +151,7 @@ bool lacks_tags_of(const Layout& stored, const TableDef& def);
 void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag>& tags);
 
 struct RowAccess {
-  static Row make(std::shared_ptr<const Layout> layout, std::vector<Value> values, Int recno, bool deleted) {
+  static Row make(std::shared_ptr<const Layout> layout, SharedValues values, Int recno, bool deleted) {
     Row r;
     r.layout_ = std::move(layout);
     r.values_ = std::move(values);
@@ -159,8 +159,11 @@ struct RowAccess {
     r.deleted_ = deleted;
     return r;
   }
-  static std::vector<Value>& values(Row& r) { return r.values_; }
-  static const std::vector<Value>& values(const Row& r) { return r.values_; }
+  // The values to change: a row that shares them with others gets a copy of its own first.
+  static std::vector<Value>& values(Row& r) { return r.values_.to_change(); }
+  static const std::vector<Value>& values(const Row& r) { return *r.values_; }
+  static const SharedValues& shared(const Row& r) { return r.values_; }
+  static void share(Row& r, const SharedValues& values) { r.values_ = values; }
   static const Layout* layout(const Row& r) { return r.layout_.get(); }
   static void set_recno(Row& r, Int recno) { r.recno_ = recno; }
   static void set_deleted(Row& r, bool d) { r.deleted_ = d; }

@@ -22,11 +22,11 @@ Int AliasState::resolve(Int recno) const {
 }
 
 Row AliasState::make_row(std::vector<Value> values, Int recno, bool deleted) const {
-  return RowAccess::make(layout, std::move(values), recno, deleted);
+  return RowAccess::make(layout, SharedValues(std::move(values)), recno, deleted);
 }
 
 Row AliasState::row_of(const Pending& p, Int recno) const {
-  Row row = make_row(p.values, recno, p.deleted);
+  Row row = RowAccess::make(layout, p.values, recno, p.deleted);
   RowAccess::set_version(row, p.version);
   return row;
 }
@@ -40,17 +40,14 @@ void AliasState::note_change(Pending& p) {
 
 bool AliasState::shows(const Row& row, const Pending& p) const {
   return RowAccess::version(row) == p.version && RowAccess::layout(row) == layout.get() &&
-         RowAccess::values(row).size() == p.values.size();
+         RowAccess::shared(row).size() == p.values.size();
 }
 
-void AliasState::refresh(Row& row, const Pending& p, Int recno, bool showed, std::optional<std::size_t> field) const {
-  if (showed) {
-    if (field) RowAccess::values(row)[*field] = p.values[*field];
-  } else if (RowAccess::layout(row) == layout.get()) {
-    RowAccess::values(row) = p.values;  // assigning in place keeps the row's storage
-  } else {
-    row = make_row(p.values, recno, p.deleted);
-  }
+void AliasState::refresh(Row& row, const Pending& p, Int recno) const {
+  if (RowAccess::layout(row) == layout.get())
+    RowAccess::share(row, p.values);
+  else
+    row = RowAccess::make(layout, p.values, recno, p.deleted);
   RowAccess::set_recno(row, recno);
   RowAccess::set_deleted(row, p.deleted);
   RowAccess::set_version(row, p.version);
@@ -60,7 +57,7 @@ std::optional<Row> AliasState::stored_row(Int rowid) const {
   if (rowid <= 0) return std::nullopt;
   if (last_written && last_written->rowid == rowid) {
     if (nothing_to_undo(*connection) && changes_of(*connection) == last_written->changes)
-      return make_row(last_written->values, rowid, last_written->deleted);
+      return RowAccess::make(layout, last_written->values, rowid, last_written->deleted);
     last_written.reset();
   }
   std::string& select_sql = layout->read_sql.row;
@@ -103,8 +100,8 @@ Pending& pending_found_or_read(AliasState& a, Int recno) {
   }
   Pending p;
   p.rowid = recno;
-  p.values = std::move(RowAccess::values(*stored));
-  p.original = p.values;
+  p.values = RowAccess::shared(*stored);
+  p.original = *p.values;
   p.changed.assign(p.values.size(), false);
   p.deleted = p.was_deleted = stored->deleted();
   AliasState::note_change(p);
@@ -191,13 +188,15 @@ void AliasState::drop_keys_reading(Pending& p, std::size_t slot) const {
 void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
   before_write(row.recno());
   Pending& p = pending_for(row);
-  const bool showed = shows(row, p);
-  p.values[slot] = std::move(fit);
+  // A row that shows the pending row and shares its values with nobody else sees the change
+  // where it lies; any other holder keeps what it showed.
+  const SharedValues* beside = shows(row, p) ? &RowAccess::shared(row) : nullptr;
+  p.values.to_change(beside)[slot] = std::move(fit);
   if (!p.keys.empty()) drop_keys_reading(p, slot);  // most rows written have no keys made yet
   p.changed[slot] = true;
   note_change(p);
   const Int recno = resolve(row.recno());
-  refresh(row, p, recno, showed, slot);
+  refresh(row, p, recno);
   after_write(recno);
 }
 
@@ -227,14 +226,15 @@ void AliasState::settle() {
     fail(refused_with, fmt::format("record {} of {} could not be stored", held, alias));
 }
 
-void AliasState::forget_held_rows() {
-  if (!defers_writes()) return;
-  std::optional<Int> last_fresh;
+Int AliasState::forget_held_rows() {
+  if (!defers_writes()) return 0;
+  Int last_fresh = 0;
   for (const auto& [recno, p] : pending)
     if (p.fresh) last_fresh = recno;  // the map runs in record-number order
   forget_found();
-  std::erase_if(pending, [&](const auto& entry) { return entry.first != last_fresh; });
-  buffered_row = last_fresh.value_or(0);
+  pending.clear();
+  buffered_row = 0;
+  return last_fresh;
 }
 
 void Table::revert() {

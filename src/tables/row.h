@@ -16,6 +16,31 @@ namespace dilna {
 
 struct Layout;  // the fields and tags of one stored table or cursor
 
+// A row's values, held together by the rows and the pending change that show one state of
+// them: a copy shares them, and whoever changes them while another holds them too changes a
+// copy of its own. A bill appends rows by the dozen and sets dozens of fields on each, and
+// the caller's row and the pending change then hold one set of values, not two.
+class SharedValues {
+ public:
+  SharedValues() = default;  // no values; only size() may be asked
+  explicit SharedValues(std::vector<Value> values) : values_(std::make_shared<std::vector<Value>>(std::move(values))) {}
+
+  const std::vector<Value>& operator*() const { return *values_; }
+  const Value& operator[](std::size_t i) const { return (*values_)[i]; }
+  std::size_t size() const { return values_ ? values_->size() : 0; }
+  bool same_as(const SharedValues& other) const { return values_ == other.values_; }
+  // The values to change in place. Another holder than `beside` gets a copy first, so that it
+  // keeps what it showed; `beside`, when it holds these very values, sees the change.
+  std::vector<Value>& to_change(const SharedValues* beside = nullptr) {
+    const long holders = beside != nullptr && same_as(*beside) ? 2 : 1;
+    if (values_.use_count() > holders) values_ = std::make_shared<std::vector<Value>>(*values_);
+    return *values_;
+  }
+
+ private:
+  std::shared_ptr<std::vector<Value>> values_;
+};
+
 class Row {
  public:
   Row() = default;  // a blank row of no table: every field reads empty
@@ -50,7 +75,7 @@ class Row {
   const Value* find(std::string_view name) const;
 
   std::shared_ptr<const Layout> layout_;
-  std::vector<Value> values_;
+  SharedValues values_;  // set whenever layout_ is
   Int recno_ = 0;
   bool deleted_ = false;
   std::uint64_t version_ = 0;  // the version of the pending row it shows, 0 for none

@@ -160,7 +160,7 @@ AliasState::EditOutcome AliasState::store_edit(Int rowid, CommitMode mode, std::
     for (std::size_t i = 0; i < merged.size(); ++i)
       if (p.changed[i]) merged[i] = p.values[i];
   }
-  update_row(rowid, p, reads_stored ? merged : p.values);  // only its changed fields are written
+  update_row(rowid, p, reads_stored ? merged : *p.values);  // only its changed fields are written
   if (connection->last_changes() == 0) return EditOutcome::gone;
   if (!p.changed.empty() && buffering != Buffering::row_pessimistic && buffering != Buffering::table_pessimistic)
     release_write_lock(rowid);
@@ -189,7 +189,7 @@ std::vector<Int> AliasState::write_batch(const CommitBatch& batch, CommitMode mo
   for (Int rowid : batch.edits) {
     if (store_edit(rowid, mode, merged) != EditOutcome::stored) throw Refused{};
     const Pending& p = pending.at(rowid);
-    if (keep_written) written = WrittenRow{rowid, merged.empty() ? p.values : merged, p.deleted, 0};
+    if (keep_written) written = WrittenRow{rowid, merged.empty() ? p.values : SharedValues(merged), p.deleted, 0};
   }
   return insert_rows(batch.appends, false);
 }

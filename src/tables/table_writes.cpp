@@ -109,7 +109,7 @@ Row Table::append(const Row& from) {
     p.seq = a.next_seq++;
   }
   const Layout& l = *a.layout;
-  p.values = copied_values(a, from);
+  p.values = SharedValues(copied_values(a, from));
   p.changed.assign(p.values.size(), true);
   if (l.id_field >= 0) {
     Int id = 0;
@@ -125,7 +125,8 @@ Row Table::append(const Row& from) {
         return s.step() ? s.integer(0) : 0;
       });
     }
-    p.values[static_cast<std::size_t>(l.id_field)] = fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
+    p.values.to_change()[static_cast<std::size_t>(l.id_field)] =
+        fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
   }
   AliasState::note_change(p);
   Row row = a.row_of(p, recno);
@@ -179,11 +180,10 @@ namespace {
 void mark_deleted(AliasState& a, Row& row, bool deleted) {
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
-  const bool showed = a.shows(row, p);
   p.deleted = deleted;
   AliasState::note_change(p);
   Int recno = a.resolve(row.recno());
-  a.refresh(row, p, recno, showed, std::nullopt);
+  a.refresh(row, p, recno);
   a.after_write(recno);
 }
 
@@ -217,12 +217,33 @@ void Table::purge() {
   a.connection->exec(fmt::format("DELETE FROM {} WHERE _deleted <> 0", sql_name(a.layout->table)));
 }
 
+namespace {
+
+// Record numbers that the store hands out later stay above `recno`, which a row that was never
+// stored has been shown under: the table's counter of record numbers is raised to it, as
+// storing that row would have raised it. A table that has stored nothing yet has no counter.
+void keep_numbers_above(AliasState& a, Int recno) {
+  const std::string& table = a.layout->table;
+  Connection& c = *a.connection;
+  c.prepare("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2").bind(1, table).bind(2, recno).run();
+  if (c.last_changes() != 0) return;
+  c.prepare(
+       "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+       "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)")
+      .bind(1, table)
+      .bind(2, recno)
+      .run();
+}
+
+}  // namespace
+
 void Table::zap() {
   AliasState& a = *state_;
-  a.forget_held_rows();
+  const Int last_held = a.forget_held_rows();
   std::optional<WriteGate::Hold> gate;
   ready_to_remove_rows(a, "empty", gate);
   a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();
+  if (last_held != 0) keep_numbers_above(a, last_held);
 }
 
 // The lock a write took for the row is let go, unless an alias of the session holds the row:

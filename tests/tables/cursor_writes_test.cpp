@@ -227,6 +227,20 @@ TEST_F(CursorWritesTest, EmptyingACursorForgetsItsHeldRowsButNotTheirNumbers) {
   EXPECT_EQ(c.all().all().size(), 1u);
 }
 
+// A cursor that never stored a row and is emptied still hands out numbers past its held rows'
+// when it appends through the store afterwards.
+TEST_F(CursorWritesTest, EmptyingACursorThatStoredNothingKeepsItsNumbers) {
+  Table& c = session->create_cursor("work", lines::def);
+  add(c, 1, "a", 1);
+  const Row last = add(c, 1, "b", 2);
+  c.zap();
+  c.set_buffering(Buffering::table_optimistic);
+  const Row later = add(c, 1, "c", 3);
+  ASSERT_TRUE(c.commit());
+  EXPECT_GT(c.stored(later)->recno(), last.recno());
+  EXPECT_EQ(c.all().all().size(), 1u);
+}
+
 // A cursor made after another of the same layout was closed starts empty and numbers its
 // rows from 1, whichever mode appends them.
 TEST_F(CursorWritesTest, ANewCursorStartsEmptyAfterOneOfItsLayoutWasClosed) {

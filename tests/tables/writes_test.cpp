@@ -598,7 +598,8 @@ namespace dilna::testing {
 namespace {
 
 // A write updates the caller's row to show the whole pending row, whichever copy of it was
-// written through and however stale: before a commit, after it, and from a lookup.
+// written through and however stale: before a commit, after it, and from a lookup. A copy
+// that is not written through keeps what it showed.
 TEST_F(TablesTest, TheRowWrittenThroughShowsEveryChangeOfItsRow) {
   Table& stored = make_lines();
   Table& cursor = session->create_cursor("work", lines::def);
@@ -607,10 +608,12 @@ TEST_F(TablesTest, TheRowWrittenThroughShowsEveryChangeOfItsRow) {
     Row a = add(*t, 1, "a", 1);
     Row copy = a;
     t->set(a, lines::amount, 5);
+    EXPECT_EQ(copy[lines::amount], Decimal(1));
     t->set(copy, lines::name, "b");  // the copy had not seen the amount
     EXPECT_EQ(copy[lines::amount], Decimal(5));
     EXPECT_EQ(copy[lines::name], "b");
     t->set(a, lines::doc, 2);  // nor had `a` seen the name
+    EXPECT_EQ(copy[lines::doc], 1);
     EXPECT_EQ(a[lines::name], "b");
     EXPECT_EQ(a[lines::amount], Decimal(5));
     t->remove(copy);
