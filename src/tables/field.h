@@ -1,6 +1,7 @@
 #pragma once
 // Typed descriptions of fields, index tags and table layouts. They are constants in schema/,
 // so a misspelt field name or a wrong type does not compile.
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -19,6 +20,14 @@ struct FieldInfo {
   int width = 0;
   int decimals = 0;
 };
+
+// Whether two lists hold the same fields in the same order, so that a row of one holds values
+// fitted to the other's fields and can be copied slot by slot.
+inline bool same_fields(std::span<const FieldInfo> a, std::span<const FieldInfo> b) {
+  return std::ranges::equal(a, b, [](const FieldInfo& x, const FieldInfo& y) {
+    return x.name == y.name && x.kind == y.kind && x.width == y.width && x.decimals == y.decimals;
+  });
+}
 
 template <class T>
 constexpr FieldKind kind_of();

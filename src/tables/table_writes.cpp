@@ -65,24 +65,16 @@ std::vector<Value> values_by_slot(const Layout& l, const std::vector<Value>& fro
   return values;
 }
 
-// Whether two layouts have the same fields in the same order, so that a row of one holds values
-// fitted to the other's fields. A cursor made of a table's fields, or another open of the same
-// table, has a layout of its own that is equal.
-bool same_fields(const Layout& a, const Layout& b) {
-  return std::equal(a.fields.begin(), a.fields.end(), b.fields.begin(), b.fields.end(),
-                    [](const FieldInfo& x, const FieldInfo& y) {
-                      return x.name == y.name && x.kind == y.kind && x.width == y.width && x.decimals == y.decimals;
-                    });
-}
-
 // The values of a row to append, copied by field name from `from`: a field that `from` lacks
-// is blank.
+// is blank. A row of the same fields is copied slot by slot: a cursor made of a table's fields,
+// or another open of the same table, has a layout of its own that is equal.
 std::vector<Value> copied_values(const AliasState& a, const Row& from) {
   const Layout& l = *a.layout;
   const Layout* from_layout = RowAccess::layout(from);
   if (from_layout == nullptr) return a.blank_values();
   const std::vector<Value>& from_values = RowAccess::values(from);
-  if (from_values.size() == from_layout->fields.size() && (from_layout == &l || same_fields(*from_layout, l)))
+  if (from_values.size() == from_layout->fields.size() &&
+      (from_layout == &l || same_fields(from_layout->fields, l.fields)))
     return values_by_slot(l, from_values);
   std::vector<Value> values;
   values.reserve(l.fields.size());

@@ -3,6 +3,8 @@
 // final price of a whole order.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "job_order/bill/bill_tables.h"
@@ -333,6 +335,66 @@ TEST(GroupedMaterial, BillLineCarriesThePartsColumnsAndNotTheWorkLines) {
   EXPECT_EQ((*work)[b::bskut], dec("50"));
   EXPECT_EQ((*work)[b::typdph], 1);
   EXPECT_EQ((*work)[b::ctext], shop.host.texts.PS("QOR109") + "50%");
+}
+
+// Every column of every grouped line, as the host sees it, is the same whether the bill's tables
+// are the bill's own or tables the host opened with a field of its own beside the bill's: a host
+// table of other fields gets each column written in turn, the bill's own a copy of the group's
+// first work line. Groups of two lines, a share with its text, a package, a VAT type, headings
+// by warehouse and a part with its card's columns.
+TEST(GroupedMaterial, HostTablesOfOtherFieldsGetTheSameLines) {
+  static constexpr Field<Text> poznamka{"poznamka", 20};
+  static const std::vector<FieldInfo> host_fields = [] {
+    std::vector<FieldInfo> fields(std::begin(b::fields), std::end(b::fields));
+    fields.push_back(poznamka);
+    return fields;
+  }();
+  auto bill_of = [](bool host_tables) {
+    StockWorkshop shop;
+    shop.setting(zakazky::z_flags, Int{1} << 16);
+    shop.setting(zakazky::z_tvydskl, 1);
+    shop.taxable_order("ZA000001").store();
+    shop.warehouse(1, "Hlavní sklad");
+    RowBuilder(*shop.cards)
+        .set(sklad::poloz_id, Int{7})
+        .set(sklad::smisto, "A-12")
+        .set(sklad::srabsk, "R3")
+        .set(sklad::spopis, "Olejový filtr")
+        .set(sklad::dodavatel, "DOD1")
+        .set(sklad::vyr_id, Int{44})
+        .store();
+    for (Int id : {501, 502})
+      shop.issue("ZA000001", id, 1, "FILTR", "2", "80", "100", "20")
+          .set(k::poloz_id, Int{7})
+          .set(k::kulcc, dec("0.5"))
+          .set(k::scena, dec("50"))
+          .set(k::skupina, Int{9})
+          .store();
+    shop.issue("ZA000001", 503, 1, "OLEJ", "1", "100", "100").set(k::paket, "P1").store();
+    shop.issue("ZA000001", 504, 2, "OLEJ", "3", "33.33", "33.33").set(k::typdph, Int{2}).store();
+    if (host_tables) {
+      const TableDef def{"REKAPITU", host_fields};
+      shop.session.create_cursor("REKAPITU", def);
+      shop.session.create_cursor("REKAPIPA", def);
+    }
+    cuszakazka order(shop.host.context);
+    BillArguments arguments;
+    arguments.tcCzak = "ZA000001";
+    rekapitu_run(order, arguments);
+    std::vector<std::string> rows;
+    for (const char* table : {"REKAPITU", "REKAPIPA"}) {
+      EXPECT_EQ(shop.session.find(table)->has(poznamka), host_tables) << table;
+      for (const Row& row : shop.session.find(table)->all()) {
+        std::string columns = fmt::format("{} {}:", table, row.recno());
+        for (const FieldInfo& field : b::fields) columns += " " + row.value(field.name).to_string();
+        rows.push_back(std::move(columns));
+      }
+    }
+    return rows;
+  };
+  const std::vector<std::string> own = bill_of(false);
+  EXPECT_EQ(own, bill_of(true));
+  EXPECT_GE(own.size(), 8u);
 }
 
 // Equal parts group only at one rate, and a package keeps its own items: a loose part is never

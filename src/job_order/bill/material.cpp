@@ -526,10 +526,7 @@ void copy_item_columns(Table& t, Row& row, const GroupedLine& g) {
 // a copy of its group's first work line: the bill's own tables do; one the host made may not,
 // and then each column is written on its own, with the refusal a missing field gets.
 bool takes_work_line_copies(const Table& t, const Row& work_line) {
-  const Row blank = t.blank();
-  return std::ranges::equal(blank.fields(), work_line.fields(), [](const FieldInfo& x, const FieldInfo& y) {
-    return x.name == y.name && x.kind == y.kind && x.width == y.width && x.decimals == y.decimals;
-  });
+  return same_fields(t.blank().fields(), work_line.fields());
 }
 
 // A bill line of a group (section `kod`, kind `nadpis`): the columns of its first work line and
