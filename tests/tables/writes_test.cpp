@@ -371,6 +371,22 @@ TEST_F(TablesTest, NavigationWalksTheOrderAndReadsBlankPastTheEnd) {
   EXPECT_EQ(t.current()[lines::name], "c");
 }
 
+// Stepping back from the end of an empty ordered table lands at its beginning with no row
+// current; stepping on from there reaches the end, and stepping back again stays put.
+TEST_F(TablesTest, StepsAtTheBeginningOfAnEmptyOrderedTableFindNoRow) {
+  Table& t = make_lines();
+  t.set_order("NAME");
+  t.go_bottom();
+  t.skip(-1);
+  EXPECT_TRUE(t.bof());
+  t.skip(-1);
+  EXPECT_TRUE(t.bof());
+  EXPECT_EQ(t.recno(), 0);
+  t.skip();
+  EXPECT_TRUE(t.eof());
+  EXPECT_EQ(t.current()[lines::name], "");
+}
+
 // Two processes append at once: no id is handed out twice, and a number counted under a
 // named lock never repeats.
 TEST_F(TablesTest, TwoProcessesNeverGetTheSameIdOrNumber) {
