@@ -739,7 +739,19 @@ TEST_F(TablesTest, ARowFilledBeforeItsAppendIsPendingAsOneSetFieldByField) {
     EXPECT_EQ(appended.value(field.name), set.value(field.name)) << field.name;
   }
 
+  // A text cut at the width just after a blank keeps the blank while pending, as set() leaves
+  // it, and is stored without.
+  Row cut = t.blank();
+  t.fill(cut, lines::name, Text("abcdefghi jk"));
+  const Row cut_appended = t.append(cut);
+  Row cut_set = t.append();
+  t.set(cut_set, lines::name, Text("abcdefghi jk"));
+  EXPECT_EQ(cut_set[lines::name], "abcdefghi ");
+  EXPECT_EQ(cut_appended[lines::name], "abcdefghi ");
+  EXPECT_EQ(t.get(cut_appended.recno()).value()[lines::name], "abcdefghi ");
+
   ASSERT_TRUE(t.commit());
+  EXPECT_EQ(t.stored(cut_appended).value()[lines::name], "abcdefghi");
   EXPECT_EQ(t.stored(appended).value()[lines::name], "a name lon");
   EXPECT_EQ(t.stored(appended).value()[lines::amount], Decimal::from_scaled(1235, 2));
 
