@@ -226,9 +226,12 @@ std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
 }
 
 // Exports what an earlier run stored and did not export, before this run closes anything. It
-// exports committed invoices only: a number that a rollback gives back is never exported. An
-// export that fails within the run is printed then and made by the next run.
-void export_missing_e_invoices(Context& context, Table& orders, std::ostream& out) {
+// exports committed invoices only: a number that a rollback gives back is never exported. A run
+// looks once for each folder, at the first close that gets this far, as the look walks every
+// order of the workshop's history; an export that fails within the run is printed then and made
+// by the next run.
+void export_missing_e_invoices(Context& context, ClosingRun& run, Table& orders, std::ostream& out) {
+  if (!run.first_look_at(real_suite_path(context, e_invoice_folder(context)))) return;
   for (const Int id : invoices_without_e_invoice(context, orders)) {
     std::unique_ptr<pohledavka> invoice = create_object<pohledavka>(context, "pohledavka");
     export_e_invoice(context, *invoice, id, out);
@@ -401,12 +404,10 @@ std::vector<std::string> open_orders(Table& orders) {
   return open;
 }
 
-// The run's hold on the installation's e-invoice folder, which at its first look there clears
-// what killed runs left.
-EInvoiceWriting e_invoice_writing(const Context& context, bool first_look) {
+// The close's hold on the installation's e-invoice folder, which clears what killed runs left.
+EInvoiceWriting e_invoice_writing(const Context& context) {
   const std::filesystem::path root = real_suite_path(context, context.goTC.cfn_root);
-  return EInvoiceWriting(Installation::at(root)->lock_file(), real_suite_path(context, e_invoice_folder(context)),
-                         first_look);
+  return EInvoiceWriting(Installation::at(root)->lock_file(), real_suite_path(context, e_invoice_folder(context)));
 }
 
 Table& open_orders_table(Context& context) {
@@ -427,10 +428,9 @@ void require_writable_store(const Context& context) {
 int close_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, const std::vector<std::string>& orders,
                  std::ostream& out) {
   require_writable_store(context);
-  const bool first_look = run.first_look_at(real_suite_path(context, e_invoice_folder(context)));
-  const EInvoiceWriting writing = e_invoice_writing(context, first_look);
+  const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
-  if (first_look) export_missing_e_invoices(context, table, out);
+  export_missing_e_invoices(context, run, table, out);
   int exit_code = 0;
   for (const std::string& number : orders) {
     try {
@@ -447,10 +447,9 @@ int close_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, 
 int close_all_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, std::ostream& out,
                      bool progress_line) {
   require_writable_store(context);
-  const bool first_look = run.first_look_at(real_suite_path(context, e_invoice_folder(context)));
-  const EInvoiceWriting writing = e_invoice_writing(context, first_look);
+  const EInvoiceWriting writing = e_invoice_writing(context);
   Table& table = open_orders_table(context);
-  if (first_look) export_missing_e_invoices(context, table, progress_line ? discarded_output() : out);
+  export_missing_e_invoices(context, run, table, progress_line ? discarded_output() : out);
   const std::vector<std::string> open = open_orders(table);
   const auto redraw = [&](const Tally& tally) {
     if (progress_line) out << "\r\033[K" << tally.line() << std::flush;

@@ -19,9 +19,10 @@ namespace dilna::devhost {
 class SeriesNumbering;
 
 // What a run of the host does once for each e-invoice folder it writes into, at its first close
-// there: it clears the temporary files that killed runs left, and exports the e-invoices of the
-// invoices they stored and did not export. A run is a process, or a host that closes order after
-// order, which then looks once, as the look walks the folder and the workshop's whole history.
+// there: it exports the e-invoices of the invoices that killed runs stored and did not export. A
+// run is a process, or a host that closes order after order, which then looks once, as the look
+// walks the workshop's whole history. The temporary files that killed runs left are cleared at
+// every close that holds the folder alone, since another run may be killed meanwhile.
 class ClosingRun {
  public:
   // True for a folder the run has not looked at; from now on it has.

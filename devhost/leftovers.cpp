@@ -54,11 +54,10 @@ void remove_abandoned_staging(const fs::path& target) {
   }
 }
 
-EInvoiceWriting::EInvoiceWriting(const fs::path& lock_file, const fs::path& folder, bool clear_leftovers)
-    : lock_(lock_file) {
+EInvoiceWriting::EInvoiceWriting(const fs::path& lock_file, const fs::path& folder) : lock_(lock_file) {
   const auto byte = LockFile::offset_of("dilna-host e-invoice writing");
   try {
-    if (clear_leftovers && lock_.try_lock(byte, true)) {
+    if (lock_.try_lock(byte, true)) {
       std::error_code error;
       for (const auto& entry : fs::directory_iterator(folder, error))
         if (temporary_e_invoice(entry.path().filename().string())) fs::remove(entry.path(), error);

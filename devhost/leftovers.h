@@ -14,12 +14,12 @@ std::filesystem::path staging_folder(const std::filesystem::path& target);
 void remove_abandoned_staging(const std::filesystem::path& target);
 
 // Held by a run that writes e-invoices into `folder` of the installation whose lock file is
-// `lock_file`, for as long as it writes. With `clear_leftovers`, a run that holds it alone
-// removes the temporary files that runs before it left in the folder; a run beside another
-// leaves them, as they may be the other's files in the making.
+// `lock_file`, for as long as it writes. A run that holds it alone removes the temporary files
+// that runs before it left in the folder; a run beside another leaves them, as they may be the
+// other's files in the making.
 class EInvoiceWriting {
  public:
-  EInvoiceWriting(const std::filesystem::path& lock_file, const std::filesystem::path& folder, bool clear_leftovers);
+  EInvoiceWriting(const std::filesystem::path& lock_file, const std::filesystem::path& folder);
 
  private:
   LockFile lock_;

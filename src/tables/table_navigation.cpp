@@ -88,7 +88,12 @@ void Table::skip(Int count) {
   for (Int i = 0; i < (count < 0 ? -count : count); ++i) {
     if (forward && a.at_eof) return;
     std::optional<Position> from;
-    if (!a.at_eof) from = position_of(a, a.current);
+    if (!a.at_eof && a.current.blank()) {
+      // The beginning of a table that was empty: no row is current, and a step on starts at the top.
+      if (!forward) return;
+    } else if (!a.at_eof) {
+      from = position_of(a, a.current);
+    }
     auto row = step(a, std::move(from), forward);
     const bool found = row.has_value();
     land(a, std::move(row), forward);

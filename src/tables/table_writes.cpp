@@ -73,6 +73,9 @@ std::vector<Value> copied_values(const AliasState& a, const Row& from) {
   const Layout* from_layout = RowAccess::layout(from);
   if (from_layout == nullptr) return a.blank_values();
   const std::vector<Value>& from_values = RowAccess::values(from);
+  // A blank row of this layout holds values that blank() and fill() fitted already, as set()
+  // fits them: fitting a text again would take off the blank that a cut at the width left.
+  if (from_layout == &l && from.blank() && from_values.size() == l.fields.size()) return from_values;
   if (from_values.size() == from_layout->fields.size() &&
       (from_layout == &l || same_fields(from_layout->fields, l.fields)))
     return values_by_slot(l, from_values);

@@ -371,6 +371,22 @@ TEST_F(TablesTest, NavigationWalksTheOrderAndReadsBlankPastTheEnd) {
   EXPECT_EQ(t.current()[lines::name], "c");
 }
 
+// Stepping back from the end of an empty ordered table lands at its beginning with no row
+// current; stepping on from there reaches the end, and stepping back again stays put.
+TEST_F(TablesTest, StepsAtTheBeginningOfAnEmptyOrderedTableFindNoRow) {
+  Table& t = make_lines();
+  t.set_order("NAME");
+  t.go_bottom();
+  t.skip(-1);
+  EXPECT_TRUE(t.bof());
+  t.skip(-1);
+  EXPECT_TRUE(t.bof());
+  EXPECT_EQ(t.recno(), 0);
+  t.skip();
+  EXPECT_TRUE(t.eof());
+  EXPECT_EQ(t.current()[lines::name], "");
+}
+
 // Two processes append at once: no id is handed out twice, and a number counted under a
 // named lock never repeats.
 TEST_F(TablesTest, TwoProcessesNeverGetTheSameIdOrNumber) {
@@ -723,7 +739,19 @@ TEST_F(TablesTest, ARowFilledBeforeItsAppendIsPendingAsOneSetFieldByField) {
     EXPECT_EQ(appended.value(field.name), set.value(field.name)) << field.name;
   }
 
+  // A text cut at the width just after a blank keeps the blank while pending, as set() leaves
+  // it, and is stored without.
+  Row cut = t.blank();
+  t.fill(cut, lines::name, Text("abcdefghi jk"));
+  const Row cut_appended = t.append(cut);
+  Row cut_set = t.append();
+  t.set(cut_set, lines::name, Text("abcdefghi jk"));
+  EXPECT_EQ(cut_set[lines::name], "abcdefghi ");
+  EXPECT_EQ(cut_appended[lines::name], "abcdefghi ");
+  EXPECT_EQ(t.get(cut_appended.recno()).value()[lines::name], "abcdefghi ");
+
   ASSERT_TRUE(t.commit());
+  EXPECT_EQ(t.stored(cut_appended).value()[lines::name], "abcdefghi");
   EXPECT_EQ(t.stored(appended).value()[lines::name], "a name lon");
   EXPECT_EQ(t.stored(appended).value()[lines::amount], Decimal::from_scaled(1235, 2));
 

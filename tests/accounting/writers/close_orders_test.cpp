@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,6 +77,18 @@ TEST_F(CloseOrdersTest, AClosedOrderIsNotBilledAgain) {
   EXPECT_EQ(close(), 1);
   EXPECT_EQ(output.str(), "Z1000001: kód 3: Zakázka Z1000001 je již vyfakturována dokladem FV2400001.\n");
   EXPECT_EQ(stored("fi_hlav").size(), 1u);
+}
+
+// A run that closes order after order clears what a killed run left in the e-invoice folder at
+// each close it makes alone there, not only at its first: a run killed meanwhile leaves its
+// temporary file for the next close to remove.
+TEST_F(CloseOrdersTest, EachCloseClearsTheTemporaryFilesThatAKilledRunLeft) {
+  ASSERT_EQ(close(), 0) << output.str();
+  const std::filesystem::path left = layout.root / "isdoc" / ".FV2400002.isdoc.k3Xq9z";
+  std::ofstream(left) << "<Invoice>";
+  ASSERT_TRUE(std::filesystem::exists(left));
+  EXPECT_EQ(close(), 1);  // the order is closed already; the folder is looked at all the same
+  EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 TEST_F(CloseOrdersTest, AFailedConfirmationStoresNeitherTheInvoiceNorTheMarking) {
