@@ -40,6 +40,9 @@ struct Context {
   // The installation's settings for the parts distributors; null: all empty.
   const DistributorSettings* distributors = nullptr;
   TimingTrace* timing = nullptr;  // the host's timing trace (glZapisCasy, gaCas); null: no marks
+  // Temporary document numbers handed out so far, so that two documents of one second get
+  // different ones.
+  unsigned temporary_numbers = 0;
   // Holds the goApp that the module put in place, for as long as the context lives: the fleet
   // batch's in place of the host's, or the empty one a job order makes when there is none.
   std::shared_ptr<ApplicationObject> batch_app;

@@ -2,7 +2,6 @@
 // balance line and the header, and the stages in order.
 #include <fmt/format.h>
 
-#include <atomic>
 #include <charconv>
 #include <limits>
 #include <utility>
@@ -45,9 +44,9 @@ namespace {
 // The temporary number: "New" and eight characters of the clock, with a counter so that two
 // documents of one second differ. Records are found by the document's id, so the number only
 // has to tell this write's records apart from other documents' records with the same id.
-Text temporary_number(const Context& context) {
-  static std::atomic<unsigned> counter{0};
-  std::uint64_t value = static_cast<std::uint64_t>(context.clock.now().unix_seconds()) * 64 + (counter++ % 64);
+Text temporary_number(Context& context) {
+  std::uint64_t value =
+      static_cast<std::uint64_t>(context.clock.now().unix_seconds()) * 64 + (context.temporary_numbers++ % 64);
   static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::string tail(8, '0');
   for (int i = 7; i >= 0; --i, value /= 36) tail[static_cast<std::size_t>(i)] = digits[value % 36];
