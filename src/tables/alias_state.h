@@ -123,7 +123,7 @@ class AliasState {
   // A row that shows a pending row as it stands, sharing its values.
   Row row_of(const Pending& p, Int recno) const;
   // Gives a pending row a new version after a change, or when it is made.
-  static void note_change(Pending& p);
+  void note_change(Pending& p) const;
   // Whether a caller's row shows a pending row as it stands.
   bool shows(const Row& row, const Pending& p) const;
   // Makes a caller's row show a pending row after a change of it: the row shares the pending

@@ -75,6 +75,11 @@ struct Layout {
   // Finds a field whose slot was not guessed right, and guesses it next time.
   int index_guessed_wrong(std::string_view field_name) const;
 
+  // The last version given to a pending row of an alias of this layout. A caller's row shows a
+  // pending row only when both have this very layout, which the row keeps alive, so versions
+  // need only differ within it: no row can pass for one that a later change of it replaced.
+  std::atomic<std::uint64_t> last_version{0};
+
   // The texts of the statements that read the table, made once for the layout and not for each
   // alias that opens it: the writers open their tables again for every document. They follow
   // from the layout alone, which a change of the table's fields or tags replaces.

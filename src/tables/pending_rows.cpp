@@ -31,11 +31,10 @@ Row AliasState::row_of(const Pending& p, Int recno) const {
   return row;
 }
 
-// Versions are counted for the whole process, so that no row of another alias, or of a
-// pending row since dropped, can pass for one that shows this one.
-void AliasState::note_change(Pending& p) {
-  static std::atomic<std::uint64_t> last_version{0};
-  p.version = last_version.fetch_add(1, std::memory_order_relaxed) + 1;
+// Versions are counted by the layout, which every alias sharing it counts on: no row of another
+// alias, or of a pending row since dropped, can pass for one that shows this one.
+void AliasState::note_change(Pending& p) const {
+  p.version = layout->last_version.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 bool AliasState::shows(const Row& row, const Pending& p) const {
@@ -104,7 +103,7 @@ Pending& pending_found_or_read(AliasState& a, Int recno) {
   p.original = *p.values;
   p.changed.assign(p.values.size(), false);
   p.deleted = p.was_deleted = stored->deleted();
-  AliasState::note_change(p);
+  a.note_change(p);
   return a.remember_found(recno, a.pending.emplace(recno, std::move(p)).first->second);
 }
 

@@ -123,7 +123,7 @@ Row Table::append(const Row& from) {
     p.values.to_change()[static_cast<std::size_t>(l.id_field)] =
         fitted(l.fields[static_cast<std::size_t>(l.id_field)], Value(id));
   }
-  AliasState::note_change(p);
+  a.note_change(p);
   Row row = a.row_of(p, recno);
   a.pending.emplace(recno, std::move(p));
   RowAccess::set_recno(row, a.after_write(recno));
@@ -176,7 +176,7 @@ void mark_deleted(AliasState& a, Row& row, bool deleted) {
   a.before_write(row.recno());
   Pending& p = a.pending_for(row);
   p.deleted = deleted;
-  AliasState::note_change(p);
+  a.note_change(p);
   Int recno = a.resolve(row.recno());
   a.refresh(row, p, recno);
   a.after_write(recno);
