@@ -137,10 +137,11 @@ namespace {
 
 // Moves the desk's lines dated after `date` by `home` in the home currency and `foreign` in the
 // desk's currency, newest first, until the lines of that date: the balance queries read the
-// desk's last line, so a back-dated document must reach it.
+// desk's last line, so a back-dated document must reach it. The walk reads batch by batch and
+// stops there, so the desk's older lines, years of them, are not read.
 void shift_later_lines(Table& lines, const Text& desk, const Date& date, const Decimal& home, const Decimal& foreign) {
   if (home.is_zero() && foreign.is_zero()) return;
-  for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), Text(ledger_subsystem::cash), desk).all()) {
+  for (Row later : lines.find(fi_fina::SS_UC_DAT.descending_order(), Text(ledger_subsystem::cash), desk)) {
     if (later[fi_fina::datum] <= date) break;
     lines.set(later, fi_fina::poc_stav, later[fi_fina::poc_stav] + home);
     lines.set(later, fi_fina::kon_stav, later[fi_fina::kon_stav] + home);

@@ -69,6 +69,25 @@ TEST_F(CashWriterTest, TheDeskBalanceRunsOnThroughExpensesAndBackDatedDocuments)
     }
 }
 
+// A back-dated document moves every later line, however many there are: more than one batch of
+// a walk, each line moved as it is reached, and none dated on or before it.
+TEST_F(CashWriterTest, ABackDatedDocumentMovesEveryLaterLineOfALongDesk) {
+  constexpr int later_lines = 70;
+  const Text same_day = write(Date::ymd(2024, 3, 10), Decimal(100), true);
+  for (int i = 0; i < later_lines; ++i) write(Date::ymd(2024, 3, 11 + i % 15), Decimal(100), true);
+  const Text early = write(Date::ymd(2024, 3, 10), Decimal(1000), true);
+  const std::vector<Line> lines = desk_lines();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(later_lines + 2));
+  // The lines of the 10th keep their order of writing; each later line opens 1210 higher than it
+  // did, where the receipts of 121 before it had brought the desk.
+  EXPECT_EQ(lines[0], (Line{same_day, 1, Decimal(0), Decimal(121)}));
+  EXPECT_EQ(lines[1], (Line{early, 2, Decimal(121), Decimal(1331)}));
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].opening, Decimal(121 * static_cast<Int>(i - 1) + 1210)) << i;
+    EXPECT_EQ(lines[i].closing, Decimal(121 * static_cast<Int>(i) + 1210)) << i;
+  }
+}
+
 TEST_F(CashWriterTest, AStatedTotalOffByAHellerGetsATotalRoundingRow) {
   pokladna cash(context);
   fill(cash, Date::ymd(2024, 3, 15), Decimal(1000), true);
