@@ -159,16 +159,16 @@ class AliasState {
   // changes pending, so that leaving it again tries again.
   void store_held_row();
   // An unbuffered cursor holds its fresh rows and the changes of its last written stored row
-  // in memory, and stores them when anything reads or writes the cursor through the store (a
-  // stored row's changes also when another row is written): a bill appends rows by the dozen
-  // and sets dozens of fields on each, and a statement for each cost most of the bill. The
-  // fresh rows go in together, a few statements for all. Callers see every change at once
-  // either way.
+  // in memory, and stores them when something needs them in the store (a commit, a look at the
+  // stored row, purging, leaving the mode; a stored row's changes also when another row is
+  // written): a bill appends rows by the dozen and sets dozens of fields on each, and a
+  // statement for each cost most of the bill. Walks and navigation merge the held rows with
+  // the stored ones, and emptying the cursor forgets them. The fresh rows go in together, a
+  // few statements for all. Callers see every change at once either way.
   bool defers_writes() const { return cursor && buffering == Buffering::none; }
-  // However many fresh rows it holds, they stay its own storage until a read through the store
-  // needs them: storing them part way through a fill would pay for them twice, as a bill sets
-  // fields on its rows after later rows were appended (a bill of 1,000 lines holds some 3,600
-  // rows of about sixty values in its work cursors).
+  // However many fresh rows it holds, they stay its own storage until the store needs them: storing them part way
+  // through a fill would pay for them twice, as a bill sets fields on its rows after later rows were appended (a bill
+  // of 1,000 lines holds some 3,600 rows of about sixty values in its work cursors).
   bool held_fresh(Int recno) const;
   // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();

@@ -34,19 +34,38 @@ class MergedSource : public RowRange::Source {
   std::vector<Row> next_batch() override;
 
  private:
+  // A pending row's place in the walk, pointing at the key that the pending row keeps.
+  struct Place {
+    std::string_view key;
+    Int order;
+    Int recno;
+    const Pending* row;
+  };
+  // The pending rows of the range after the walk's place, in no order.
+  std::vector<Place> pending_places() const;
+  // The SELECT of the next `limit` stored rows after the walk's place, bound and ready to step.
+  Statement& stored_rows(std::size_t limit);
   // Steps through one batch of stored rows, giving each to `out` after the pending rows that
   // come before it. False when it gave no stored row: those it read all have pending versions.
   bool fetch(std::vector<Row>& out);
+  // One batch of an unbuffered cursor's walk, its held rows merged afresh. False when it gave
+  // no row.
+  bool fetch_with_held(std::vector<Row>& out);
 
   AliasState& a_;
   const StoredTag* tag_;
   std::string low_, high_;
   bool reverse_;
   std::optional<Position> after_;
-  std::size_t limit_;  // stored rows of the next batch
+  std::size_t limit_;  // rows of the next batch: stored ones, and held ones where they are merged
   std::vector<std::pair<Position, Row>> pending_;
   std::size_t next_ = 0;
   bool stored_done_ = false;
+  // An unbuffered cursor's walk merges the rows the cursor holds at each batch instead of
+  // storing them first: a bill reads its work cursors while it fills them, and closes or
+  // empties them after, so that what they held would have been stored only to be read back and
+  // deleted. A walk that began in another mode goes on as it began, reading the store.
+  bool merges_held_;
 };
 
 }  // namespace dilna

@@ -17,8 +17,8 @@ std::span<const FieldInfo> Table::fields() const { return state_->layout->fields
 bool Table::has(const FieldInfo& field) const { return state_->layout->index_of(field.name) >= 0; }
 bool Table::has_tag(std::string_view tag_name) const { return state_->layout->tag(tag_name) != nullptr; }
 
-// A walk reads the store, so its source stores a cursor's held rows first (the state is the
-// table's own, not part of what a const caller sees).
+// A walk's source keeps the keys it makes and counts the rows it reads in the alias's state
+// (the state is the table's own, not part of what a const caller sees).
 namespace {
 
 RowRange key_range(AliasState& a, const Tag& tag, const Key& key, std::size_t first_batch) {

@@ -35,9 +35,9 @@ void Table::set_filter(std::function<bool(const Row&)> filter) { state_->filter 
 
 namespace {
 
-// Moves off the current row: row buffering stores what it held.
+// Moves off the current row: row buffering stores what it held. An unbuffered cursor keeps
+// what it holds, which the steps merge.
 void leave_row(AliasState& a) {
-  a.settle();
   if (a.buffered_row != 0 && (a.buffering == Buffering::row_optimistic || a.buffering == Buffering::row_pessimistic))
     a.store_held_row();
 }

@@ -129,7 +129,7 @@ TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldChangeCountsAsWritten) {
 // before or after later rows were appended.
 TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldRowsKeepTheirNumbersAndEveryChange) {
   Table& c = session->create_cursor("work", lines::def);
-  const Int count = 1200;  // more than a statement's rows, stored in many statements at the walk
+  const Int count = 1200;  // more than a statement's rows, stored in many statements when looked up as stored
   std::vector<Row> rows;
   for (Int i = 0; i < count; ++i) rows.push_back(add(c, 1, "row", i));
   const auto row = [&](Int recno) -> Row& { return rows[static_cast<std::size_t>(recno - 1)]; };
@@ -152,8 +152,8 @@ TEST_F(CursorWritesTest, AnUnbufferedCursorsHeldRowsKeepTheirNumbersAndEveryChan
   EXPECT_TRUE(c.stored(row(count - 2))->deleted());
 }
 
-// A walk reads the store batch by batch, and rows appended meanwhile are in the store for
-// its later batches, as every write of an unbuffered cursor is at once.
+// A walk reads the cursor batch by batch, and rows appended meanwhile are among its later
+// batches, as if every write of an unbuffered cursor were stored at once.
 TEST_F(CursorWritesTest, AWalkOfACursorSeesTheRowsAppendedDuringIt) {
   Table& c = session->create_cursor("work", lines::def);
   const int count = static_cast<int>(AliasState::walk_batch) + 6;  // a second batch follows
@@ -212,8 +212,9 @@ TEST_F(CursorWritesTest, HeldRowsSurviveWhatEndsUnbufferedWriting) {
 TEST_F(CursorWritesTest, EmptyingACursorForgetsItsHeldRowsButNotTheirNumbers) {
   Table& c = session->create_cursor("work", lines::def);
   Row stored = add(c, 1, "a", 1);
-  EXPECT_EQ(c.all().all().size(), 1u);  // a walk stores what the cursor holds
-  c.set(stored, lines::amount, 5);      // a held change of a stored row
+  EXPECT_EQ(c.all().all().size(), 1u);
+  ASSERT_TRUE(c.stored(stored).has_value());  // a look at the stored row stores what the cursor holds
+  c.set(stored, lines::amount, 5);            // a held change of a stored row
   add(c, 1, "b", 2);
   const Row last = add(c, 1, "c", 3);
   c.zap();
