@@ -126,9 +126,7 @@ bool MergedSource::fetch(std::vector<Row>& out) {
     while (next_ < pending_.size() && before(pending_[next_].first, at, reverse_))
       out.push_back(std::move(pending_[next_++].second));
     std::vector<Value> values;
-    values.reserve(l.fields.size());
-    for (std::size_t i = 0; i < l.fields.size(); ++i)
-      values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
+    add_column_values(values, s, 2, l.fields);
     out.push_back(a_.make_row(std::move(values), rowid, s.integer(1) != 0));
     gave = true;
   }
