@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "base/error.h"
 
@@ -255,6 +257,34 @@ std::string plain_text(const Parts& p, int min_decimals) {
   return text;
 }
 
+// The text with `decimals` places of a short form that has no more places than that, printed
+// from its coefficient in those places' units, right to left into one buffer: amounts are
+// printed and stored by the thousand, and the way through the parts costs several times as
+// much. It is the text that plain_text() gives. Nothing when rounding is needed, or when the
+// units or the places go beyond 19 digits.
+std::optional<std::string> short_text(BID_UINT128 x, int decimals) {
+  constexpr int most_places = 19;
+  if (!in_short_form(x) || decimals < 0 || decimals > most_places) return std::nullopt;
+  const int exponent = short_exponent(x);
+  if (exponent < -decimals || exponent + decimals > most_places) return std::nullopt;
+  std::uint64_t units = x.w[BID_LOW_128W];
+  for (int i = exponent + decimals; i > 0; --i) {
+    if (units > std::numeric_limits<std::uint64_t>::max() / 10) return std::nullopt;
+    units *= 10;
+  }
+  const bool negative = units != 0 && negative_bit(x);
+  std::array<char, 24> buffer{};  // a sign, 20 digits and the point
+  char* first = buffer.data() + buffer.size();
+  // The places' digits, the point, and the whole digits down to at least one.
+  for (int written = 0; written == 0 || units != 0 || written <= decimals;) {
+    *--first = static_cast<char>('0' + units % 10);
+    units /= 10;
+    if (++written == decimals) *--first = '.';
+  }
+  if (negative) *--first = '-';
+  return std::string(first, buffer.data() + buffer.size());
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether a trimmed text is [sign] digits [point digits] with at least one digit.
@@ -391,6 +421,7 @@ Decimal Decimal::fraction() const {
 }
 
 std::string Decimal::to_string(int decimals) const {
+  if (std::optional<std::string> text = short_text(raw(*this), decimals)) return std::move(*text);
   // Rounding leaves no more places than asked for; plain_text pads to exactly that many.
   Parts p = parts_of(raw(rounded(decimals, Rounding::half_away_from_zero)));
   return plain_text(p, std::max(decimals, 0));

@@ -3,6 +3,7 @@
 // type is known. Null (no value) is distinct from every empty value.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "base/date.h"
@@ -17,12 +18,14 @@ class Value {
  public:
   using Storage = std::variant<std::monostate, bool, Int, Decimal, Text, Date, DateTime>;
 
-  Value() = default;                     // null
-  Value(bool v) : v_(v) {}               // NOLINT
-  Value(int v) : v_(Int{v}) {}           // NOLINT
-  Value(Int v) : v_(v) {}                // NOLINT
-  Value(Decimal v) : v_(v) {}            // NOLINT
-  Value(Text v) : v_(std::move(v)) {}    // NOLINT
+  Value() = default;                   // null
+  Value(bool v) : v_(v) {}             // NOLINT
+  Value(int v) : v_(Int{v}) {}         // NOLINT
+  Value(Int v) : v_(v) {}              // NOLINT
+  Value(Decimal v) : v_(v) {}          // NOLINT
+  Value(Text v) : v_(std::move(v)) {}  // NOLINT
+  // A text made where the value lies, with no text made first and moved in.
+  Value(std::in_place_type_t<Text>, std::string_view text) : v_(std::in_place_type<Text>, text) {}
   Value(const char* v) : v_(Text(v)) {}  // NOLINT
   Value(Date v) : v_(v) {}               // NOLINT
   Value(DateTime v) : v_(v) {}           // NOLINT

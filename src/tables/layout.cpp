@@ -469,27 +469,41 @@ Decimal stored_decimal(std::string_view text) {
 }  // namespace
 
 // Null reads as the field's empty value. A value read from text asks for the text alone, which
-// tells null too: a closing reads some six thousand values.
-Value column_value(const Statement& s, int column, const FieldInfo& f) {
+// tells null too. A closing reads some six thousand values: each is made where it lies in the
+// row's values, a text straight from the bytes that SQLite holds.
+void add_column_value(std::vector<Value>& values, const Statement& s, int column, const FieldInfo& f) {
   if (stored_as_integer(f)) {
     const std::optional<Int> number = s.integer_or_null(column);
-    if (!number) return empty_value(f.kind);
-    if (f.kind == FieldKind::integer) return Value(*number);
-    if (f.kind == FieldKind::logical) return Value(*number != 0);
-    return Value(Decimal(static_cast<long long>(*number)));
+    if (!number) return void(values.push_back(empty_value(f.kind)));
+    if (f.kind == FieldKind::integer) return void(values.emplace_back(*number));
+    if (f.kind == FieldKind::logical) return void(values.emplace_back(*number != 0));
+    return void(values.emplace_back(Decimal(static_cast<long long>(*number))));
   }
   const std::optional<std::string_view> text = s.text_view(column);
-  if (!text) return empty_value(f.kind);
+  if (!text) return void(values.push_back(empty_value(f.kind)));
   switch (f.kind) {
     case FieldKind::decimal:
-      return Value(stored_decimal(*text));
+      return void(values.emplace_back(stored_decimal(*text)));
     case FieldKind::date:
-      return Value(Date::parse_iso(*text).value_or(Date()));
+      return void(values.emplace_back(Date::parse_iso(*text).value_or(Date())));
     case FieldKind::datetime:
-      return Value(DateTime::parse_iso(*text).value_or(DateTime()));
+      return void(values.emplace_back(DateTime::parse_iso(*text).value_or(DateTime())));
     default:  // text and memo
-      return Value(Text(*text));
+      return void(values.emplace_back(std::in_place_type<Text>, *text));
   }
+}
+
+void add_column_values(std::vector<Value>& values, const Statement& s, int first_column,
+                       const std::vector<FieldInfo>& fields) {
+  values.reserve(values.size() + fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    add_column_value(values, s, first_column + static_cast<int>(i), fields[i]);
+}
+
+Value column_value(const Statement& s, int column, const FieldInfo& f) {
+  std::vector<Value> one;
+  add_column_value(one, s, column, f);
+  return std::move(one.front());
 }
 
 void ensure_catalogue(Connection& c) {
@@ -680,10 +694,10 @@ void store_tags(Connection& c, const Layout& stored, const std::vector<StoredTag
       std::string columns = "_recno";
       for (const FieldInfo& f : stored.fields) columns += ", " + sql_name(f.name);
       Statement s(c, fmt::format("SELECT {} FROM {}", columns, table));
-      std::vector<Value> values(stored.fields.size());
+      std::vector<Value> values;
       while (s.step()) {
-        for (std::size_t i = 0; i < stored.fields.size(); ++i)
-          values[i] = column_value(s, static_cast<int>(i) + 1, stored.fields[i]);
+        values.clear();
+        add_column_values(values, s, 1, stored.fields);
         keys.emplace_back(s.integer(0), key_bytes(stored, t, values));
       }
     }

@@ -139,6 +139,10 @@ std::string successor(std::string prefix);
 void bind_value(Statement& s, int index, const FieldInfo& field, const Value& value,
                 std::vector<std::string>* made = nullptr);
 Value column_value(const Statement& s, int column, const FieldInfo& field);
+// The same, added to `values`; and the values of `fields` from `first_column` on, in turn.
+void add_column_value(std::vector<Value>& values, const Statement& s, int column, const FieldInfo& field);
+void add_column_values(std::vector<Value>& values, const Statement& s, int first_column,
+                       const std::vector<FieldInfo>& fields);
 
 // The catalogue.
 void ensure_catalogue(Connection& c);

@@ -40,9 +40,7 @@ std::string walk_sql(const Layout& l, const WalkShape& shape) {
 Row stored_row_at(const AliasState& a, const Statement& s, Int rowid) {
   const Layout& l = *a.layout;
   std::vector<Value> values;
-  values.reserve(l.fields.size());
-  for (std::size_t i = 0; i < l.fields.size(); ++i)
-    values.push_back(column_value(s, static_cast<int>(i) + 2, l.fields[i]));
+  add_column_values(values, s, 2, l.fields);
   return a.make_row(std::move(values), rowid, s.integer(1) != 0);
 }
 

@@ -70,9 +70,7 @@ std::optional<Row> AliasState::stored_row(Int rowid) const {
   s.bind(1, rowid);
   if (!s.step()) return std::nullopt;
   std::vector<Value> values;
-  values.reserve(layout->fields.size());
-  for (std::size_t i = 0; i < layout->fields.size(); ++i)
-    values.push_back(column_value(s, static_cast<int>(i) + 1, layout->fields[i]));
+  add_column_values(values, s, 1, layout->fields);
   return make_row(std::move(values), rowid, s.integer(0) != 0);
 }
 

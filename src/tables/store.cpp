@@ -168,6 +168,12 @@ void Statement::run() {
   while (step()) {
   }
 }
+void Statement::run_to_rebind() {
+  while (step()) {
+  }
+  sqlite3_reset(stmt_);
+  bound_ = false;
+}
 // A statement is reset both by its run and by the scope that bound it: the values are cleared
 // once, as clearing walks every parameter of a statement that inserts dozens of rows.
 void Statement::reset() {

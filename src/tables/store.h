@@ -68,6 +68,10 @@ class Statement {
   Statement& bind_null(int index);
   bool step();  // true while a row is there
   void run();   // steps to the end
+  // Steps to the end and resets, leaving the values bound: for a statement whose every value is
+  // bound again before each step, as clearing walks every parameter of one that inserts dozens
+  // of rows. No value is read after the reset, so a text bound in place may be gone by then.
+  void run_to_rebind();
   void reset();
   bool is_null(int column) const;
   Int integer(int column) const;

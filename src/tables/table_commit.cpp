@@ -99,7 +99,8 @@ std::vector<Int> AliasState::insert_rows(const std::vector<Int>& recnos, bool wi
       // The pending row keeps its keys until it is stored.
       for (const StoredTag& t : l.tags) s.bind_blob_in_place(i++, key_of_pending(t, p));
     }
-    s.run();
+    // Every value of the statement is bound above before each run: they need no clearing.
+    s.run_to_rebind();
     if (connection->last_changes() != static_cast<long long>(count))
       fail(error_number::general, fmt::format("{} rows of {} were not stored", count, alias));
     // Under the write gate nobody else inserts, and one statement gives its rows the record

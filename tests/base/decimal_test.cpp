@@ -172,6 +172,37 @@ TEST(Decimal, PrintsWithoutExponent) {
   EXPECT_EQ(d("1.005").to_string(2), "1.01");
 }
 
+// A value that has no more places than asked for prints with exactly that many, whatever
+// places its own encoding keeps, and without a sign on a zero.
+TEST(Decimal, PrintsAValueOfFewerPlacesPaddedToThePlacesAskedFor) {
+  struct Case {
+    Decimal value;
+    int decimals;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {d("5"), 2, "5.00"},
+      {d("0.05"), 2, "0.05"},
+      {d("-0.05"), 2, "-0.05"},
+      {d("-12.5"), 2, "-12.50"},
+      {d("123.456"), 3, "123.456"},
+      {d("0"), 3, "0.000"},
+      {d("-0.00"), 2, "0.00"},
+      {Decimal::from_scaled(0, -3), 2, "0.00"},    // a zero kept in thousands
+      {Decimal::from_scaled(7, -2), 2, "700.00"},  // seven hundreds
+      {Decimal::from_scaled(-7, -2), 0, "-700"},
+      {d("5"), 0, "5"},
+      {d("18446744073709551615"), 0, "18446744073709551615"},
+      {d("1844674407370955161.5"), 1, "1844674407370955161.5"},
+      {d("18446744073709551615"), 1, "18446744073709551615.0"},
+      {d("-18446744073709551615"), 2, "-18446744073709551615.00"},
+      {d("0.0000000000000000001"), 19, "0.0000000000000000001"},
+      {d("1"), 19, "1.0000000000000000000"},
+      {d("1"), 20, "1.00000000000000000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.to_string(c.decimals), c.expected) << c.expected;
+}
+
 TEST(Decimal, FromScaledDigitsIsTheNumberTheyWrite) {
   struct Case {
     std::int64_t digits;

@@ -145,6 +145,55 @@ TEST_F(TablesTest, WholePrefixNearestAndDescendingLookups) {
   EXPECT_EQ(t.key_of(b, lines::DOC_DAY), (std::vector<Value>{Value(Int{1}), Value(Date::ymd(2024, 3, 1))}));
 }
 
+// Codes keyed as they are stored, joined with a sequence number.
+namespace codes {
+inline constexpr Field<Int> id{"id"};
+inline constexpr Field<Text> code{"code", 6};
+inline constexpr Field<Int> seq{"seq"};
+inline constexpr FieldInfo fields[] = {id, code, seq};
+inline constexpr Tag CODE_SEQ{"CODE_SEQ", code, seq};
+inline constexpr Tag tags[] = {CODE_SEQ};
+inline constexpr TableDef def{"codes", fields, tags, "id"};
+}  // namespace codes
+
+// A text key part orders by the text's bytes without its trailing blanks, a shorter text before
+// a longer one that begins with it, a zero byte inside a text below every other byte; the number
+// after it only orders equal texts. Stored and pending rows merge by the same keys.
+TEST_F(TablesTest, TextKeyPartsOrderByTheirBytesAZeroByteAmongThem) {
+  using namespace std::string_literals;
+  Table& t = session->create(path("data/codes.dbf"), codes::def, {.buffering = Buffering::table_optimistic});
+  auto append = [&](const Text& code, Int seq) {
+    Row r = t.append();
+    t.set(r, codes::code, code);
+    t.set(r, codes::seq, seq);
+  };
+  append("B", 1);
+  append("A\0B"s, 1);
+  append("A ", 2);
+  ASSERT_TRUE(t.commit());
+  append("A\0"s, 1);
+  append("A", 1);
+  append("A\x01", 1);
+  append("A\0B   Z"s, 0);  // cut at its width, it ends in blanks until it is stored
+  const std::vector<std::pair<Text, Int>> in_order = {{"A", 1},     {"A", 2},     {"A\0"s, 1}, {"A\0B"s, 0},
+                                                      {"A\0B"s, 1}, {"A\x01", 1}, {"B", 1}};
+  auto walked = [&] {
+    std::vector<std::pair<Text, Int>> out;
+    for (const Row& r : t.all(codes::CODE_SEQ)) {
+      Text code = r[codes::code];
+      while (!code.empty() && code.back() == ' ') code.pop_back();
+      out.emplace_back(code, r[codes::seq]);
+    }
+    return out;
+  };
+  EXPECT_EQ(walked(), in_order);
+  EXPECT_EQ((*t.first(codes::CODE_SEQ, "A\0"s, Int{1}))[codes::code], "A\0"s);
+  EXPECT_FALSE(t.first(codes::CODE_SEQ, "A\0"s, Int{2}).has_value());
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(walked(), in_order);
+  EXPECT_EQ((*t.first(codes::CODE_SEQ, "A\0B"s, Int{0}))[codes::seq], 0);
+}
+
 TEST_F(TablesTest, DecimalKeysOrderNumericallyAcrossSigns) {
   Table& t = make_lines();
   for (const char* a : {"10", "-2.5", "2", "-10", "0"}) add(t, 1, a, Decimal::from_text(a));
