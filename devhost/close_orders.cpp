@@ -209,8 +209,8 @@ std::set<std::string> numbers_with_e_invoice(const std::filesystem::path& folder
 // The stored invoices of closed orders whose e-invoice the folder lacks, by id: a close killed
 // after the invoice's commit and before its export leaves one so, and the order, billed, is
 // never closed again.
-std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
-  const std::set<std::string> exported = numbers_with_e_invoice(real_suite_path(context, e_invoice_folder(context)));
+std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders, const std::string& e_invoices) {
+  const std::set<std::string> exported = numbers_with_e_invoice(e_invoices);
   Table& headers = context.data->open(table_path(context.goTC, fi_hlav::table), {.alias = "dh_fi_hlav"});
   std::vector<Int> missing;
   for (const Row& order : orders.all(aozak::CZAK)) {
@@ -230,9 +230,10 @@ std::vector<Int> invoices_without_e_invoice(Context& context, Table& orders) {
 // looks once for each folder, at the first close that gets this far, as the look walks every
 // order of the workshop's history; an export that fails within the run is printed then and made
 // by the next run.
-void export_missing_e_invoices(Context& context, ClosingRun& run, Table& orders, std::ostream& out) {
-  if (!run.first_look_at(real_suite_path(context, e_invoice_folder(context)))) return;
-  for (const Int id : invoices_without_e_invoice(context, orders)) {
+void export_missing_e_invoices(Context& context, ClosingRun& run, Table& orders, const std::string& e_invoices,
+                               std::ostream& out) {
+  if (!run.first_look_at(e_invoices)) return;
+  for (const Int id : invoices_without_e_invoice(context, orders, e_invoices)) {
     std::unique_ptr<pohledavka> invoice = create_object<pohledavka>(context, "pohledavka");
     export_e_invoice(context, *invoice, id, out);
   }
@@ -404,33 +405,35 @@ std::vector<std::string> open_orders(Table& orders) {
   return open;
 }
 
-// The close's hold on the installation's e-invoice folder, which clears what killed runs left.
-EInvoiceWriting e_invoice_writing(const Context& context) {
-  const std::filesystem::path root = real_suite_path(context, context.goTC.cfn_root);
-  return EInvoiceWriting(Installation::at(root)->lock_file(), real_suite_path(context, e_invoice_folder(context)));
-}
-
 Table& open_orders_table(Context& context) {
   open_order_tables(context);
   return context.data->open(table_path(context.goTC, aozak::table),
                             {.alias = "dh_aozak", .buffering = Buffering::table_optimistic});
 }
 
-// A store that may only be read is told as such before any order is tried: each writer would
-// report its order as a document that could not be stored, and the reason would be lost.
-void require_writable_store(const Context& context) {
-  const std::filesystem::path root = real_suite_path(context, context.goTC.cfn_root);
-  if (!Installation::at(root)->writable()) fail(error_number::read_only, "the installation's store may only be read");
+// What a close holds while it closes: the installation's e-invoice folder, resolved once for the
+// whole close, and its hold on that folder, which clears what killed runs left. A store that may
+// only be read is told as such before any order is tried: each writer would report its order as
+// a document that could not be stored, and the reason would be lost.
+struct CloseHold {
+  CloseHold(const std::filesystem::path& lock_file, std::string folder)
+      : e_invoices(std::move(folder)), writing(lock_file, e_invoices) {}
+  const std::string e_invoices;
+  const EInvoiceWriting writing;
+};
+CloseHold hold_for_closing(const Context& context) {
+  const std::shared_ptr<Installation> installation = Installation::at(real_suite_path(context, context.goTC.cfn_root));
+  if (!installation->writable()) fail(error_number::read_only, "the installation's store may only be read");
+  return CloseHold(installation->lock_file(), real_suite_path(context, e_invoice_folder(context)));
 }
 
 }  // namespace
 
 int close_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, const std::vector<std::string>& orders,
                  std::ostream& out) {
-  require_writable_store(context);
-  const EInvoiceWriting writing = e_invoice_writing(context);
+  const CloseHold hold = hold_for_closing(context);
   Table& table = open_orders_table(context);
-  export_missing_e_invoices(context, run, table, out);
+  export_missing_e_invoices(context, run, table, hold.e_invoices, out);
   int exit_code = 0;
   for (const std::string& number : orders) {
     try {
@@ -446,10 +449,9 @@ int close_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, 
 
 int close_all_orders(Context& context, SeriesNumbering& numbering, ClosingRun& run, std::ostream& out,
                      bool progress_line) {
-  require_writable_store(context);
-  const EInvoiceWriting writing = e_invoice_writing(context);
+  const CloseHold hold = hold_for_closing(context);
   Table& table = open_orders_table(context);
-  export_missing_e_invoices(context, run, table, progress_line ? discarded_output() : out);
+  export_missing_e_invoices(context, run, table, hold.e_invoices, progress_line ? discarded_output() : out);
   const std::vector<std::string> open = open_orders(table);
   const auto redraw = [&](const Tally& tally) {
     if (progress_line) out << "\r\033[K" << tally.line() << std::flush;

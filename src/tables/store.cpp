@@ -52,15 +52,18 @@ std::string read_only_name(const std::string& file, int& flags) {
 }  // namespace
 
 // SQLite counts every allocation for memory statistics that nothing here reads: a few per cent
-// of a closing. What a savepoint changed stays in memory up to just under 128 KiB before it
-// goes to a temporary file, which keeps about half of the closings' savepoints off the disk.
-// The limit stays under 128 KiB because SQLite's unix files keep only the low 17 bits of a
-// write's length and take a write that wrote nothing for a full disk, and moving the memory to
-// the file is one write of all of it: with a larger limit, a savepoint that outgrew it failed.
+// of a closing. What a savepoint or a statement inside a transaction changed (the stored pages
+// it overwrote) is kept in memory and never goes to a temporary file: about half of the
+// closings' savepoints outgrew the most that SQLite can move to a file, and each of those made,
+// wrote and removed a file of its own. That most is just under 128 KiB: SQLite's unix files
+// keep only the low 17 bits of a write's length and take a write that wrote nothing for a full
+// disk, and moving the memory to the file is one write of all of it, so a savepoint that
+// outgrew a larger limit failed. The memory is given back when the outermost savepoint or the
+// transaction ends.
 // The switches are taken once, before SQLite starts; after that they are refused, harmlessly.
 void configure_store_engine() {
   static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-  static const int savepoints_in_memory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, (128 << 10) - 1);
+  static const int savepoints_in_memory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
   static_cast<void>(configured);
   static_cast<void>(savepoints_in_memory);
 }

@@ -706,6 +706,35 @@ TEST_F(TablesTest, ACommitThatChangesMegabytesOfRowsInsideATransactionStoresThem
   EXPECT_EQ(changed_rows, rows);
 }
 
+// A level inside a transaction that changed megabytes of stored rows and is rolled back puts
+// every row back as it was stored before the level, however large SQLite's record of the pages
+// the level overwrote grew, and the level around it still stores what it committed itself.
+TEST_F(TablesTest, ARolledBackLevelThatChangedMegabytesOfRowsPutsEveryRowBack) {
+  Table& t = make_lines();
+  constexpr Int rows = 60000;
+  for (Int n = 1; n <= rows; ++n) add(t, n, "stored", Decimal(1));
+  ASSERT_TRUE(t.commit());
+  connections.begin();
+  add(t, rows + 1, "outer", Decimal(5));
+  ASSERT_TRUE(t.commit());
+  connections.begin();
+  for (const Row& r : t.all()) {
+    Row changed = r;
+    t.set(changed, lines::name, "changed");
+    t.set(changed, lines::amount, Decimal(2));
+  }
+  ASSERT_TRUE(t.commit());
+  connections.rollback();
+  t.revert();  // the level's changes, pending again after the rollback, are dropped
+  connections.end();
+  Int as_stored = 0;
+  for (const Row& r : t.all()) as_stored += r[lines::amount] == Decimal(1) && r[lines::name] == "stored" ? 1 : 0;
+  EXPECT_EQ(as_stored, rows);
+  const std::optional<Row> outer = t.first(lines::NAME, "OUTER");
+  ASSERT_TRUE(outer.has_value());
+  EXPECT_EQ(t.stored(*outer).value()[lines::amount], Decimal(5));
+}
+
 }  // namespace dilna::testing
 
 namespace dilna::testing {
