@@ -172,6 +172,12 @@ struct RowAccess {
   static std::vector<Value>& values(Row& r) { return r.values_.to_change(); }
   static const std::vector<Value>& values(const Row& r) { return *r.values_; }
   static const SharedValues& shared(const Row& r) { return r.values_; }
+  // The values of a row that holds them alone, taken out of it; the row is left blank.
+  static std::vector<Value> take_values(Row& r) {
+    std::vector<Value> values = std::move(r.values_).release();
+    r = Row();
+    return values;
+  }
   static void share(Row& r, const SharedValues& values) { r.values_ = values; }
   static const Layout* layout(const Row& r) { return r.layout_.get(); }
   static void set_recno(Row& r, Int recno) { r.recno_ = recno; }

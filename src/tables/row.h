@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/value.h"
@@ -35,6 +36,14 @@ class SharedValues {
     const long holders = beside != nullptr && same_as(*beside) ? 2 : 1;
     if (values_.use_count() > holders) values_ = std::make_shared<std::vector<Value>>(*values_);
     return *values_;
+  }
+  // Whether no other row or pending change holds these values.
+  bool sole() const { return values_.use_count() == 1; }
+  // The values themselves, given up by their only holder, which is left with none.
+  std::vector<Value> release() && {
+    std::vector<Value> values = std::move(*values_);
+    values_.reset();
+    return values;
   }
 
  private:

@@ -115,6 +115,9 @@ class Table {
   // fresh id either way.
   Row append();
   Row append(const Row& values);
+  // As append(values), for a row the caller is done with: values that no other row shares and
+  // that have this table's fields are taken over rather than copied, and `values` is left blank.
+  Row append(Row&& values);
   // A field constant's slot in the layout is found by where its name lies, so a call site finds it
   // again at once; a text is cut to the field while it is copied, once.
   template <class T>
@@ -216,6 +219,9 @@ class Table {
   const FieldInfo& key_field(std::string_view tag_name) const;
 
  private:
+  // Appends a row of values fitted to the layout already under the record number that the
+  // append was given.
+  Row append_values(Int recno, std::vector<Value> values);
   void set_text(Row& row, const FieldInfo& field, std::string_view text);
   void fill_value(Row& row, std::string_view field_name, const Value& value);
   void fill_text(Row& row, const FieldInfo& field, std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/error.h"
 #include "tables/alias_state.h"
@@ -56,13 +57,17 @@ bool fits_already(const FieldInfo& f, const Value& v) {
   }
 }
 
-// The values of a row of a layout with these very fields, by slot, each as a copy by name fits
-// it: most of them are fitted already.
-std::vector<Value> values_by_slot(const Layout& l, const std::vector<Value>& from) {
-  std::vector<Value> values = from;
+// Fits the values of a row of a layout with these very fields, by slot, as a copy by name fits
+// them: most of them are fitted already.
+void fit_by_slot(const Layout& l, std::vector<Value>& values) {
   for (std::size_t i = 0; i < values.size(); ++i)
     if (!fits_already(l.fields[i], values[i])) values[i] = fitted(l.fields[i], values[i]);
-  return values;
+}
+
+// Whether a row's values can be copied slot by slot into a row of `l`.
+bool copies_by_slot(const Layout& l, const Layout& from_layout, const std::vector<Value>& from_values) {
+  return from_values.size() == from_layout.fields.size() &&
+         (&from_layout == &l || same_fields(from_layout.fields, l.fields));
 }
 
 // The values of a row to append, copied by field name from `from`: a field that `from` lacks
@@ -76,9 +81,11 @@ std::vector<Value> copied_values(const AliasState& a, const Row& from) {
   // A blank row of this layout holds values that blank() and fill() fitted already, as set()
   // fits them: fitting a text again would take off the blank that a cut at the width left.
   if (from_layout == &l && from.blank() && from_values.size() == l.fields.size()) return from_values;
-  if (from_values.size() == from_layout->fields.size() &&
-      (from_layout == &l || same_fields(from_layout->fields, l.fields)))
-    return values_by_slot(l, from_values);
+  if (copies_by_slot(l, *from_layout, from_values)) {
+    std::vector<Value> values = from_values;
+    fit_by_slot(l, values);
+    return values;
+  }
   std::vector<Value> values;
   values.reserve(l.fields.size());
   for (const FieldInfo& f : l.fields) {
@@ -88,14 +95,45 @@ std::vector<Value> copied_values(const AliasState& a, const Row& from) {
   return values;
 }
 
+// The values of a row to append that the caller is done with. A bill moves thousands of rows
+// of a hundred fields from a walk into its work cursors, and copying them, then freeing what
+// the walk read, doubled the memory it went through: values that only `from` holds, of the
+// same fields, are taken over and fitted in place. Any others are copied as copied_values does.
+std::vector<Value> taken_values(const AliasState& a, Row& from) {
+  const Layout& l = *a.layout;
+  const Layout* from_layout = RowAccess::layout(from);
+  if (from_layout == nullptr || !RowAccess::shared(from).sole() ||
+      !copies_by_slot(l, *from_layout, RowAccess::values(std::as_const(from))))
+    return copied_values(a, from);
+  const bool fitted_already = from_layout == &l && from.blank();
+  std::vector<Value> values = RowAccess::take_values(from);
+  if (!fitted_already) fit_by_slot(l, values);
+  return values;
+}
+
+// The record number of the next append, after whatever the alias held had to be stored first.
+Int begin_append(AliasState& a) {
+  // A deferred append takes the record number it will be stored under, as an unbuffered
+  // write has it at once.
+  const Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
+  a.before_write(recno);
+  return recno;
+}
+
 }  // namespace
 
 Row Table::append(const Row& from) {
+  const Int recno = begin_append(*state_);
+  return append_values(recno, copied_values(*state_, from));
+}
+
+Row Table::append(Row&& from) {
+  const Int recno = begin_append(*state_);
+  return append_values(recno, taken_values(*state_, from));
+}
+
+Row Table::append_values(Int recno, std::vector<Value> values) {
   AliasState& a = *state_;
-  // A deferred append takes the record number it will be stored under, as an unbuffered
-  // write has it at once.
-  Int recno = a.defers_writes() ? a.next_cursor_recno : -a.next_seq;
-  a.before_write(recno);
   Pending p;
   if (a.defers_writes()) {
     p.rowid = a.next_cursor_recno++;
@@ -104,7 +142,7 @@ Row Table::append(const Row& from) {
     p.seq = a.next_seq++;
   }
   const Layout& l = *a.layout;
-  p.values = SharedValues(copied_values(a, from));
+  p.values = SharedValues(std::move(values));
   p.changed.assign(p.values.size(), true);
   if (l.id_field >= 0) {
     Int id = 0;

@@ -3,7 +3,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "support/store_faults.h"
@@ -803,6 +806,89 @@ TEST_F(TablesTest, ARowFilledBeforeItsAppendIsPendingAsOneSetFieldByField) {
   Row others = other.blank();
   EXPECT_EQ(number([&] { t.fill(others, lines::doc, Int{8}); }), error_number::general);
   EXPECT_FALSE(t.changed());
+}
+
+}  // namespace
+}  // namespace dilna::testing
+
+namespace dilna::testing {
+namespace {
+
+namespace short_lines {
+inline constexpr Field<Int> id{"id"};
+inline constexpr Field<Text> name{"name", 4};
+inline constexpr Field<Int> doc{"doc"};
+inline constexpr FieldInfo fields[] = {id, name, doc};
+inline constexpr TableDef def{"short_lines", fields, {}, "id"};
+}  // namespace short_lines
+
+// A row handed over to its append gives the new row what a copy of it would: each field
+// fitted, an id of its own. Whoever else shows the same values (the stored table that was
+// walked, a pending change, a row the caller kept) still reads them as they were, and a later
+// change of the new row reaches none of them.
+TEST_F(TablesTest, ARowHandedOverToItsAppendGivesWhatACopyGives) {
+  Table& t = make_lines();
+  add(t, 1, "first", Decimal(10));
+  add(t, 2, "second", Decimal(20), Date::ymd(2024, 5, 2));
+  ASSERT_TRUE(t.commit());
+  Table& c = session->create_cursor("c_lines", lines::def);
+  Table& shorter = session->create_cursor("c_short", short_lines::def);
+
+  struct Case {
+    const char* what;
+    std::function<Row()> make;
+  };
+  const std::vector<Case> cases = {{"a row of a walk of the stored table", [&] { return t.all().all().at(1); }},
+                                   {"a row of the table with a change pending",
+                                    [&] {
+                                      Row r = t.all().all().at(0);
+                                      t.set(r, lines::name,
+                                            Text("abcdefghi jk"));  // cut after a blank, which stays while pending
+                                      return r;
+                                    }},
+                                   {"a blank row of the table, filled",
+                                    [&] {
+                                      Row r = t.blank();
+                                      t.fill(r, lines::name, Text("abcdefghi jk"));
+                                      t.fill(r, lines::amount, Decimal::from_scaled(12345, 3));
+                                      return r;
+                                    }},
+                                   {"a row of other fields", [&] {
+                                      Row r = shorter.blank();
+                                      shorter.fill(r, short_lines::name, Text("abcd"));
+                                      shorter.fill(r, short_lines::doc, Int{9});
+                                      return r;
+                                    }}};
+  for (const Case& test : cases) {
+    const Row copied = c.append(test.make());
+    Row handed = test.make();
+    const Row kept = handed;
+    Row made = test.make();
+    const Row appended = c.append(std::move(made));
+    EXPECT_NE(appended[lines::id], copied[lines::id]) << test.what;
+    for (const FieldInfo& field : c.fields()) {
+      if (field.name == lines::id.name) continue;
+      EXPECT_EQ(appended.value(field.name), copied.value(field.name)) << test.what << ": " << field.name;
+    }
+    Row shared_append = c.append(std::move(handed));
+    c.set(shared_append, lines::doc, Int{77});
+    const Row again = test.make();
+    for (const FieldInfo& field : c.fields()) {
+      if (field.name == lines::id.name || field.name == lines::doc.name) continue;
+      EXPECT_EQ(shared_append.value(field.name), copied.value(field.name)) << test.what << ": " << field.name;
+    }
+    for (const FieldInfo& field : kept.fields())
+      EXPECT_EQ(kept.value(field.name), again.value(field.name)) << test.what << ": " << field.name;
+  }
+
+  // The stored table kept its rows and the one change pending; the cursor holds the three rows
+  // of each case.
+  EXPECT_EQ(t.all().all().at(0)[lines::name], "abcdefghi ");
+  EXPECT_EQ(t.stored(t.all().all().at(1)).value()[lines::name], "second");
+  EXPECT_EQ(t.all().all().at(1)[lines::day], Date::ymd(2024, 5, 2));
+  EXPECT_EQ(c.all().all().size(), 3 * cases.size());
+  t.revert();
+  EXPECT_EQ(t.all().all().at(0)[lines::name], "first");
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ bool LabourSection::build_positions() {
                      [](const Row& x, const Row& y) { return x[a::skupina] < y[a::skupina]; });
   }
   Table& cursor = session.create_cursor(c_aopozice::table.name, c_aopozice::table);
-  for (const Row& row : rows) cursor_rows.push_back(cursor.append(row));
+  for (Row& row : rows) cursor_rows.push_back(cursor.append(std::move(row)));
   run.positions = &cursor;
   return true;
 }

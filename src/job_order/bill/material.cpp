@@ -195,7 +195,7 @@ bool MaterialSection::select() {
     });
   }
   Table& cursor = session.create_cursor(c_skarty::table.name, c_skarty::table);
-  for (const Row& row : rows) cursor_rows.push_back(cursor.append(row));
+  for (Row& row : rows) cursor_rows.push_back(cursor.append(std::move(row)));
   run.movements = &cursor;
   return true;
 }
