@@ -105,6 +105,8 @@ Row Table::append(const Row& from) {
   }
   const Layout& l = *a.layout;
   p.values = SharedValues(copied_values(a, from));
+  // A row copied or filled before its append can hold what a cut left; a blank one holds no text.
+  if (a.defers_writes() && RowAccess::layout(from) != nullptr) a.note_held_values(*p.values);
   p.changed.assign(p.values.size(), true);
   if (l.id_field >= 0) {
     Int id = 0;

@@ -195,6 +195,37 @@ TEST_F(CursorWalksTest, AWalkOfACursorSeesWhatIsWrittenDuringItByBatch) {
   }
 }
 
+// A text cut to its field's width can end in a blank, which the store does not keep: a walk or
+// a lookup of the cursor gives the text as the store holds it, as if the write had been stored
+// at once, and so does a batch after such a write during the walk.
+TEST_F(CursorWalksTest, ATextCutToItsWidthIsWalkedWithoutItsLastBlank) {
+  Table& c = session->create_cursor("work", lines::def);
+  const Row row = add(c, 1, "abcdefghi xyz", 1);  // ten characters: "abcdefghi "
+  EXPECT_EQ(seen(c.all(lines::NAME)), fmt::format("{}:abcdefghi ", row.recno()));
+  Row again = add(c, 1, "bcdefghij xyz", 2);
+  EXPECT_EQ(c.first(lines::NAME, "BCDEFGHIJ")->value("name"), Value(Text("bcdefghij")));
+  c.set(again, lines::name, "cdefghijk xyz");
+  EXPECT_EQ(c.nearest(lines::NAME, "C")->value("name"), Value(Text("cdefghijk")));
+  ASSERT_TRUE(c.commit());
+  Row filled = c.blank();
+  c.fill(filled, lines::name, Text("defghijkl xyz"));
+  c.append(filled);
+  EXPECT_EQ(c.nearest(lines::NAME, "D")->value("name"), Value(Text("defghijkl")));
+
+  const int count = static_cast<int>(AliasState::walk_batch) + 6;
+  Row last;
+  for (int i = 0; i < count; ++i) last = add(c, 2, fmt::format("r{:03}", i).c_str(), i);
+  std::vector<Value> names;
+  for (const Row& r : c.find(lines::DOC_DAY, 2)) {
+    if (names.empty()) {
+      c.set(last, lines::name, "zzzzzzzzz q");  // the walk's last row
+    }
+    names.push_back(r.value("name"));
+  }
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(names.back(), Value(Text("zzzzzzzzz")));
+}
+
 // Rows of equal keys under a descending tag come in falling record-number order, and a step up
 // from the bottom gives them rising, however many rows the cursor holds and whether they are
 // stored, held or a held change of a stored row; deleted ones are shown only with the session's
