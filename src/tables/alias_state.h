@@ -172,6 +172,14 @@ class AliasState {
   bool held_fresh(Int recno) const;
   // Stores what an unbuffered cursor holds, so that the store has what callers were shown.
   void settle();
+  // Whether a walk merges what an unbuffered cursor holds with its stored rows: not while it may
+  // hold a text that ends in a blank, as a cut at the field's width can leave it. The store
+  // keeps no trailing blank, and every write of the cursor counts as stored at once, so such a
+  // walk stores what the cursor holds and reads it back.
+  bool walks_merge_held() const { return defers_writes() && !held_trailing_blank; }
+  bool held_trailing_blank = false;  // until the cursor holds nothing again
+  // Notes a held row's values for held_trailing_blank.
+  void note_held_values(const std::vector<Value>& values);
   // Forgets what an unbuffered cursor holds, before the cursor is emptied: storing it would
   // only have it deleted. Returns the record number of the last fresh row it held (0: none),
   // which record numbers given later must stay above.

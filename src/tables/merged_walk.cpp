@@ -62,8 +62,9 @@ MergedSource::MergedSource(AliasState& a, const StoredTag* tag, std::string low,
       reverse_(reverse),
       after_(std::move(after)),
       limit_(first_batch),
-      merges_held_(a.defers_writes()) {
+      merges_held_(a.walks_merge_held()) {
   if (merges_held_) return;
+  a_.settle();  // a cursor whose held rows the store would change is read as stored
   // The pending rows of the range are put in order by their places, which are small and point
   // at the keys the pending rows keep, and only then copied.
   std::vector<Place> places = pending_places();
@@ -89,7 +90,7 @@ std::vector<MergedSource::Place> MergedSource::pending_places() const {
 
 std::vector<Row> MergedSource::next_batch() {
   std::vector<Row> out;
-  while (!stored_done_ && !(merges_held_ && a_.defers_writes() ? fetch_with_held(out) : fetch(out))) {
+  while (!stored_done_ && !(merges_held_ && a_.walks_merge_held() ? fetch_with_held(out) : fetch(out))) {
   }
   if (stored_done_)
     while (next_ < pending_.size()) out.push_back(std::move(pending_[next_++].second));

@@ -168,6 +168,12 @@ std::vector<std::uint64_t> tags_by_field(const Layout& l) {
   return tags;
 }
 
+// A text that ends in a blank, which storing it takes off.
+bool ends_in_blank(const Value& v) {
+  const Text* text = v.get_if<Text>();
+  return text != nullptr && !text->empty() && text->back() == ' ';
+}
+
 }  // namespace
 
 // A tag's key is made of its parts' fields alone, so the keys of the other tags stay true: a
@@ -188,6 +194,7 @@ void AliasState::write_slot(Row& row, std::size_t slot, Value fit) {
   // A row that shows the pending row and shares its values with nobody else sees the change
   // where it lies; any other holder keeps what it showed.
   const SharedValues* beside = shows(row, p) ? &RowAccess::shared(row) : nullptr;
+  if (defers_writes() && ends_in_blank(fit)) held_trailing_blank = true;
   p.values.to_change(beside)[slot] = std::move(fit);
   if (!p.keys.empty()) drop_keys_reading(p, slot);  // most rows written have no keys made yet
   p.changed[slot] = true;
@@ -216,11 +223,18 @@ bool AliasState::held_fresh(Int recno) const {
 }
 
 void AliasState::settle() {
-  if (!defers_writes() || pending.empty()) return;
-  const Int held = buffered_row;
-  buffered_row = 0;
-  if (!commit_rows(CommitMode::force, std::nullopt))
-    fail(refused_with, fmt::format("record {} of {} could not be stored", held, alias));
+  if (!defers_writes()) return;
+  if (!pending.empty()) {
+    const Int held = buffered_row;
+    buffered_row = 0;
+    if (!commit_rows(CommitMode::force, std::nullopt))
+      fail(refused_with, fmt::format("record {} of {} could not be stored", held, alias));
+  }
+  held_trailing_blank = false;
+}
+
+void AliasState::note_held_values(const std::vector<Value>& values) {
+  if (std::any_of(values.begin(), values.end(), ends_in_blank)) held_trailing_blank = true;
 }
 
 Int AliasState::forget_held_rows() {
@@ -231,6 +245,7 @@ Int AliasState::forget_held_rows() {
   forget_found();
   pending.clear();
   buffered_row = 0;
+  held_trailing_blank = false;
   return last_fresh;
 }
 
@@ -282,6 +297,7 @@ void Table::restore_pending(const PendingChanges& before) {
       kept.emplace(recno, p);
   a.forget_found();
   a.pending = std::move(kept);
+  for (const auto& [recno, p] : a.pending) a.note_held_values(*p.values);
   a.buffered_row = a.pending.contains(before.buffered_row) ? before.buffered_row : 0;
 }
 

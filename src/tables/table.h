@@ -220,8 +220,8 @@ class Table {
 
  private:
   // Appends a row of values fitted to the layout already under the record number that the
-  // append was given.
-  Row append_values(Int recno, std::vector<Value> values);
+  // append was given; `of_a_row` when they were copied or taken from a row, not a blank one.
+  Row append_values(Int recno, std::vector<Value> values, bool of_a_row);
   void set_text(Row& row, const FieldInfo& field, std::string_view text);
   void fill_value(Row& row, std::string_view field_name, const Value& value);
   void fill_text(Row& row, const FieldInfo& field, std::string_view text);

@@ -124,15 +124,16 @@ Int begin_append(AliasState& a) {
 
 Row Table::append(const Row& from) {
   const Int recno = begin_append(*state_);
-  return append_values(recno, copied_values(*state_, from));
+  return append_values(recno, copied_values(*state_, from), RowAccess::layout(from) != nullptr);
 }
 
 Row Table::append(Row&& from) {
   const Int recno = begin_append(*state_);
-  return append_values(recno, taken_values(*state_, from));
+  const bool of_a_row = RowAccess::layout(from) != nullptr;  // taking its values leaves it blank
+  return append_values(recno, taken_values(*state_, from), of_a_row);
 }
 
-Row Table::append_values(Int recno, std::vector<Value> values) {
+Row Table::append_values(Int recno, std::vector<Value> values, bool of_a_row) {
   AliasState& a = *state_;
   Pending p;
   if (a.defers_writes()) {
@@ -143,6 +144,8 @@ Row Table::append_values(Int recno, std::vector<Value> values) {
   }
   const Layout& l = *a.layout;
   p.values = SharedValues(std::move(values));
+  // A row copied or filled before its append can hold what a cut left; a blank one holds no text.
+  if (a.defers_writes() && of_a_row) a.note_held_values(*p.values);
   p.changed.assign(p.values.size(), true);
   if (l.id_field >= 0) {
     Int id = 0;

@@ -3,6 +3,7 @@
 // record-number order, exactly as if every write had been stored at once.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,115 @@ TEST_F(CursorWalksTest, AWalkOfACursorSeesWhatIsWrittenDuringItByBatch) {
     }
     EXPECT_EQ(walked, count + 1);
     EXPECT_EQ(seen(c.find(lines::DOC_DAY, 1)), "");
+    session->close("work");
+  }
+}
+
+// A text cut to its field's width can end in a blank, which the store does not keep: a walk or
+// a lookup of the cursor gives the text as the store holds it, as if the write had been stored
+// at once, and so does a batch after such a write during the walk.
+TEST_F(CursorWalksTest, ATextCutToItsWidthIsWalkedWithoutItsLastBlank) {
+  Table& c = session->create_cursor("work", lines::def);
+  const Row row = add(c, 1, "abcdefghi xyz", 1);  // ten characters: "abcdefghi "
+  EXPECT_EQ(seen(c.all(lines::NAME)), fmt::format("{}:abcdefghi ", row.recno()));
+  Row again = add(c, 1, "bcdefghij xyz", 2);
+  EXPECT_EQ(c.first(lines::NAME, "BCDEFGHIJ")->value("name"), Value(Text("bcdefghij")));
+  c.set(again, lines::name, "cdefghijk xyz");
+  EXPECT_EQ(c.nearest(lines::NAME, "C")->value("name"), Value(Text("cdefghijk")));
+  ASSERT_TRUE(c.commit());
+  Row filled = c.blank();
+  c.fill(filled, lines::name, Text("defghijkl xyz"));
+  c.append(filled);
+  EXPECT_EQ(c.nearest(lines::NAME, "D")->value("name"), Value(Text("defghijkl")));
+
+  const int count = static_cast<int>(AliasState::walk_batch) + 6;
+  Row last;
+  for (int i = 0; i < count; ++i) last = add(c, 2, fmt::format("r{:03}", i).c_str(), i);
+  std::vector<Value> names;
+  for (const Row& r : c.find(lines::DOC_DAY, 2)) {
+    if (names.empty()) {
+      c.set(last, lines::name, "zzzzzzzzz q");  // the walk's last row
+    }
+    names.push_back(r.value("name"));
+  }
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(names.back(), Value(Text("zzzzzzzzz")));
+}
+
+// Rows of equal keys under a descending tag come in falling record-number order, and a step up
+// from the bottom gives them rising, however many rows the cursor holds and whether they are
+// stored, held or a held change of a stored row; deleted ones are shown only with the session's
+// switch off.
+TEST_F(CursorWalksTest, EqualKeysOfADescendingTagComeInFallingRecordOrderAcrossBatches) {
+  const int count = 2 * static_cast<int>(AliasState::walk_batch) + 20;
+  const char* names[] = {"a", "b", "c"};
+  struct Expected {
+    std::string name;
+    Int recno;
+    bool deleted;
+  };
+  std::vector<Expected> rows;
+  Table& c = session->create_cursor("work", down);
+  for (int i = 1; i <= count; ++i) {
+    add(c, 1, names[i % 3], i);
+    if (i == 40) {
+      ASSERT_TRUE(c.commit());  // the first forty stored, the rest held
+    }
+    rows.push_back({names[i % 3], i, false});
+  }
+  Row moved = *c.get(7);  // stored as "b": a held change makes it a "c"
+  c.set(moved, lines::name, "c");
+  rows[6].name = "c";
+  for (int i = 5; i <= count; i += 11) {
+    Row gone = *c.get(i);
+    c.remove(gone);
+    rows[static_cast<std::size_t>(i - 1)].deleted = true;
+  }
+  std::sort(rows.begin(), rows.end(), [](const Expected& x, const Expected& y) {
+    return x.name != y.name ? x.name > y.name : x.recno > y.recno;
+  });
+  for (bool hide : {true, false}) {
+    session->set_hide_deleted(hide);
+    std::string walked, up;
+    for (const Expected& e : rows)
+      if (!hide || !e.deleted) walked += fmt::format("{}:{}{} ", e.recno, e.name, e.deleted ? "-" : "");
+    for (auto e = rows.rbegin(); e != rows.rend(); ++e)
+      if (!hide || !e->deleted) up += fmt::format("{}:{} ", e->recno, e->name);
+    EXPECT_EQ(seen(c.all(lines::NAME)), walked) << hide;
+    c.set_order("NAME");
+    EXPECT_EQ(stepped(c, false), up) << hide;
+    EXPECT_TRUE(c.bof());
+  }
+  session->set_hide_deleted(true);
+}
+
+// A walk goes on over what the cursor holds after the caller stored it, or ends when the
+// caller emptied it: the rows of the batch already read, and none after.
+TEST_F(CursorWalksTest, AWalkGoesOnAfterTheCursorIsCommittedAndEndsWhenItIsEmptied) {
+  const int batch = static_cast<int>(AliasState::walk_batch);
+  const int count = batch + 36;
+  for (bool empty_it : {false, true}) {
+    Table& c = session->create_cursor("work", lines::def);
+    for (int i = 0; i < count; ++i) add(c, 1, fmt::format("r{:03}", i).c_str(), i);
+    std::vector<std::string> names;
+    for (const Row& r : c.all(lines::NAME)) {
+      if (names.size() == 10) {
+        if (empty_it) {
+          c.zap();
+        } else {
+          ASSERT_TRUE(c.commit());
+          add(c, 1, "r0705", 0);  // held again, among the stored rows of the next batch
+        }
+      }
+      names.push_back(r[lines::name]);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < (empty_it ? batch : count); ++i) {
+      expected.push_back(fmt::format("r{:03}", i));
+      if (!empty_it && i == 70) expected.push_back("r0705");
+    }
+    EXPECT_EQ(names, expected) << empty_it;
+    EXPECT_EQ(seen(c.find(lines::NAME, "R0705")), empty_it ? "" : fmt::format("{}:r0705 ", count + 1)) << empty_it;
     session->close("work");
   }
 }
