@@ -607,6 +607,40 @@ TEST_F(TablesTest, ACommitOfManyAppendsStoresThemInAppendingOrder) {
   EXPECT_EQ(expected, next);
 }
 
+// Each commit of as many appends as the one before stores its own rows' values, whatever form
+// each value takes in the same column: an empty text or date, a zero amount, a text of the
+// full width, an amount with places, a day, by turns.
+TEST_F(TablesTest, CommitsOfEqualCountsStoreEachTheirOwnValuesInEveryForm) {
+  Table& t = make_lines();
+  struct Line {
+    const char* name;
+    Decimal amount;
+    Date day;
+  };
+  const Line set[] = {{"abcdefghij", Decimal::from_text("-12.34"), Date::ymd(2024, 5, 31)},
+                      {"x", Decimal::from_text("0.01"), Date::ymd(1999, 12, 31)}};
+  const Line empty[] = {{"", Decimal(), Date()}, {"", Decimal::from_text("-0.00"), Date()}};
+  std::vector<std::pair<Row, Line>> appended;
+  for (const auto* commit : {set, empty, set, empty}) {
+    for (int n = 0; n < 4; ++n) {
+      const Line& line = commit[n % 2];
+      appended.emplace_back(add(t, n, line.name, line.amount, line.day), line);
+    }
+    ASSERT_TRUE(t.commit());
+  }
+  for (const auto& [row, line] : appended) {
+    const Row stored = t.stored(row).value();
+    EXPECT_EQ(stored[lines::name], line.name);
+    EXPECT_EQ(stored[lines::amount].to_string(2), line.amount.to_string(2));
+    EXPECT_EQ(stored[lines::day], line.day);
+  }
+  // The keys went in with their rows: the amount's order finds the four below zero.
+  std::size_t below_zero = 0;
+  for (const Row& row : t.all(lines::AMOUNT)) below_zero += row[lines::amount] < Decimal() ? 1 : 0;
+  EXPECT_EQ(below_zero, 4U);
+  EXPECT_EQ(t.first(lines::AMOUNT, Decimal::from_text("-12.34")).value()[lines::name], "abcdefghij");
+}
+
 }  // namespace
 }  // namespace dilna::testing
 
