@@ -719,25 +719,35 @@ TEST_F(TablesTest, AppendsOfTwoStationsByTurnsEachFindTheirOwnRows) {
 
 namespace dilna::testing {
 
+// Gives every row of `t` the name "changed" and the amount 2, pending.
+void change_every_row(Table& t) {
+  for (const Row& r : t.all()) {
+    Row changed = r;
+    t.set(changed, lines::name, "changed");
+    t.set(changed, lines::amount, Decimal(2));
+  }
+}
+
+// How many rows of `t` have the name and the amount.
+Int rows_with(const Table& t, const char* name, Decimal amount) {
+  Int count = 0;
+  for (const Row& r : t.all()) count += r[lines::amount] == amount && r[lines::name] == name ? 1 : 0;
+  return count;
+}
+
 // A commit inside a transaction that changes megabytes of stored rows: SQLite keeps what the
-// nested step changed in a journal of its own, in memory up to a size and on disk beyond it.
-// Every row is stored, however large that journal grows.
+// nested step changed in a journal of its own, in memory however large it grows. Every row is
+// stored.
 TEST_F(TablesTest, ACommitThatChangesMegabytesOfRowsInsideATransactionStoresThemAll) {
   Table& t = make_lines();
   constexpr Int rows = 60000;
   for (Int n = 1; n <= rows; ++n) add(t, n, "stored", Decimal(1));
   ASSERT_TRUE(t.commit());
   connections.begin();
-  for (const Row& r : t.all()) {
-    Row changed = r;
-    t.set(changed, lines::name, "changed");
-    t.set(changed, lines::amount, Decimal(2));
-  }
+  change_every_row(t);
   ASSERT_TRUE(t.commit());
   connections.end();
-  Int changed_rows = 0;
-  for (const Row& r : t.all()) changed_rows += r[lines::amount] == Decimal(2) && r[lines::name] == "changed" ? 1 : 0;
-  EXPECT_EQ(changed_rows, rows);
+  EXPECT_EQ(rows_with(t, "changed", Decimal(2)), rows);
 }
 
 // A level inside a transaction that changed megabytes of stored rows and is rolled back puts
@@ -752,18 +762,12 @@ TEST_F(TablesTest, ARolledBackLevelThatChangedMegabytesOfRowsPutsEveryRowBack) {
   add(t, rows + 1, "outer", Decimal(5));
   ASSERT_TRUE(t.commit());
   connections.begin();
-  for (const Row& r : t.all()) {
-    Row changed = r;
-    t.set(changed, lines::name, "changed");
-    t.set(changed, lines::amount, Decimal(2));
-  }
+  change_every_row(t);
   ASSERT_TRUE(t.commit());
   connections.rollback();
   t.revert();  // the level's changes, pending again after the rollback, are dropped
   connections.end();
-  Int as_stored = 0;
-  for (const Row& r : t.all()) as_stored += r[lines::amount] == Decimal(1) && r[lines::name] == "stored" ? 1 : 0;
-  EXPECT_EQ(as_stored, rows);
+  EXPECT_EQ(rows_with(t, "stored", Decimal(1)), rows);
   const std::optional<Row> outer = t.first(lines::NAME, "OUTER");
   ASSERT_TRUE(outer.has_value());
   EXPECT_EQ(t.stored(*outer).value()[lines::amount], Decimal(5));
