@@ -90,7 +90,9 @@ class Statement {
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
   std::string sql_;
-  bool bound_ = false;  // whether a value was bound since the values were last cleared
+  // Whether the next reset clears the values: a value was bound since they were last cleared,
+  // and no run_to_rebind() has handed them on to be bound again.
+  bool bound_ = false;
 };
 
 // Resets a statement when the scope ends, so that no statement keeps a read open.

@@ -203,6 +203,51 @@ TEST(Decimal, PrintsAValueOfFewerPlacesPaddedToThePlacesAskedFor) {
   for (const Case& c : cases) EXPECT_EQ(c.value.to_string(c.decimals), c.expected) << c.expected;
 }
 
+// A value prints rounded half away from zero to the places asked for, with exactly that many and
+// no sign on a zero, at every edge of its encoding: a zero or a value kept in tens or more, a
+// number of units just inside or beyond 64 bits, a coefficient wider than 64 bits, the ties
+// of rounding and the places to the left of the point.
+TEST(Decimal, PrintsRoundedToThePlacesAtEveryEdgeOfItsEncoding) {
+  const Decimal ten_to_19 = Decimal::from_scaled(1, -19);
+  struct Case {
+    Decimal value;
+    int decimals;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {Decimal::from_scaled(0, -5), 2, "0.00"},
+      {-Decimal::from_scaled(0, -5), 2, "0.00"},
+      {-d("0.000"), 0, "0"},
+      {Decimal::from_scaled(1, -3), 2, "1000.00"},
+      {Decimal::from_scaled(-25, -1), 1, "-250.0"},
+      {ten_to_19, 0, "10000000000000000000"},
+      {ten_to_19, 1, "10000000000000000000.0"},
+      {Decimal::from_scaled(2, -19), 0, "20000000000000000000"},
+      {d("1844674407370955162"), 1, "1844674407370955162.0"},
+      {d("18446744073709551616"), 0, "18446744073709551616"},
+      {d("-18446744073709551616.5"), 0, "-18446744073709551617"},
+      {d("0.1"), 19, "0.1000000000000000000"},
+      {d("-1"), 19, "-1.0000000000000000000"},
+      {d("2"), 19, "2.0000000000000000000"},
+      {d("1.50"), 1, "1.5"},
+      {d("1.50"), 3, "1.500"},
+      {d("2.345"), 2, "2.35"},
+      {d("-2.345"), 2, "-2.35"},
+      {d("2.3449999"), 2, "2.34"},
+      {d("-0.005"), 2, "-0.01"},
+      {d("-0.0049"), 2, "0.00"},
+      {d("-0.5"), 0, "-1"},
+      {d("-0.4"), 0, "0"},
+      {d("9.995"), 2, "10.00"},
+      {d("-9.995"), 2, "-10.00"},
+      {d("100.01") / d("6") * d("3"), 2, "50.01"},
+      {d("1250"), -2, "1300"},
+      {d("-1250"), -2, "-1300"},
+      {d("-49"), -2, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.to_string(c.decimals), c.expected) << c.expected;
+}
+
 TEST(Decimal, FromScaledDigitsIsTheNumberTheyWrite) {
   struct Case {
     std::int64_t digits;

@@ -116,6 +116,20 @@ TEST_F(CommandLine, RefusalsChangeNothing) {
   }
 }
 
+// A close of a folder that holds no installation is refused before it looks for orders or
+// e-invoices, in both of its forms, and makes no file there.
+TEST_F(CommandLine, ACloseWithoutAnInstallationIsRefusedAndChangesNothing) {
+  const fs::path empty = place.path() / "prazdna";
+  fs::create_directories(empty);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"close", empty.string(), "--all"}, {"close", empty.string(), "Z1000001"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const auto before = snapshot(place.path());
+    expect_refusal(host(args), "Instalace nenalezena");
+    EXPECT_EQ(snapshot(place.path()), before);
+  }
+}
+
 // Closing bills each order by its document through the bill's closing run and prints a line per
 // order. The numbers carry the year of the day the command runs, so only their series is checked.
 TEST_F(CommandLine, CloseBillsEachOrderByItsDocument) {

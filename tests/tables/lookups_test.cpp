@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 
@@ -307,6 +310,132 @@ TEST_F(TablesTest, ARowReadAgainShowsWhatWasStoredSinceItsLastRead) {
   ASSERT_TRUE(theirs.commit());
   session->set_hide_deleted(false);
   EXPECT_EQ(shown(), "deleted again");
+}
+
+// Every kind of field reads back from the store as it was stored: a text without its trailing
+// blanks but with its leading ones, cut at its width in characters; a memo whole; decimals
+// rounded half away from zero to their places, whole ones stored as whole numbers; dates and
+// moments empty or set; logical values; whole numbers to the ends of their range. A walk, a
+// read of one stored row and a fresh session all read the same values.
+namespace kinds {
+inline constexpr Field<Int> id{"id"};
+inline constexpr Field<Text> code{"code", 6};
+inline constexpr Field<Text> note{"note"};  // a memo
+inline constexpr Field<Decimal> price{"price", 12, 2};
+inline constexpr Field<Decimal> rate{"rate", 8, 4};
+inline constexpr Field<Decimal> pieces{"pieces", 5};
+inline constexpr Field<Date> day{"day"};
+inline constexpr Field<DateTime> at{"at"};
+inline constexpr Field<bool> done{"done"};
+inline constexpr Field<Int> number{"number"};
+inline constexpr FieldInfo fields[] = {id, code, note, price, rate, pieces, day, at, done, number};
+inline constexpr Tag ID{"ID", id};
+inline constexpr Tag tags[] = {ID};
+inline constexpr TableDef def{"kinds", fields, tags, "id"};
+
+struct Values {
+  Text code, note;
+  Decimal price, rate, pieces;
+  Date day;
+  DateTime at;
+  bool done = false;
+  Int number = 0;
+};
+
+Values read(const Row& r) {
+  return {r[code], r[note], r[price], r[rate], r[pieces], r[day], r[at], r[done], r[number]};
+}
+
+void expect_same(const Values& got, const Values& expected, const std::string& where) {
+  EXPECT_EQ(got.code, expected.code) << where;
+  EXPECT_EQ(got.note, expected.note) << where;
+  EXPECT_EQ(got.price.to_string(2), expected.price.to_string(2)) << where;
+  EXPECT_EQ(got.rate.to_string(4), expected.rate.to_string(4)) << where;
+  EXPECT_EQ(got.pieces.to_string(0), expected.pieces.to_string(0)) << where;
+  EXPECT_EQ(got.day, expected.day) << where;
+  EXPECT_EQ(got.at.iso(), expected.at.iso()) << where;
+  EXPECT_EQ(got.done, expected.done) << where;
+  EXPECT_EQ(got.number, expected.number) << where;
+}
+}  // namespace kinds
+
+TEST_F(TablesTest, EveryKindOfFieldReadsBackAsItWasStored) {
+  const std::string long_note = std::string(3000, 'x') + "\nřádek  ";
+  const struct {
+    kinds::Values given, stored;
+  } cases[] = {
+      {{"ab    ", "", Decimal::from_text("-12.345"), Decimal::from_text("0.00005"), Decimal::from_text("2.5"),
+        Date::ymd(2024, 2, 29), DateTime(Date::ymd(2024, 3, 17), 8 * 3600 + 5 * 60 + 7), true,
+        std::numeric_limits<Int>::max()},
+       {"ab", "", Decimal::from_text("-12.35"), Decimal::from_text("0.0001"), Decimal(3), Date::ymd(2024, 2, 29),
+        DateTime(Date::ymd(2024, 3, 17), 8 * 3600 + 5 * 60 + 7), true, std::numeric_limits<Int>::max()}},
+      {{"  Kůňček", long_note, Decimal::from_text("-0.004"), Decimal::from_text("-1.23456"), Decimal::from_text("-2.5"),
+        Date(), DateTime(), false, std::numeric_limits<Int>::min()},
+       {"  Kůňč", std::string(3000, 'x') + "\nřádek", Decimal(), Decimal::from_text("-1.2346"), Decimal(-3), Date(),
+        DateTime(), false, std::numeric_limits<Int>::min()}},
+      {{"žžžžžž", " ", Decimal::from_text("99999999.995"), Decimal(), Decimal(), Date::ymd(1, 1, 1),
+        DateTime(Date::ymd(2000, 1, 1), 0), false, 0},
+       {"žžžžžž", "", Decimal::from_text("100000000.00"), Decimal(), Decimal(), Date::ymd(1, 1, 1),
+        DateTime(Date::ymd(2000, 1, 1), 0), false, 0}},
+  };
+  Table& t = session->create(path("data/servis/kinds.dbf"), kinds::def);
+  std::vector<Row> rows;
+  for (const auto& c : cases) {
+    Row r = t.append();
+    t.set(r, kinds::code, c.given.code);
+    t.set(r, kinds::note, c.given.note);
+    t.set(r, kinds::price, c.given.price);
+    t.set(r, kinds::rate, c.given.rate);
+    t.set(r, kinds::pieces, c.given.pieces);
+    t.set(r, kinds::day, c.given.day);
+    t.set(r, kinds::at, c.given.at);
+    t.set(r, kinds::done, c.given.done);
+    t.set(r, kinds::number, c.given.number);
+    rows.push_back(r);
+  }
+  ASSERT_TRUE(t.commit());
+  std::size_t k = 0;
+  for (const Row& r : t.all(kinds::ID)) {
+    ASSERT_LT(k, std::size(cases));
+    kinds::expect_same(kinds::read(r), cases[k].stored, "walk " + std::to_string(k));
+    kinds::expect_same(kinds::read(t.stored(rows[k]).value()), cases[k].stored, "stored " + std::to_string(k));
+    ++k;
+  }
+  EXPECT_EQ(k, std::size(cases));
+  DataSession fresh(connections);
+  k = 0;
+  for (const Row& r : fresh.open(path("data/servis/kinds.dbf")).all(kinds::ID)) {
+    ASSERT_LT(k, std::size(cases));
+    kinds::expect_same(kinds::read(r), cases[k].stored, "fresh " + std::to_string(k));
+    ++k;
+  }
+  EXPECT_EQ(k, std::size(cases));
+}
+
+// What another program stored in a column that is not of the field's kind, or null, reads as
+// the field's empty value or as the text SQLite makes of it, and never fails the read.
+TEST_F(TablesTest, ANullOrAValueOfAnotherKindReadsAsTheFieldsEmptyValueOrItsText) {
+  Table& t = session->create(path("data/servis/kinds.dbf"), kinds::def);
+  Row nulls = t.append();
+  Row others = t.append();
+  t.set(nulls, kinds::id, Int{1});
+  t.set(others, kinds::id, Int{2});
+  ASSERT_TRUE(t.commit());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(installation->database_file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "UPDATE \"data/servis/kinds\" SET code = NULL, note = NULL, price = NULL, rate = NULL, "
+                         "pieces = NULL, day = NULL, at = NULL, done = NULL, number = NULL WHERE id = 1;"
+                         "UPDATE \"data/servis/kinds\" SET code = 42, note = x'6869', price = 'abc', rate = 1.5, "
+                         "pieces = 'many', day = 'not a date', at = 20240317, done = 'yes', number = 'ten' "
+                         "WHERE id = 2",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  kinds::expect_same(kinds::read(t.stored(nulls).value()), {}, "null");
+  kinds::expect_same(kinds::read(t.stored(others).value()),
+                     {"42", "hi", Decimal(), Decimal::from_text("1.5"), Decimal(), Date(), DateTime(), false, 0},
+                     "other kinds");
 }
 
 }  // namespace

@@ -610,6 +610,40 @@ TEST_F(TablesTest, ACommitOfManyAppendsStoresThemInAppendingOrder) {
   EXPECT_EQ(expected, next);
 }
 
+// Each commit of as many appends as the one before stores its own rows' values, whatever form
+// each value takes in the same column: an empty text or date, a zero amount, a text of the
+// full width, an amount with places, a day, by turns.
+TEST_F(TablesTest, CommitsOfEqualCountsStoreEachTheirOwnValuesInEveryForm) {
+  Table& t = make_lines();
+  struct Line {
+    const char* name;
+    Decimal amount;
+    Date day;
+  };
+  const Line set[] = {{"abcdefghij", Decimal::from_text("-12.34"), Date::ymd(2024, 5, 31)},
+                      {"x", Decimal::from_text("0.01"), Date::ymd(1999, 12, 31)}};
+  const Line empty[] = {{"", Decimal(), Date()}, {"", Decimal::from_text("-0.00"), Date()}};
+  std::vector<std::pair<Row, Line>> appended;
+  for (const auto* commit : {set, empty, set, empty}) {
+    for (int n = 0; n < 4; ++n) {
+      const Line& line = commit[n % 2];
+      appended.emplace_back(add(t, n, line.name, line.amount, line.day), line);
+    }
+    ASSERT_TRUE(t.commit());
+  }
+  for (const auto& [row, line] : appended) {
+    const Row stored = t.stored(row).value();
+    EXPECT_EQ(stored[lines::name], line.name);
+    EXPECT_EQ(stored[lines::amount].to_string(2), line.amount.to_string(2));
+    EXPECT_EQ(stored[lines::day], line.day);
+  }
+  // The keys went in with their rows: the amount's order finds the four below zero.
+  std::size_t below_zero = 0;
+  for (const Row& row : t.all(lines::AMOUNT)) below_zero += row[lines::amount] < Decimal() ? 1 : 0;
+  EXPECT_EQ(below_zero, 4U);
+  EXPECT_EQ(t.first(lines::AMOUNT, Decimal::from_text("-12.34")).value()[lines::name], "abcdefghij");
+}
+
 }  // namespace
 }  // namespace dilna::testing
 
@@ -688,25 +722,35 @@ TEST_F(TablesTest, AppendsOfTwoStationsByTurnsEachFindTheirOwnRows) {
 
 namespace dilna::testing {
 
+// Gives every row of `t` the name "changed" and the amount 2, pending.
+void change_every_row(Table& t) {
+  for (const Row& r : t.all()) {
+    Row changed = r;
+    t.set(changed, lines::name, "changed");
+    t.set(changed, lines::amount, Decimal(2));
+  }
+}
+
+// How many rows of `t` have the name and the amount.
+Int rows_with(const Table& t, const char* name, Decimal amount) {
+  Int count = 0;
+  for (const Row& r : t.all()) count += r[lines::amount] == amount && r[lines::name] == name ? 1 : 0;
+  return count;
+}
+
 // A commit inside a transaction that changes megabytes of stored rows: SQLite keeps what the
-// nested step changed in a journal of its own, in memory up to a size and on disk beyond it.
-// Every row is stored, however large that journal grows.
+// nested step changed in a journal of its own, in memory however large it grows. Every row is
+// stored.
 TEST_F(TablesTest, ACommitThatChangesMegabytesOfRowsInsideATransactionStoresThemAll) {
   Table& t = make_lines();
   constexpr Int rows = 60000;
   for (Int n = 1; n <= rows; ++n) add(t, n, "stored", Decimal(1));
   ASSERT_TRUE(t.commit());
   connections.begin();
-  for (const Row& r : t.all()) {
-    Row changed = r;
-    t.set(changed, lines::name, "changed");
-    t.set(changed, lines::amount, Decimal(2));
-  }
+  change_every_row(t);
   ASSERT_TRUE(t.commit());
   connections.end();
-  Int changed_rows = 0;
-  for (const Row& r : t.all()) changed_rows += r[lines::amount] == Decimal(2) && r[lines::name] == "changed" ? 1 : 0;
-  EXPECT_EQ(changed_rows, rows);
+  EXPECT_EQ(rows_with(t, "changed", Decimal(2)), rows);
 }
 
 // A level inside a transaction that changed megabytes of stored rows and is rolled back puts
@@ -721,18 +765,12 @@ TEST_F(TablesTest, ARolledBackLevelThatChangedMegabytesOfRowsPutsEveryRowBack) {
   add(t, rows + 1, "outer", Decimal(5));
   ASSERT_TRUE(t.commit());
   connections.begin();
-  for (const Row& r : t.all()) {
-    Row changed = r;
-    t.set(changed, lines::name, "changed");
-    t.set(changed, lines::amount, Decimal(2));
-  }
+  change_every_row(t);
   ASSERT_TRUE(t.commit());
   connections.rollback();
   t.revert();  // the level's changes, pending again after the rollback, are dropped
   connections.end();
-  Int as_stored = 0;
-  for (const Row& r : t.all()) as_stored += r[lines::amount] == Decimal(1) && r[lines::name] == "stored" ? 1 : 0;
-  EXPECT_EQ(as_stored, rows);
+  EXPECT_EQ(rows_with(t, "stored", Decimal(1)), rows);
   const std::optional<Row> outer = t.first(lines::NAME, "OUTER");
   ASSERT_TRUE(outer.has_value());
   EXPECT_EQ(t.stored(*outer).value()[lines::amount], Decimal(5));
