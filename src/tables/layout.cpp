@@ -536,6 +536,12 @@ bool table_exists(Connection& c, const std::string& table) {
   return s.step();
 }
 
+bool holds_rows(Connection& c, const std::string& table) {
+  Statement& s = c.prepare(fmt::format("SELECT 1 FROM {} LIMIT 1", sql_name(table)));
+  Reset r(s);
+  return s.step();
+}
+
 void create_table(Connection& c, const Layout& layout) {
   std::string columns = "_recno INTEGER PRIMARY KEY AUTOINCREMENT, _deleted INTEGER NOT NULL DEFAULT 0";
   for (const FieldInfo& f : layout.fields) columns += fmt::format(", {} {}", sql_name(f.name), sql_type(f));

@@ -147,6 +147,8 @@ void add_column_values(std::vector<Value>& values, const Statement& s, int first
 // The catalogue.
 void ensure_catalogue(Connection& c);
 bool table_exists(Connection& c, const std::string& table);
+// Whether the table holds any row, deleted ones too.
+bool holds_rows(Connection& c, const std::string& table);
 void create_table(Connection& c, const Layout& layout);
 std::shared_ptr<Layout> read_layout(Connection& c, const std::string& table);  // null when missing
 void drop_table(Connection& c, const std::string& table);

@@ -278,7 +278,11 @@ void Table::zap() {
   const Int last_held = a.forget_held_rows();
   std::optional<WriteGate::Hold> gate;
   ready_to_remove_rows(a, "empty", gate);
-  a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();
+  // A bill empties its work cursors before it fills them, and an unbuffered cursor keeps its
+  // rows in memory, so that its table mostly holds none by then: a look costs less than a
+  // delete. Nothing else writes a cursor's table between the two.
+  if (!a.cursor || holds_rows(*a.connection, a.layout->table))
+    a.connection->prepare(fmt::format("DELETE FROM {}", sql_name(a.layout->table))).run();
   if (last_held != 0) keep_numbers_above(a, last_held);
 }
 

@@ -242,6 +242,23 @@ TEST_F(CursorWritesTest, EmptyingACursorThatStoredNothingKeepsItsNumbers) {
   EXPECT_EQ(c.all().all().size(), 1u);
 }
 
+// Emptying a cursor deletes every row it stored, those marked deleted among them.
+TEST_F(CursorWritesTest, EmptyingACursorDeletesTheRowsItStoredDeletedOrNot) {
+  for (const bool deleted : {false, true}) {
+    Table& c = session->create_cursor("work", lines::def);
+    c.set_buffering(Buffering::table_optimistic);
+    Row a = add(c, 1, "a", 1);
+    if (deleted) c.remove(a);
+    ASSERT_TRUE(c.commit());
+    c.set_buffering(Buffering::none);
+    c.zap();
+    session->set_hide_deleted(false);
+    EXPECT_TRUE(c.all().all().empty()) << deleted;
+    session->set_hide_deleted(true);
+    session->close("work");
+  }
+}
+
 // A cursor made after another of the same layout was closed starts empty and numbers its
 // rows from 1, whichever mode appends them.
 TEST_F(CursorWritesTest, ANewCursorStartsEmptyAfterOneOfItsLayoutWasClosed) {
